@@ -1,0 +1,4 @@
+// earthworks/EarthworksServices.cpp - state of the earthworks tools.
+#include "EarthworksServices.h"
+
+API_Guid RememberedSectionRoad = APINULLGuid;

@@ -1,0 +1,61 @@
+// host/runner/Scenario.h - scenario scripts: a user's actions on the host and expectations.
+//
+// A script is line-based. Blank lines and lines starting with "#" are skipped; a line may start
+// with a step label in brackets ("[2.1] menu 32501 1") that failure messages repeat.
+//   host KEY VALUE       what the host reports: app-id N, variant TEXT, window floor-plan|3d|
+//                        worksheet|section|N, suite-manager yes|no (before load)
+//   file-create PATH     creates an empty file; "prefs/NAME" lies in the preferences folder
+//   load                 binds the add-on and calls its entry points up to Initialize; the script
+//                        stops when the add-on refuses or a step fails
+//   try-load             the same, recording the results without stopping
+//   menu LIST ITEM       the user chooses item ITEM (from 1) of the add-on's menu list LIST
+//   unload               FreeData, then the module is closed
+//   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ) or "~" (contains); see Query
+//   quit                 ends the script
+// "{version}" stands for the host main version the add-on is built for (22 or 21).
+#pragma once
+
+#include "StandIn.h"
+
+#include <memory>
+#include <string>
+
+class Scenario {
+public:
+    Scenario(std::string addOnPath, std::string prefsFolder);
+
+    // Runs one script; false when the script could not be read or had an error of its own.
+    bool RunFile(const std::string& path);
+
+    // Current value of a query key: name, description, interface, host-version, loaded, menu,
+    // menu-list, menu-handlers, notifications, builtin-library, result.check-environment,
+    // result.register-interface, result.initialize, result.free-data, result.menu,
+    // "file PATH". Sets known false for an unknown key.
+    std::string Query(const std::string& key, bool* known) const;
+
+    int Passed() const { return passed_; }
+    int Failed() const { return failed_; }
+
+private:
+    bool Run(const std::string& verb, const std::string& rest, std::string* error);
+    bool Load(bool required, std::string* error);
+    void Unload();
+    std::string HostFile(const std::string& path) const;
+
+    std::string addOnPath_;
+    std::string version_;
+    std::string prefsFolder_;
+    std::unique_ptr<StandIn::AddOn> addOn_;
+    bool loaded_ = false;
+    bool stop_ = false;
+    std::string checkEnvironment_ = "-";
+    std::string registerInterface_ = "-";
+    std::string initialize_ = "-";
+    std::string freeData_ = "-";
+    std::string menuResult_ = "-";
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+// Host error code as text: "0" for success, else 0x followed by eight hex digits.
+std::string ErrorText(GSErrCode err);

@@ -1,0 +1,251 @@
+// host/src/ResourceModule.cpp - ELF section lookup and the resource blob parser.
+//
+// Module files and their blobs are outside input: every offset and count is checked against the
+// bytes really there before it is used (64-bit arithmetic throughout, so no sum can wrap).
+#include "ResourceModule.h"
+
+#include "HostResources.h"
+#include "StandIn.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace StandIn {
+
+namespace {
+
+constexpr char kSectionName[] = ".gxres";
+
+struct Reader {
+    const UInt8* data;
+    UInt64 size;
+    UInt64 pos = 0;
+
+    bool Has(UInt64 n) const { return n <= size - pos; }
+    UInt32 U32()
+    {
+        UInt32 v = UInt32(data[pos]) | UInt32(data[pos + 1]) << 8 | UInt32(data[pos + 2]) << 16 |
+                   UInt32(data[pos + 3]) << 24;
+        pos += 4;
+        return v;
+    }
+};
+
+UInt64 Read64(const UInt8* p)
+{
+    UInt64 v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+UInt32 Read32(const UInt8* p)
+{
+    return UInt32(p[0]) | UInt32(p[1]) << 8 | UInt32(p[2]) << 16 | UInt32(p[3]) << 24;
+}
+
+UInt16 Read16(const UInt8* p)
+{
+    return UInt16(p[0] | p[1] << 8);
+}
+
+// Finds the named section of a little-endian ELF64 image; false when absent or malformed.
+bool FindElfSection(const std::vector<UInt8>& image, const char* wanted, UInt64* offset,
+                    UInt64* length, std::string* error)
+{
+    const UInt64 size = image.size();
+    const UInt8* p = image.data();
+    if (size < 64 || std::memcmp(p, "\x7f" "ELF", 4) != 0 || p[4] != 2 || p[5] != 1) {
+        *error = "not a 64-bit little-endian ELF module";
+        return false;
+    }
+    const UInt64 shoff = Read64(p + 0x28);
+    const UInt64 shentsize = Read16(p + 0x3A);
+    const UInt64 shnum = Read16(p + 0x3C);
+    const UInt64 shstrndx = Read16(p + 0x3E);
+    if (shentsize < 64 || shoff > size || shnum > (size - shoff) / shentsize || shstrndx >= shnum) {
+        *error = "ELF section table lies outside the file";
+        return false;
+    }
+    const UInt8* names = p + shoff + shstrndx * shentsize;
+    const UInt64 namesOff = Read64(names + 0x18);
+    const UInt64 namesLen = Read64(names + 0x20);
+    if (namesOff > size || namesLen > size - namesOff) {
+        *error = "ELF section names lie outside the file";
+        return false;
+    }
+    for (UInt64 i = 0; i < shnum; ++i) {
+        const UInt8* sh = p + shoff + i * shentsize;
+        const UInt64 nameAt = Read32(sh);
+        const UInt64 wantedLen = std::strlen(wanted);
+        if (nameAt >= namesLen || wantedLen + 1 > namesLen - nameAt)
+            continue;
+        if (std::memcmp(p + namesOff + nameAt, wanted, wantedLen + 1) != 0)
+            continue;
+        *offset = Read64(sh + 0x18);
+        *length = Read64(sh + 0x20);
+        if (*offset > size || *length > size - *offset) {
+            *error = std::string("section ") + wanted + " lies outside the file";
+            return false;
+        }
+        return true;
+    }
+    *offset = 0;
+    *length = 0;
+    return true;
+}
+
+std::map<GSResModule, ResourceModule>& Registry()
+{
+    static std::map<GSResModule, ResourceModule> registry;
+    return registry;
+}
+
+}  // namespace
+
+bool ParseResourceBlob(const UInt8* data, size_t size, ResourceModule* module, std::string* error)
+{
+    Reader r{data, size};
+    if (!r.Has(12) || std::memcmp(data, "GXRS", 4) != 0) {
+        *error = "resource blob has no GXRS header";
+        return false;
+    }
+    r.pos = 4;
+    const UInt32 version = r.U32();
+    const UInt32 count = r.U32();
+    if (version != 1) {
+        *error = "resource blob format " + std::to_string(version) + " is not 1";
+        return false;
+    }
+    // Each entry needs at least 16 bytes, which bounds the count by what the blob can hold.
+    if (count > (size - r.pos) / 16) {
+        *error = "resource blob claims " + std::to_string(count) + " entries in " +
+                 std::to_string(size) + " bytes";
+        return false;
+    }
+    for (UInt32 e = 0; e < count; ++e) {
+        const std::string where = "resource entry " + std::to_string(e);
+        if (!r.Has(12)) {
+            *error = where + " is cut short";
+            return false;
+        }
+        char type[5] = {};
+        std::memcpy(type, data + r.pos, 4);
+        r.pos += 4;
+        const Int32 id = Int32(r.U32());
+        const UInt32 nameLen = r.U32();
+        if (!r.Has(UInt64(nameLen) + 4)) {
+            *error = where + ": name of " + std::to_string(nameLen) + " bytes runs past the end";
+            return false;
+        }
+        std::string name(reinterpret_cast<const char*>(data + r.pos), nameLen);
+        r.pos += nameLen;
+        const UInt32 dataLen = r.U32();
+        if (!r.Has(dataLen)) {
+            *error = where + ": data of " + std::to_string(dataLen) + " bytes runs past the end";
+            return false;
+        }
+        const UInt8* body = data + r.pos;
+        r.pos += dataLen;
+        if (std::strcmp(type, "FILE") == 0) {
+            module->files.push_back({name, std::vector<UInt8>(body, body + dataLen)});
+            continue;
+        }
+        if (std::strcmp(type, "STR#") != 0)
+            continue;  // kinds this host does not serve yet are skipped
+        if (id < -32768 || id > 32767) {
+            *error = where + ": string list id " + std::to_string(id) + " out of range";
+            return false;
+        }
+        Reader s{body, dataLen};
+        if (!s.Has(4) || s.U32() > dataLen / 4) {
+            *error = where + ": string list " + std::to_string(id) + " has a bad entry count";
+            return false;
+        }
+        s.pos = 0;
+        const UInt32 entries = s.U32();
+        std::vector<std::u16string> list;
+        list.reserve(entries);
+        for (UInt32 i = 0; i < entries; ++i) {
+            if (!s.Has(4)) {
+                *error = where + ": string list " + std::to_string(id) + " is cut short";
+                return false;
+            }
+            const UInt32 len = s.U32();
+            if (!s.Has(len)) {
+                *error = where + ": string " + std::to_string(i + 1) + " of list " +
+                         std::to_string(id) + " runs past the end";
+                return false;
+            }
+            list.push_back(FromUtf8(std::string(reinterpret_cast<const char*>(body + s.pos), len)));
+            s.pos += len;
+        }
+        module->stringLists[Int16(id)] = std::move(list);
+    }
+    return true;
+}
+
+bool ReadModuleResources(const std::string& path, ResourceModule* module, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::vector<UInt8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    UInt64 offset = 0;
+    UInt64 length = 0;
+    if (!FindElfSection(image, kSectionName, &offset, &length, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    if (length == 0)
+        return true;
+    if (!ParseResourceBlob(image.data() + offset, size_t(length), module, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+GSResModule RegisterResourceModule(ResourceModule module)
+{
+    static GSResModule next = 1;
+    const GSResModule id = next++;
+    Registry()[id] = std::move(module);
+    return id;
+}
+
+void UnregisterResourceModule(GSResModule id)
+{
+    Registry().erase(id);
+}
+
+const ResourceModule* FindResourceModule(GSResModule id)
+{
+    auto it = Registry().find(id);
+    return it == Registry().end() ? nullptr : &it->second;
+}
+
+}  // namespace StandIn
+
+extern "C" Int32 GetIndStringU(Int16 listId, Int32 index, GSResModule module, GS::UniChar* out,
+                               Int32 capacity)
+{
+    if (out != nullptr && capacity > 0)
+        out[0] = 0;
+    const StandIn::ResourceModule* res = StandIn::FindResourceModule(module);
+    if (res == nullptr)
+        return -1;
+    auto it = res->stringLists.find(listId);
+    if (it == res->stringLists.end() || index < 1 || size_t(index) > it->second.size())
+        return -1;
+    const std::u16string& text = it->second[size_t(index) - 1];
+    if (out != nullptr && capacity > 0) {
+        const size_t n = text.size() < size_t(capacity) - 1 ? text.size() : size_t(capacity) - 1;
+        std::memcpy(out, text.data(), n * sizeof(GS::UniChar));
+        out[n] = 0;
+    }
+    return Int32(text.size());
+}

@@ -1,0 +1,4 @@
+// import/ImportServices.cpp - state of the importers that lives as long as the add-on.
+#include "ImportServices.h"
+
+MV_List<MV_String> RememberedSosiTypes;

@@ -1,0 +1,29 @@
+// shell/AddOnState.h - run-time flags and values of the shell, one instance each.
+#pragma once
+
+#include "HostTypes.h"
+
+extern bool SosiModeActive;       // the SOSI variants of the palette are on for this run
+extern bool HostVariantAut;       // the host reports the variant "AUT"
+extern bool AskBeforeComputeAll;  // Compute all shows its update dialog first
+extern bool PaletteClosed;        // the tool palette is not open
+extern bool FirstMenuCommand;     // the next menu command is the first since loading
+
+// How curves are divided into points: by a count of segments or by a segment length.
+struct CurveSegmentationRec {
+    bool byCount;
+    double length;
+    Int32 count;
+};
+extern CurveSegmentationRec CurveSegmentationSettings;
+
+extern UInt8 ChangeLevelToggle;  // which edit mode the Edit X-Y / Edit Z button runs
+
+struct SubPaletteState {
+    Int32 dialogId;
+    Int32 hostFlags;
+    Int32 enabled;
+    Int32 pressedItem;
+};
+constexpr Int32 SubPaletteCount = 8;
+extern SubPaletteState SubPaletteStates[SubPaletteCount];

@@ -1,0 +1,211 @@
+// shell/EntryPoints.cpp - the entry points in the host's order, and the start-up helpers.
+#include "EntryPoints.h"
+
+#include "AddOnState.h"
+#include "BuildInfo.h"
+#include "Handlers.h"
+#include "LibraryFolder.h"
+#include "ToolPalette.h"
+#include "api/HostCalls.h"
+
+#include "common/Language.h"
+#include "common/SettingsStore.h"
+#include "dialogs/DialogServices.h"
+#include "import/ImportServices.h"
+#include "model/ModelClasses.h"
+#include "terrain/TerrainServices.h"
+
+#include "HostIO.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr Int16 MenuListBase = 32500;
+
+// One menu handler per language list, each passing its own list id on.
+template <Int16 ListId>
+GSErrCode MenuHandlerFor(const API_MenuParams* params)
+{
+    return MenuCommandHandler(ListId, params);
+}
+
+constexpr APIMenuCommandProc LanguageMenuHandlers[] = {
+    MenuHandlerFor<MenuListBase + 0>, MenuHandlerFor<MenuListBase + 1>,
+    MenuHandlerFor<MenuListBase + 2>, MenuHandlerFor<MenuListBase + 3>,
+    MenuHandlerFor<MenuListBase + 4>, MenuHandlerFor<MenuListBase + 5>,
+    MenuHandlerFor<MenuListBase + 6>,
+};
+static_assert(sizeof(LanguageMenuHandlers) / sizeof(LanguageMenuHandlers[0]) == LanguageCount,
+              "one menu handler per language");
+
+// Copies terminated text into a fixed UTF-16 field of the host, cut to fit.
+void CopyToUnits(const MV_String& text, GS::UniChar* field, UInt32 capacity)
+{
+    UInt32 n = text.length < capacity ? text.length : capacity - 1;
+    if (text.buffer != nullptr)
+        std::memcpy(field, text.buffer, n * sizeof(GS::UniChar));
+    field[n] = 0;
+}
+
+MV_String LocationText(const IO::Location& location)
+{
+    MV_String text("", MV_EncodingSystem);
+    text.AppendChars(location.GetPath(), UInt32(location.GetPathLength()));
+    return text;
+}
+
+bool ApplicationInfo(API_ServerApplicationInfo* info)
+{
+    std::memset(info, 0, sizeof(*info));
+    return ACAPI_Environment(APICode("APPL"), info) == NoError;
+}
+
+}  // namespace
+
+Int32 CheckEnvironment(API_EnvirParams* envir)
+{
+    if (!HostInterface::IsTablePresent() || envir == nullptr)
+        return APIAddon_DontRegister;
+    DeleteSuiteMarker();
+    if (envir->serverApplication != APIAppl_Main)
+        return APIAddon_DontRegister;
+    CopyToUnits(MV_String(AddOnName, MV_EncodingSystem), envir->addOnInfo.name, 256);
+    CopyToUnits(MV_String(AddOnDescription, MV_EncodingSystem), envir->addOnInfo.description, 256);
+    return APIAddon_Preload;
+}
+
+GSErrCode RegisterInterface()
+{
+    if (!HostInterface::IsTablePresent())
+        return APIERR_GENERAL;
+    SosiModeActive = false;
+    HostVariantAut = IsAutHostVariant();
+    LoadLanguageSetting();
+    const GSErrCode err = ACAPI_Register_Menu(Int16(MenuListBase + LanguageIndex), 0,
+                                              MenuCode_UserDef, 0);
+    if (err != NoError)
+        return err;
+    return ACAPI_Register_BuiltInLibrary();
+}
+
+GSErrCode Initialize(API_Token token)
+{
+    if (!HostInterface::IsTablePresent())
+        return APIERR_GENERAL;
+    HostInterface::SetToken(token);
+
+    AskBeforeComputeAll = true;
+    SosiModeActive = false;
+    HostVariantAut = IsAutHostVariant();
+    BuildFontList();
+    ToolPalette.Reset();
+    ResetPointPaletteState();
+    for (SubPaletteState& state : SubPaletteStates)
+        state = {0, 0, 1, 0};
+    ChangeLevelToggle = 1;
+    CurveSegmentationSettings = {true, 1.0, 36};
+    RememberedSosiTypes.Clear();
+    ResetSosiObjectDefaults();
+    if (IsSuitePresent())
+        WriteSuiteMarker(true);
+
+    GSErrCode menuErr = NoError;
+    for (Int16 i = 0; i < LanguageCount; ++i)
+        menuErr |= ACAPI_Install_MenuHandler(Int16(MenuListBase + i), LanguageMenuHandlers[i]);
+    if (menuErr != NoError)
+        return menuErr;
+    if (GSErrCode err = ACAPI_Notify_CatchNewElement(nullptr, ElementEventHandler); err != NoError)
+        return err;
+    if (GSErrCode err = ACAPI_Notify_InstallElementObserver(ElementEventHandler); err != NoError)
+        return err;
+    if (GSErrCode err = ACAPI_Notify_CatchProjectEvent(-1, ProjectEventHandler); err != NoError)
+        return err;
+    if (GSErrCode err = ACAPI_Notify_CatchToolChange(ToolChangeHandler); err != NoError)
+        return err;
+
+    MV_List<API_Elem_Head> noHeads;
+    MV_List<API_Element> noElements;
+    OnPointElementEvent(ElementEventRecord, 5, noHeads, noElements);
+    PaletteSetMenuTexts();
+    return NoError;
+}
+
+GSErrCode FreeData()
+{
+    if (!HostInterface::IsTablePresent())
+        return APIERR_GENERAL;
+    ToolPalette.Close();
+    PaletteClosed = true;
+    RememberedSosiTypes.Clear();
+    ResetSosiObjectDefaults();
+    DeleteSuiteMarker();
+    HostInterface::ClearToken();
+    return NoError;
+}
+
+bool SuiteMarkerPath(Int32 n, MV_String* path)
+{
+    IO::Location folder;
+    if (IO::GetSpecialLocation(SpecialLocation_Preferences, &folder) != NoError)
+        return false;
+    MV_String result = LocationText(folder);
+    result += "\\Glebixon_10_";
+    result += FormatInteger(n, 0);
+    result += ".sui";
+    *path = result;
+    return true;
+}
+
+void DeleteSuiteMarker()
+{
+    API_ServerApplicationInfo info;
+    if (!ApplicationInfo(&info))
+        return;
+    MV_String path;
+    if (SuiteMarkerPath(info.mainVersion, &path))
+        DeleteFileAtLocation(path);
+}
+
+bool DeleteFileAtLocation(const MV_String& location)
+{
+    if (location.buffer == nullptr)
+        return false;
+    IO::Location folder(location.buffer, Int32(location.length));
+    IO::Location name;
+    if (folder.GetLastLocalName(&name) != NoError || folder.DeleteLastLocalName() != NoError)
+        return false;
+    return IO::DeleteName(folder, name) == NoError;
+}
+
+MV_String DataFolderPath(bool folderOnly)
+{
+    IO::Location own;
+    if (ACAPI_GetOwnLocation(&own) != NoError)
+        return MV_String();
+    MV_String path = LocationText(own);
+    if (folderOnly)
+        CutLastPathComponent(path);
+    return path;
+}
+
+void CutLastPathComponent(MV_String& path)
+{
+    if (path.length == 0)
+        return;
+    const Int32 slash = path.FindLastChar('\\');
+    path = slash < 0 ? MV_String("", MV_EncodingSystem) : path.Substring(0, UInt32(slash));
+}
+
+bool IsAutHostVariant()
+{
+    API_ServerApplicationInfo info;
+    return ApplicationInfo(&info) && std::strcmp(info.variantCode, "AUT") == 0;
+}
+
+bool IsWorksheetWindowCurrent()
+{
+    API_WindowInfo info;
+    std::memset(&info, 0, sizeof(info));
+    return ACAPI_Database(APICode("GWIN"), &info) == NoError && info.typeID == APIWind_WorksheetID;
+}
