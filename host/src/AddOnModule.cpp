@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace StandIn {
@@ -34,8 +35,11 @@ AddOn::~AddOn()
     Unload();
 }
 
-bool AddOn::Load(const std::string& path, std::string* error)
+bool AddOn::Load(const std::string& file, std::string* error)
 {
+    // An absolute path: dlopen searches the library path for a bare name.
+    std::error_code ignored;
+    const std::string path = std::filesystem::absolute(file, ignored).string();
     ResourceModule resources;
     if (!ReadModuleResources(path, &resources, error))
         return false;

@@ -70,6 +70,43 @@ InstalledNotifications Notifications()
     return n;
 }
 
+StoredElement* FindElement(const API_Guid& guid)
+{
+    for (StoredElement& stored : Host().elements)
+        if (stored.element.header.guid == guid)
+            return &stored;
+    return nullptr;
+}
+
+API_Guid AddElement(const API_Element& element, bool editable)
+{
+    HostState& host = Host();
+    StoredElement stored;
+    stored.element = element;
+    stored.editable = editable;
+    API_Guid& guid = stored.element.header.guid;
+    guid = APINULLGuid;
+    guid.time_low = host.nextGuid++;
+    guid.time_hi_and_version = 0x4000;  // a version-4 form, as the host's GUIDs have
+    host.elements.push_back(stored);
+    return guid;
+}
+
+void SetSelection(const std::vector<API_Guid>& guids)
+{
+    Host().selection = guids;
+}
+
+std::vector<API_Guid> Selection()
+{
+    return Host().selection;
+}
+
+Int32 CurrentDatabase()
+{
+    return Host().currentDatabase;
+}
+
 GSErrCode SendMenuCommand(Int16 listId, Int32 item)
 {
     auto it = Host().menuHandlers.find(listId);

@@ -11,8 +11,21 @@
 
 namespace StandIn {
 
+// An element of the project and the database it belongs to.
+struct StoredElement {
+    API_Element element;
+    Int32 database = APIDb_FloorPlanID;
+    bool editable = true;
+};
+
 struct HostState {
     Environment environment;
+
+    // The project: elements in the host's element order, the selection, the current database.
+    std::vector<StoredElement> elements;
+    std::vector<API_Guid> selection;
+    Int32 currentDatabase = APIDb_FloorPlanID;
+    UInt32 nextGuid = 1;
 
     // The add-on being served.
     std::string addOnPath;  // POSIX
@@ -39,5 +52,8 @@ HostState& Host();
 
 // A call's token is good when it is the one Initialize handed out, or 0 before Initialize.
 bool TokenIsValid(API_Token token);
+
+// The stored element of a GUID, or null.
+StoredElement* FindElement(const API_Guid& guid);
 
 }  // namespace StandIn

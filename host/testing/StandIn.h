@@ -57,6 +57,13 @@ struct InstalledNotifications {
 };
 InstalledNotifications Notifications();
 
+// Project content for tests, until the user's own drawing actions exist: adds an element with a
+// new GUID to the floor-plan database (its header's guid is ignored) and returns the GUID.
+API_Guid AddElement(const API_Element& element, bool editable = true);
+void SetSelection(const std::vector<API_Guid>& guids);
+std::vector<API_Guid> Selection();
+Int32 CurrentDatabase();
+
 // Runs the handler installed for the menu list, as the user choosing item (from 1) would.
 // APIERR_BADID when no handler is installed for that list.
 GSErrCode SendMenuCommand(Int16 listId, Int32 item);

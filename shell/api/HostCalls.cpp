@@ -159,3 +159,23 @@ GSErrCode ACAPI_Command_Test(const API_ModulID* mdid, Int32 cmdID, Int32 cmdVers
     auto proc = Slot<HostProc_Command_Test>(Slot_Command_Test);
     return proc ? proc(token, mdid, cmdID, cmdVersion) : APIERR_MISSINGFUNCTION;
 }
+
+GSErrCode ACAPI_Selection_Get(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
+                              bool ignorePartialSelection, Int32 relativePosition)
+{
+    auto proc = Slot<HostProc_Selection_Get>(Slot_Selection_Get);
+    return proc ? proc(token, info, neigs, onlyEditable, ignorePartialSelection, relativePosition)
+                : APIERR_MISSINGFUNCTION;
+}
+
+GSErrCode ACAPI_Element_Get(API_Element* element, UInt64 mask)
+{
+    auto proc = Slot<HostProc_Element_Get>(Slot_Element_Get);
+    return proc ? proc(token, element, mask) : APIERR_MISSINGFUNCTION;
+}
+
+GSErrCode ACAPI_Element_Select(GSHandle neigs, Int32 count, bool add)
+{
+    auto proc = Slot<HostProc_Element_Select>(Slot_Element_Select);
+    return proc ? proc(token, neigs, count, add) : APIERR_MISSINGFUNCTION;
+}

@@ -43,3 +43,8 @@ GSErrCode ACAPI_Notify_CatchProjectEvent(Int32 eventMask, APIProjectEventHandler
 GSErrCode ACAPI_Notify_CatchToolChange(APIToolChangeHandlerProc handler);
 
 GSErrCode ACAPI_Command_Test(const API_ModulID* mdid, Int32 cmdID, Int32 cmdVersion);
+
+GSErrCode ACAPI_Selection_Get(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
+                              bool ignorePartialSelection = true, Int32 relativePosition = 0);
+GSErrCode ACAPI_Element_Get(API_Element* element, UInt64 mask = 0);
+GSErrCode ACAPI_Element_Select(GSHandle neigs, Int32 count, bool add);

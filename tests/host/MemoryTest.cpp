@@ -13,12 +13,15 @@ TEST(HostMemory, ResizeKeepsContentsAndReportsExactSize)
     GSHandle h = BMAllocateHandle(4, 2, 0);
     ASSERT_NE(h, nullptr);
     std::memcpy(*h, "abcd", 4);
-    for (Int32 size : {5, 1000, 3, 0, 7}) {
+    for (Int32 size : {5, 1000, 3, 7}) {
         h = BMReallocHandle(h, size, 2, 0);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(BMGetHandleSize(h), size);
     }
     EXPECT_EQ(std::memcmp(*h, "abc", 3), 0) << "the smallest size on the way bounds what stays";
+    h = BMReallocHandle(h, 0, 2, 0);
+    ASSERT_NE(h, nullptr) << "a zero-byte block is still a block";
+    EXPECT_EQ(BMGetHandleSize(h), 0);
     BMKillHandle(&h);
     EXPECT_EQ(h, nullptr);
 }

@@ -26,6 +26,11 @@ const Build kBuilds[] = {
     {"libglebixon21.so", 0x150001, 21000, "Glebixon 1.1 (AC210)", "Glebixon_10_21.sui"},
 };
 
+void PrintTo(const Build& build, std::ostream* os)
+{
+    *os << build.file;
+}
+
 class LoadingTest : public ::testing::TestWithParam<Build> {
 protected:
     void SetUp() override
@@ -197,8 +202,8 @@ TEST_P(LoadingTest, MissingHostFunctions)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, LoadingTest, ::testing::ValuesIn(kBuilds),
-                         [](const auto& info) {
-                             return std::string(info.param.hostVersion == 22000 ? "AC22" : "AC21");
+                         [](const auto& param) {
+                             return std::string(param.param.hostVersion == 22000 ? "AC22" : "AC21");
                          });
 
 }  // namespace

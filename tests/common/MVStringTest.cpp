@@ -1,0 +1,1 @@
+// tests/common/MVStringTest.cpp - placeholder until the string tests land.
