@@ -1,6 +1,7 @@
 // common/Selection.cpp - selection helpers over the host's element and selection calls.
 #include "Selection.h"
 
+#include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
 
 #include <cstring>

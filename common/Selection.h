@@ -6,7 +6,7 @@
 
 #include "MVList.h"
 
-#include "HostApi.h"
+#include "HostElements.h"
 
 struct ElemListPair {
     MV_List<API_Elem_Head> heads;

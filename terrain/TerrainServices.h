@@ -8,7 +8,7 @@
 #include "common/MVList.h"
 #include "common/MVString.h"
 
-#include "HostApi.h"
+#include "HostElements.h"
 
 struct ElementEventRec {
     Int32 code = -5;                 // last event code stored in the batch; -5 after a reset

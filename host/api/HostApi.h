@@ -119,81 +119,6 @@ struct API_Coord {
     double y;
 };
 
-// Per-type parts of the element record used so far.
-struct API_OpeningBaseType {
-    Int32 libInd;  // library part of the window or door
-    Int32 reserved[7];
-};
-struct API_WindowType {  // windows (4) and doors (5)
-    API_Elem_Head head;
-    API_OpeningBaseType openingBase;
-};
-struct API_ObjectType {  // objects (6) and lamps (7)
-    API_Elem_Head head;
-    Int32 libInd;
-    Int32 reserved;
-    API_Coord pos;
-    double level;
-    double xRatio;  // a
-    double yRatio;  // b
-};
-
-// Element record: the header, then the fields of the element's type.
-union API_Element {
-    API_Elem_Head header;
-    API_WindowType window;
-    API_WindowType door;
-    API_ObjectType object;
-    API_ObjectType lamp;
-    UInt8 bytes[2048];
-};
-static_assert(sizeof(API_Element) == 2048, "element record size");
-
-// Element type ids.
-enum API_ElemTypeID : Int16 {
-    API_ZombieElemID = 0,
-    API_WallID = 1,
-    API_ColumnID = 2,
-    API_BeamID = 3,
-    API_WindowID = 4,
-    API_DoorID = 5,
-    API_ObjectID = 6,
-    API_LampID = 7,
-    API_SlabID = 8,
-    API_RoofID = 9,
-    API_MeshID = 10,
-    API_ZoneID = 17,
-    API_HatchID = 18,
-    API_LineID = 19,
-    API_PolyLineID = 20,
-    API_HotspotID = 24,
-};
-
-// Selection reference (52 bytes).
-struct API_Neig {
-    Int32 neigID;   // the reference kind, by element type
-    Int32 flags;
-    API_Guid guid;
-    Int32 inIndex;  // index within the element
-    UInt8 reserved[52 - 28];
-};
-static_assert(sizeof(API_Neig) == 52, "selection reference is 52 bytes");
-
-enum API_SelTypeID : Int32 {
-    API_SelEmpty = 0,
-    API_SelElems = 1,
-};
-struct API_SelectionInfo {
-    Int32 typeID;          // API_SelEmpty when nothing is selected
-    Int32 sel_nElem;       // selected elements
-    Int32 sel_nElemEdit;   // selected elements that can be edited
-    Int32 reserved;
-    GSHandle marquee;      // marquee coordinates, owned by the caller; may be null
-};
-
-constexpr Int32 APIDb_FloorPlanID = 1;
-constexpr Int32 APIDb_3DModelID = 4;
-
 struct API_MenuParams {
     Int16 menuResID;
     Int16 reserved;
@@ -253,7 +178,7 @@ using APISetImportedFuncAddrsProc = void (*)(void* const* table);
 
 // --- the function table ------------------------------------------------------------------------
 
-// Slot numbers; slot 0 is never used. Every number stays below the smallest table size.
+// Core slot numbers; slot 0 is never used.
 enum HostSlot : Int32 {
     Slot_Environment = 1,
     Slot_Database,
@@ -271,12 +196,11 @@ enum HostSlot : Int32 {
     Slot_Notify_CatchProjectEvent,
     Slot_Notify_CatchToolChange,
     Slot_Command_Test,
-    Slot_Selection_Get,
-    Slot_Element_Get,
-    Slot_Element_Select,
-    Slot_Count
+    Slot_CoreEnd
 };
-static_assert(Slot_Count <= 502, "slots must fit the smaller table");
+static_assert(Slot_CoreEnd <= 100, "core slots are 1 to 99");
+// Other areas number their slots in their own headers: elements and project 100 to 299
+// (HostElements.h), dialogs and palettes 300 to 399 (HostDialogs.h). Every slot stays below 502.
 
 // Signature of each slot.
 using HostProc_Environment = GSErrCode (*)(API_Token, Int32 code, void* par1, void* par2);
@@ -304,17 +228,6 @@ using HostProc_Notify_CatchToolChange = GSErrCode (*)(API_Token, APIToolChangeHa
 // NoError when the add-on named answers the command in that version.
 using HostProc_Command_Test = GSErrCode (*)(API_Token, const API_ModulID* mdid, Int32 cmdID,
                                             Int32 cmdVersion);
-
-// The selection; the reference handle (API_Neig records, one per counted element: editable ones
-// only with onlyEditable) belongs to the caller. APIERR_NOSEL when nothing is selected.
-using HostProc_Selection_Get = GSErrCode (*)(API_Token, API_SelectionInfo* info, GSHandle* neigs,
-                                             bool onlyEditable, bool ignorePartialSelection,
-                                             Int32 relativePosition);
-// The element whose GUID element->header.guid names, from the current database.
-using HostProc_Element_Get = GSErrCode (*)(API_Token, API_Element* element, UInt64 mask);
-// Adds the referenced elements to the selection (add) or removes them; no references, count 0
-// and add false deselects everything.
-using HostProc_Element_Select = GSErrCode (*)(API_Token, GSHandle neigs, Int32 count, bool add);
 
 // Menu position code of the add-on's own menu.
 constexpr Int32 MenuCode_UserDef = 13;

@@ -40,7 +40,27 @@ bool ParseInt(const std::string& text, Int32* value)
     }
 }
 
+struct Registry {
+    std::vector<std::pair<std::string, ScenarioAction>> actions;
+    std::vector<ScenarioQuery> queries;
+};
+
+Registry& Registered()
+{
+    static Registry registry;
+    return registry;
+}
+
 }  // namespace
+
+ScenarioActions::ScenarioActions(
+    std::initializer_list<std::pair<const char*, ScenarioAction>> actions, ScenarioQuery query)
+{
+    for (const auto& [verb, action] : actions)
+        Registered().actions.emplace_back(verb, action);
+    if (query != nullptr)
+        Registered().queries.push_back(query);
+}
 
 std::string ErrorText(GSErrCode err)
 {
@@ -168,6 +188,10 @@ std::string Scenario::Query(const std::string& key, bool* known) const
         std::ifstream f(HostFile(Trim(key.substr(5))));
         return f.good() ? "exists" : "absent";
     }
+    std::string value;
+    for (ScenarioQuery query : Registered().queries)
+        if (query(*this, key, &value))
+            return value;
     *known = false;
     return "";
 }
@@ -241,6 +265,9 @@ bool Scenario::Run(const std::string& verb, const std::string& rest, std::string
         stop_ = true;
         return true;
     }
+    for (const auto& [name, action] : Registered().actions)
+        if (name == verb)
+            return action(*this, rest, error);
     *error = "unknown action " + verb;
     return false;
 }
@@ -315,7 +342,13 @@ bool Scenario::RunFile(const std::string& path)
             continue;
         }
         std::string error;
-        if (!Run(verb, rest, &error)) {
+        const bool ran = Run(verb, rest, &error);
+        // What the host found wrong meanwhile (an unexpected dialog, say) fails the step.
+        for (const std::string& failure : StandIn::TakeScenarioFailures()) {
+            ++failed_;
+            std::cerr << where << ": " << failure << "\n";
+        }
+        if (!ran) {
             std::cerr << where << ": " << error << "\n";
             ok = false;
             break;

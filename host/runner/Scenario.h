@@ -20,6 +20,21 @@
 #include <memory>
 #include <string>
 
+class Scenario;
+
+// Areas of the host add their own actions and query keys from their own files (see
+// ScenarioActions below); the core ones are in Scenario.cpp.
+using ScenarioAction = bool (*)(Scenario& scenario, const std::string& rest, std::string* error);
+// Sets *value and returns true when the query knows key.
+using ScenarioQuery = bool (*)(const Scenario& scenario, const std::string& key,
+                               std::string* value);
+
+// Registers actions and queries at start-up: a file-level object of this type in a runner file.
+struct ScenarioActions {
+    ScenarioActions(std::initializer_list<std::pair<const char*, ScenarioAction>> actions,
+                    ScenarioQuery query = nullptr);
+};
+
 class Scenario {
 public:
     Scenario(std::string addOnPath, std::string prefsFolder);
@@ -36,11 +51,16 @@ public:
     int Passed() const { return passed_; }
     int Failed() const { return failed_; }
 
+    // For the areas' actions.
+    StandIn::AddOn* LoadedAddOn() const { return loaded_ ? addOn_.get() : nullptr; }
+    // A path of the script: "prefs/NAME" lies in the preferences folder.
+    std::string HostFile(const std::string& path) const;
+    const std::string& PrefsFolder() const { return prefsFolder_; }
+
 private:
     bool Run(const std::string& verb, const std::string& rest, std::string* error);
     bool Load(bool required, std::string* error);
     void Unload();
-    std::string HostFile(const std::string& path) const;
 
     std::string addOnPath_;
     std::string version_;

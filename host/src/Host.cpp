@@ -28,9 +28,11 @@ void ResetHost()
     Environment environment = host.environment;
     host = HostState();
     host.environment = environment;
+    ResetProject();
+    ResetDialogs();
 }
 
-void BlankSlot(HostSlot slot)
+void BlankSlot(Int32 slot)
 {
     Host().blankSlots.insert(slot);
 }
@@ -70,41 +72,20 @@ InstalledNotifications Notifications()
     return n;
 }
 
-StoredElement* FindElement(const API_Guid& guid)
-{
-    for (StoredElement& stored : Host().elements)
-        if (stored.element.header.guid == guid)
-            return &stored;
-    return nullptr;
+namespace {
+std::vector<std::string> scenarioFailures;
 }
 
-API_Guid AddElement(const API_Element& element, bool editable)
+void ReportScenarioFailure(const std::string& failure)
 {
-    HostState& host = Host();
-    StoredElement stored;
-    stored.element = element;
-    stored.editable = editable;
-    API_Guid& guid = stored.element.header.guid;
-    guid = APINULLGuid;
-    guid.time_low = host.nextGuid++;
-    guid.time_hi_and_version = 0x4000;  // a version-4 form, as the host's GUIDs have
-    host.elements.push_back(stored);
-    return guid;
+    scenarioFailures.push_back(failure);
 }
 
-void SetSelection(const std::vector<API_Guid>& guids)
+std::vector<std::string> TakeScenarioFailures()
 {
-    Host().selection = guids;
-}
-
-std::vector<API_Guid> Selection()
-{
-    return Host().selection;
-}
-
-Int32 CurrentDatabase()
-{
-    return Host().currentDatabase;
+    std::vector<std::string> taken;
+    taken.swap(scenarioFailures);
+    return taken;
 }
 
 GSErrCode SendMenuCommand(Int16 listId, Int32 item)

@@ -11,21 +11,9 @@
 
 namespace StandIn {
 
-// An element of the project and the database it belongs to.
-struct StoredElement {
-    API_Element element;
-    Int32 database = APIDb_FloorPlanID;
-    bool editable = true;
-};
-
 struct HostState {
     Environment environment;
 
-    // The project: elements in the host's element order, the selection, the current database.
-    std::vector<StoredElement> elements;
-    std::vector<API_Guid> selection;
-    Int32 currentDatabase = APIDb_FloorPlanID;
-    UInt32 nextGuid = 1;
 
     // The add-on being served.
     std::string addOnPath;  // POSIX
@@ -53,7 +41,18 @@ HostState& Host();
 // A call's token is good when it is the one Initialize handed out, or 0 before Initialize.
 bool TokenIsValid(API_Token token);
 
-// The stored element of a GUID, or null.
-StoredElement* FindElement(const API_Guid& guid);
+// Puts proc into the table's slot unless the slot is blanked.
+template <typename Proc>
+void FillSlot(std::vector<void*>& table, Int32 slot, Proc proc)
+{
+    if (slot > 0 && size_t(slot) < table.size() && Host().blankSlots.count(slot) == 0)
+        table[size_t(slot)] = reinterpret_cast<void*>(proc);
+}
+
+// Each area of the host fills its own slots and forgets its own state.
+void FillProjectSlots(std::vector<void*>& table);
+void ResetProject();
+void FillDialogSlots(std::vector<void*>& table);
+void ResetDialogs();
 
 }  // namespace StandIn

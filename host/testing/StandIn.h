@@ -26,7 +26,7 @@ Environment& HostEnvironment();
 // Forgets everything the add-on registered and every blanked slot; the environment stays.
 void ResetHost();
 // Leaves a slot of the function table empty for the next binding.
-void BlankSlot(HostSlot slot);
+void BlankSlot(Int32 slot);
 
 // The host's function table for an add-on that declared interfaceVersion; empty for a version
 // the host does not serve.
@@ -57,16 +57,14 @@ struct InstalledNotifications {
 };
 InstalledNotifications Notifications();
 
-// Project content for tests, until the user's own drawing actions exist: adds an element with a
-// new GUID to the floor-plan database (its header's guid is ignored) and returns the GUID.
-API_Guid AddElement(const API_Element& element, bool editable = true);
-void SetSelection(const std::vector<API_Guid>& guids);
-std::vector<API_Guid> Selection();
-Int32 CurrentDatabase();
-
 // Runs the handler installed for the menu list, as the user choosing item (from 1) would.
 // APIERR_BADID when no handler is installed for that list.
 GSErrCode SendMenuCommand(Int16 listId, Int32 item);
+
+// What the host found wrong during a scripted run (an unexpected dialog, a refused change):
+// areas report it, the runner takes it after each step and fails that step.
+void ReportScenarioFailure(const std::string& failure);
+std::vector<std::string> TakeScenarioFailures();
 
 // One loaded add-on module and its entry points, called in the host's order.
 class AddOn {

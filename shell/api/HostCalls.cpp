@@ -13,17 +13,14 @@ void* table[kTableSize];
 bool tablePresent = false;
 API_Token token = 0;
 
-// The slot's function, or null when the host left it empty.
 template <typename Proc>
-Proc Slot(HostSlot slot)
+Proc Slot(Int32 slot)
 {
-    if (!tablePresent || slot <= 0 || slot >= kTableSize)
-        return nullptr;
-    return reinterpret_cast<Proc>(table[slot]);
+    return HostInterface::SlotProc<Proc>(slot);
 }
 
 // Calls a slot of the common (token, code, par1, par2) shape.
-GSErrCode CallCoded(HostSlot slot, Int32 code, void* par1, void* par2)
+GSErrCode CallCoded(Int32 slot, Int32 code, void* par1, void* par2)
 {
     auto proc = Slot<HostProc_Environment>(slot);
     return proc ? proc(token, code, par1, par2) : APIERR_MISSINGFUNCTION;
@@ -63,6 +60,13 @@ void ClearToken()
 API_Token Token()
 {
     return token;
+}
+
+void* SlotAddress(Int32 slot)
+{
+    if (!tablePresent || slot <= 0 || slot >= kTableSize)
+        return nullptr;
+    return table[slot];
 }
 
 }  // namespace HostInterface
@@ -158,24 +162,4 @@ GSErrCode ACAPI_Command_Test(const API_ModulID* mdid, Int32 cmdID, Int32 cmdVers
 {
     auto proc = Slot<HostProc_Command_Test>(Slot_Command_Test);
     return proc ? proc(token, mdid, cmdID, cmdVersion) : APIERR_MISSINGFUNCTION;
-}
-
-GSErrCode ACAPI_Selection_Get(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
-                              bool ignorePartialSelection, Int32 relativePosition)
-{
-    auto proc = Slot<HostProc_Selection_Get>(Slot_Selection_Get);
-    return proc ? proc(token, info, neigs, onlyEditable, ignorePartialSelection, relativePosition)
-                : APIERR_MISSINGFUNCTION;
-}
-
-GSErrCode ACAPI_Element_Get(API_Element* element, UInt64 mask)
-{
-    auto proc = Slot<HostProc_Element_Get>(Slot_Element_Get);
-    return proc ? proc(token, element, mask) : APIERR_MISSINGFUNCTION;
-}
-
-GSErrCode ACAPI_Element_Select(GSHandle neigs, Int32 count, bool add)
-{
-    auto proc = Slot<HostProc_Element_Select>(Slot_Element_Select);
-    return proc ? proc(token, neigs, count, add) : APIERR_MISSINGFUNCTION;
 }

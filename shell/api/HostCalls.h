@@ -18,6 +18,15 @@ bool IsTablePresent();
 void SetToken(API_Token token);
 void ClearToken();
 API_Token Token();
+// The function in a slot, or null when the slot is empty, out of the table or no table is there.
+void* SlotAddress(Int32 slot);
+
+// The slot's function as its signature, or null.
+template <typename Proc>
+Proc SlotProc(Int32 slot)
+{
+    return reinterpret_cast<Proc>(SlotAddress(slot));
+}
 
 }  // namespace HostInterface
 
@@ -43,8 +52,3 @@ GSErrCode ACAPI_Notify_CatchProjectEvent(Int32 eventMask, APIProjectEventHandler
 GSErrCode ACAPI_Notify_CatchToolChange(APIToolChangeHandlerProc handler);
 
 GSErrCode ACAPI_Command_Test(const API_ModulID* mdid, Int32 cmdID, Int32 cmdVersion);
-
-GSErrCode ACAPI_Selection_Get(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
-                              bool ignorePartialSelection = true, Int32 relativePosition = 0);
-GSErrCode ACAPI_Element_Get(API_Element* element, UInt64 mask = 0);
-GSErrCode ACAPI_Element_Select(GSHandle neigs, Int32 count, bool add);

@@ -1,8 +1,10 @@
 // tests/common/SelectionTest.cpp - reading and changing the host's selection through lists.
 #include "common/Selection.h"
+#include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
 
 #include "StandIn.h"
+#include "StandInProject.h"
 #include "StandInTesting.h"
 
 #include <gtest/gtest.h>

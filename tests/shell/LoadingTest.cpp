@@ -170,7 +170,7 @@ TEST_P(LoadingTest, RefusesEveryApplicationButTheMainOne)
 TEST_P(LoadingTest, MissingHostFunctions)
 {
     struct Case {
-        HostSlot blank;
+        Int32 blank;
         GSErrCode registerResult;
         GSErrCode initializeResult;
         bool libraryRegistered;
