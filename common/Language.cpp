@@ -13,7 +13,17 @@ MV_String LanguageCodes[LanguageCount] = {
     MV_String("rus", MV_EncodingSystem),
 };
 
-void LoadLanguageSetting()
+bool LoadLanguageSetting(bool /*reread*/)
 {
     LanguageIndex = 1;
+    return false;
+}
+
+void SaveLanguageSetting() {}
+
+void CheckLanguageAvailable() {}
+
+bool ShowLanguageDialog()
+{
+    return false;
 }

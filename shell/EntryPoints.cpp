@@ -81,7 +81,7 @@ GSErrCode RegisterInterface()
         return APIERR_GENERAL;
     SosiModeActive = false;
     HostVariantAut = IsAutHostVariant();
-    LoadLanguageSetting();
+    LoadLanguageSetting(false);
     const GSErrCode err = ACAPI_Register_Menu(Int16(MenuListBase + LanguageIndex), 0,
                                               MenuCode_UserDef, 0);
     if (err != NoError)

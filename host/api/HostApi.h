@@ -229,6 +229,17 @@ using HostProc_Notify_CatchToolChange = GSErrCode (*)(API_Token, APIToolChangeHa
 using HostProc_Command_Test = GSErrCode (*)(API_Token, const API_ModulID* mdid, Int32 cmdID,
                                             Int32 cmdVersion);
 
+// Project events handed to the project event handler (notifID).
+constexpr Int32 APINotify_New = 0x00000001;
+constexpr Int32 APINotify_NewAndReset = 0x00000002;
+constexpr Int32 APINotify_Open = 0x00000004;
+constexpr Int32 APINotify_PreSave = 0x00000008;
+constexpr Int32 APINotify_Save = 0x00000010;
+constexpr Int32 APINotify_Close = 0x00000020;
+constexpr Int32 APINotify_ConvertUnId = 0x00000100;
+constexpr Int32 APINotify_ChangeWindow = 0x00080000;
+constexpr Int32 APINotify_ChangeLibrary = 0x00800000;
+
 // Menu position code of the add-on's own menu.
 constexpr Int32 MenuCode_UserDef = 13;
 

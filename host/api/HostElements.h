@@ -81,6 +81,13 @@ struct API_SelectionInfo {
 constexpr Int32 APIDb_FloorPlanID = 1;
 constexpr Int32 APIDb_3DModelID = 4;
 
+// Defined with the element database (memo parts, the 24-byte user-data record, the 152-byte
+// transformation of an edit, module data).
+struct API_ElementMemo;
+struct API_ElementUserData;
+struct API_ActTranPars;
+struct API_ModulData;
+
 enum HostElementSlot : Int32 {
     Slot_Selection_Get = 100,
     Slot_Element_Get,

@@ -18,7 +18,7 @@ std::string MenuItemText(const std::u16string& text)
     return ToUtf8(caret == std::u16string::npos ? text : text.substr(0, caret));
 }
 
-GSErrCode EnvironmentCall(API_Token token, Int32 code, void* par1, void* /*par2*/)
+GSErrCode EnvironmentCall(API_Token token, Int32 code, void* par1, void* par2)
 {
     if (!TokenIsValid(token))
         return APIERR_GENERAL;
@@ -35,7 +35,7 @@ GSErrCode EnvironmentCall(API_Token token, Int32 code, void* par1, void* /*par2*
         info->buildNum = 3000;
         return NoError;
     }
-    return APIERR_BADPARS;
+    return ProjectEnvironment(code, par1, par2);
 }
 
 GSErrCode RegisterMenu(Int16 menuStrResID, Int16 /*promptStrResID*/, Int32 position,

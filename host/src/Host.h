@@ -51,6 +51,8 @@ void FillSlot(std::vector<void*>& table, Int32 slot, Proc proc)
 
 // Each area of the host fills its own slots and forgets its own state.
 void FillProjectSlots(std::vector<void*>& table);
+// Environment codes other than 'APPL' (stories, libraries, tools) belong to the project.
+GSErrCode ProjectEnvironment(Int32 code, void* par1, void* par2);
 void ResetProject();
 void FillDialogSlots(std::vector<void*>& table);
 void ResetDialogs();

@@ -171,6 +171,11 @@ GSErrCode ElementSelect(API_Token token, GSHandle neigs, Int32 count, bool add)
 
 }  // namespace
 
+GSErrCode ProjectEnvironment(Int32 /*code*/, void* /*par1*/, void* /*par2*/)
+{
+    return APIERR_BADPARS;
+}
+
 void FillProjectSlots(std::vector<void*>& table)
 {
     FillSlot(table, Slot_Database, Database);
