@@ -107,7 +107,7 @@ GSErrCode Initialize(API_Token token)
     CurveSegmentationSettings = {true, 1.0, 36};
     RememberedSosiTypes.Clear();
     ResetSosiObjectDefaults();
-    if (IsSuitePresent())
+    if (IsSuitePresent(nullptr))
         WriteSuiteMarker(true);
 
     GSErrCode menuErr = NoError;

@@ -1,6 +1,8 @@
-// shell/LibraryFolder.cpp - the font list.
+// shell/LibraryFolder.cpp - the library folder, the font list and the legacy clean-up.
 //
-// The host's font attributes are not read yet: the list stays empty.
+// Standing in until the host's library store and attributes are used: the font list stays
+// empty, the library folder counts as active, and there is nothing of earlier versions to
+// delete.
 #include "LibraryFolder.h"
 
 MV_List<MV_String> FontList;
@@ -9,3 +11,12 @@ void BuildFontList()
 {
     FontList.Clear();
 }
+
+bool EnsureLibraryFolder(bool /*checkActive*/)
+{
+    return true;
+}
+
+void ReinstallLibraryFolder() {}
+
+void RemoveLegacyHelpers() {}

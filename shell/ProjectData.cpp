@@ -1,15 +1,146 @@
-// shell/ProjectData.cpp - values kept with the project.
+// shell/ProjectData.cpp - the import offset and the shape height kept with the project.
 #include "ProjectData.h"
 
-API_Coord ImportOffset = {0.0, 0.0};
-double ShapeHeight = 1.79769313486231e308;
+#include "api/ProjectCalls.h"
 
-bool LoadProjectData()
+#include "dialogs/NumberText.h"
+
+#include "GSRoot.h"
+
+#include <cmath>
+#include <cstring>
+
+API_Coord ImportOffset = {0.0, 0.0};
+double ShapeHeight = ShapeHeightNotSet;
+
+namespace {
+
+constexpr Int32 ModuleDataVersion = 1;
+constexpr UInt16 ModuleDataPlatform = 0x5757;  // 'WW'
+constexpr UInt16 NumberPrecision = 3;
+constexpr double Tolerance = 1e-7;
+const GS::UniChar ModuleDataName[] = u"";
+
+void ResetProjectValues()
 {
-    return true;
+    ImportOffset = {0.0, 0.0};
+    ShapeHeight = ShapeHeightNotSet;
 }
 
-bool StoreProjectData()
+// The text from begin to end as a number; fallback when it is not one.
+double NumberBetween(const MV_String& text, Int32 begin, Int32 end, double fallback)
 {
-    return true;
+    if (begin < 0 || end < begin)
+        return fallback;
+    const MV_String piece = text.Substring(UInt32(begin), UInt32(end - begin));
+    if (piece.GetNumberKind() <= 0)
+        return fallback;
+    MV_TextBuffer bytes = piece.ToText(MV_EncodingSystem);
+    const double value = bytes.bytes != nullptr ? ParseReal(bytes.bytes) : fallback;
+    GS::MemoryManager::Free(bytes.bytes);
+    return value;
+}
+
+}  // namespace
+
+bool DeleteModuleText()
+{
+    const GSErrCode err = ACAPI_ModulData_Delete(ModuleDataName);
+    return err == NoError || err == APIERR_NOMODULEDATA;
+}
+
+bool StoreModuleText(const MV_String& text)
+{
+    if (text.length == 0)
+        return DeleteModuleText();
+    // The new block is made before the old one goes, so that a failure loses nothing.
+    MV_TextBuffer bytes = text.ToText(MV_EncodingSystem);
+    if (bytes.bytes == nullptr)
+        return false;
+    const Int32 size = Int32(bytes.length);  // the text and its zero byte
+    GSHandle handle = BMAllocateHandle(size, 0, 0);
+    if (handle != nullptr)
+        std::memcpy(*handle, bytes.bytes, size_t(size));
+    GS::MemoryManager::Free(bytes.bytes);
+    if (handle == nullptr)
+        return false;
+    bool stored = DeleteModuleText();
+    if (stored) {
+        API_ModulData info;
+        std::memset(&info, 0, sizeof(info));
+        info.dataVersion = ModuleDataVersion;
+        info.platformSign = ModuleDataPlatform;
+        info.dataHdl = handle;
+        stored = ACAPI_ModulData_Store(&info, ModuleDataName) == NoError;
+    }
+    BMKillHandle(&handle);
+    return stored;
+}
+
+bool ReadModuleText(MV_String* text)
+{
+    *text = MV_String("", MV_EncodingSystem);
+    API_ModulData info;
+    std::memset(&info, 0, sizeof(info));
+    if (ACAPI_ModulData_Get(&info, ModuleDataName) != NoError)
+        return false;
+    bool ours = info.dataVersion == ModuleDataVersion;
+    if (ours && info.dataHdl != nullptr) {
+        const Int32 size = BMGetHandleSize(info.dataHdl);
+        const char* data = *info.dataHdl;
+        const void* zero = size > 0 ? std::memchr(data, 0, size_t(size)) : nullptr;
+        const UInt32 length = zero != nullptr ? UInt32(static_cast<const char*>(zero) - data)
+                                              : UInt32(size);
+        if (length > 0)
+            ours = text->Assign(data, length, MV_EncodingSystem);
+    }
+    BMKillHandle(&info.dataHdl);
+    return ours;
+}
+
+void StoreProjectData()
+{
+    if (std::fabs(ImportOffset.x) < Tolerance && std::fabs(ImportOffset.y) < Tolerance &&
+        std::fabs(ShapeHeight - ShapeHeightNotSet) < Tolerance) {
+        DeleteModuleText();
+        return;
+    }
+    MV_String text("OFFSET DATA   ", MV_EncodingSystem);
+    text += "X: ";
+    text += DoubleToText(ImportOffset.x, NumberPrecision);
+    text += " Y: ";
+    text += DoubleToText(ImportOffset.y, NumberPrecision);
+    text += "   SHAPE HEIGHT   ";
+    text += " H: ";
+    if (std::fabs(ShapeHeight - ShapeHeightNotSet) < Tolerance)
+        text += "*****";
+    else
+        text += DoubleToText(ShapeHeight, NumberPrecision);
+    StoreModuleText(text);
+}
+
+Int32 LoadProjectData()
+{
+    MV_String text;
+    if (!ReadModuleText(&text)) {
+        ResetProjectValues();
+        return 0;
+    }
+    const MV_String xMark("X: ", MV_EncodingSystem);
+    const MV_String yMark(" Y: ", MV_EncodingSystem);
+    const MV_String shapeMark("   SHAPE HEIGHT   ", MV_EncodingSystem);
+    const MV_String hMark(" H: ", MV_EncodingSystem);
+    const Int32 x = text.Find(xMark, 0);
+    const Int32 y = text.Find(yMark, 0);
+    const Int32 shape = text.Find(shapeMark, 0);
+    const Int32 h = text.Find(hMark, 0);
+    if (x < 0 || y < 0 || shape < 0 || h < 0) {
+        ResetProjectValues();
+        return 1;
+    }
+    ImportOffset.x = NumberBetween(text, x + Int32(xMark.length), y, 0.0);
+    ImportOffset.y = NumberBetween(text, y + Int32(yMark.length), shape, 0.0);
+    ShapeHeight = NumberBetween(text, h + Int32(hMark.length), Int32(text.length),
+                                ShapeHeightNotSet);
+    return 1;
 }

@@ -1,14 +1,29 @@
-// shell/ProjectData.h - values kept with the project.
+// shell/ProjectData.h - values kept with the project as the add-on's module data.
+//
+// One block under the empty name (data version 1, platform 'WW'): 8-bit text of the system code
+// page and a zero byte, "OFFSET DATA   X: x Y: y   SHAPE HEIGHT    H: h" with h "*****" when
+// the shape height is not set. Projects without offset and shape height carry no block.
 #pragma once
+
+#include "common/MVString.h"
 
 #include "HostApi.h"
 
-// Offset added to imported coordinates; (0, 0) at load.
+// Offset added to imported coordinates; (0, 0) means none.
 extern API_Coord ImportOffset;
-// Height of placed shapefile objects; the largest finite double means not set.
+// Height of placed shapefile objects; ShapeHeightNotSet means not set.
 extern double ShapeHeight;
+constexpr double ShapeHeightNotSet = 1.79769313486231e308;
 
-// Reads both values from the project's module data (project opened).
-bool LoadProjectData();
-// Stores both values as the project's module data (before saving).
-bool StoreProjectData();
+// Sets both values from the block (project opened): 1 when a block was read, 0 when there is
+// none (or it is not of data version 1). A block without the four markers resets both values.
+Int32 LoadProjectData();
+// Writes the block from both values, or deletes it when neither is set (before saving).
+void StoreProjectData();
+
+// The module-data primitives over the empty name. Store replaces the block (an empty text only
+// deletes it) and keeps the old block when the new one cannot be made; Read empties text first
+// and is false on any host error; Delete counts "nothing stored" as success.
+bool StoreModuleText(const MV_String& text);
+bool ReadModuleText(MV_String* text);
+bool DeleteModuleText();

@@ -1,7 +1,14 @@
-// terrain/TerrainServices.cpp - the element event record and the survey-point upkeep.
+// terrain/TerrainServices.cpp - the element event record and the terrain services the shell
+// calls.
 //
-// The upkeep is a stand-in until survey points and break lines exist: it changes nothing.
+// Standing in until the terrain model is built: the change dispatcher, the operators layer, the
+// read-out reset and the survey-point upkeep change nothing. The record's reset and the capture
+// of an edit's transformation are the real ones.
 #include "TerrainServices.h"
+
+#include "shell/api/ElementCalls.h"
+
+#include <cstring>
 
 namespace {
 
@@ -12,10 +19,79 @@ MV_List<MV_String> MakeOperatorNameList()
     return names;
 }
 
+API_Coord3D Point(double x, double y, double z)
+{
+    return API_Coord3D{x, y, z};
+}
+
 }  // namespace
 
 ElementEventRec ElementEventRecord;
 MV_List<MV_String> OperatorNameList = MakeOperatorNameList();
+
+void ResetElementEventRecord(ElementEventRec& record)
+{
+    record.code = -5;
+    record.skirtMadeVisible = false;
+    record.heads.Clear();
+    record.parents.Clear();
+    std::memset(&record.tranPars, 0, sizeof(record.tranPars));
+    std::memset(&record.editPars, 0, sizeof(record.editPars));
+}
+
+void CaptureEditParams(ElementEventRec& record)
+{
+    API_ActTranPars& t = record.tranPars;
+    EditParamsRec& e = record.editPars;
+    std::memset(&t, 0, sizeof(t));
+    std::memset(&e, 0, sizeof(e));
+    e.typeID = APICode("GENE");
+    if (ACAPI_Notify_GetTranParams(&t) != NoError) {
+        std::memset(&t, 0, sizeof(t));
+        return;
+    }
+    const API_Coord3D origin = Point(t.theOrigoX, t.theOrigoY, 0.0);
+    switch (t.typeID) {
+    case APIEdit_Drag:
+        e.typeID = APICode("DRAG");
+        e.endC = Point(t.theDispX, t.theDispY, t.theDispZ);
+        break;
+    case APIEdit_Rotate:
+        e.typeID = APICode("ROTZ");
+        e.origC = origin;
+        e.begC = Point(t.theOrigoX + 1.0, t.theOrigoY, 0.0);
+        e.endC = Point(t.theOrigoX + t.theCosA, t.theOrigoY + t.theSinA, 0.0);
+        break;
+    case APIEdit_Mirror:
+        e.typeID = APICode("MIRR");
+        e.begC = origin;
+        e.endC = Point(t.theAxeX, t.theAxeY, 0.0);
+        break;
+    case APIEdit_Elevate:
+        e.typeID = APICode("ELEV");
+        e.endC = Point(0.0, 0.0, t.theDispZ);
+        break;
+    case APIEdit_Stretch:
+    case APIEdit_VertStretch:
+        e.typeID = APICode(t.typeID == APIEdit_Stretch ? "STRE" : "VSTR");
+        e.origC = origin;
+        e.endC = Point(t.theDispX, t.theDispY, t.theDispZ);
+        break;
+    case APIEdit_Resize:
+        e.typeID = APICode("RSIZ");
+        e.origC = origin;
+        e.ratio = t.theRatio;
+        break;
+    default:
+        break;
+    }
+}
+
+void OnTerrainElementsChanged(ElementEventRec& /*record*/) {}
+
+void CreateOperatorsLayer(const MV_List<MV_String>& /*names*/) {}
+
+void ResetToolReadout(MV_ToolsPlt& /*palette*/) {}
 
 bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
                          MV_List<API_Elem_Head>& /*heads*/, MV_List<API_Element>& /*elements*/)

@@ -1,26 +1,56 @@
-// terrain/TerrainServices.h - what the shell uses of the terrain model at load time.
+// terrain/TerrainServices.h - what the shell uses of the terrain model: the element event
+// record, the operators layer, the change dispatcher and the survey-point upkeep.
 //
-// The element event record gathers one notification batch; OperatorNameList names the layer of
-// the cut and fill operator objects; OnPointElementEvent keeps survey points and break lines in
-// step with each other.
+// The element event record gathers one notification batch (start -1, events 1 to 5, end -2);
+// OperatorNameList names the layer of the cut and fill operator objects; OnPointElementEvent
+// keeps survey points and break lines in step with each other.
 #pragma once
 
 #include "common/MVList.h"
 #include "common/MVString.h"
+#include "common/ToolsPlt.h"
 
 #include "HostElements.h"
+
+// The edit of an edit event as element-edit parameters (160 bytes): the kind as a four-character
+// code ('GENE', 'DRAG', 'ROTZ', 'MIRR', 'ELEV', 'STRE', 'VSTR', 'RSIZ') and its reference points
+// and values: a drag or stretch runs from begC to endC; a rotation turns begC (origin + x unit)
+// into endC around origC; a mirror's axis runs from begC through endC; an elevation lifts by
+// endC.z; a resize scales by ratio around origC.
+struct EditParamsRec {
+    Int32 typeID;
+    Int32 reserved0;
+    API_Coord3D origC;
+    API_Coord3D begC;
+    API_Coord3D endC;
+    double ratio;
+    UInt8 reserved1[160 - 88];
+};
+static_assert(sizeof(EditParamsRec) == 160, "edit parameter block is 160 bytes");
 
 struct ElementEventRec {
     Int32 code = -5;                 // last event code stored in the batch; -5 after a reset
     MV_List<API_Elem_Head> heads;    // heads of the batch's events 1 to 5, in arrival order
     MV_List<API_Element> parents;    // elements before each change (3) or edit (4) event
-    bool skirtMadeVisible = false;
-    UInt8 tranPars[152] = {};        // the host's transformation of the current edit
-    UInt8 editPars[160] = {};        // the same edit as element-edit parameters
+    bool skirtMadeVisible = false;   // the record's flag
+    API_ActTranPars tranPars{};      // the host's transformation of the current edit
+    EditParamsRec editPars{};        // the same edit as element-edit parameters
 };
 
 extern ElementEventRec ElementEventRecord;
 extern MV_List<MV_String> OperatorNameList;
+
+// Code -5, flag 0, both lists emptied, both blocks zeroed.
+void ResetElementEventRecord(ElementEventRec& record);
+// Reads the host's transformation of the edit being notified into record.tranPars and derives
+// record.editPars from it; when the host cannot say, both blocks stay zeroed but the kind 'GENE'.
+void CaptureEditParams(ElementEventRec& record);
+// The change dispatcher, run once per batch when it ends, before the record is reset.
+void OnTerrainElementsChanged(ElementEventRec& record);
+// Creates (or updates) the layer the list's first entry names, with status flags 17.
+void CreateOperatorsLayer(const MV_List<MV_String>& names);
+// Clears the palette's coordinate read-out.
+void ResetToolReadout(MV_ToolsPlt& palette);
 
 // Survey-point upkeep for one event. With code 5 and empty lists, break lines whose two ends do
 // not both lie on a survey point are deleted. False when a collection fails.

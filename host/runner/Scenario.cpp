@@ -1,6 +1,8 @@
 // host/runner/Scenario.cpp - the scenario interpreter.
 #include "Scenario.h"
 
+#include "StandInProject.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -117,6 +119,10 @@ bool Scenario::Load(bool required, std::string* error)
         return !required;
     }
     loaded_ = true;
+    if (!startProject_.empty() && !StandIn::OpenProjectFile(startProject_, error)) {
+        *error = "cannot open the project " + startProject_ + ": " + *error;
+        return false;
+    }
     return true;
 }
 

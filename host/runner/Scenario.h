@@ -5,8 +5,9 @@
 //   host KEY VALUE       what the host reports: app-id N, variant TEXT, window floor-plan|3d|
 //                        worksheet|section|N, suite-manager yes|no (before load)
 //   file-create PATH     creates an empty file; "prefs/NAME" lies in the preferences folder
-//   load                 binds the add-on and calls its entry points up to Initialize; the script
-//                        stops when the add-on refuses or a step fails
+//   load                 binds the add-on and calls its entry points up to Initialize, then opens
+//                        the runner's --project file if there is one; the script stops when the
+//                        add-on refuses or a step fails
 //   try-load             the same, recording the results without stopping
 //   menu LIST ITEM       the user chooses item ITEM (from 1) of the add-on's menu list LIST
 //   unload               FreeData, then the module is closed
@@ -39,6 +40,9 @@ class Scenario {
 public:
     Scenario(std::string addOnPath, std::string prefsFolder);
 
+    // A project file that every load opens once the add-on is initialised.
+    void SetStartProject(std::string path) { startProject_ = std::move(path); }
+
     // Runs one script; false when the script could not be read or had an error of its own.
     bool RunFile(const std::string& path);
 
@@ -64,6 +68,7 @@ private:
 
     std::string addOnPath_;
     std::string version_;
+    std::string startProject_;
     std::string prefsFolder_;
     std::unique_ptr<StandIn::AddOn> addOn_;
     bool loaded_ = false;

@@ -4,7 +4,8 @@
 //   glebixon-host --addon PATH [options] SCENARIO...
 // Options: --app-id N (the application the host reports), --variant TEXT, --prefs DIR (the
 // preferences folder, special location 14; a fresh temporary folder by default, removed at
-// exit), --suite-manager (the suite manager add-on answers).
+// exit), --suite-manager (the suite manager add-on answers), --project FILE (a saved project
+// that every load in the scripts opens).
 // Exit status: 0 success; 1 an expectation failed or a script had an error; 2 bad usage;
 // 3 the add-on could not be loaded or refused the host.
 #include "Scenario.h"
@@ -22,7 +23,7 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: glebixon-host --addon PATH [--app-id N] [--variant TEXT] [--prefs DIR]\n"
-                 "                     [--suite-manager] (--describe | SCENARIO...)\n";
+                 "                     [--suite-manager] [--project FILE] (--describe | SCENARIO...)\n";
     return 2;
 }
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     std::string addOnPath;
     std::string prefs;
+    std::string project;
     bool describe = false;
     std::vector<std::string> scripts;
     StandIn::Environment& env = StandIn::HostEnvironment();
@@ -74,6 +76,8 @@ int main(int argc, char** argv)
             env.variant = argv[++i];
         } else if (arg == "--prefs" && hasValue) {
             prefs = argv[++i];
+        } else if (arg == "--project" && hasValue) {
+            project = argv[++i];
         } else if (arg == "--suite-manager") {
             env.suiteManagerPresent = true;
         } else if (arg == "--describe") {
@@ -103,6 +107,8 @@ int main(int argc, char** argv)
         status = Describe(addOnPath);
     } else {
         Scenario scenario(addOnPath, env.prefsFolder);
+        if (!project.empty())
+            scenario.SetStartProject(std::filesystem::absolute(project).string());
         bool ok = true;
         for (const std::string& script : scripts)
             ok = scenario.RunFile(script) && ok;

@@ -2,6 +2,7 @@
 #include "Host.h"
 
 #include "ResourceModule.h"
+#include "StandInFiles.h"
 
 namespace StandIn {
 
@@ -30,6 +31,7 @@ void ResetHost()
     host.environment = environment;
     ResetProject();
     ResetDialogs();
+    ResetFiles();
 }
 
 void BlankSlot(Int32 slot)

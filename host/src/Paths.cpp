@@ -2,12 +2,15 @@
 //
 // Host paths have the form "C:\dir\name". A POSIX path maps to drive C with its separators
 // turned round; any drive letter maps back to the POSIX root.
+#include "Files.h"
 #include "Host.h"
 #include "HostIO.h"
 #include "StandIn.h"
 #include "WinText.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace StandIn {
 
@@ -121,7 +124,11 @@ GSErrCode DeleteName(const Location& folder, const Location& name)
     Location file = folder;
     file.AppendToLocal(name);
     const std::string posix = StandIn::ToPosixPath(std::u16string(file.GetPath()));
-    return std::remove(posix.c_str()) == 0 ? NoError : APIERR_GENERAL;
+    // Folders are not deleted through this call.
+    struct stat info {};
+    if (::stat(posix.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return IOErr_AccessDenied;
+    return ::unlink(posix.c_str()) == 0 ? NoError : StandIn::ErrorFromErrno(errno);
 }
 
 }  // namespace IO

@@ -1,30 +1,226 @@
-// host/src/Project.h - the stand-in's project: elements, selection and the current database.
+// host/src/Project.h - the stand-in's project: elements, memos, attributes, undo, notifications.
+//
+// The model (elements with their memos and user data, attributes) is what an undo step
+// snapshots; selection, databases, stories, tool defaults, observers and module data live
+// beside it and are not undone. Every change of the model goes through an open step
+// (ProjectUndo.cpp); the step gathers the element events that Notify.cpp delivers before the
+// step closes.
 #pragma once
 
 #include "HostElements.h"
 #include "StandInProject.h"
 
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace StandIn {
 
+using Bytes = std::vector<char>;
+
+// The memo parts, in API_ElementMemo's field order.
+enum MemoPartIndex : size_t {
+    MemoCoords,
+    MemoPends,
+    MemoArcs,
+    MemoVertexIDs,
+    MemoEdgeIDs,
+    MemoContourIDs,
+    MemoEdgeData16,
+    MemoEdgeData8,
+    MemoMeshPolyZ,
+    MemoLevelCoords,
+    MemoLevelEnds,
+    MemoParams,
+    MemoElemInfo,
+    MemoBezierDirs,
+    MemoTextContent,
+    MemoTextLineStarts,
+    MemoSubElements,
+    MemoPartCount
+};
+struct MemoPart {
+    const char* name;   // in the project file
+    size_t offset;      // of the handle field in API_ElementMemo
+    UInt64 maskBit;
+};
+extern const std::array<MemoPart, MemoPartCount> kMemoParts;
+
+// A memo as the host keeps it: the bytes of each present part. The parameter records and the
+// sub-element records are kept with their handles nulled; what those handles held is kept
+// beside them, record by record.
+struct StoredMemo {
+    std::array<std::optional<Bytes>, MemoPartCount> parts;
+    std::vector<std::optional<Bytes>> paramArrays;                    // one per parameter
+    std::vector<std::array<std::optional<Bytes>, 3>> subElementBlocks;  // one per sub-element
+
+    bool operator==(const StoredMemo&) const = default;
+};
+
+// Copies the parts of memo that mask selects; absent handles give absent parts.
+StoredMemo MemoFromHandles(const API_ElementMemo& memo, UInt64 mask);
+// Replaces the parts that mask selects by those of memo (absent handles remove the part).
+void ReplaceMemoParts(StoredMemo& stored, const API_ElementMemo& memo, UInt64 mask);
+// Fills memo (zeroed first) with new handles of the parts mask selects; false when memory ran
+// out (memo is then empty again).
+bool MemoToHandles(const StoredMemo& stored, API_ElementMemo* memo, UInt64 mask);
+// Releases every handle of the memo and what its parameter and sub-element records hold.
+void DisposeMemoHandles(API_ElementMemo* memo);
+// The element ID text of the memo (empty when none).
+std::u16string ElemInfoText(const StoredMemo& memo);
+
+struct StoredUserData {
+    Int16 dataVersion = 0;
+    UInt16 platformSign = 0;
+    UInt32 flags = 0;
+    Bytes data;
+
+    bool operator==(const StoredUserData&) const = default;
+};
+
+struct DatabaseRef {
+    Int32 typeID = APIDb_FloorPlanID;
+    API_Guid unId = APINULLGuid;  // the database's identifier; null for the 3D model
+};
+inline bool operator==(const DatabaseRef& a, const DatabaseRef& b)
+{
+    return a.typeID == b.typeID && a.unId == b.unId;
+}
+
 // An element of the project and the database it belongs to.
 struct StoredElement {
     API_Element element;
-    Int32 database = APIDb_FloorPlanID;
+    StoredMemo memo;
+    std::optional<StoredUserData> userData;
+    DatabaseRef database;
     bool editable = true;
 };
 
-struct ProjectState {
+// What an undo step snapshots.
+struct ProjectModel {
     std::vector<StoredElement> elements;  // in the host's element order (creation order)
+    std::map<Int16, std::vector<std::optional<API_Attribute>>> attributes;  // [index - 1]
+};
+
+struct StoredModuleData {
+    Int32 dataVersion = 0;
+    UInt16 platformSign = 0;
+    Bytes data;
+};
+
+struct ToolDefault {
+    API_Element element;
+    StoredMemo memo;
+};
+
+// One element event of a step, with what the handler may ask about it.
+struct ElementEvent {
+    Int32 code = 0;
+    API_Elem_Head head{};
+    bool observed = false;
+    std::optional<StoredElement> parent;  // change and edit
+    API_ActTranPars tranPars{};           // edit
+};
+
+struct UndoStep {
+    std::u16string name;
+    ProjectModel before;
+    ProjectModel after;
+};
+
+struct OpenStep {
+    int depth = 0;
+    std::u16string name;
+    ProjectModel before;
+    bool changed = false;
+    std::vector<ElementEvent> events;
+    bool delivering = false;                  // the batch is with the handlers
+    const ElementEvent* notifying = nullptr;  // the event a handler is being told about
+};
+
+struct ProjectState {
+    bool open = true;
+    ProjectModel model;
     std::vector<API_Guid> selection;
-    Int32 currentDatabase = APIDb_FloorPlanID;
+    std::set<std::vector<UInt8>> observed;  // GUID bytes of observed elements
+    DatabaseRef currentDatabase;
+    API_Guid floorPlanUnId = APINULLGuid;
     UInt32 nextGuid = 1;
+    UInt64 nextStamp = 1;
+    std::map<Int16, ToolDefault> defaults;
+    API_ToolBoxItem toolbox{};
+    std::vector<API_StoryType> stories;
+    Int16 currentStory = 0;
+    std::map<std::u16string, StoredModuleData> moduleData;
+
+    std::vector<UndoStep> undo;
+    std::vector<UndoStep> redo;
+    OpenStep step;
+
+    Int32 rebuilds = 0;
+    std::vector<Int32> lastBatch;          // codes of the last delivered batch, -1 and -2 too
+    std::vector<Int32> lastProjectEvents;  // project events of the last project command
 };
 
 ProjectState& Project();
 
+// A fresh project: floor plan with its identifier, stories, attribute tables, tool defaults.
+void InitProject(ProjectState& project);
+// The attribute tables and the stories of a new project.
+void InitAttributes(ProjectModel& model);
+void InitStories(ProjectState& project);
+void InitDefaults(ProjectState& project);
+
 // The stored element of a GUID, or null.
 StoredElement* FindElement(const API_Guid& guid);
+API_Guid NewGuid();
+std::string GuidText(const API_Guid& guid);
+bool ParseGuidText(const std::string& text, API_Guid* guid);
+
+// The database an element made now would belong to: the current one; false for the 3D model,
+// which holds no elements of its own.
+bool CurrentDatabaseHoldsElements();
+bool IsObserved(const API_Guid& guid);
+
+// Undo steps. A model change outside an open step is refused: RequireStep reports it to the
+// scenario and answers APIERR_NOTINUNDOSTEP; what passes marks the step changed.
+GSErrCode RequireStep(const char* what);
+void BeginStep(const std::u16string& name);
+// Delivers the step's element batch (outermost step only), then closes the step.
+void EndStep();
+bool StepIsOpen();
+// Records an element event of the open step (ignored while its batch is being delivered).
+void RecordEvent(Int32 code, const API_Elem_Head& head, const StoredElement* parent,
+                 const API_ActTranPars* tranPars = nullptr);
+// Sends the step's events to the installed handlers as batches.
+void DeliverElementBatch(OpenStep& step);
+void SendProjectEvent(Int32 code, Int32 param = 0);
+
+// The element operations behind the table and the user's actions; each asks for an open step.
+GSErrCode CreateStoredElement(API_Element* element, const API_ElementMemo* memo);
+GSErrCode CreateStoredElement(API_Element* element, StoredMemo memo);
+GSErrCode DeleteStoredElements(const std::vector<API_Guid>& guids);
+GSErrCode MoveStoredElements(const std::vector<API_Guid>& guids, double dx, double dy);
+
+// The table functions of the attribute, story and module-data part (ProjectAttributes.cpp).
+void FillAttributeSlots(std::vector<void*>& table);
+GSErrCode StoryEnvironment(Int32 code, void* par1, void* par2);
+// The table functions of undo and notification (ProjectUndo.cpp, Notify.cpp).
+void FillUndoSlots(std::vector<void*>& table);
+void FillNotifySlots(std::vector<void*>& table);
+
+// Element masks: a field changes when any byte of the mask inside it is set, so both a field
+// full of 0xFF and a field whose first byte alone is 0xFF select it; bytes outside the named
+// fields go byte by byte. The header's type, GUID and stamp never change.
+void ApplyElementMask(API_Element& target, const API_Element& source, const API_Element* mask);
+// Offsets of the polygon counts in a type's record, or -1 for types without a polygon.
+Int32 PolygonOffset(Int16 typeID);
+
+// The project as JSON text, and back (ProjectFile.cpp).
+std::string ProjectToJson(const ProjectState& project);
+bool ProjectFromJson(const std::string& text, ProjectState* project, std::string* error);
 
 }  // namespace StandIn

@@ -4,9 +4,13 @@
 // bytes really there before it is used (64-bit arithmetic throughout, so no sum can wrap).
 #include "ResourceModule.h"
 
+#include "HostDialogs.h"
 #include "HostResources.h"
+#include "Host.h"
 #include "StandIn.h"
+#include "StandInDialogs.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,7 +34,134 @@ struct Reader {
         pos += 4;
         return v;
     }
+    UInt64 U64()
+    {
+        const UInt64 low = U32();
+        return low | UInt64(U32()) << 32;
+    }
+    double F64()
+    {
+        const UInt64 bits = U64();
+        double v;
+        std::memcpy(&v, &bits, sizeof(v));
+        return v;
+    }
+    // A u32-counted UTF-8 text; false when it runs past the end.
+    bool Text(std::u16string* text)
+    {
+        if (!Has(4))
+            return false;
+        const UInt32 len = U32();
+        if (!Has(len))
+            return false;
+        *text = FromUtf8(std::string(reinterpret_cast<const char*>(data + pos), len));
+        pos += len;
+        return true;
+    }
 };
+
+bool FitsInt16(Int64 v)
+{
+    return v >= -32768 && v <= 32767;
+}
+
+// Fixed part of an item record: seven u32 fields, the range flags, three f64, the text length.
+constexpr UInt64 kItemFixedBytes = 4 * 7 + 24 + 4;
+
+// The body of a "DLG " entry; false with a message naming the dialog, item and numbers.
+bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialog,
+                 std::string* error)
+{
+    const std::string where = "dialog " + std::to_string(id);
+    Reader r{body, size};
+    dialog->id = id;
+    if (!r.Has(12)) {
+        *error = where + " is cut short";
+        return false;
+    }
+    dialog->kind = Int32(r.U32());
+    const Int32 width = Int32(r.U32());
+    const Int32 height = Int32(r.U32());
+    if (dialog->kind < DG_DIALOG_MODAL || dialog->kind > DG_DIALOG_PALETTE) {
+        *error = where + ": unknown dialog kind " + std::to_string(dialog->kind);
+        return false;
+    }
+    if (width < 0 || height < 0 || !FitsInt16(width) || !FitsInt16(height)) {
+        *error = where + ": size " + std::to_string(width) + " x " + std::to_string(height) +
+                 " out of range";
+        return false;
+    }
+    dialog->width = Int16(width);
+    dialog->height = Int16(height);
+    if (!r.Text(&dialog->title) || !r.Has(4)) {
+        *error = where + ": title runs past the end";
+        return false;
+    }
+    const UInt32 count = r.U32();
+    if (count > (size - r.pos) / kItemFixedBytes) {
+        *error = where + " claims " + std::to_string(count) + " items in " +
+                 std::to_string(size - r.pos) + " bytes";
+        return false;
+    }
+    for (UInt32 i = 0; i < count; ++i) {
+        const std::string at = where + " item record " + std::to_string(i + 1);
+        if (!r.Has(kItemFixedBytes)) {
+            *error = at + " is cut short";
+            return false;
+        }
+        DialogItemResource item;
+        const Int32 itemId = Int32(r.U32());
+        item.kind = Int32(r.U32());
+        Int32 rect[4];
+        for (Int32& v : rect)
+            v = Int32(r.U32());
+        const UInt32 flags = r.U32();
+        item.minimum = r.F64();
+        item.maximum = r.F64();
+        item.value = r.F64();
+        if (itemId < 1 || itemId > 32767) {
+            *error = at + ": item id " + std::to_string(itemId) + " out of range";
+            return false;
+        }
+        for (const DialogItemResource& other : dialog->items)
+            if (other.id == itemId) {
+                *error = at + ": item id " + std::to_string(itemId) + " repeated";
+                return false;
+            }
+        if (item.kind < DG_ITEM_BUTTON || item.kind > DG_ITEM_ICONBUTTON) {
+            *error = at + ": unknown item kind " + std::to_string(item.kind);
+            return false;
+        }
+        for (Int32 v : rect)
+            if (!FitsInt16(v)) {
+                *error = at + ": rectangle value " + std::to_string(v) + " out of range";
+                return false;
+            }
+        item.id = Int16(itemId);
+        item.left = Int16(rect[0]);
+        item.top = Int16(rect[1]);
+        item.width = Int16(rect[2]);
+        item.height = Int16(rect[3]);
+        item.hasMinimum = (flags & 1) != 0;
+        item.hasMaximum = (flags & 2) != 0;
+        if (!std::isfinite(item.minimum) || !std::isfinite(item.maximum) ||
+            !std::isfinite(item.value) ||
+            (item.hasMinimum && item.hasMaximum && item.minimum > item.maximum) ||
+            (item.hasMinimum && item.value < item.minimum) ||
+            (item.hasMaximum && item.value > item.maximum)) {
+            *error = at + ": value " + std::to_string(item.value) + " or range " +
+                     std::to_string(item.minimum) + " to " + std::to_string(item.maximum) +
+                     " is not usable";
+            return false;
+        }
+        if (!r.Text(&item.text)) {
+            *error = at + ": text runs past the end";
+            return false;
+        }
+        dialog->items.push_back(std::move(item));
+    }
+    return true;
+}
 
 UInt64 Read64(const UInt8* p)
 {
@@ -152,11 +283,30 @@ bool ParseResourceBlob(const UInt8* data, size_t size, ResourceModule* module, s
             module->files.push_back({name, std::vector<UInt8>(body, body + dataLen)});
             continue;
         }
-        if (std::strcmp(type, "STR#") != 0)
+        const bool known = std::strcmp(type, "STR#") == 0 || std::strcmp(type, "DLG ") == 0 ||
+                           std::strcmp(type, "ICON") == 0;
+        if (!known)
             continue;  // kinds this host does not serve yet are skipped
-        if (id < -32768 || id > 32767) {
-            *error = where + ": string list id " + std::to_string(id) + " out of range";
+        if (!FitsInt16(id)) {
+            *error = where + ": " + type + " id " + std::to_string(id) + " out of range";
             return false;
+        }
+        if (std::strcmp(type, "ICON") == 0) {
+            module->icons[Int16(id)] = name;
+            continue;
+        }
+        if (std::strcmp(type, "DLG ") == 0) {
+            DialogResource dialog;
+            if (!ParseDialog(Int16(id), body, dataLen, &dialog, error)) {
+                *error = where + ": " + *error;
+                return false;
+            }
+            if (module->dialogs.count(Int16(id)) != 0) {
+                *error = where + ": dialog " + std::to_string(id) + " defined twice";
+                return false;
+            }
+            module->dialogs[Int16(id)] = std::move(dialog);
+            continue;
         }
         Reader s{body, dataLen};
         if (!s.Has(4) || s.U32() > dataLen / 4) {
@@ -226,6 +376,26 @@ const ResourceModule* FindResourceModule(GSResModule id)
 {
     auto it = Registry().find(id);
     return it == Registry().end() ? nullptr : &it->second;
+}
+
+bool ServeModuleResources(const std::string& modulePath, std::string* error)
+{
+    ResourceModule module;
+    if (!ReadModuleResources(modulePath, &module, error))
+        return false;
+    Host().resModule = RegisterResourceModule(std::move(module));
+    return true;
+}
+
+void SetServedStringList(Int16 listId, const std::vector<std::u16string>& texts)
+{
+    auto it = Registry().find(Host().resModule);
+    if (it == Registry().end())
+        return;
+    if (texts.empty())
+        it->second.stringLists.erase(listId);
+    else
+        it->second.stringLists[listId] = texts;
 }
 
 }  // namespace StandIn

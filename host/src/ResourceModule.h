@@ -6,6 +6,11 @@
 //   char[4] type, i32 id, u32 name length, name bytes, u32 data length, data bytes.
 // Type "STR#": data is u32 entry count, then per entry u32 length and UTF-8 bytes.
 // Type "FILE": data is the file's bytes, name its file name.
+// Type "DLG ": data is u32 dialog kind, u32 width, u32 height, u32 title length, title UTF-8,
+//   u32 item count, then per item: u32 id, u32 kind, i32 left, top, width, height, u32 range
+//   flags (1 minimum, 2 maximum), f64 minimum, maximum and value as IEEE bits (u64), u32 text
+//   length, text UTF-8. Kinds are the DG_DIALOG_ and DG_ITEM_ numbers of HostDialogs.h.
+// Type "ICON": no data; the name says what the icon shows.
 #pragma once
 
 #include "HostTypes.h"
@@ -21,8 +26,35 @@ struct EmbeddedFile {
     std::vector<UInt8> data;
 };
 
+struct DialogItemResource {
+    Int16 id = 0;
+    Int32 kind = 0;
+    Int16 left = 0;
+    Int16 top = 0;
+    Int16 width = 0;
+    Int16 height = 0;
+    bool hasMinimum = false;
+    bool hasMaximum = false;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double value = 0.0;
+    std::u16string text;
+};
+
+struct DialogResource {
+    Int16 id = 0;
+    Int32 kind = 0;
+    Int16 width = 0;
+    Int16 height = 0;
+    std::u16string title;
+    std::vector<DialogItemResource> items;  // in resource order; ids are unique
+};
+
+// Resource ids are unique per type only: a dialog, an icon and a string list may share one.
 struct ResourceModule {
     std::map<Int16, std::vector<std::u16string>> stringLists;
+    std::map<Int16, DialogResource> dialogs;
+    std::map<Int16, std::string> icons;  // id to name
     std::vector<EmbeddedFile> files;
 };
 

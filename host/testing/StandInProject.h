@@ -1,17 +1,68 @@
 // host/testing/StandInProject.h - the stand-in's project, for the runner and tests.
+//
+// The user's side of the project: new, open, save and close (with their project events), undo
+// and redo, the front window, and the user's drawing and editing actions. Each user action is
+// one undo step whose element batch reaches the add-on before the step closes.
 #pragma once
 
 #include "HostElements.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace StandIn {
 
-// Project content for tests, until the user's own drawing actions exist: adds an element with a
-// new GUID to the floor-plan database (its header's guid is ignored) and returns the GUID.
+// Project content for tests: adds an element with a new GUID to the floor-plan database (its
+// header's guid is ignored) and returns the GUID. Not a user action: no step, no events.
 API_Guid AddElement(const API_Element& element, bool editable = true);
 void SetSelection(const std::vector<API_Guid>& guids);
 std::vector<API_Guid> Selection();
 Int32 CurrentDatabase();
+
+// The project's life. NewProject sends close (32, when a project was open) and then new (1) or
+// new-and-reset (2); OpenProjectFile reads the file first and, when it is good, sends close,
+// replaces the project and sends open (4); SaveProjectFile sends pre-save (8), writes, then save
+// (16). False with a message when the file cannot be read, parsed or written.
+void NewProject(bool reset = false);
+bool OpenProjectFile(const std::string& path, std::string* error);
+bool SaveProjectFile(const std::string& path, std::string* error);
+void CloseProject();
+bool ProjectIsOpen();
+// Project events sent by the last of the calls above, in order.
+std::vector<Int32> LastProjectEvents();
+
+// Undo and redo restore the model (elements, memos, user data, attributes) exactly as it was
+// before or after the step; they are refused (false) while a step is open or none is left.
+bool Undo();
+bool Redo();
+Int32 UndoDepth();
+Int32 RedoDepth();
+
+// Brings a window of the type to the front (section windows need the database of a marker);
+// its database becomes current and the window-change event (0x80000) is sent.
+bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId = APINULLGuid);
+Int32 CurrentWindow();
+Int32 Rebuilds();
+
+// Runs action as one user action: an undo step named undoName; the element batch of what the
+// action changed reaches the handlers before the step closes. The action's result is returned.
+bool UserAction(const std::string& undoName, const std::function<bool()>& action);
+// Inside a user action: an element of the type from its tool defaults, placed at the points
+// (hotspot, object, lamp, text: one; line, arc, circle: two; polyline, hatch, mesh, slab,
+// zone, spline: the contour, which is closed for the area types). APINULLGuid on failure.
+API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points);
+GSErrCode DeleteElements(const std::vector<API_Guid>& guids);
+// An edit ('DRAG'): the elements move by (dx, dy); each gets an edit event with its parent.
+GSErrCode MoveElements(const std::vector<API_Guid>& guids, double dx, double dy);
+
+// The elements of a type (0: every type) in the host's element order, in every database.
+std::vector<API_Guid> ElementList(Int16 typeID = 0);
+// The element's record; false when there is none.
+bool GetElement(const API_Guid& guid, API_Element* element);
+// Codes of the last element batch delivered (-1 first, -2 last; empty when none yet).
+std::vector<Int32> LastElementBatch();
+// Module data under a name; false when none.
+bool ModuleData(const std::u16string& name, std::vector<char>* data);
 
 }  // namespace StandIn

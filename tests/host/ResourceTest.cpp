@@ -15,7 +15,33 @@ void Put32(std::vector<UInt8>& out, UInt32 v)
         out.push_back(UInt8(v >> (8 * i)));
 }
 
-// A blob with one string list (id 32501: "Glebixon", "", "Über") and one embedded file.
+void Put64(std::vector<UInt8>& out, double value)
+{
+    UInt64 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    Put32(out, UInt32(bits));
+    Put32(out, UInt32(bits >> 32));
+}
+
+void PutText(std::vector<UInt8>& out, const char* text)
+{
+    Put32(out, UInt32(std::strlen(text)));
+    out.insert(out.end(), text, text + std::strlen(text));
+}
+
+// Where the fields of the dialog entry lie in ValidBlob.
+struct DialogOffsets {
+    size_t kind;       // dialog kind
+    size_t itemCount;
+    size_t item2Id;    // id of the second item record
+    size_t item2Kind;
+    size_t item2Min;   // f64 minimum of the second item
+    size_t titleLen;
+};
+DialogOffsets dialogAt;
+
+// A blob with one string list (id 32501: "Glebixon", "", "Über"), one embedded file, dialog
+// 32734 (a button and an edit with the range 0 to 255) and icon 32758.
 std::vector<UInt8> ValidBlob()
 {
     std::vector<UInt8> list;
@@ -26,7 +52,7 @@ std::vector<UInt8> ValidBlob()
     }
     std::vector<UInt8> blob = {'G', 'X', 'R', 'S'};
     Put32(blob, 1);
-    Put32(blob, 2);
+    Put32(blob, 4);
     blob.insert(blob.end(), {'S', 'T', 'R', '#'});
     Put32(blob, 32501);
     Put32(blob, 0);
@@ -38,7 +64,65 @@ std::vector<UInt8> ValidBlob()
     blob.insert(blob.end(), {'D', 'l', 'g', 'I', 'm', 'g', '.', 'j', 'p'});
     Put32(blob, 2);
     blob.insert(blob.end(), {0xFF, 0xD8});
+
+    blob.insert(blob.end(), {'D', 'L', 'G', ' '});
+    Put32(blob, 32734);
+    Put32(blob, 0);
+    const size_t lengthAt = blob.size();
+    Put32(blob, 0);  // data length, patched below
+    const size_t body = blob.size();
+    dialogAt.kind = blob.size();
+    Put32(blob, 1);  // modal
+    Put32(blob, 483);
+    Put32(blob, 282);
+    dialogAt.titleLen = blob.size();
+    PutText(blob, "Glebixon");
+    dialogAt.itemCount = blob.size();
+    Put32(blob, 2);
+    struct Item {
+        UInt32 id, kind;
+        Int32 rect[4];
+        UInt32 flags;
+        double minimum, maximum, value;
+        const char* text;
+    };
+    const Item items[] = {{1, 1, {393, 246, 80, 26}, 0, 0, 0, 0, "OK"},
+                          {4, 3, {10, 10, 80, 20}, 3, 0, 255, 7, ""}};
+    for (const Item& item : items) {
+        if (item.id == 4) {
+            dialogAt.item2Id = blob.size();
+            dialogAt.item2Kind = blob.size() + 4;
+            dialogAt.item2Min = blob.size() + 28;
+        }
+        Put32(blob, item.id);
+        Put32(blob, item.kind);
+        for (Int32 v : item.rect)
+            Put32(blob, UInt32(v));
+        Put32(blob, item.flags);
+        Put64(blob, item.minimum);
+        Put64(blob, item.maximum);
+        Put64(blob, item.value);
+        PutText(blob, item.text);
+    }
+    const UInt32 length = UInt32(blob.size() - body);
+    for (int i = 0; i < 4; ++i)
+        blob[lengthAt + size_t(i)] = UInt8(length >> (8 * i));
+
+    blob.insert(blob.end(), {'I', 'C', 'O', 'N'});
+    Put32(blob, 32758);
+    PutText(blob, "language Italian");
+    Put32(blob, 0);
     return blob;
+}
+
+// Parses ValidBlob with the u32 at offset replaced by value.
+bool ParsePatched(size_t offset, UInt32 value, std::string* error)
+{
+    std::vector<UInt8> blob = ValidBlob();
+    for (int i = 0; i < 4; ++i)
+        blob[offset + size_t(i)] = UInt8(value >> (8 * i));
+    StandIn::ResourceModule module;
+    return StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, error);
 }
 
 TEST(ResourceBlob, ValidBlobReads)
@@ -51,6 +135,18 @@ TEST(ResourceBlob, ValidBlobReads)
     EXPECT_EQ(module.stringLists[32501][2], u"\u00DCber");
     ASSERT_EQ(module.files.size(), 1u);
     EXPECT_EQ(module.files[0].name, "DlgImg.jp");
+    ASSERT_EQ(module.dialogs.count(32734), 1u);
+    const StandIn::DialogResource& dialog = module.dialogs[32734];
+    EXPECT_EQ(dialog.title, u"Glebixon");
+    EXPECT_EQ(dialog.width, 483);
+    ASSERT_EQ(dialog.items.size(), 2u);
+    EXPECT_EQ(dialog.items[0].text, u"OK");
+    EXPECT_EQ(dialog.items[1].id, 4);
+    EXPECT_TRUE(dialog.items[1].hasMinimum && dialog.items[1].hasMaximum);
+    EXPECT_EQ(dialog.items[1].maximum, 255.0);
+    EXPECT_EQ(dialog.items[1].value, 7.0);
+    EXPECT_EQ(module.icons[32758], "language Italian");
+    EXPECT_EQ(module.stringLists.count(32734), 0u) << "ids are unique per type only";
 
     const GSResModule id = StandIn::RegisterResourceModule(module);
     GS::UniChar text[4];
@@ -94,13 +190,34 @@ TEST(ResourceBlob, PatchedFieldsAreRefused)
         {32, 0x7FFFFFFF, "string length"},
     };
     for (const Case& c : cases) {
-        std::vector<UInt8> blob = ValidBlob();
-        for (int i = 0; i < 4; ++i)
-            blob[c.offset + size_t(i)] = UInt8(c.value >> (8 * i));
-        StandIn::ResourceModule module;
         std::string error;
-        EXPECT_FALSE(StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, &error))
-            << c.fault;
+        EXPECT_FALSE(ParsePatched(c.offset, c.value, &error)) << c.fault;
+    }
+}
+
+// Each field of the dialog entry patched to a value the host cannot use; the message names the
+// dialog.
+TEST(ResourceBlob, PatchedDialogFieldsAreRefused)
+{
+    ValidBlob();
+    struct Case {
+        size_t offset;
+        UInt32 value;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {dialogAt.kind, 9, "dialog kind"},
+        {dialogAt.titleLen, 0x7FFFFFFF, "title length"},
+        {dialogAt.itemCount, 0x40000000, "item count beyond the data"},
+        {dialogAt.item2Id, 1, "item id repeated"},
+        {dialogAt.item2Id, 0, "item id 0"},
+        {dialogAt.item2Kind, 40, "item kind"},
+        {dialogAt.item2Min + 4, 0x40800000, "minimum 512 above maximum 255"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParsePatched(c.offset, c.value, &error)) << c.fault;
+        EXPECT_NE(error.find("dialog 32734"), std::string::npos) << c.fault << ": " << error;
     }
 }
 

@@ -1,0 +1,24 @@
+// earthworks/BasinCls.h - the basin tool class.
+#pragma once
+
+#include "terrain/ToolBase.h"
+
+#include "model/SettingsRecords.h"
+
+namespace Basin {
+
+class BasinCls : public BaseCls {
+public:
+    BasinSettings settings;             // cleared, then the built-in defaults
+    double dialogValue = 0.0;           // the values the basin dialogs return
+    Int16 dialogShort = 0;
+    UInt8 dialogFlag = 0;
+    Int64 buildValue1 = 0;              // working values while the basin is built
+    Int64 buildValue2 = 0;
+    double buildReal = 0.0;
+    MV_List<MV_CoordLong> outline;      // the basin outline
+
+    BasinCls();
+};
+
+}  // namespace Basin

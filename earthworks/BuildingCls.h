@@ -1,0 +1,17 @@
+// earthworks/BuildingCls.h - the building-pad tool class.
+#pragma once
+
+#include "terrain/ToolBase.h"
+
+#include "model/SettingsRecords.h"
+
+class BuildingCls : public BaseCls {
+public:
+    BuildingSettings settings;   // cleared, then the built-in defaults
+    Int64 value64 = 0;
+    Int32 value32 = 0;
+    Int16 value16 = 0;
+    UInt8 modified[14] = {};     // one per settings index 0 to 13
+
+    BuildingCls();
+};

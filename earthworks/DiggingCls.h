@@ -1,0 +1,17 @@
+// earthworks/DiggingCls.h - the plateau tool class.
+#pragma once
+
+#include "terrain/ToolBase.h"
+
+#include "model/SettingsRecords.h"
+
+class DiggingCls : public BaseCls {
+public:
+    PlateauSettings settings;        // cleared, then the built-in defaults
+    UInt8 modified[19] = {};         // one per settings index 0 to 18
+    double slopeOrigin[3] = {};      // first point clicked for a sloped plateau
+    double slopeDirection = 0.0;     // radians, 0 to 2 pi
+    UInt8 directionGiven = 0;
+
+    DiggingCls();
+};

@@ -1,0 +1,7 @@
+// earthworks/SideWalkCls.cpp - construction of the sidewalk tool class.
+#include "SideWalkCls.h"
+
+SideWalkCls::SideWalkCls()
+{
+    settings.SetDefaults();
+}

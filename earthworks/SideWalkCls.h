@@ -1,0 +1,15 @@
+// earthworks/SideWalkCls.h - the sidewalk tool class.
+#pragma once
+
+#include "terrain/ToolBase.h"
+
+#include "model/SettingsRecords.h"
+
+class SideWalkCls : public BaseRSWCls {
+public:
+    SidewalkSettings settings;  // the built-in values, left-side field 0
+    UInt8 modified[11] = {};    // one per settings index 0 to 10
+    UInt8 leftSide = 1;         // which side list gives its heights to the other
+
+    SideWalkCls();
+};

@@ -1,0 +1,121 @@
+// host/src/DialogScript.cpp - parsing the scripted user's answers (syntax in StandInDialogs.h).
+#include "DialogState.h"
+#include "Host.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace StandIn {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return {};
+    const size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseWhole(const std::string& text, long* value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+bool ParseItemId(const std::string& text, Int16* item)
+{
+    long v = 0;
+    if (!ParseWhole(text, &v) || v < 1 || v > 32767)
+        return false;
+    *item = Int16(v);
+    return true;
+}
+
+bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
+{
+    std::istringstream in(text);
+    std::string verb;
+    std::string item;
+    in >> verb >> item;
+    std::string rest;
+    std::getline(in, rest);
+    rest = Trim(rest);
+    if (!ParseItemId(item, &step->item)) {
+        *error = "step \"" + text + "\" needs an item number";
+        return false;
+    }
+    long number = 0;
+    char* end = nullptr;
+    if (verb == "click" || verb == "close") {
+        step->kind = verb == "click" ? DialogStep::Click : DialogStep::Close;
+        if (rest.empty())
+            return true;
+    } else if (verb == "select") {
+        step->kind = DialogStep::Select;
+        if (ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
+            step->row = Int32(number);
+            return true;
+        }
+    } else if (verb == "value") {
+        step->kind = DialogStep::Value;
+        step->value = std::strtod(rest.c_str(), &end);
+        if (!rest.empty() && *end == '\0')
+            return true;
+    } else if (verb == "text") {
+        step->kind = DialogStep::Text;
+        step->text = FromUtf8(rest);
+        return true;
+    }
+    *error = "bad step \"" + text + "\" (click ITEM, select ITEM ROW, value ITEM NUMBER, "
+             "text ITEM TEXT, close ITEM)";
+    return false;
+}
+
+}  // namespace
+
+bool ParseDialogAnswer(const std::string& text, DialogAnswer* answer, std::string* error)
+{
+    *answer = DialogAnswer{};
+    const std::string line = Trim(text);
+    if (line == "alert" || line.rfind("alert ", 0) == 0) {
+        answer->alert = true;
+        const std::string button = Trim(line.substr(5));
+        long v = 1;
+        if (!button.empty() && (!ParseWhole(button, &v) || v < 1 || v > 3)) {
+            *error = "answer alert takes a button from 1 to 3";
+            return false;
+        }
+        answer->button = Int16(v);
+        return true;
+    }
+    if (line.rfind("dialog ", 0) != 0) {
+        *error = "answer needs \"alert [BUTTON]\" or \"dialog ID[: STEP; ...]\"";
+        return false;
+    }
+    const std::string body = Trim(line.substr(7));
+    const size_t colon = body.find(':');
+    if (!ParseItemId(Trim(body.substr(0, colon)), &answer->dialogId)) {
+        *error = "answer dialog needs a dialog id";
+        return false;
+    }
+    if (colon == std::string::npos)
+        return true;
+    std::istringstream steps(body.substr(colon + 1));
+    for (std::string part; std::getline(steps, part, ';');) {
+        part = Trim(part);
+        if (part.empty())
+            continue;
+        DialogStep step;
+        if (!ParseStep(part, &step, error))
+            return false;
+        answer->steps.push_back(step);
+    }
+    return true;
+}
+
+}  // namespace StandIn

@@ -1,0 +1,232 @@
+// shell/HostHelpers.cpp - element creation from any window, window and story queries, memo
+// release, text conversion and splitting.
+#include "HostHelpers.h"
+
+#include "api/ElementCalls.h"
+#include "api/HostCalls.h"
+
+#include <cstring>
+
+namespace {
+
+Int32 CurrentWindowType()
+{
+    API_WindowInfo info;
+    std::memset(&info, 0, sizeof(info));
+    return ACAPI_Database(APICode("GWIN"), &info) == NoError ? info.typeID : 0;
+}
+
+GSErrCode SwitchDatabaseTo(Int32 typeID)
+{
+    API_DatabaseInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.typeID = typeID;
+    return ACAPI_Database(APICode("CDAT"), &info);
+}
+
+void Rebuild()
+{
+    API_RebuildPars pars{};
+    pars.regenerate = false;
+    ACAPI_Automate(APICode("RBLD"), &pars);
+}
+
+// Back to the 3D model after working in the floor plan, with a rebuild of the views.
+void LeaveFloorPlan()
+{
+    SwitchDatabaseTo(APIDb_3DModelID);
+    Rebuild();
+}
+
+GSErrCode CreateAndDispose(API_Element* element, API_ElementMemo* memo, bool dispose)
+{
+    const GSErrCode err = ACAPI_Element_Create(element, memo);
+    if (memo != nullptr && dispose)
+        DisposeElemMemo(memo);
+    return err;
+}
+
+bool EnsureWindow(Int32 typeID, bool clearSelection)
+{
+    if (CurrentWindowType() == typeID)
+        return true;
+    API_WindowInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.typeID = typeID;
+    if (ACAPI_Automate(APICode("CHWD"), &info) != NoError)
+        return false;
+    if (clearSelection)
+        ACAPI_Element_Select(nullptr, 0, false);
+    return true;
+}
+
+// The text in the system code page, handed to a parser; 0-terminated, released afterwards.
+template <typename Result, typename Parse>
+Result ParseSystemText(const MV_String& text, Parse parse)
+{
+    MV_TextBuffer buffer = text.ToText(MV_EncodingSystem);
+    const Result value = parse(buffer.bytes);
+    if (buffer.bytes != nullptr)
+        GS::MemoryManager::Free(buffer.bytes);
+    return value;
+}
+
+}  // namespace
+
+GSErrCode CreateElementSafe(API_Element* element, API_ElementMemo* memo, bool dispose)
+{
+    if (!Is3DWindowCurrent())
+        return CreateAndDispose(element, memo, dispose);
+    if (const GSErrCode err = SwitchDatabaseTo(APIDb_FloorPlanID); err != NoError)
+        return err;
+    ElemListPair selection;
+    if (!GetSelectedElements(selection, true, 0, false, false, 0) || selection.heads.count < 0) {
+        LeaveFloorPlan();
+        return HostHelperError;
+    }
+    const GSErrCode err = CreateAndDispose(element, memo, dispose);
+    if (selection.heads.count == 0 || err != NoError) {
+        LeaveFloorPlan();
+        return err;
+    }
+    // The new element joins the floor plan's selection; the 3D model is made current again and
+    // rebuilt as on every other path.
+    const bool selected = SelectElement(element->header, true);
+    LeaveFloorPlan();
+    return selected ? NoError : HostHelperError;
+}
+
+bool Is3DWindowCurrent()
+{
+    return CurrentWindowType() == APIWind_3DModelID;
+}
+
+bool EnsureFloorPlan(bool clearSelection)
+{
+    return EnsureWindow(APIWind_FloorPlanID, clearSelection);
+}
+
+bool Ensure3DWindow(bool clearSelection)
+{
+    return EnsureWindow(APIWind_3DModelID, clearSelection);
+}
+
+Int32 GetCurrentStoryIndex()
+{
+    API_StoryInfo info;
+    std::memset(&info, 0, sizeof(info));
+    if (ACAPI_Environment(APICode("GSTO"), &info) != NoError)
+        return NoStoryIndex;
+    GSHandle stories = reinterpret_cast<GSHandle>(info.data);
+    BMKillHandle(&stories);
+    return info.actStory;
+}
+
+GSErrCode DisposeElemMemo(API_ElementMemo* memo)
+{
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    GSHandle subElements = reinterpret_cast<GSHandle>(memo->subElements);
+    BMKillHandle(&subElements);
+    memo->subElements = nullptr;
+    return ACAPI_DisposeElemMemoHdls(memo);
+}
+
+ElemListPair& InitElementListPair(ElemListPair& pair)
+{
+    pair.heads.Clear();
+    pair.elements.Clear();
+    return pair;
+}
+
+std::u16string& ToUniString(const MV_String& text, std::u16string* out)
+{
+    if (text.buffer == nullptr)
+        out->clear();
+    else
+        out->assign(text.buffer, text.length);
+    return *out;
+}
+
+MV_String& StringFromWideText(MV_String* out, const GS::UniChar* text)
+{
+    *out = MV_String();
+    if (text == nullptr)
+        return *out;
+    UInt32 length = 0;
+    while (text[length] != 0)
+        ++length;
+    if (length == 0)
+        *out = MV_String("", MV_EncodingSystem);
+    else
+        out->AppendChars(text, length);
+    return *out;
+}
+
+double StringToDouble(const MV_String& text)
+{
+    return ParseSystemText<double>(text, [](const char* bytes) { return ParseReal(bytes); });
+}
+
+Int32 StringToInt(const MV_String& text)
+{
+    return ParseSystemText<Int32>(text, [](const char* bytes) { return ParseInteger(bytes); });
+}
+
+MV_String& TrimSpaces(const MV_String& source, MV_String* out, bool tabsToo)
+{
+    return *out = source.Trim(true, true, tabsToo);
+}
+
+MV_String& TrimLeadingSpaces(const MV_String& source, MV_String* out, bool tabsToo)
+{
+    return *out = source.Trim(true, false, tabsToo);
+}
+
+MV_String& TrimTrailingSpaces(const MV_String& source, MV_String* out, bool tabsToo)
+{
+    return *out = source.Trim(false, true, tabsToo);
+}
+
+void SplitTextByChar(const char* text, char separator, MV_List<MV_String>& pieces)
+{
+    pieces.Clear();
+    if (text == nullptr)
+        return;
+    // A piece of length 0 is the empty text (a byte length of 0 would read to the terminator).
+    const auto append = [&](const char* start, size_t length) {
+        pieces.Insert(length == 0 ? MV_String("", MV_EncodingSystem)
+                                  : MV_String(start, UInt32(length), MV_EncodingSystem),
+                      -1);
+    };
+    const char* start = text;
+    for (const char* at = text; *at != 0; ++at)
+        if (*at == separator) {
+            append(start, size_t(at - start));
+            start = at + 1;
+        }
+    append(start, std::strlen(start));
+}
+
+void SplitIntoLines(const MV_String& text, MV_List<MV_String>& lines, bool strip, bool clear)
+{
+    if (clear)
+        lines.Clear();
+    if (text.buffer == nullptr) {
+        lines.Insert(MV_String("", MV_EncodingSystem), -1);
+        return;
+    }
+    UInt32 start = 0;
+    for (UInt32 i = 0; i < text.length; ++i) {
+        const GS::UniChar c = text.buffer[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const UInt32 terminator = c == u'\r' && i + 1 < text.length && text.buffer[i + 1] == u'\n'
+                                      ? 2
+                                      : 1;
+        lines.Insert(text.Substring(start, i - start + (strip ? 0 : terminator)), -1);
+        i += terminator - 1;
+        start = i + 1;
+    }
+    lines.Insert(text.Substring(start, text.length - start), -1);
+}

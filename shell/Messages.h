@@ -1,0 +1,12 @@
+// shell/Messages.h - localized texts and the numbered user messages.
+//
+// LoadResString (common/ResString.h) reads a text in the current language with its fallbacks;
+// ShowMessage shows user message n, through which every tool reports its result.
+#pragma once
+
+#include "common/ResString.h"
+
+// Shows user message n (1 to 70) in a modal alert of the given kind, titled with entry 54 of
+// list 32520 + LanguageIndex ("Error"); 1 to 68 come from list 32520, 69 and 70 from entries 14
+// and 16 of list 32570. Any other number, 0 above all, shows nothing.
+void ShowMessage(Int32 message, Int16 alertKind);

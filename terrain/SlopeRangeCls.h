@@ -1,0 +1,14 @@
+// terrain/SlopeRangeCls.h - the slope-range tool class.
+#pragma once
+
+#include "ToolBase.h"
+
+#include "model/SettingsRecords.h"
+
+class SlopeRangeCls : public BaseCls {
+public:
+    SlopeRangeSettings settings;  // reset, then the built-in defaults
+    UInt8 changed[25] = {};       // one per settings index 0 to 24
+
+    SlopeRangeCls();
+};

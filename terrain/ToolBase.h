@@ -1,0 +1,133 @@
+// terrain/ToolBase.h - the base of the tool classes and the records it keeps.
+//
+// BaseCls holds the terrain a tool works on (the mesh record, its box, tag fields, frame
+// polygons and skirt values), the primitives read from the tool's input element, the tool's own
+// object and its library-part index. BaseRSWCls adds the band data of roads and sidewalks. Tool
+// objects live on the stack of one command; destruction releases every list.
+#pragma once
+
+#include "common/MVList.h"
+#include "common/MVString.h"
+
+#include "HostElements.h"
+
+// Coordinates with a per-point code (-1 ends a contour, 2 an arc midpoint).
+struct MV_CoordLong {
+    double x;
+    double y;
+    Int32 code;
+};
+struct MV_Coord3DLong {
+    double x;
+    double y;
+    double z;
+    Int32 code;
+};
+
+// Edge of a path: straight, or an arc with its midpoint, centre and radius.
+struct PrimPoly {
+    API_Coord begin;
+    API_Coord end;
+    bool straight;
+    API_Coord midpoint;
+    API_Coord centre;
+    double radius;
+};
+// Edge of an outline in plan.
+struct PrimSeg {
+    API_Coord begin;
+    API_Coord end;
+    Int64 straight;  // a flag in an 8-byte slot
+};
+// Edge of an outline in 3D; the midpoint carries code 2 for an arc.
+struct Prim {
+    MV_Coord3DLong begin;
+    MV_Coord3DLong end;
+    MV_Coord3DLong midpoint;
+    Int64 straight;
+};
+
+// The fields of an element's add-on tag in memory.
+struct ElemInfo {
+    MV_String code;
+    Int32 pointNumber = 0;
+    double height = 0.0;
+    bool numberInCode = false;
+    MV_String comment;
+    MV_String name;
+    API_Guid guid = {};
+    UInt64 number = 0;
+    MV_String contourTerrainName;
+    MV_String paintTerrainName;
+    MV_String resultLink;
+    MV_String fillLink;
+    MV_String cutLink;
+    MV_String terrainLink;
+    MV_String roadLink;
+    double value1 = 0.0;
+    double value2 = 0.0;
+    double value3 = 0.0;
+};
+void ResetElemInfo(ElemInfo& info);
+
+// The empty extent: minima and maxima of a box that holds nothing.
+constexpr double EmptyBoxMin = 1.79769313486231e308;
+constexpr double EmptyBoxMax = -1.79769313486231e308;
+
+struct CalculationVolume;
+
+class BaseCls {
+public:
+    API_Element terrainElement;           // the terrain mesh, copied in by LoadTerrain
+    double terrainBox[6];                 // x, y, z minimum, then x, y, z maximum
+    ElemInfo terrainInfo;                 // the terrain's tag fields
+    MV_List<MV_CoordLong> frameA;         // frame polygons around the terrain's outline
+    MV_List<MV_CoordLong> frameB;
+    Int16 skirtMaterial;
+    double skirtDepth;
+    double lowestZ;
+    double highestZ;
+    API_Elem_Head inputHead;              // the element the tool was started on
+    MV_List<MV_Coord3DLong> vertices;
+    MV_List<MV_CoordLong> planVertices;
+    MV_List<PrimPoly> edges;
+    MV_List<PrimSeg> segments;
+    MV_List<Prim> prims;
+    bool closed;
+    API_Element ownElement;               // the tool's own object
+    Int32 libPartIndex;                   // -1 while unknown
+
+    BaseCls();
+    BaseCls(const BaseCls&) = delete;
+    BaseCls& operator=(const BaseCls&) = delete;
+    virtual ~BaseCls();
+
+    // Slot 0: creates the tool's object; the base creates nothing and succeeds.
+    virtual bool CreateObject(const MV_String& name, Int16 mode, Int16 value,
+                              const MV_List<CalculationVolume>* quantities,
+                              const API_Element* templateElement);
+    // Slot 1: writes the tool's values into the object it created; the base does nothing.
+    virtual void UpdateObject(bool hadObjects, bool quantitiesGiven);
+
+protected:
+    // Zeroes the terrain element and the input header, resets the tag fields, empties the lists.
+    void ResetBaseCls();
+};
+
+// Base of the road and sidewalk tools: the band laid along a path.
+class BaseRSWCls : public BaseCls {
+public:
+    MV_List<PrimPoly> firstSideEdges;
+    MV_List<PrimPoly> secondSideEdges;
+    Int32 firstSide = 0;
+    Int32 lastSide = 0;
+    MV_List<MV_Coord3DLong> firstSidePoints;
+    MV_List<MV_Coord3DLong> secondSidePoints;
+
+    BaseRSWCls() = default;
+    ~BaseRSWCls() override;
+
+protected:
+    // Empties the four band lists; the base part is released after it.
+    void ResetBaseRSWCls();
+};

@@ -1,0 +1,783 @@
+// tests/host/ProjectTest.cpp - the stand-in's project: element database, undo, notifications,
+// module data, attributes, windows and the project file.
+//
+// The tests call the host's table functions the way the add-on's interface layer does (token 0
+// is good before Initialize) and install element handlers straight into the host's state.
+#include "GSRoot.h"
+#include "Host.h"
+#include "Project.h"
+#include "StandIn.h"
+#include "StandInProject.h"
+#include "StandInTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using StandIn::Project;
+
+// What the element handlers saw: one entry per call.
+struct Seen {
+    Int32 code;
+    API_Guid guid;
+    Int16 parentPen;   // pen of the parent element of change and edit events, else -1
+    double tranDispX;  // the edit's displacement, else 0
+};
+std::vector<Seen> seen;
+std::vector<Seen> seenByObserver;
+std::function<void(Int32)> onEvent;  // run by the handler after recording
+
+std::vector<void*> table;
+
+template <typename Proc>
+Proc Slot(Int32 slot)
+{
+    return reinterpret_cast<Proc>(table[size_t(slot)]);
+}
+
+Seen Record(const API_NotifyElementType* note)
+{
+    Seen s{note->notifID, note->elemHead.guid, -1, 0};
+    API_Element parent{};
+    if (Slot<HostProc_Notify_GetParentElement>(Slot_Notify_GetParentElement)(
+            0, &parent, nullptr, 0, nullptr) == NoError)
+        s.parentPen = parent.hotspot.pen;
+    API_ActTranPars tran{};
+    if (Slot<HostProc_Notify_GetTranParams>(Slot_Notify_GetTranParams)(0, &tran) == NoError)
+        s.tranDispX = tran.theDispX;
+    return s;
+}
+
+GSErrCode NewElementHandler(const API_NotifyElementType* note)
+{
+    seen.push_back(Record(note));
+    if (onEvent)
+        onEvent(note->notifID);
+    return NoError;
+}
+
+GSErrCode ObserverHandler(const API_NotifyElementType* note)
+{
+    seenByObserver.push_back(Record(note));
+    return NoError;
+}
+
+GSErrCode RunBody(void* context)
+{
+    return (*static_cast<std::function<GSErrCode()>*>(context))();
+}
+
+GSErrCode InStep(std::function<GSErrCode()> body)
+{
+    return Slot<HostProc_CallUndoableCommand>(Slot_CallUndoableCommand)(0, u"test", RunBody,
+                                                                        &body);
+}
+
+API_Element Record(Int16 type)
+{
+    API_Element element;
+    std::memset(&element, 0, sizeof(element));
+    element.header.typeID = type;
+    return element;
+}
+
+GSErrCode Create(API_Element* element, API_ElementMemo* memo = nullptr)
+{
+    return Slot<HostProc_Element_Create>(Slot_Element_Create)(0, element, memo);
+}
+
+API_Guid CreateHotspot(Int16 pen, Int16 layer = 1, Int16 story = 0)
+{
+    API_Element element = Record(API_HotspotID);
+    element.hotspot.pen = pen;
+    element.header.layer = layer;
+    element.header.floorInd = story;
+    EXPECT_EQ(InStep([&] { return Create(&element); }), NoError);
+    return element.header.guid;
+}
+
+std::vector<API_Guid> ElemList(Int16 type, UInt32 filter = 0)
+{
+    GSHandle handle = nullptr;
+    EXPECT_EQ(Slot<HostProc_Element_GetElemList>(Slot_Element_GetElemList)(0, type, &handle,
+                                                                            filter, 0),
+              NoError);
+    std::vector<API_Guid> guids(size_t(BMGetHandleSize(handle)) / sizeof(API_Guid));
+    if (!guids.empty())
+        std::memcpy(guids.data(), *handle, guids.size() * sizeof(API_Guid));
+    BMKillHandle(&handle);
+    return guids;
+}
+
+template <typename T>
+GSHandle HandleOf(const std::vector<T>& records)
+{
+    GSHandle h = BMAllocateHandle(Int32(records.size() * sizeof(T)), 0, 0);
+    if (!records.empty())
+        std::memcpy(*h, records.data(), records.size() * sizeof(T));
+    return h;
+}
+
+Int16 MakeLayer(const char* name, Int16 flags)
+{
+    API_Attribute layer;
+    std::memset(&layer, 0, sizeof(layer));
+    layer.header.typeID = API_LayerID;
+    std::strcpy(layer.header.name, name);
+    layer.header.flags = flags;
+    EXPECT_EQ(InStep([&] {
+                  return Slot<HostProc_Attribute_Create>(Slot_Attribute_Create)(0, &layer, nullptr);
+              }),
+              NoError);
+    return layer.header.index;
+}
+
+std::vector<char> Bytes(GSHandle h)
+{
+    return h ? std::vector<char>(*h, *h + BMGetHandleSize(h)) : std::vector<char>();
+}
+
+// The project file's text without the counters that only grow (GUIDs and stamps stay unique
+// across undo and reopening).
+std::string ModelText()
+{
+    StandIn::ProjectState copy = Project();
+    copy.nextGuid = 0;
+    copy.nextStamp = 0;
+    return StandIn::ProjectToJson(copy);
+}
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StandIn::ResetHost();
+        StandIn::HostEnvironment() = StandIn::Environment();
+        table = StandIn::BuildFunctionTable(0x160001);
+        StandIn::TakeScenarioFailures();
+        seen.clear();
+        seenByObserver.clear();
+        onEvent = nullptr;
+    }
+    void TearDown() override
+    {
+        onEvent = nullptr;
+        StandIn::ResetHost();
+        StandIn::HostEnvironment() = StandIn::Environment();
+    }
+    void InstallHandlers(bool sameHandler)
+    {
+        StandIn::Host().newElementHandler = NewElementHandler;
+        StandIn::Host().observerHandler = sameHandler ? NewElementHandler : ObserverHandler;
+    }
+};
+
+// --- the element database ----------------------------------------------------------------------
+
+TEST_F(ProjectTest, EditsKeepGuidStampAndPlaceInTheHostOrder)
+{
+    const API_Guid a = CreateHotspot(1);
+    const API_Guid b = CreateHotspot(2);
+    const API_Guid c = CreateHotspot(3);
+    API_Element before{};
+    ASSERT_TRUE(StandIn::GetElement(b, &before));
+
+    API_Element change = Record(API_HotspotID);
+    change.header.guid = b;
+    change.hotspot.pen = 9;
+    API_Element mask;
+    std::memset(&mask, 0xFF, sizeof(mask));
+    API_Elem_Head head = before.header;
+    ASSERT_EQ(InStep([&] {
+                  GSErrCode err = Slot<HostProc_Element_Change>(Slot_Element_Change)(
+                      0, &change, &mask, nullptr, 0, true);
+                  err |= Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters)(
+                      0, &head, 1, &change, nullptr, &mask);
+                  return err | StandIn::MoveElements({b}, 1, 1);
+              }),
+              NoError);
+    API_Element after{};
+    ASSERT_TRUE(StandIn::GetElement(b, &after));
+    EXPECT_TRUE(after.header.guid == b);
+    EXPECT_EQ(after.header.modiStamp, before.header.modiStamp) << "the stamp is the creation's";
+    EXPECT_EQ(after.hotspot.pen, 9);
+    EXPECT_TRUE(head.guid == b) << "ChangeParameters hands the kept head back";
+    EXPECT_EQ(ElemList(API_HotspotID), (std::vector<API_Guid>{a, b, c}));
+    EXPECT_EQ(ElemList(API_LineID).size(), 0u);
+}
+
+TEST_F(ProjectTest, FiltersByLayerStatusStoryAndEditability)
+{
+    const Int16 hidden = MakeLayer("Hidden", APILay_Hidden);
+    const Int16 locked = MakeLayer("Locked", APILay_Locked);
+    const API_Guid plain = CreateHotspot(1);
+    const API_Guid onHidden = CreateHotspot(1, hidden);
+    const API_Guid onLocked = CreateHotspot(1, locked);
+    const API_Guid upstairs = CreateHotspot(1, 1, 1);
+    const API_Guid readOnly = StandIn::AddElement(Record(API_HotspotID), false);
+    const API_Guid gone = {0xDEAD, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
+    struct Case {
+        UInt32 filter;
+        std::vector<API_Guid> passing;
+    } cases[] = {
+        {APIFilt_None, {plain, onHidden, onLocked, upstairs, readOnly}},
+        {APIFilt_IsEditable, {plain, onHidden, upstairs}},
+        {APIFilt_OnVisLayer, {plain, onLocked, upstairs, readOnly}},
+        {APIFilt_OnActFloor, {plain, onHidden, onLocked, readOnly}},
+        {APIFilt_IsEditable | APIFilt_OnVisLayer | APIFilt_OnActFloor, {plain}},
+    };
+    auto filter = Slot<HostProc_Element_Filter>(Slot_Element_Filter);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ElemList(API_HotspotID, c.filter), c.passing) << "filter " << c.filter;
+        for (const API_Guid& g : {plain, onHidden, onLocked, upstairs, readOnly}) {
+            const bool expected =
+                std::find(c.passing.begin(), c.passing.end(), g) != c.passing.end();
+            EXPECT_EQ(filter(0, &g, c.filter, 0), expected) << "filter " << c.filter;
+        }
+        EXPECT_FALSE(filter(0, &gone, c.filter, 0));
+    }
+}
+
+TEST_F(ProjectTest, MemoRoundTripKeepsEveryPartAndPolygonCountsFollowIt)
+{
+    API_AddParType params[3];
+    std::memset(params, 0, sizeof(params));
+    std::strcpy(params[0].name, "height");
+    params[0].typeID = APIParT_Length;
+    params[0].value.real = 2.5;
+    std::strcpy(params[1].name, "label");
+    params[1].typeID = APIParT_CString;
+    std::memcpy(params[1].value.uStr, u"Glebix", 14);
+    std::strcpy(params[2].name, "grid");
+    params[2].typeID = APIParT_RealNum;
+    params[2].dim1 = 2;
+    params[2].dim2 = 2;
+    params[2].value.array = HandleOf(std::vector<double>{1, 2, 3, 4});
+
+    API_ElementMemo memo{};
+    memo.coords = reinterpret_cast<API_Coord**>(
+        HandleOf(std::vector<API_Coord>{{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 0}}));
+    memo.pends = reinterpret_cast<Int32**>(HandleOf(std::vector<Int32>{0, 4}));
+    memo.parcs = reinterpret_cast<API_PolyArc**>(HandleOf(std::vector<API_PolyArc>{{1, 2, 0.5}}));
+    memo.params = reinterpret_cast<API_AddParType**>(
+        HandleOf(std::vector<API_AddParType>(params, params + 3)));
+    memo.elemInfoString =
+        reinterpret_cast<GS::UniChar**>(HandleOf(std::vector<char16_t>{u'I', u'D', u'7', 0}));
+    API_Element hatch = Record(API_HatchID);
+    ASSERT_EQ(InStep([&] { return Create(&hatch, &memo); }), NoError);
+    EXPECT_EQ(hatch.hatch.poly.nCoords, 4);
+    EXPECT_EQ(hatch.hatch.poly.nSubPolys, 1);
+    EXPECT_EQ(hatch.hatch.poly.nArcs, 1);
+
+    const StandIn::MemoryStats start = StandIn::GetMemoryStats();
+    struct Case {
+        UInt64 mask;
+        bool polygon;
+        bool parameters;
+    } cases[] = {
+        {0x7FFFFFFBFFFFFFF, true, true},
+        {APIMemoMask_AddPars, false, true},
+        {APIMemoMask_Polygon, true, false},
+    };
+    for (const Case& c : cases) {
+        API_ElementMemo read{};
+        ASSERT_EQ(Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo)(0, &hatch.header.guid,
+                                                                        &read, c.mask),
+                  NoError);
+        EXPECT_EQ(read.coords != nullptr, c.polygon);
+        EXPECT_EQ(read.params != nullptr, c.parameters);
+        EXPECT_EQ(read.subElements, nullptr);
+        if (c.polygon) {
+            EXPECT_EQ(Bytes(reinterpret_cast<GSHandle>(read.coords)),
+                      Bytes(reinterpret_cast<GSHandle>(memo.coords)));
+            EXPECT_EQ(Bytes(reinterpret_cast<GSHandle>(read.parcs)),
+                      Bytes(reinterpret_cast<GSHandle>(memo.parcs)));
+        }
+        if (c.parameters) {
+            ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(read.params)), 3 * 1600);
+            const API_AddParType* got = *read.params;
+            EXPECT_EQ(got[0].value.real, 2.5);
+            EXPECT_EQ(std::u16string(got[1].value.uStr), u"Glebix");
+            ASSERT_NE(got[2].value.array, params[2].value.array) << "arrays are copies";
+            EXPECT_EQ(Bytes(got[2].value.array), Bytes(params[2].value.array));
+        }
+        Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &read);
+        EXPECT_EQ(read.coords, nullptr);
+    }
+    EXPECT_EQ(StandIn::GetMemoryStats().liveHandles, start.liveHandles)
+        << "disposal releases the parameter arrays too";
+
+    GS::UniChar id[API_ElemInfoStringLen];
+    ASSERT_EQ(Slot<HostProc_Database>(Slot_Database)(0, APICode("GEIS"), &hatch.header.guid, id),
+              NoError);
+    EXPECT_EQ(std::u16string(id), u"ID7");
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+}
+
+TEST_F(ProjectTest, UserDataComesBackByteForByteAndCanBeCleared)
+{
+    const API_Guid guid = CreateHotspot(1);
+    API_Elem_Head head{};
+    head.guid = guid;
+    std::vector<char> block(600);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = char(i * 7);
+    API_ElementUserData data{};
+    data.dataVersion = 2;
+    data.platformSign = APIPlatformSign_Win;
+    data.dataHdl = HandleOf(block);
+    auto set = Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData);
+    auto get = Slot<HostProc_Element_GetUserData>(Slot_Element_GetUserData);
+    ASSERT_EQ(InStep([&] { return set(0, &head, &data); }), NoError);
+    BMKillHandle(&data.dataHdl);
+
+    API_ElementUserData read{};
+    ASSERT_EQ(get(0, &head, &read, 0), NoError);
+    UInt32 firstWord = 0;
+    std::memcpy(&firstWord, &read, 4);
+    EXPECT_EQ(firstWord, 0x57570002u);
+    EXPECT_EQ(Bytes(read.dataHdl), block);
+    BMKillHandle(&read.dataHdl);
+
+    API_ElementUserData clear{};
+    ASSERT_EQ(InStep([&] { return set(0, &head, &clear); }), NoError);
+    EXPECT_EQ(get(0, &head, &read, 0), APIERR_NOUSERDATA);
+    EXPECT_EQ(read.dataHdl, nullptr);
+}
+
+TEST_F(ProjectTest, ChangesOutsideAnUndoableCommandAreRefusedAndReported)
+{
+    const API_Guid guid = CreateHotspot(1);
+    API_Elem_Head head{};
+    head.guid = guid;
+    struct Case {
+        const char* what;
+        std::function<GSErrCode()> call;
+    } cases[] = {
+        {"create", [] { API_Element e = Record(API_LineID); return Create(&e); }},
+        {"change", [&] {
+             API_Element e = Record(API_HotspotID);
+             e.header.guid = guid;
+             return Slot<HostProc_Element_Change>(Slot_Element_Change)(0, &e, nullptr, nullptr, 0,
+                                                                       false);
+         }},
+        {"delete", [&] { return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, &head, 1); }},
+        {"user data", [&] {
+             API_ElementUserData data{};
+             return Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(0, &head, &data);
+         }},
+        {"layer", [] {
+             API_Attribute layer{};
+             layer.header.typeID = API_LayerID;
+             std::strcpy(layer.header.name, "Outside");
+             return Slot<HostProc_Attribute_Create>(Slot_Attribute_Create)(0, &layer, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), APIERR_NOTINUNDOSTEP) << c.what;
+        EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u) << c.what;
+    }
+    EXPECT_EQ(StandIn::ElementList().size(), 1u);
+    EXPECT_EQ(StandIn::UndoDepth(), 1);
+}
+
+TEST_F(ProjectTest, UndoAndRedoRestoreTheModelExactly)
+{
+    CreateHotspot(1);
+    const std::string before = ModelText();
+    const API_Guid second = CreateHotspot(2);
+    ASSERT_EQ(InStep([&] { return StandIn::MoveElements({second}, 3, 4); }), NoError);
+    const std::string after = ModelText();
+    StandIn::SetSelection({second});
+
+    ASSERT_TRUE(StandIn::Undo());
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_TRUE(ModelText() == before);
+    EXPECT_TRUE(StandIn::Selection().empty()) << "an element undone leaves the selection";
+    EXPECT_EQ(StandIn::RedoDepth(), 2);
+    ASSERT_TRUE(StandIn::Redo());
+    ASSERT_TRUE(StandIn::Redo());
+    EXPECT_TRUE(ModelText() == after);
+    EXPECT_FALSE(StandIn::Redo());
+
+    ASSERT_TRUE(StandIn::Undo());
+    CreateHotspot(5);
+    EXPECT_EQ(StandIn::RedoDepth(), 0) << "a new step drops what could be redone";
+}
+
+TEST_F(ProjectTest, ACommandInsideACommandRunsInItsStep)
+{
+    const GSErrCode result = InStep([] {
+        API_Element a = Record(API_HotspotID);
+        Create(&a);
+        EXPECT_FALSE(StandIn::Undo()) << "no undo while a step is open";
+        return InStep([] {
+            API_Element b = Record(API_HotspotID);
+            Create(&b);
+            return GSErrCode(-7003);
+        });
+    });
+    EXPECT_EQ(result, -7003) << "the body's code is the call's result";
+    EXPECT_EQ(StandIn::UndoDepth(), 1);
+    EXPECT_EQ(StandIn::ElementList().size(), 2u);
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_TRUE(StandIn::ElementList().empty());
+    EXPECT_EQ(InStep([] { return NoError; }), NoError);
+    EXPECT_EQ(StandIn::UndoDepth(), 0) << "a step that changed nothing is no undo step";
+}
+
+// --- notifications -----------------------------------------------------------------------------
+
+TEST_F(ProjectTest, BatchesCarryTheStepsEventsInOrderToTheRightHandler)
+{
+    struct Case {
+        bool sameHandler;
+        std::vector<Int32> toNew;
+        std::vector<Int32> toObserver;
+    } cases[] = {
+        {true, {-1, 1, 1, 3, 4, 5, -2}, {}},
+        {false, {-1, 1, 1, -2}, {-1, 3, 4, 5, -2}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        InstallHandlers(c.sameHandler);
+        const API_Guid observed = CreateHotspot(1);
+        const API_Guid unobserved = CreateHotspot(1);
+        ASSERT_EQ(Slot<HostProc_Element_AttachObserver>(Slot_Element_AttachObserver)(0, &observed,
+                                                                                      0),
+                  NoError);
+        seen.clear();
+        seenByObserver.clear();
+        ASSERT_EQ(InStep([&] {
+                      API_Element a = Record(API_LineID);
+                      API_Element b = Record(API_HotspotID);
+                      Create(&a);
+                      Create(&b);
+                      API_Element change = Record(API_HotspotID);
+                      change.header.guid = observed;
+                      change.hotspot.pen = 7;
+                      API_Element mask{};
+                      mask.hotspot.pen = -1;
+                      Slot<HostProc_Element_Change>(Slot_Element_Change)(0, &change, &mask, nullptr,
+                                                                         0, false);
+                      StandIn::MoveElements({observed, unobserved}, 2, 0);
+                      return StandIn::DeleteElements({observed, unobserved});
+                  }),
+                  NoError);
+        std::vector<Int32> toNew, toObserver;
+        for (const Seen& s : seen)
+            toNew.push_back(s.code);
+        for (const Seen& s : seenByObserver)
+            toObserver.push_back(s.code);
+        EXPECT_EQ(toNew, c.toNew) << "same handler " << c.sameHandler;
+        EXPECT_EQ(toObserver, c.toObserver) << "same handler " << c.sameHandler;
+        const std::vector<Seen>& observerSide = c.sameHandler ? seen : seenByObserver;
+        const auto event = [&](Int32 code) {
+            return *std::find_if(observerSide.begin(), observerSide.end(),
+                                 [&](const Seen& s) { return s.code == code; });
+        };
+        EXPECT_EQ(event(3).parentPen, 1) << "the parent is the element before the change";
+        EXPECT_EQ(event(4).parentPen, 7) << "the edit's parent has the change";
+        EXPECT_EQ(event(4).tranDispX, 2.0);
+        EXPECT_EQ(event(5).parentPen, -1) << "no parent outside change and edit";
+        EXPECT_TRUE(event(5).guid == observed);
+    }
+}
+
+TEST_F(ProjectTest, WhatAHandlerChangesJoinsTheStepWithoutANewBatch)
+{
+    InstallHandlers(true);
+    int ends = 0;
+    onEvent = [&](Int32 code) {
+        if (code != -2)
+            return;
+        ++ends;
+        // The dispatcher's upkeep at the end of a batch: a change, a creation, a nested command.
+        API_Element extra = Record(API_LineID);
+        EXPECT_EQ(Create(&extra), NoError) << "the step is still open";
+        EXPECT_EQ(InStep([] {
+                      API_Element more = Record(API_LineID);
+                      return Create(&more);
+                  }),
+                  NoError);
+    };
+    StandIn::UserAction("draw", [] {
+        return !(StandIn::DrawElement(API_HotspotID, {{1, 2, 3}}) == APINULLGuid);
+    });
+    EXPECT_EQ(ends, 1) << "no batch for the handler's own changes";
+    EXPECT_EQ(StandIn::LastElementBatch(), (std::vector<Int32>{-1, 1, -2}));
+    EXPECT_EQ(StandIn::ElementList().size(), 3u);
+    EXPECT_EQ(StandIn::UndoDepth(), 1) << "the user's action and the upkeep undo together";
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_TRUE(StandIn::ElementList().empty());
+    EXPECT_EQ(ends, 1) << "undo delivers no batch";
+}
+
+TEST_F(ProjectTest, NoEventIsBeingNotifiedOutsideABatch)
+{
+    API_Element parent{};
+    API_ActTranPars tran{};
+    EXPECT_EQ(Slot<HostProc_Notify_GetParentElement>(Slot_Notify_GetParentElement)(
+                  0, &parent, nullptr, 0, nullptr),
+              APIERR_NOTNOTIFYING);
+    EXPECT_EQ(Slot<HostProc_Notify_GetTranParams>(Slot_Notify_GetTranParams)(0, &tran),
+              APIERR_NOTNOTIFYING);
+}
+
+// --- module data, attributes, defaults, windows ------------------------------------------------
+
+TEST_F(ProjectTest, ModuleDataIsStoredReadAndDeletedByName)
+{
+    auto store = Slot<HostProc_ModulData_Store>(Slot_ModulData_Store);
+    auto get = Slot<HostProc_ModulData_Get>(Slot_ModulData_Get);
+    auto remove = Slot<HostProc_ModulData_Delete>(Slot_ModulData_Delete);
+    API_ModulData info{};
+    EXPECT_EQ(get(0, &info, u""), APIERR_NOMODULEDATA);
+    EXPECT_EQ(remove(0, u""), APIERR_NOMODULEDATA);
+    const std::vector<char> text = {'1', '0', ';', '2', '0', 0};
+    const std::vector<char> binary = {0, char(0xFF), 7};
+    for (const auto& [name, bytes] :
+         {std::pair{u"", text}, std::pair{u"OFFSET DATA   ", binary}}) {
+        API_ModulData put{};
+        put.dataVersion = 1;
+        put.platformSign = APIPlatformSign_Win;
+        put.dataHdl = HandleOf(bytes);
+        EXPECT_EQ(store(0, &put, name), NoError) << "module data needs no undo step";
+        BMKillHandle(&put.dataHdl);
+    }
+    ASSERT_EQ(get(0, &info, u"OFFSET DATA   "), NoError);
+    EXPECT_EQ(info.dataVersion, 1);
+    EXPECT_EQ(info.platformSign, APIPlatformSign_Win);
+    EXPECT_EQ(Bytes(info.dataHdl), binary);
+    BMKillHandle(&info.dataHdl);
+    EXPECT_EQ(remove(0, u""), NoError);
+    EXPECT_EQ(get(0, &info, u""), APIERR_NOMODULEDATA);
+    EXPECT_EQ(get(0, &info, u"OFFSET DATA"), APIERR_NOMODULEDATA) << "names match exactly";
+}
+
+TEST_F(ProjectTest, LayersAreCreatedOnceFoundByNameAndModified)
+{
+    const Int16 index = MakeLayer("GX_Operators", 17);
+    EXPECT_GT(index, 1);
+    API_Attribute again{};
+    again.header.typeID = API_LayerID;
+    std::strcpy(again.header.name, "GX_Operators");
+    EXPECT_EQ(InStep([&] {
+                  return Slot<HostProc_Attribute_Create>(Slot_Attribute_Create)(0, &again, nullptr);
+              }),
+              APIERR_NAMEALREADYUSED);
+    API_Attr_Head head{};
+    head.typeID = API_LayerID;
+    std::strcpy(head.name, "GX_Operators");
+    ASSERT_EQ(Slot<HostProc_Attribute_Search>(Slot_Attribute_Search)(0, &head), NoError);
+    EXPECT_EQ(head.index, index);
+    API_Attribute layer{};
+    layer.header = head;
+    layer.header.flags = 0;
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Attribute_Modify>(Slot_Attribute_Modify)(0, &layer, nullptr);
+              }),
+              NoError);
+    API_Attribute read{};
+    read.header.typeID = API_LayerID;
+    read.header.index = index;
+    ASSERT_EQ(Slot<HostProc_Attribute_Get>(Slot_Attribute_Get)(0, &read), NoError);
+    EXPECT_EQ(read.header.flags, 0);
+    std::strcpy(head.name, "missing");
+    EXPECT_EQ(Slot<HostProc_Attribute_Search>(Slot_Attribute_Search)(0, &head), APIERR_BADINDEX);
+    // The attribute tables hold the indices the add-on's defaults use.
+    for (const auto& [type, highest] : {std::pair{API_PenID, 144}, std::pair{API_FilltypeID, 65},
+                                        std::pair{API_MaterialID, 99},
+                                        std::pair{API_LinetypeID, 64}}) {
+        Int32 count = 0;
+        ASSERT_EQ(Slot<HostProc_Attribute_GetNum>(Slot_Attribute_GetNum)(0, type, &count), NoError);
+        EXPECT_GE(count, highest) << "type " << type;
+    }
+}
+
+TEST_F(ProjectTest, DefaultsPerTypeAndAOneFieldMask)
+{
+    auto get = Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults);
+    API_Element text = Record(API_TextID);
+    ASSERT_EQ(get(0, &text, nullptr), NoError);
+    API_Attribute font{};
+    font.header.typeID = API_FontID;
+    font.header.index = text.text.font;
+    ASSERT_EQ(Slot<HostProc_Attribute_Get>(Slot_Attribute_Get)(0, &font), NoError);
+    EXPECT_STREQ(font.header.name, "Arial");
+    API_Element mesh = Record(API_MeshID);
+    ASSERT_EQ(get(0, &mesh, nullptr), NoError);
+    EXPECT_EQ(mesh.header.layer, 1);
+
+    // The polyline default's first field after the header, marked by its first mask byte only.
+    API_Element polyline = Record(API_PolyLineID);
+    polyline.polyLine.pen = 0x0201;
+    polyline.polyLine.ltypeInd = 33;
+    API_Element mask{};
+    mask.bytes[sizeof(API_Elem_Head)] = 0xFF;
+    ASSERT_EQ(Slot<HostProc_Element_ChangeDefaults>(Slot_Element_ChangeDefaults)(0, &polyline,
+                                                                                  nullptr, &mask),
+              NoError);
+    API_Element read = Record(API_PolyLineID);
+    ASSERT_EQ(get(0, &read, nullptr), NoError);
+    EXPECT_EQ(read.polyLine.pen, 0x0201) << "the whole field changes";
+    EXPECT_EQ(read.polyLine.ltypeInd, 1) << "the next field stays";
+}
+
+TEST_F(ProjectTest, WindowsAndDatabasesMoveApart)
+{
+    StandIn::Host().projectHandler = [](Int32, Int32) { return NoError; };
+    StandIn::Host().projectEventMask = -1;
+    auto database = Slot<HostProc_Database>(Slot_Database);
+    auto automate = Slot<HostProc_Automate>(Slot_Automate);
+    API_WindowInfo info{};
+    info.typeID = APIWind_3DModelID;
+    ASSERT_EQ(automate(0, APICode("CHWD"), &info, nullptr), NoError);
+    EXPECT_EQ(StandIn::LastProjectEvents(), (std::vector<Int32>{APINotify_ChangeWindow}));
+    API_DatabaseInfo db{};
+    ASSERT_EQ(database(0, APICode("GDAT"), &db, nullptr), NoError);
+    EXPECT_EQ(db.typeID, APIDb_3DModelID);
+    API_Element hotspot = Record(API_HotspotID);
+    EXPECT_EQ(InStep([&] { return Create(&hotspot); }), APIERR_BADDATABASE)
+        << "the 3D model holds no elements of its own";
+    db = API_DatabaseInfo{};
+    db.typeID = APIDb_FloorPlanID;
+    ASSERT_EQ(database(0, APICode("CDAT"), &db, nullptr), NoError);
+    EXPECT_EQ(InStep([&] { return Create(&hotspot); }), NoError);
+    info = API_WindowInfo{};
+    ASSERT_EQ(database(0, APICode("GWIN"), &info, nullptr), NoError);
+    EXPECT_EQ(info.typeID, APIWind_3DModelID) << "the window stays while the database moves";
+
+    // A section marker opens a database of its own.
+    API_Element marker = Record(API_CutPlaneID);
+    ASSERT_EQ(InStep([&] { return Create(&marker); }), NoError);
+    EXPECT_EQ(marker.cutPlane.databaseType, APIDb_SectionID);
+    db = API_DatabaseInfo{};
+    db.typeID = APIDb_SectionID;
+    EXPECT_EQ(database(0, APICode("CDAT"), &db, nullptr), APIERR_BADDATABASE);
+    db.databaseUnId = marker.cutPlane.databaseUnId;
+    ASSERT_EQ(database(0, APICode("CDAT"), &db, nullptr), NoError);
+    EXPECT_TRUE(ElemList(0).empty()) << "the floor plan's elements are not in the section";
+    EXPECT_EQ(automate(0, APICode("RBLD"), nullptr, nullptr), NoError);
+    EXPECT_EQ(StandIn::Rebuilds(), 1);
+}
+
+TEST_F(ProjectTest, StoriesAreListedAndChosen)
+{
+    API_StoryInfo info{};
+    ASSERT_EQ(StandIn::ProjectEnvironment(APICode("GSTO"), &info, nullptr), NoError);
+    ASSERT_NE(info.data, nullptr);
+    EXPECT_EQ(info.actStory, 0);
+    EXPECT_EQ((*info.data)[1].level, 3.0);
+    GSHandle stories = reinterpret_cast<GSHandle>(info.data);
+    BMKillHandle(&stories);
+    API_StoryCmdType cmd{};
+    cmd.action = APIStory_GoTo;
+    cmd.index = 1;
+    ASSERT_EQ(StandIn::ProjectEnvironment(APICode("CSTO"), &cmd, nullptr), NoError);
+    cmd.index = 9;
+    EXPECT_EQ(StandIn::ProjectEnvironment(APICode("CSTO"), &cmd, nullptr), APIERR_BADINDEX);
+    ASSERT_EQ(StandIn::ProjectEnvironment(APICode("GSTO"), &info, nullptr), NoError);
+    EXPECT_EQ(info.actStory, 1);
+    stories = reinterpret_cast<GSHandle>(info.data);
+    BMKillHandle(&stories);
+}
+
+// --- the project's life ------------------------------------------------------------------------
+
+std::vector<Int32> projectEvents;
+std::vector<bool> moduleDataAtEvent;  // whether "" was stored when each event arrived
+
+GSErrCode ProjectHandler(Int32 code, Int32)
+{
+    projectEvents.push_back(code);
+    std::vector<char> data;
+    moduleDataAtEvent.push_back(StandIn::ModuleData(u"", &data));
+    if (code == APINotify_PreSave) {
+        API_ModulData info{};
+        info.dataVersion = 1;
+        info.dataHdl = HandleOf(std::vector<char>{'s', 0});
+        Slot<HostProc_ModulData_Store>(Slot_ModulData_Store)(0, &info, u"");
+        BMKillHandle(&info.dataHdl);
+    }
+    return NoError;
+}
+
+TEST_F(ProjectTest, SaveAndOpenKeepTheProjectAndSendTheirEventsInOrder)
+{
+    StandIn::Host().projectHandler = ProjectHandler;
+    StandIn::Host().projectEventMask = -1;
+    projectEvents.clear();
+    moduleDataAtEvent.clear();
+    StandIn::UserAction("draw", [] {
+        StandIn::DrawElement(API_MeshID, {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}});
+        StandIn::DrawElement(API_LineID, {{0, 0, 0}, {5, 5, 0}});
+        return true;
+    });
+    const API_Guid mesh = StandIn::ElementList(API_MeshID).front();
+    API_Elem_Head head{};
+    head.guid = mesh;
+    std::vector<char> tag(600);
+    for (size_t i = 0; i < tag.size(); ++i)
+        tag[i] = char(255 - i);
+    API_ElementUserData data{};
+    data.dataVersion = 2;
+    data.platformSign = APIPlatformSign_Win;
+    data.dataHdl = HandleOf(tag);
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(0, &head,
+                                                                                     &data);
+              }),
+              NoError);
+    BMKillHandle(&data.dataHdl);
+    MakeLayer("Glebix Hidden", APILay_Hidden);
+
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("glebixon-project-test-" + std::to_string(getpid()) + ".json"))
+                                 .string();
+    std::string error;
+    ASSERT_TRUE(StandIn::SaveProjectFile(file, &error)) << error;
+    EXPECT_EQ(projectEvents, (std::vector<Int32>{APINotify_PreSave, APINotify_Save}));
+    const std::string saved = ModelText();
+
+    StandIn::NewProject();
+    EXPECT_TRUE(StandIn::ElementList().empty());
+    EXPECT_EQ(StandIn::LastProjectEvents(), (std::vector<Int32>{APINotify_Close, APINotify_New}));
+    projectEvents.clear();
+    moduleDataAtEvent.clear();
+    ASSERT_TRUE(StandIn::OpenProjectFile(file, &error)) << error;
+    EXPECT_EQ(projectEvents, (std::vector<Int32>{APINotify_Close, APINotify_Open}));
+    EXPECT_EQ(moduleDataAtEvent, (std::vector<bool>{false, true}))
+        << "the module data is there when the opened event arrives";
+    EXPECT_TRUE(ModelText() == saved);
+    EXPECT_EQ(StandIn::UndoDepth(), 0);
+
+    API_ElementUserData read{};
+    ASSERT_EQ(Slot<HostProc_Element_GetUserData>(Slot_Element_GetUserData)(0, &head, &read, 0),
+              NoError);
+    EXPECT_EQ(Bytes(read.dataHdl), tag);
+    BMKillHandle(&read.dataHdl);
+    const API_Guid fresh = CreateHotspot(1);
+    EXPECT_FALSE(fresh == mesh) << "GUIDs stay unique after opening";
+
+    struct Bad {
+        const char* text;
+    } bad[] = {{"not json"}, {"{}"}, {R"({"format":"glebixon-host-project","version":1})"}};
+    for (const Bad& b : bad) {
+        std::ofstream(file) << b.text;
+        projectEvents.clear();
+        EXPECT_FALSE(StandIn::OpenProjectFile(file, &error)) << b.text;
+        EXPECT_TRUE(projectEvents.empty()) << "a bad file leaves the project as it was";
+    }
+    EXPECT_EQ(StandIn::ElementList().size(), 3u);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
