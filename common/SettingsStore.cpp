@@ -20,34 +20,6 @@ namespace {
 
 // --- helpers -----------------------------------------------------------------------------------
 
-MV_String LocationText(const IO::Location& location)
-{
-    MV_String text("", MV_EncodingSystem);
-    text.AppendChars(location.GetPath(), UInt32(location.GetPathLength()));
-    return text;
-}
-
-// Special location 14, a backslash and the name.
-GSErrCode PreferencesFilePath(const MV_String& name, MV_String* path)
-{
-    IO::Location folder;
-    if (const GSErrCode err = IO::GetSpecialLocation(SpecialLocation_Preferences, &folder);
-        err != NoError)
-        return err;
-    *path = LocationText(folder) + "\\" + name;
-    return NoError;
-}
-
-bool MainVersion(Int32* version)
-{
-    API_ServerApplicationInfo info;
-    std::memset(&info, 0, sizeof(info));
-    if (ACAPI_Environment(APICode("APPL"), &info) != NoError)
-        return false;
-    *version = info.mainVersion;
-    return true;
-}
-
 // The integer in a text (ParseInteger on its system code-page form).
 Int32 ParseIntegerOf(const MV_String& text)
 {
@@ -362,25 +334,68 @@ bool WriteSettingsFile()
     return WriteSettingsTo(path, SettingsStore);
 }
 
+// --- paths --------------------------------------------------------------------------------------
+
+MV_String LocationToString(const IO::Location& location)
+{
+    Int32 length = location.GetPathLength();
+    const GS::UniChar* units = location.GetPath();
+    if (length > 0 && units[length - 1] == u'\\')
+        --length;
+    MV_String text("", MV_EncodingSystem);
+    text.AppendChars(units, UInt32(length));
+    return text;
+}
+
+GSErrCode PreferencesFilePath(const MV_String& name, MV_String* path)
+{
+    IO::Location folder;
+    if (const GSErrCode err = IO::GetSpecialLocation(SpecialLocation_Preferences, &folder);
+        err != NoError)
+        return err;
+    *path = LocationToString(folder) + "\\" + name;
+    return NoError;
+}
+
+bool HostMainVersion(Int32* version)
+{
+    API_ServerApplicationInfo info;
+    std::memset(&info, 0, sizeof(info));
+    if (ACAPI_Environment(APICode("APPL"), &info) != NoError)
+        return false;
+    *version = info.mainVersion;
+    return true;
+}
+
+bool DeleteFileAtLocation(const MV_String& location)
+{
+    if (location.buffer == nullptr)
+        return false;
+    IO::Location folder(location.buffer, Int32(location.length));
+    IO::Location name;
+    if (folder.GetLastLocalName(&name) != NoError || folder.DeleteLastLocalName() != NoError)
+        return false;
+    return IO::DeleteName(folder, name) == NoError;
+}
+
 // --- suite manager and marker ------------------------------------------------------------------
+
+bool SuiteMarkerPath(Int32 n, MV_String* path)
+{
+    MV_String name("Glebixon_10_", MV_EncodingSystem);
+    name += FormatInteger(n, 0);
+    name += ".sui";
+    return PreferencesFilePath(name, path) == NoError;
+}
 
 bool WriteSuiteMarker(bool loaded)
 {
     Int32 version = 0;
-    if (!MainVersion(&version))
-        return false;
     MV_String path;
-    MV_String name("Glebixon_10_", MV_EncodingSystem);
-    name += FormatInteger(version, 0);
-    name += ".sui";
-    if (PreferencesFilePath(name, &path) != NoError)
+    if (!HostMainVersion(&version) || !SuiteMarkerPath(version, &path))
         return false;
-    if (FileExists(path)) {
-        IO::Location folder = PathLocation(path);
-        IO::Location last;
-        if (folder.GetLastLocalName(&last) == NoError && folder.DeleteLastLocalName() == NoError)
-            IO::DeleteName(folder, last);
-    }
+    if (FileExists(path))
+        DeleteFileAtLocation(path);
     MV_List<MV_Setting> marker;
     MV_Setting setting;
     setting.key = MV_String("Tessaron Loaded", MV_EncodingSystem);
@@ -410,7 +425,7 @@ bool SuiteFileExists()
 {
     Int32 version = 0;
     MV_String path;
-    return MainVersion(&version) && SuiteFilePath(version, &path) && FileExists(path);
+    return HostMainVersion(&version) && SuiteFilePath(version, &path) && FileExists(path);
 }
 
 // --- product identity --------------------------------------------------------------------------

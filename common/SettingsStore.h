@@ -78,8 +78,22 @@ bool SettingsToFileText(const MV_List<MV_Setting>& settings, MV_TextBuffer* text
 // Swaps the two halves of every byte; the same call turns them back.
 void SwapByteHalves(char* bytes, UInt32 count);
 
+// --- paths in the preferences folder -----------------------------------------------------------
+
+// A location's path text without a trailing backslash.
+MV_String LocationToString(const IO::Location& location);
+// Special location 14, a backslash and the name; the host's error when it has no such location.
+GSErrCode PreferencesFilePath(const MV_String& name, MV_String* path);
+// The host's main version (22 or 21) from its application information.
+bool HostMainVersion(Int32* version);
+// Deletes the file a path names; true exactly when it was deleted.
+bool DeleteFileAtLocation(const MV_String& location);
+
 // --- suite manager and marker ------------------------------------------------------------------
 
+// Path of the suite marker for host main version n: special location 14, a backslash and
+// "Glebixon_10_<n>.sui". False when the host has no such location.
+bool SuiteMarkerPath(Int32 n, MV_String* path);
 // Writes the marker file "Glebixon_10_<main version>.sui" with "Tessaron Loaded" TRUE or FALSE.
 bool WriteSuiteMarker(bool loaded);
 // Whether the suite manager runs beside this add-on: it answers 'SUIT' (answered true), or its

@@ -48,13 +48,6 @@ void CopyToUnits(const MV_String& text, GS::UniChar* field, UInt32 capacity)
     field[n] = 0;
 }
 
-MV_String LocationText(const IO::Location& location)
-{
-    MV_String text("", MV_EncodingSystem);
-    text.AppendChars(location.GetPath(), UInt32(location.GetPathLength()));
-    return text;
-}
-
 bool ApplicationInfo(API_ServerApplicationInfo* info)
 {
     std::memset(info, 0, sizeof(*info));
@@ -144,38 +137,12 @@ GSErrCode FreeData()
     return NoError;
 }
 
-bool SuiteMarkerPath(Int32 n, MV_String* path)
-{
-    IO::Location folder;
-    if (IO::GetSpecialLocation(SpecialLocation_Preferences, &folder) != NoError)
-        return false;
-    MV_String result = LocationText(folder);
-    result += "\\Glebixon_10_";
-    result += FormatInteger(n, 0);
-    result += ".sui";
-    *path = result;
-    return true;
-}
-
 void DeleteSuiteMarker()
 {
-    API_ServerApplicationInfo info;
-    if (!ApplicationInfo(&info))
-        return;
+    Int32 version = 0;
     MV_String path;
-    if (SuiteMarkerPath(info.mainVersion, &path))
+    if (HostMainVersion(&version) && SuiteMarkerPath(version, &path))
         DeleteFileAtLocation(path);
-}
-
-bool DeleteFileAtLocation(const MV_String& location)
-{
-    if (location.buffer == nullptr)
-        return false;
-    IO::Location folder(location.buffer, Int32(location.length));
-    IO::Location name;
-    if (folder.GetLastLocalName(&name) != NoError || folder.DeleteLastLocalName() != NoError)
-        return false;
-    return IO::DeleteName(folder, name) == NoError;
 }
 
 MV_String DataFolderPath(bool folderOnly)
@@ -183,7 +150,7 @@ MV_String DataFolderPath(bool folderOnly)
     IO::Location own;
     if (ACAPI_GetOwnLocation(&own) != NoError)
         return MV_String();
-    MV_String path = LocationText(own);
+    MV_String path = LocationToString(own);
     if (folderOnly)
         CutLastPathComponent(path);
     return path;

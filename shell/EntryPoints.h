@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/MVString.h"
+#include "common/SettingsStore.h"
 
 #include "HostApi.h"
 
@@ -19,13 +20,9 @@ GSErrCode Initialize(API_Token token);
 // Closes the palettes and deletes the suite marker.
 GSErrCode FreeData();
 
-// Path of the suite marker for host main version n: special location 14, a backslash and
-// "Glebixon_10_<n>.sui". False when the host has no such location.
-bool SuiteMarkerPath(Int32 n, MV_String* path);
-// Deletes the marker of the running host version; failures are silent.
+// Deletes the marker of the running host version; failures are silent. SuiteMarkerPath and
+// DeleteFileAtLocation live in common/SettingsStore.h, which the suite marker writer shares.
 void DeleteSuiteMarker();
-// Deletes the file a path names; true exactly when it was deleted.
-bool DeleteFileAtLocation(const MV_String& location);
 // The add-on file's own path, or with folderOnly the folder that holds it.
 MV_String DataFolderPath(bool folderOnly);
 // Keeps what stands before the last backslash; a text without one becomes empty.

@@ -87,6 +87,8 @@ std::string Scenario::HostFile(const std::string& path) const
 {
     if (path.rfind("prefs/", 0) == 0)
         return prefsFolder_ + "/" + path.substr(6);
+    if (!path.empty() && path[0] != '/' && !scriptFolder_.empty())
+        return scriptFolder_ + "/" + path;
     return path;
 }
 
@@ -285,6 +287,8 @@ bool Scenario::RunFile(const std::string& path)
         std::cerr << path << ": cannot open\n";
         return false;
     }
+    const size_t slash = path.find_last_of('/');
+    scriptFolder_ = slash == std::string::npos ? "." : path.substr(0, slash);
     // Each script starts from the host the command line set up.
     const StandIn::Environment startEnvironment = StandIn::HostEnvironment();
     bool ok = true;

@@ -4,7 +4,8 @@
 // with a step label in brackets ("[2.1] menu 32501 1") that failure messages repeat.
 //   host KEY VALUE       what the host reports: app-id N, variant TEXT, window floor-plan|3d|
 //                        worksheet|section|N, suite-manager yes|no (before load)
-//   file-create PATH     creates an empty file; "prefs/NAME" lies in the preferences folder
+//   file-create PATH     creates an empty file; "prefs/NAME" lies in the preferences folder,
+//                        other relative paths in the script's folder
 //   load                 binds the add-on and calls its entry points up to Initialize, then opens
 //                        the runner's --project file if there is one; the script stops when the
 //                        add-on refuses or a step fails
@@ -57,7 +58,8 @@ public:
 
     // For the areas' actions.
     StandIn::AddOn* LoadedAddOn() const { return loaded_ ? addOn_.get() : nullptr; }
-    // A path of the script: "prefs/NAME" lies in the preferences folder.
+    // A path of the script: "prefs/NAME" lies in the preferences folder, other relative paths
+    // in the script's own folder.
     std::string HostFile(const std::string& path) const;
     const std::string& PrefsFolder() const { return prefsFolder_; }
 
@@ -69,6 +71,7 @@ private:
     std::string addOnPath_;
     std::string version_;
     std::string startProject_;
+    std::string scriptFolder_;
     std::string prefsFolder_;
     std::unique_ptr<StandIn::AddOn> addOn_;
     bool loaded_ = false;

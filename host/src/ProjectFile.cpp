@@ -281,7 +281,8 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
             if (nameBytes.size() % 2 != 0)
                 throw FileError{"bad module data name"};
             std::u16string name(nameBytes.size() / 2, u'\0');
-            std::memcpy(name.data(), nameBytes.data(), nameBytes.size());
+            if (!nameBytes.empty())
+                std::memcpy(name.data(), nameBytes.data(), nameBytes.size());
             StoredModuleData data;
             data.dataVersion = m.at("version").get<Int32>();
             data.platformSign = m.at("platform").get<UInt16>();
