@@ -11,3 +11,21 @@ bool FindLibPartOrAsk(const MV_String& /*name*/, Int32* index, bool /*ask*/,
         *index = 1;
     return true;
 }
+
+// Standing in until the host's library store can be searched: no part of the built-in
+// library is found by name, no file path and no preview is known.
+Int32 FindLibPartIndexByName(const MV_String& /*name*/, Int32 /*libraryType*/)
+{
+    return -1;
+}
+
+bool GetLibPartFilePath(Int32 /*index*/, MV_String* /*path*/)
+{
+    return false;
+}
+
+bool ReadLibPartPreviewSection(Int32 /*index*/, GSHandle* data)
+{
+    *data = nullptr;
+    return false;
+}

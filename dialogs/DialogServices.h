@@ -1,7 +1,17 @@
-// dialogs/DialogServices.h - what the shell uses of the settings dialogs at load time.
+// dialogs/DialogServices.h - small services the settings dialogs share with the rest of the add-on.
+//
+// The layer check of every OK button, alerts with buttons, reading item and pop-up texts into
+// MV_String, icons from the add-on's resources in items and list cells, the survey-point code
+// fields, the font pop-up, file-name helpers and a quicksort over arrays of fixed-size records.
+// Also the state of the modeless point palette. None of the services keeps state between calls.
 #pragma once
 
+#include "common/MVList.h"
+#include "common/MVString.h"
+
 #include "HostTypes.h"
+
+struct PointSettings;
 
 // State of the modeless point palette that follows point input.
 struct PointPaletteStateRec {
@@ -13,3 +23,74 @@ extern PointPaletteStateRec PointPaletteState;
 
 // Dialog id 0, flags 0, last usable layer 1.
 void ResetPointPaletteState();
+
+// True when the layer exists and is shown and unlocked. A layer that cannot be read gets the
+// alert "former layer deleted" and false. A hidden or locked one gets the question with
+// "Show/Unlock" and "Cancel": Cancel gives false; otherwise both bits are cleared and the
+// layer written back, true when the host accepted the change.
+bool CheckLayerUsable(Int16 layer);
+
+// The dialog manager's alert with up to three buttons (empty texts give none); returns the
+// number of the button pressed, from 1.
+Int16 ShowAlertButtons(Int16 kind, const MV_String& title, const MV_String& largeText,
+                       const MV_String& smallText, const MV_String& button1,
+                       const MV_String& button2, const MV_String& button3);
+
+// One colour of a fill control's sample: slot 0 the fill's contour pen (colour 2), 1 its
+// foreground pen (colour 0), 2 its background pen (colour 1). Pen 65535 changes nothing; pen 0
+// is black, in slot 2 white; a pen the host cannot read changes nothing.
+void SetColourSwatch(Int16 dialId, Int16 fillItem, UInt16 pen, Int16 slot);
+// The colour number and 8-bit components SetColourSwatch passes on; false when it passes none.
+bool ColourSwatchColour(UInt16 pen, Int16 slot, Int16* colourNumber, UInt8 rgb[3]);
+
+// Icons of the add-on's own resources in an item or a list cell; false when there is no such
+// icon. The read-back gives the cell's icon id, 0 for none.
+bool SetItemIcon(Int16 dialId, Int16 item, Int16 iconId);
+bool SetListTabItemIcon(Int16 dialId, Int16 listItem, Int16 row, Int16 field, Int16 iconId);
+Int16 GetListTabItemIconId(Int16 dialId, Int16 listItem, Int16 row, Int16 field);
+
+// The item's text; the empty text for an item without one.
+MV_String GetItemString(Int16 dialId, Int16 item);
+// The pop-up entry's text (entry from 1; 0 is the selected entry).
+MV_String GetPopupItemString(Int16 dialId, Int16 popupItem, Int16 entry);
+
+// The survey-point code fields: the number item and the code-text item.
+enum PointCodeMode : Int16 {
+    PointCodeShow = 0,   // the running number, padded with zeros to five digits
+    PointCodeClean = 1,  // on change: first five characters, every non-digit becomes "0"
+    PointCodeRead = 2    // the number from the first five characters, the code's first 20
+};
+void FilterNumericItemText(Int16 dialId, Int16 numberItem, Int16 codeItem, Int16 mode,
+                           PointSettings& point);
+
+// Fills the pop-up with the font names, one entry each, and selects the current font (matched
+// ignoring case), else the default font, else entry 1.
+void FillFontPopup(Int16 dialId, Int16 popupItem, const MV_String& currentName,
+                   const MV_String& defaultName, const MV_List<MV_String>& fontNames);
+
+// The index of the library part of that name and library type (11 pictures, 4 objects); -1
+// when the loaded libraries have none.
+Int32 FindLibPartIndex(const char* name, Int32 libraryType);
+Int32 GetLibPartIndexByName(const MV_String& name, Int32 libraryType);
+
+// File names: only the backslash separates folders.
+// The text after the last backslash (the whole path without one); empty for a null path.
+MV_String FileNameFromPath(const MV_String& path);
+// The text after the last "." that follows the last backslash; empty when nothing follows.
+MV_String GetFileExtension(const MV_String& path);
+// Everything before the extension's dot (the whole path without one), "." and extension;
+// a null path stays as it is.
+void ReplaceFileExtension(MV_String& path, const MV_String& extension);
+// out := source; returns out.
+MV_String& CopyStringOut(const MV_String& source, MV_String& out);
+
+// Sorting records of elementSize bytes in place, positions from 1. scratch holds one record.
+struct SortDescriptor {
+    void* scratch;
+    bool (*before)(const void* a, const void* b, void* context);
+    void* base;
+    UInt32 elementSize;
+};
+// Sorts positions lo to hi (inclusive, lo <= hi); not stable. Leaves the array as it is when
+// the pivot buffer cannot be allocated.
+void QuickSortArray(Int32 lo, Int32 hi, const SortDescriptor& sort, void* context);

@@ -8,7 +8,7 @@
 // sections "[BASE]" of lines "INDEX<TAB>TEXT"; indices count from 1, gaps are empty entries.
 //
 // A dialog file holds lines of blank-separated fields, a text following " : " at the end:
-//   dialog ID KIND WIDTH HEIGHT : TITLE        KIND modal, modeless or palette
+//   dialog ID KIND WIDTH HEIGHT : TITLE        KIND modal, modeless, palette or tabpage
 //   item ID KIND LEFT TOP WIDTH HEIGHT [min=N] [max=N] [value=N] : TEXT
 //   icon ID : NAME
 // Items belong to the dialog above them. Item kinds: button, text, edit, popup, check, radio,
@@ -135,7 +135,7 @@ struct DialogItem {
     int32_t id = 0;
     int32_t kind = 0;
     int32_t rect[4] = {};
-    uint32_t flags = 0;
+    uint32_t flags = 0;  // 1 min, 2 max, 4 integer; radio group in the high 16 bits
     double minimum = 0.0;
     double maximum = 0.0;
     double value = 0.0;
@@ -149,6 +149,8 @@ struct Dialog {
     int32_t height = 0;
     std::string title;
     std::vector<DialogItem> items;
+    std::vector<std::pair<int32_t, std::vector<std::string>>> help;  // item, texts
+    std::vector<std::pair<int32_t, int32_t>> pages;                  // tab item, page dialog
 };
 
 struct DialogFiles {
@@ -193,10 +195,11 @@ bool IdTaken(const std::vector<T>& list, int32_t id)
 
 bool ReadDialogFile(const std::string& path, DialogFiles* out)
 {
-    static const char* const dialogKinds[] = {"modal", "modeless", "palette"};
+    static const char* const dialogKinds[] = {"modal", "modeless", "palette", "tabpage"};
     static const char* const itemKinds[] = {"button", "text", "edit", "popup", "check",
                                             "radio", "listbox", "useritem", "icon", "picture",
-                                            "group", "iconbutton"};
+                                            "group", "iconbutton", "usercontrol", "slider",
+                                            "separator", "richedit", "tabcontrol"};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << path << ": cannot open\n";
@@ -245,10 +248,10 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
             Dialog d;
             d.title = text;
             if (f.size() != 5 || !ParseInt(f[1], &d.id) || d.id < 1 || d.id > 32767 ||
-                (d.kind = KindNumber(f[2], dialogKinds, 3)) == 0 || !ParseInt(f[3], &d.width) ||
+                (d.kind = KindNumber(f[2], dialogKinds, 4)) == 0 || !ParseInt(f[3], &d.width) ||
                 !ParseInt(f[4], &d.height) || d.width < 0 || d.height < 0 || d.width > 32767 ||
                 d.height > 32767) {
-                std::cerr << where << "expected dialog ID modal|modeless|palette WIDTH HEIGHT : TITLE\n";
+                std::cerr << where << "expected dialog ID modal|modeless|palette|tabpage WIDTH HEIGHT : TITLE\n";
                 return false;
             }
             if (IdTaken(out->dialogs, d.id)) {
@@ -257,6 +260,50 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
             }
             out->dialogs.push_back(d);
             dialog = &out->dialogs.back();
+            continue;
+        }
+        if (f[0] == "page") {
+            int32_t item = 0;
+            int32_t page = 0;
+            bool tab = false;
+            if (dialog == nullptr || f.size() != 3 || !ParseInt(f[1], &item) ||
+                !ParseInt(f[2], &page) || page < 1 || page > 32767 || page == dialog->id) {
+                std::cerr << where << "expected page ITEM PAGEDIALOG below a dialog\n";
+                return false;
+            }
+            for (const DialogItem& i : dialog->items)
+                tab = tab || (i.id == item && i.kind == 17);
+            if (!tab) {
+                std::cerr << where << "item " << item << " is not a tabcontrol of the dialog\n";
+                return false;
+            }
+            dialog->pages.emplace_back(item, page);
+            continue;
+        }
+        if (f[0] == "help") {
+            int32_t id = 0;
+            bool taken = false;
+            std::vector<std::string> texts;
+            for (size_t b = 0, e = 0; e != std::string::npos; b = e + 1) {
+                e = text.find('|', b);
+                texts.push_back(text.substr(b, e == std::string::npos ? e : e - b));
+            }
+            if (dialog == nullptr || f.size() != 2 || !ParseInt(f[1], &id) || id < 1 ||
+                id > 32767 || texts.size() > 7) {
+                std::cerr << where << "expected help ITEM : TEXT|TEXT|... (up to 7) below a dialog\n";
+                return false;
+            }
+            if (!IdTaken(dialog->items, id)) {
+                std::cerr << where << "help for item " << id << ", which the dialog does not have\n";
+                return false;
+            }
+            for (const auto& h : dialog->help)
+                taken = taken || h.first == id;
+            if (taken) {
+                std::cerr << where << "help of item " << id << " defined twice\n";
+                return false;
+            }
+            dialog->help.emplace_back(id, texts);
             continue;
         }
         if (f[0] != "item") {
@@ -270,11 +317,15 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
         DialogItem item;
         item.text = text;
         bool ok = f.size() >= 7 && ParseInt(f[1], &item.id) && item.id >= 1 && item.id <= 32767 &&
-                  (item.kind = KindNumber(f[2], itemKinds, 12)) != 0;
+                  (item.kind = KindNumber(f[2], itemKinds, 17)) != 0;
         for (int i = 0; ok && i < 4; ++i)
             ok = ParseInt(f[3 + size_t(i)], &item.rect[i]) && item.rect[i] >= -32768 &&
                  item.rect[i] <= 32767;
         for (size_t i = 7; ok && i < f.size(); ++i) {
+            if (f[i] == "int") {
+                item.flags |= 4;
+                continue;
+            }
             const size_t eq = f[i].find('=');
             const std::string key = f[i].substr(0, eq);
             double v = 0;
@@ -285,12 +336,15 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
                 item.flags |= 2, item.maximum = v;
             else if (ok && key == "value")
                 item.value = v;
+            else if (ok && key == "group" && v >= 1 && v <= 65535 && v == double(int32_t(v)))
+                item.flags |= static_cast<uint32_t>(v) << 16;
             else
                 ok = false;
         }
         if (!ok) {
             std::cerr << where
-                      << "expected item ID KIND LEFT TOP WIDTH HEIGHT [min=N] [max=N] [value=N] : TEXT\n";
+                      << "expected item ID KIND LEFT TOP WIDTH HEIGHT [min=N] [max=N] [value=N] "
+                         "[int] [group=N] : TEXT\n";
             return false;
         }
         const bool hasMin = (item.flags & 1) != 0;
@@ -331,6 +385,30 @@ std::vector<unsigned char> DialogData(const Dialog& d)
     return data;
 }
 
+std::vector<unsigned char> PageData(const Dialog& d)
+{
+    std::vector<unsigned char> data;
+    Put32(data, static_cast<uint32_t>(d.pages.size()));
+    for (const auto& [item, page] : d.pages) {
+        Put32(data, static_cast<uint32_t>(item));
+        Put32(data, static_cast<uint32_t>(page));
+    }
+    return data;
+}
+
+std::vector<unsigned char> HelpData(const Dialog& d)
+{
+    std::vector<unsigned char> data;
+    Put32(data, static_cast<uint32_t>(d.help.size()));
+    for (const auto& [item, texts] : d.help) {
+        Put32(data, static_cast<uint32_t>(item));
+        Put32(data, static_cast<uint32_t>(texts.size()));
+        for (const std::string& text : texts)
+            PutText(data, text);
+    }
+    return data;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -366,7 +444,10 @@ int main(int argc, char** argv)
 
     std::vector<unsigned char> blob = {'G', 'X', 'R', 'S'};
     Put32(blob, 1);
-    Put32(blob, static_cast<uint32_t>(lists.size() + dialogs.dialogs.size() +
+    size_t helpEntries = 0;
+    for (const Dialog& d : dialogs.dialogs)
+        helpEntries += (d.help.empty() ? 0 : 1) + (d.pages.empty() ? 0 : 1);
+    Put32(blob, static_cast<uint32_t>(lists.size() + dialogs.dialogs.size() + helpEntries +
                                       dialogs.icons.size() + files.size()));
     for (const auto& [id, entries] : lists) {
         std::vector<unsigned char> data;
@@ -380,8 +461,13 @@ int main(int argc, char** argv)
         }
         PutEntry(blob, "STR#", id, "", data);
     }
-    for (const Dialog& d : dialogs.dialogs)
+    for (const Dialog& d : dialogs.dialogs) {
         PutEntry(blob, "DLG ", d.id, "", DialogData(d));
+        if (!d.help.empty())
+            PutEntry(blob, "DLGH", d.id, "", HelpData(d));
+        if (!d.pages.empty())
+            PutEntry(blob, "DLGT", d.id, "", PageData(d));
+    }
     for (const auto& [id, name] : dialogs.icons)
         PutEntry(blob, "ICON", id, name, {});
     for (const auto& [name, data] : files)

@@ -1,49 +1,411 @@
-// shell/ToolPalette.cpp - the tool palette and its opening.
+// shell/ToolPalette.cpp - the tool palette: opening, menu texts, window kinds, clicks, pictures.
 //
-// The palette has no modeless dialog yet: it keeps whether it is open and shown, the window
-// kind it follows and the menu texts are not written, and loading the settings into
-// GlobalSettings stands in until the preferences file is read.
+// Standing in until their owners are built: the sub-palettes (none opens, so none is ever
+// visible or pressed), the information box of the About click, Compute all of Data update, the
+// tracking of item 8, and the library lookup of the pictures (common/LibPartLookup). Loading the
+// settings into GlobalSettings stands in until the preferences file is read.
 #include "ToolPalette.h"
 
 #include "AddOnState.h"
 #include "ComputeAll.h"
+#include "EntryPoints.h"
 #include "GlobalSettings.h"
 #include "LibraryFolder.h"
+#include "api/HostCalls.h"
 
+#include "common/Language.h"
+#include "common/LibPartLookup.h"
+#include "common/ResString.h"
+#include "common/SettingsStore.h"
+#include "dialogs/SettingsDialog.h"
 #include "model/Collection.h"
 #include "terrain/TerrainServices.h"
+
+#include "HostDialogs.h"
+
+#include <cstring>
 
 CToolsPlt ToolPalette;
 
 namespace {
 
+constexpr Int16 PaletteDialogId = 32400;
+constexpr Int16 FirstMenuList = 32500;
+constexpr Int16 MenuListCount = 7;
+constexpr Int16 MenuTextsList = 32510;
+constexpr Int16 CommonTextsList = 32710;
+constexpr Int16 ShowCoordinatesIcon = 32500;
+constexpr Int16 LastHelpItem = 14;
+constexpr Int32 PictureLibraryType = 11;
+constexpr UInt32 HiddenSwitchModifiers = DG_MOD_SHIFT | DG_MOD_COMMAND;
+constexpr double BoxEmptyMin = 1.79769313486231e308;
+
+constexpr char ProductVersion[] =
+#if GLEBIXON_AC == 21
+    "Glebixon 1.1.3.1001 (AC210) 13/05/2019";
+#else
+    "Glebixon 1.1.3.1001 (AC220) 13/05/2019";
+#endif
+
 // The preferences' load of every section into the settings object.
 void LoadSettings(GlobalSettingsCls& /*settings*/) {}
 
+// The sub-palettes: none is built yet, so none is open, visible or pressed.
+void PaletteCloseSubPalettes(CToolsPlt& /*palette*/) {}
+bool SubPaletteVisible(Int16 /*subPaletteDialog*/)
+{
+    return false;
+}
+void OpenSubPalette(Int16 /*subPaletteDialog*/, UInt32 /*hostFlags*/) {}
+
+// The information box with the product name, the manual's version and the version line.
+void ShowAboutDialog(const MV_String& /*product*/, Int32 /*major*/, Int32 /*minor*/,
+                     const MV_String& /*versionLine*/)
+{
+}
+
+// Data update and the Show Coordinates command.
+void DoComputeAll(GlobalSettingsCls& /*settings*/) {}
+void RefreshPaletteTracking(GlobalSettingsCls& /*settings*/) {}
+
+Int32 FrontWindowType()
+{
+    API_WindowInfo info;
+    std::memset(&info, 0, sizeof(info));
+    return ACAPI_Database(APICode("GWIN"), &info) == NoError ? info.typeID : 0;
+}
+
+void RedrawGroupItems(const CToolsPlt& palette)
+{
+    for (Int16 item = PaletteItem_Input; item <= PaletteItem_DataUpdate; ++item)
+        DGRedrawItem(palette.dialogId, item);
+}
+
+void SetMenuItemText(Int16 menuList, Int32 item, const MV_String& text)
+{
+    API_MenuItemRef ref;
+    std::memset(&ref, 0, sizeof(ref));
+    ref.menuResID = menuList;
+    ref.itemIndex = item;
+    ACAPI_Interface(APICode("SMIT"), &ref, const_cast<GS::UniChar*>(TextUnits(text)));
+}
+
+void SetMenuTexts(CToolsPlt& palette)
+{
+    const bool visible = palette.IsVisible();
+    const Int16 texts = Int16(MenuTextsList + LanguageIndex);
+    const MV_String first = LoadResString(texts, visible ? 2 : 1);
+    const MV_String language = LoadResString(texts, 3);
+    const MV_String about = LoadResString(texts, 4);
+    for (Int16 list = FirstMenuList; list < FirstMenuList + MenuListCount; ++list) {
+        SetMenuItemText(list, 1, first);
+        SetMenuItemText(list, 2, language);
+        SetMenuItemText(list, 3, about);
+    }
+    if (palette.dialogId != 0) {
+        for (Int16 item = 1; item <= LastHelpItem; ++item)
+            DGSetItemHelpIndex(palette.dialogId, item, Int16(LanguageIndex + 1));
+        palette.SetFocus();
+    }
+}
+
+void UpdateByWindow(CToolsPlt& palette)
+{
+    if (palette.dialogId == 0)
+        return;
+    PaletteCloseSubPalettes(palette);
+    RedrawGroupItems(palette);
+    const Int32 window = FrontWindowType();
+    const bool section = window == APIWind_SectionID;
+    const bool worksheet = window == APIWind_WorksheetID;
+    palette.inputEnabled = !section;
+    palette.earthmovingEnabled = !worksheet;
+    palette.streetFurnitureEnabled = !section && !worksheet;
+    palette.parametersEnabled = !section && !worksheet;
+    palette.updateEnabled = !worksheet;
+    for (Int16 item = PaletteItem_ReadoutFrame; item <= LastHelpItem; ++item)
+        DGSetItemEnable(palette.dialogId, item, !section && !worksheet);
+    if (!SosiModeActive) {
+        const bool shown = palette.IsVisible();
+        // The menu's first item follows whatever the window kind changed.
+        if (worksheet && shown) {
+            palette.Hide();
+            SetMenuTexts(palette);
+        } else if (!worksheet && !shown) {
+            palette.Show();
+            SetMenuTexts(palette);
+        }
+    }
+    RedrawGroupItems(palette);
+    DGRedrawDialog(palette.dialogId);
+}
+
+MV_String VersionLine()
+{
+    ProductInfo info;
+    ResetProductInfo(&info);
+    ParseProductVersion(MV_String(ProductVersion, MV_EncodingSystem), &info);
+    const Int16 texts = Int16(CommonTextsList + LanguageIndex);
+    return LoadResString(texts, 26) + " " + info.versionText + "  " + LoadResString(texts, 27) +
+           " " + info.dateText;
+}
+
+void AboutClicked(CToolsPlt& palette)
+{
+    DGMousePosData mouse;
+    std::memset(&mouse, 0, sizeof(mouse));
+    DGGetMousePosition(palette.dialogId, &mouse);
+    PaletteCloseSubPalettes(palette);
+    RedrawGroupItems(palette);
+    if (mouse.modifiers == HiddenSwitchModifiers && !SosiModeActive) {
+        SosiModeActive = true;
+        return;
+    }
+    ShowAboutDialog(MV_String("Glebixon", MV_EncodingSystem), 1, 1, VersionLine());
+}
+
+bool GroupEnabled(const CToolsPlt& palette, Int16 item)
+{
+    switch (item) {
+    case PaletteItem_Input: return palette.inputEnabled;
+    case PaletteItem_Earthmoving: return palette.earthmovingEnabled;
+    case PaletteItem_StreetFurniture: return palette.streetFurnitureEnabled;
+    case PaletteItem_Parameters: return palette.parametersEnabled;
+    default: return false;
+    }
+}
+
+// After every click: the read-out is reset and the operators layer is made sure of, with its
+// status flags 1 and 16.
+void AfterClick(CToolsPlt& palette)
+{
+    ResetToolReadout(palette);
+    CreateOperatorsLayer(OperatorNameList);
+}
+
+Int32 ItemClick(CToolsPlt& palette, Int16 item)
+{
+    bool redraw = true;
+    if (item == PaletteItem_About) {
+        AboutClicked(palette);
+        redraw = false;
+    } else if (item >= PaletteItem_Input && item <= PaletteItem_Parameters) {
+        if (GroupEnabled(palette, item)) {
+            UInt32 flags = 0;
+            const Int16 sub = PaletteGroupSubPalette(item, &flags);
+            const bool wasVisible = SubPaletteVisible(sub);
+            PaletteCloseSubPalettes(palette);
+            if (!wasVisible)
+                OpenSubPalette(sub, flags);
+        } else {
+            redraw = false;
+        }
+    } else if (item == PaletteItem_DataUpdate) {
+        if (palette.updateEnabled) {
+            PaletteCloseSubPalettes(palette);
+            RedrawGroupItems(palette);
+            DoComputeAll(GlobalSettings);
+        }
+        redraw = false;
+    }
+    if (redraw)
+        RedrawGroupItems(palette);
+    AfterClick(palette);
+    return 0;
+}
+
+// The index of a picture of the built-in library: its name without the extension, type 11.
+Int32 PicturePartIndex(const char* fileName)
+{
+    const MV_String name(fileName, MV_EncodingSystem);
+    const Int32 dot = name.FindLastChar('.');
+    return FindLibPartIndexByName(dot < 0 ? name : name.Substring(0, UInt32(dot)),
+                                  PictureLibraryType);
+}
+
 }  // namespace
+
+// --- CToolsPlt ----------------------------------------------------------------------------------
+
+CToolsPlt::CToolsPlt()
+{
+    std::memset(&trackedMesh, 0, sizeof(trackedMesh));
+    for (int i = 0; i < 3; ++i) {
+        trackedBox[i] = BoxEmptyMin;
+        trackedBox[i + 3] = -BoxEmptyMin;
+    }
+}
+
+CToolsPlt::~CToolsPlt()
+{
+    std::memset(&trackedMesh, 0, sizeof(trackedMesh));
+}
 
 void CToolsPlt::InitPalette()
 {
     Reset();
-    open = true;
-    visible = true;
+    resourceId = PaletteDialogId;
+    clientWidth = 64;
+    clientHeight = 395;
+    hostFlags = 71;
+    allowHostClose = true;
+    allowHostHide = true;
+    allowHostDisable = false;
+    MV_ToolsPlt::Open();
+    if (dialogId != 0)
+        DGSetItemImage(dialogId, PaletteItem_ShowCoordinates, ACAPI_GetOwnResModule(),
+                       ShowCoordinatesIcon);
     ResetToolReadout(*this);
+}
+
+void CToolsPlt::SetFocus()
+{
+    if (dialogId == 0)
+        return;
+    DGEnableMessage(dialogId, 0, 0, 0);
+    ResetToolReadout(*this);
+    DGSetFocus(dialogId, -1);
+}
+
+void CToolsPlt::OnClosed()
+{
+    PaletteCloseSubPalettes(*this);
+    PaletteClosed = true;
+    // The close message wrote the menu texts while the dialog still stood; now it is gone.
+    SetMenuTexts(*this);
 }
 
 void CToolsPlt::ToggleVisible()
 {
-    visible = !visible;
+    if (dialogId == 0)
+        return;
+    if (!DGIsModelessDialogVisible(dialogId)) {
+        Show();
+        UpdateItems();
+        return;
+    }
+    PaletteCloseSubPalettes(*this);
+    RedrawGroupItems(*this);
+    Hide();
+    UpdateItems();
+}
+
+void CToolsPlt::EnableItems(bool enable)
+{
+    if (dialogId == 0)
+        return;
+    itemsEnabled = enable;
+    for (Int16 item = 1; item <= LastHelpItem; ++item)
+        DGSetItemEnable(dialogId, item, enable);
+    RedrawGroupItems(*this);
 }
 
 void CToolsPlt::Close()
 {
-    open = false;
-    visible = false;
+    PaletteCloseSubPalettes(*this);
+    MV_ToolsPlt::Close();
+}
+
+void CToolsPlt::UpdateItems()
+{
+    SetMenuTexts(*this);
+}
+
+void CToolsPlt::UpdateState()
+{
+    UpdateByWindow(*this);
+}
+
+Int32 CToolsPlt::ItemClicked(Int16 item, void* /*data*/)
+{
+    return ItemClick(*this, item);
+}
+
+void CToolsPlt::ItemChanged(Int16 item, void* /*data*/)
+{
+    if (item != PaletteItem_ShowCoordinates)
+        return;
+    RefreshPaletteTracking(GlobalSettings);
+    DGSetItemValLong(dialogId, PaletteItem_ShowCoordinates, 0);
+}
+
+void CToolsPlt::NullMessage() {}
+
+void CToolsPlt::UpdateUserItem(Int16 item, void* data)
+{
+    const char* picture = PaletteItemPicture(*this, item);
+    if (picture != nullptr)
+        DrawImageInUserItem(static_cast<const DGUserUpdateData*>(data),
+                            PicturePartIndex(picture), true);
+}
+
+// --- palette functions --------------------------------------------------------------------------
+
+Int16 PaletteGroupSubPalette(Int16 item, UInt32* hostFlags)
+{
+    *hostFlags = 71;
+    switch (item) {
+    case PaletteItem_Input:
+        if (IsWorksheetWindowCurrent()) {
+            *hostFlags = 64;
+            return SubPalette_Sosi;
+        }
+        if (SosiModeActive)
+            return SubPalette_InputSosi;
+        return HostVariantAut ? SubPalette_InputAsc : SubPalette_Input;
+    case PaletteItem_Earthmoving:
+        if (IsSectionWindowCurrent()) {
+            *hostFlags = 2;
+            return SubPalette_RoadSection;
+        }
+        return SubPalette_Earthmoving;
+    case PaletteItem_StreetFurniture:
+        return SubPalette_StreetFurniture;
+    case PaletteItem_Parameters:
+        return SubPalette_Parameters;
+    default:
+        *hostFlags = 0;
+        return 0;
+    }
+}
+
+const char* PaletteItemPicture(const CToolsPlt& palette, Int16 item)
+{
+    struct Pictures {
+        const char* normal;
+        const char* pressed;
+        const char* disabled;
+        Int16 subPalettes[4];  // the sub-palettes that show the group pressed; 0 ends
+    };
+    static const Pictures groups[] = {
+        {"Pal_Input.jpg", "Pal_Input_Press.jpg", "Pal_Input_Dis.jpg",
+         {SubPalette_Input, SubPalette_InputSosi, SubPalette_InputAsc, SubPalette_Sosi}},
+        {"Pal_Earth.jpg", "Pal_Earth_Press.jpg", "Pal_Earth_Dis.jpg",
+         {SubPalette_Earthmoving, SubPalette_RoadSection, 0, 0}},
+        {"Pal_Urban.jpg", "Pal_Urban_Press.jpg", "Pal_Urban_Dis.jpg",
+         {SubPalette_StreetFurniture, 0, 0, 0}},
+        {"Pal_Settings.jpg", "Pal_Settings_Press.jpg", "Pal_Settings_Dis.jpg",
+         {SubPalette_Parameters, 0, 0, 0}},
+    };
+    if (item == PaletteItem_About)
+        return "Pal_About.jpg";
+    if (item == PaletteItem_DataUpdate)
+        return palette.itemsEnabled && palette.updateEnabled ? "Pal_Update.jpg"
+                                                             : "Pal_Update_Dis.jpg";
+    if (item < PaletteItem_Input || item > PaletteItem_Parameters)
+        return nullptr;
+    const Pictures& group = groups[item - PaletteItem_Input];
+    if (!palette.itemsEnabled || !GroupEnabled(palette, item))
+        return group.disabled;
+    bool pressed = false;
+    for (Int16 sub : group.subPalettes)
+        pressed = pressed || (sub != 0 && SubPaletteVisible(sub));
+    return pressed ? group.pressed : group.normal;
 }
 
 void OpenPalette()
 {
-    if (ToolPalette.open) {
+    if (!ToolPalette.firstOpen) {
         ToolPalette.ToggleVisible();
         return;
     }
@@ -57,6 +419,27 @@ void OpenPalette()
     LoadSettings(GlobalSettings);
 }
 
-void PaletteUpdateByWindow() {}
+void PaletteUpdateByWindow()
+{
+    UpdateByWindow(ToolPalette);
+}
 
-void PaletteSetMenuTexts() {}
+void PaletteSetMenuTexts()
+{
+    SetMenuTexts(ToolPalette);
+}
+
+void PaletteEnableItems(bool enable)
+{
+    ToolPalette.EnableItems(enable);
+}
+
+bool IsSectionWindowCurrent()
+{
+    return FrontWindowType() == APIWind_SectionID;
+}
+
+bool IsFloorPlanWindow()
+{
+    return FrontWindowType() == APIWind_FloorPlanID;
+}

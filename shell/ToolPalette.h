@@ -1,21 +1,72 @@
 // shell/ToolPalette.h - the add-on's floating tool palette and its menu texts.
 //
-// The palette counts as open from InitPalette until Close (shown or hidden meanwhile); a palette
-// that is not open is opened by OpenPalette with the full first-opening sequence.
+// One CToolsPlt, ToolPalette, lives for the whole run: modeless palette 32400 with the About
+// strip, the four group buttons (Input, Earthmoving, Street furniture, Parameters), Data update
+// and the coordinate read-out. It follows the kind of the front window, writes the texts of the
+// add-on's menu and gives its items the tooltips of the current language. OpenPalette opens it
+// with the full first-opening sequence while its firstOpen flag is set and toggles it otherwise.
 #pragma once
 
+#include "common/MVString.h"
 #include "common/ToolsPlt.h"
+
+#include "HostElements.h"
+
+// Items of dialog 32400.
+enum PaletteItem : Int16 {
+    PaletteItem_About = 1,
+    PaletteItem_Input = 2,
+    PaletteItem_Earthmoving = 3,
+    PaletteItem_StreetFurniture = 4,
+    PaletteItem_Parameters = 5,
+    PaletteItem_DataUpdate = 6,
+    PaletteItem_ReadoutFrame = 7,
+    PaletteItem_ShowCoordinates = 8,
+    PaletteItem_ValueX = 10,
+    PaletteItem_ValueY = 12,
+    PaletteItem_ValueZ = 14,
+};
 
 class CToolsPlt : public MV_ToolsPlt {
 public:
-    // Creates and shows the palette.
-    void InitPalette();
-    // Shows a hidden palette, hides a shown one.
-    void ToggleVisible();
-    // Closes the palette and every sub-palette.
-    void Close();
+    CToolsPlt();
+    ~CToolsPlt() override;
 
-    bool visible = false;
+    void SetFocus() override;
+    void OnClosed() override;
+    void ToggleVisible() override;
+    void EnableItems(bool enable) override;  // PaletteEnableItems
+    void Close() override;
+    void UpdateItems() override;             // PaletteSetMenuTexts
+    void UpdateState() override;             // PaletteUpdateByWindow
+    Int32 ItemClicked(Int16 item, void* data) override;    // PaletteItemClicked
+    void ItemChanged(Int16 item, void* data) override;     // PaletteItemChanged
+    void NullMessage() override;                           // PositionSubPalettes
+    void UpdateUserItem(Int16 item, void* data) override;  // PaletteSetItemImage
+    // Slot 19: sets up and opens the palette.
+    virtual void InitPalette();
+
+    // Read-only views of the dialog's state for callers that only ask: open while the dialog
+    // exists, visible while the dialog manager shows it.
+    struct StateView {
+        const CToolsPlt* owner;
+        bool (*test)(const CToolsPlt&);
+        operator bool() const { return test(*owner); }
+    };
+    const StateView open{this, [](const CToolsPlt& p) { return p.dialogId != 0; }};
+    const StateView visible{this, [](const CToolsPlt& p) { return p.IsVisible(); }};
+
+    API_Element trackedMesh;        // the terrain mesh whose height the read-out shows
+    double trackedBox[6];           // x, y, z minimum, then x, y, z maximum
+    double trackedZMin = 0.0;
+    double trackedZMax = 0.0;
+    bool tracking = false;          // the read-out shows terrain heights
+    bool updateEnabled = true;      // Data update is offered
+    bool itemsEnabled = true;       // last value given to PaletteEnableItems
+    bool inputEnabled = true;
+    bool earthmovingEnabled = true;
+    bool streetFurnitureEnabled = true;
+    bool parametersEnabled = true;
 };
 
 extern CToolsPlt ToolPalette;
@@ -23,7 +74,32 @@ extern CToolsPlt ToolPalette;
 // Opens the palette the first time (scanning and cleaning the project, loading the settings)
 // or shows and hides it afterwards.
 void OpenPalette();
-// The palette follows the kind of the host's front window.
+// The palette follows the kind of the host's front window: sub-palettes closed, group and Data
+// update flags set, items 7 to 14 enabled or not, the palette shown or hidden (unless
+// SosiModeActive). Nothing while the palette is not open.
 void PaletteUpdateByWindow();
-// Sets the texts of the add-on's menu items to follow the palette's visibility.
+// The add-on's menu items 1 to 3 in every language list (item 1 follows the palette's
+// visibility), then the tooltips of the current language.
 void PaletteSetMenuTexts();
+// Items 1 to 14 enabled or disabled; the pictures follow.
+void PaletteEnableItems(bool enable);
+// Dialogs of the sub-palettes a group button opens.
+enum SubPaletteDialog : Int16 {
+    SubPalette_Input = 32401,
+    SubPalette_Earthmoving = 32402,
+    SubPalette_StreetFurniture = 32403,
+    SubPalette_Parameters = 32404,
+    SubPalette_RoadSection = 32405,
+    SubPalette_Sosi = 32406,
+    SubPalette_InputSosi = 32407,
+    SubPalette_InputAsc = 32575,
+};
+// The sub-palette a click on group item 2 to 5 opens in the present window and mode, with the
+// host flags it is registered with; 0 for other items.
+Int16 PaletteGroupSubPalette(Int16 item, UInt32* hostFlags);
+
+// The picture a palette item shows in the palette's present state; null for items without one.
+const char* PaletteItemPicture(const CToolsPlt& palette, Int16 item);
+
+bool IsSectionWindowCurrent();
+bool IsFloorPlanWindow();

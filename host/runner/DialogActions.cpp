@@ -4,6 +4,13 @@
 //   answer alert [BUTTON]
 //   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM, select ITEM ROW, value ITEM NUMBER,
 //                                         text ITEM TEXT, close ITEM (see StandInDialogs.h)
+//   answer color R G B | answer color cancel
+//   palette-click DIALOG ITEM [MODIFIERS]  the user clicks an item of an open palette (modeless
+//                                          dialog); MODIFIERS shift, ctrl, alt joined by "+", or
+//                                          the flag word as a number
+//   palette-message REF MESSAGE            the host sends a palette message (1 close, 2 hide
+//                                          begins, 3 hide ends, 4 disable begins, 5 disable
+//                                          ends) to the palette registered as REF (0: all)
 // An unannounced dialog or alert fails the step that showed it and is closed at once.
 // Queries (about what was shown since load; a dialog as it was when it closed):
 //   dialogs-shown            ids in the order shown, "alert" for an alert, comma-separated
@@ -13,10 +20,21 @@
 //   dialog ID title|result|size
 //   dialog ID item N text|value|enabled|visible|image|rows|selected
 //   dialog ID item N row R text|icon [FIELD]
+//   dialog ID item N tooltip  the help text the item's help index selects
+//   palettes                 ids of the open modeless dialogs
+//   palette ID open|visible|registered|flags
+//   palette ID item N text|value|enabled|visible|image|tooltip|picture|drawing   (as it is now;
+//                            picture: the files of the bitmaps its last drawing shows)
+//   drawing DIALOG ITEM [ROW FIELD]   the operations of the item's (or list cell's) last
+//                            drawing, joined by "; "
+//   menu-item LIST ITEM      the text the menu item shows
 #include "Scenario.h"
+#include "HostDialogs.h"
 #include "StandInDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +49,65 @@ bool Answer(Scenario& /*scenario*/, const std::string& rest, std::string* error)
     if (!StandIn::ParseDialogAnswer(rest, &answer, error))
         return false;
     StandIn::QueueDialogAnswer(answer);
+    return true;
+}
+
+bool ParseModifiers(const std::string& text, UInt32* flags)
+{
+    *flags = 0;
+    if (text.empty())
+        return true;
+    if (text.find_first_not_of("0123456789") == std::string::npos) {
+        if (text.size() > 9)
+            return false;
+        *flags = UInt32(std::strtoul(text.c_str(), nullptr, 10));
+        return true;
+    }
+    std::istringstream parts(text);
+    for (std::string part; std::getline(parts, part, '+');) {
+        if (part == "shift")
+            *flags |= DG_MOD_SHIFT;
+        else if (part == "ctrl")
+            *flags |= DG_MOD_COMMAND;
+        else if (part == "alt")
+            *flags |= DG_MOD_OPTION;
+        else
+            return false;
+    }
+    return true;
+}
+
+bool PaletteClick(Scenario& /*scenario*/, const std::string& rest, std::string* error)
+{
+    std::istringstream words(rest);
+    int dialog = 0;
+    int item = 0;
+    std::string modifiers;
+    std::string more;
+    UInt32 flags = 0;
+    if (!(words >> dialog >> item) || (words >> modifiers && words >> more) ||
+        !ParseModifiers(modifiers, &flags) || dialog < 1 || dialog > 32767 || item < 1 ||
+        item > 32767) {
+        *error = "palette-click takes DIALOG ITEM [shift+ctrl+alt|FLAGS]";
+        return false;
+    }
+    return StandIn::ClickModelessItem(Int16(dialog), Int16(item), flags, error);
+}
+
+bool PaletteMessage(Scenario& /*scenario*/, const std::string& rest, std::string* error)
+{
+    std::istringstream words(rest);
+    long reference = 0;
+    int message = 0;
+    std::string more;
+    if (!(words >> reference >> message) || words >> more || message < 1 || message > 5) {
+        *error = "palette-message takes REF MESSAGE (1 to 5)";
+        return false;
+    }
+    if (!StandIn::SendPaletteMessage(Int32(reference), message)) {
+        *error = "no palette is registered as " + std::to_string(reference);
+        return false;
+    }
     return true;
 }
 
@@ -121,6 +198,8 @@ bool ItemQuery(const ShownItem& item, std::istringstream& words, std::string* va
         *value = item.visible ? "yes" : "no";
     else if (what == "image")
         *value = std::to_string(item.image);
+    else if (what == "tooltip")
+        *value = item.tooltip;
     else if (what == "rows")
         *value = std::to_string(item.rows.size());
     else if (what == "selected") {
@@ -170,13 +249,104 @@ bool DialogQuery(const std::string& key, const std::vector<ShownDialog>& shown,
     return true;
 }
 
+std::string JoinDrawing(const std::vector<std::string>& ops)
+{
+    std::string out;
+    for (size_t i = 0; i < ops.size(); ++i)
+        out += (i ? "; " : "") + ops[i];
+    return out;
+}
+
+// The file names that the bitmap operations of a drawing name.
+std::string DrawnPictures(const std::vector<std::string>& ops)
+{
+    std::vector<std::string> names;
+    for (const std::string& op : ops) {
+        std::istringstream words(op);
+        std::string word;
+        std::vector<std::string> w;
+        while (words >> word)
+            w.push_back(word);
+        if (w.size() == 8 && w[0] == "bitmap")
+            names.push_back(w[7]);
+    }
+    return Join(names);
+}
+
+bool PaletteQuery(const std::string& key, std::string* value)
+{
+    std::istringstream words(key);
+    std::string head;
+    int id = 0;
+    words >> head >> id;
+    if (head == "drawing" || head == "menu-item") {
+        int item = 0;
+        int row = 0;
+        int field = 0;
+        if (!(words >> item))
+            return false;
+        words >> row >> field;
+        *value = head == "menu-item"
+                     ? StandIn::MenuItemText(Int16(id), item)
+                     : JoinDrawing(StandIn::DrawnCellOperations(Int16(id), Int16(item),
+                                                                Int16(row), Int16(field)));
+        return true;
+    }
+    std::string what;
+    words >> what;
+    if (head != "palette" || what.empty())
+        return false;
+    ShownDialog state;
+    bool visible = false;
+    const bool open = StandIn::ModelessDialogState(Int16(id), &state, &visible);
+    const std::vector<Int32> registered = StandIn::RegisteredPalettes();
+    if (what == "open" || what == "visible" || what == "registered") {
+        const bool yes = what == "open"      ? open
+                         : what == "visible" ? open && visible
+                                             : std::find(registered.begin(), registered.end(),
+                                                         id) != registered.end();
+        *value = yes ? "yes" : "no";
+        return true;
+    }
+    if (what == "flags") {
+        *value = std::to_string(StandIn::RegisteredPaletteFlags(id));
+        return true;
+    }
+    int itemId = 0;
+    if (what != "item" || !(words >> itemId))
+        return false;
+    *value = "";
+    std::istringstream rest(words.str().substr(size_t(words.tellg())));
+    std::string field;
+    rest >> field;
+    if (field == "drawing" || field == "picture") {
+        const std::vector<std::string> ops = StandIn::DrawnOperations(Int16(id), Int16(itemId));
+        *value = field == "drawing" ? JoinDrawing(ops) : DrawnPictures(ops);
+        return true;
+    }
+    std::istringstream again(field);
+    for (const ShownItem& item : state.items)
+        if (item.id == itemId)
+            return ItemQuery(item, again, value);
+    return true;
+}
+
 bool Query(const Scenario& /*scenario*/, const std::string& key, std::string* value)
 {
     const std::vector<ShownDialog> shown = StandIn::ShownDialogs();
+    if (key == "palettes") {
+        std::vector<std::string> ids;
+        for (Int16 id : StandIn::OpenModelessDialogs())
+            ids.push_back(std::to_string(id));
+        *value = Join(ids);
+        return true;
+    }
+    if (PaletteQuery(key, value))
+        return true;
     if (key == "dialogs-shown") {
         std::vector<std::string> ids;
         for (const ShownDialog& d : shown)
-            ids.push_back(d.alert ? "alert" : std::to_string(d.id));
+            ids.push_back(d.alert ? "alert" : d.color ? "color" : std::to_string(d.id));
         *value = Join(ids);
         return true;
     }
@@ -187,6 +357,9 @@ bool Query(const Scenario& /*scenario*/, const std::string& key, std::string* va
     return AlertQuery(key, shown, value) || DialogQuery(key, shown, value);
 }
 
-const ScenarioActions dialogActions({{"answer", Answer}}, Query);
+const ScenarioActions dialogActions({{"answer", Answer},
+                                     {"palette-click", PaletteClick},
+                                     {"palette-message", PaletteMessage}},
+                                    Query);
 
 }  // namespace

@@ -45,6 +45,14 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
     std::string rest;
     std::getline(in, rest);
     rest = Trim(rest);
+    const size_t slash = item.find('/');
+    if (slash != std::string::npos) {
+        if (!ParseItemId(item.substr(0, slash), &step->page)) {
+            *error = "step \"" + text + "\" needs a tab page number before \"/\"";
+            return false;
+        }
+        item = item.substr(slash + 1);
+    }
     if (!ParseItemId(item, &step->item)) {
         *error = "step \"" + text + "\" needs an item number";
         return false;
@@ -93,8 +101,35 @@ bool ParseDialogAnswer(const std::string& text, DialogAnswer* answer, std::strin
         answer->button = Int16(v);
         return true;
     }
+    if (line.rfind("color ", 0) == 0) {
+        answer->color = true;
+        std::istringstream words(line.substr(6));
+        std::string first;
+        words >> first;
+        if (first == "cancel") {
+            answer->cancel = true;
+            std::string more;
+            if (!(words >> more))
+                return true;
+        } else {
+            long c[3] = {0, 0, 0};
+            std::string g;
+            std::string b;
+            words >> g >> b;
+            std::string more;
+            if (ParseWhole(first, &c[0]) && ParseWhole(g, &c[1]) && ParseWhole(b, &c[2]) &&
+                !(words >> more) && c[0] >= 0 && c[0] <= 255 && c[1] >= 0 && c[1] <= 255 &&
+                c[2] >= 0 && c[2] <= 255) {
+                for (int i = 0; i < 3; ++i)
+                    answer->rgb[i] = UInt8(c[i]);
+                return true;
+            }
+        }
+        *error = "answer color takes R G B (0 to 255) or cancel";
+        return false;
+    }
     if (line.rfind("dialog ", 0) != 0) {
-        *error = "answer needs \"alert [BUTTON]\" or \"dialog ID[: STEP; ...]\"";
+        *error = "answer needs \"alert [BUTTON]\", \"color R G B|cancel\" or \"dialog ID[: STEP; ...]\"";
         return false;
     }
     const std::string body = Trim(line.substr(7));

@@ -9,6 +9,7 @@
 
 #include "GSRoot.h"
 #include "Host.h"
+#include "StandInDialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1177,6 +1178,7 @@ bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId)
     project.currentDatabase = database;
     project.lastProjectEvents.clear();
     SendProjectEvent(APINotify_ChangeWindow, windowType);
+    NotifyPalettesOfWindow(windowType);
     return true;
 }
 

@@ -82,7 +82,7 @@ bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialo
     dialog->kind = Int32(r.U32());
     const Int32 width = Int32(r.U32());
     const Int32 height = Int32(r.U32());
-    if (dialog->kind < DG_DIALOG_MODAL || dialog->kind > DG_DIALOG_PALETTE) {
+    if (dialog->kind < DG_DIALOG_MODAL || dialog->kind > DG_DIALOG_TABPAGE) {
         *error = where + ": unknown dialog kind " + std::to_string(dialog->kind);
         return false;
     }
@@ -128,7 +128,7 @@ bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialo
                 *error = at + ": item id " + std::to_string(itemId) + " repeated";
                 return false;
             }
-        if (item.kind < DG_ITEM_BUTTON || item.kind > DG_ITEM_ICONBUTTON) {
+        if (item.kind < DG_ITEM_BUTTON || item.kind > DG_ITEM_TABCONTROL) {
             *error = at + ": unknown item kind " + std::to_string(item.kind);
             return false;
         }
@@ -144,6 +144,12 @@ bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialo
         item.height = Int16(rect[3]);
         item.hasMinimum = (flags & 1) != 0;
         item.hasMaximum = (flags & 2) != 0;
+        item.integer = (flags & 4) != 0;
+        item.radioGroup = Int32(flags >> 16);
+        if ((flags & 0xFFF8u) != 0) {
+            *error = at + ": unknown item flags " + std::to_string(flags & 0xFFF8u);
+            return false;
+        }
         if (!std::isfinite(item.minimum) || !std::isfinite(item.maximum) ||
             !std::isfinite(item.value) ||
             (item.hasMinimum && item.hasMaximum && item.minimum > item.maximum) ||
@@ -159,6 +165,84 @@ bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialo
             return false;
         }
         dialog->items.push_back(std::move(item));
+    }
+    return true;
+}
+
+// The body of a "DLGH" entry: item help texts, at most seven per item.
+bool ParseItemHelp(Int16 id, const UInt8* body, UInt32 size,
+                   std::map<Int16, std::vector<std::u16string>>* help, std::string* error)
+{
+    const std::string where = "item help of dialog " + std::to_string(id);
+    Reader r{body, size};
+    if (!r.Has(4)) {
+        *error = where + " is cut short";
+        return false;
+    }
+    const UInt32 count = r.U32();
+    if (count > (size - r.pos) / 8) {
+        *error = where + " claims " + std::to_string(count) + " items in " +
+                 std::to_string(size - r.pos) + " bytes";
+        return false;
+    }
+    for (UInt32 i = 0; i < count; ++i) {
+        if (!r.Has(8)) {
+            *error = where + ": item record " + std::to_string(i + 1) + " is cut short";
+            return false;
+        }
+        const UInt32 item = r.U32();
+        const UInt32 texts = r.U32();
+        if (item < 1 || item > 32767 || help->count(Int16(item)) != 0) {
+            *error = where + ": item id " + std::to_string(item) + " out of range or repeated";
+            return false;
+        }
+        if (texts > 7) {
+            *error = where + ": item " + std::to_string(item) + " has " + std::to_string(texts) +
+                     " texts, at most 7";
+            return false;
+        }
+        std::vector<std::u16string>& list = (*help)[Int16(item)];
+        for (UInt32 t = 0; t < texts; ++t) {
+            list.emplace_back();
+            if (!r.Text(&list.back())) {
+                *error = where + ": text " + std::to_string(t + 1) + " of item " +
+                         std::to_string(item) + " runs past the end";
+                return false;
+            }
+        }
+    }
+    if (r.pos != size) {
+        *error = where + " has " + std::to_string(size - r.pos) + " bytes left over";
+        return false;
+    }
+    return true;
+}
+
+// The body of a "DLGT" entry: the dialog's tab pages.
+bool ParseTabPages(Int16 id, const UInt8* body, UInt32 size,
+                   std::vector<std::pair<Int16, Int16>>* pages, std::string* error)
+{
+    const std::string where = "tab pages of dialog " + std::to_string(id);
+    Reader r{body, size};
+    if (!r.Has(4)) {
+        *error = where + " are cut short";
+        return false;
+    }
+    const UInt32 count = r.U32();
+    if (UInt64(count) * 8 != size - r.pos) {
+        *error = where + ": " + std::to_string(count) + " pages do not fill " +
+                 std::to_string(size - r.pos) + " bytes";
+        return false;
+    }
+    for (UInt32 i = 0; i < count; ++i) {
+        const UInt32 item = r.U32();
+        const UInt32 page = r.U32();
+        if (item < 1 || item > 32767 || page < 1 || page > 32767 || page == UInt32(id)) {
+            *error = where + ": page " + std::to_string(i + 1) + " (item " +
+                     std::to_string(item) + ", dialog " + std::to_string(page) + ") out of range";
+            return false;
+        }
+        pages->emplace_back(Int16(item), Int16(page));
     }
     return true;
 }
@@ -284,7 +368,8 @@ bool ParseResourceBlob(const UInt8* data, size_t size, ResourceModule* module, s
             continue;
         }
         const bool known = std::strcmp(type, "STR#") == 0 || std::strcmp(type, "DLG ") == 0 ||
-                           std::strcmp(type, "ICON") == 0;
+                           std::strcmp(type, "ICON") == 0 || std::strcmp(type, "DLGH") == 0 ||
+                           std::strcmp(type, "DLGT") == 0;
         if (!known)
             continue;  // kinds this host does not serve yet are skipped
         if (!FitsInt16(id)) {
@@ -293,6 +378,32 @@ bool ParseResourceBlob(const UInt8* data, size_t size, ResourceModule* module, s
         }
         if (std::strcmp(type, "ICON") == 0) {
             module->icons[Int16(id)] = name;
+            continue;
+        }
+        if (std::strcmp(type, "DLGT") == 0) {
+            if (module->tabPages.count(Int16(id)) != 0) {
+                *error = where + ": tab pages of dialog " + std::to_string(id) + " defined twice";
+                return false;
+            }
+            std::vector<std::pair<Int16, Int16>> pages;
+            if (!ParseTabPages(Int16(id), body, dataLen, &pages, error)) {
+                *error = where + ": " + *error;
+                return false;
+            }
+            module->tabPages[Int16(id)] = std::move(pages);
+            continue;
+        }
+        if (std::strcmp(type, "DLGH") == 0) {
+            if (module->itemHelp.count(Int16(id)) != 0) {
+                *error = where + ": item help of dialog " + std::to_string(id) + " defined twice";
+                return false;
+            }
+            std::map<Int16, std::vector<std::u16string>> help;
+            if (!ParseItemHelp(Int16(id), body, dataLen, &help, error)) {
+                *error = where + ": " + *error;
+                return false;
+            }
+            module->itemHelp[Int16(id)] = std::move(help);
             continue;
         }
         if (std::strcmp(type, "DLG ") == 0) {

@@ -7,9 +7,14 @@
 // Type "STR#": data is u32 entry count, then per entry u32 length and UTF-8 bytes.
 // Type "FILE": data is the file's bytes, name its file name.
 // Type "DLG ": data is u32 dialog kind, u32 width, u32 height, u32 title length, title UTF-8,
-//   u32 item count, then per item: u32 id, u32 kind, i32 left, top, width, height, u32 range
-//   flags (1 minimum, 2 maximum), f64 minimum, maximum and value as IEEE bits (u64), u32 text
-//   length, text UTF-8. Kinds are the DG_DIALOG_ and DG_ITEM_ numbers of HostDialogs.h.
+//   u32 item count, then per item: u32 id, u32 kind, i32 left, top, width, height, u32 flags
+//   (1 minimum, 2 maximum, 4 integer edit; bits 16-31 the radio group, 0 none), f64 minimum,
+//   maximum and value as IEEE bits (u64), u32 text length, text UTF-8. Kinds are the
+//   DG_DIALOG_ and DG_ITEM_ numbers of HostDialogs.h.
+// Type "DLGH": the item help texts of the dialog of that id: u32 item count, then per item
+//   u32 item id, u32 text count (at most 7, one per language), the texts (u32 length, UTF-8).
+// Type "DLGT": the tab pages of the dialog of that id: u32 page count, then per page u32 tab
+//   control item id and u32 page dialog id, in page order.
 // Type "ICON": no data; the name says what the icon shows.
 #pragma once
 
@@ -38,6 +43,8 @@ struct DialogItemResource {
     double minimum = 0.0;
     double maximum = 0.0;
     double value = 0.0;
+    bool integer = false;
+    Int32 radioGroup = 0;
     std::u16string text;
 };
 
@@ -55,6 +62,10 @@ struct ResourceModule {
     std::map<Int16, std::vector<std::u16string>> stringLists;
     std::map<Int16, DialogResource> dialogs;
     std::map<Int16, std::string> icons;  // id to name
+    // Item help texts: dialog id, item id, the texts by language (index 0 is help index 1).
+    std::map<Int16, std::map<Int16, std::vector<std::u16string>>> itemHelp;
+    // Tab pages: dialog id to (tab control item, page dialog id), in page order.
+    std::map<Int16, std::vector<std::pair<Int16, Int16>>> tabPages;
     std::vector<EmbeddedFile> files;
 };
 

@@ -11,11 +11,14 @@
 // Answer syntax (the runner's "answer" verb takes the same text):
 //   alert [BUTTON]                     the next alert; button 1 when none is named
 //   dialog ID[: STEP; STEP; ...]       the next dialog, which must be ID; no steps = "click 1"
+//   color R G B | color cancel         the next colour dialog: confirm with that colour (8-bit
+//                                      components) or cancel
 // Steps: "click ITEM" (a check box flips, a radio button is set, then the click is sent; the
 // callback's answer may close the dialog), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
 // range, then a change message), "close ITEM" (the host closes the dialog with that item, as Esc
-// does with 2). A step on a missing, hidden or disabled item is reported and skipped.
+// does with 2). A step on a missing, hidden or disabled item is reported and skipped. ITEM may
+// be PAGE/ITEM: the item of the dialog's tab page PAGE (its messages carry the page id).
 #pragma once
 
 #include "HostTypes.h"
@@ -32,10 +35,14 @@ struct DialogStep {
     Int32 row = 0;
     double value = 0.0;
     std::u16string text;
+    Int16 page = 0;  // a tab page of the dialog; 0 for the dialog itself
 };
 
 struct DialogAnswer {
     bool alert = false;
+    bool color = false;   // a colour dialog: confirmed unless cancel
+    bool cancel = false;
+    UInt8 rgb[3] = {0, 0, 0};
     Int16 dialogId = 0;  // dialogs
     Int16 button = 1;    // alerts
     std::vector<DialogStep> steps;
@@ -47,7 +54,8 @@ void QueueDialogAnswer(const DialogAnswer& answer);
 // Answers announced and not yet used.
 size_t PendingDialogAnswers();
 
-// A dialog or alert as it was when it closed (UTF-8 texts).
+// A dialog or alert as it was when it closed (UTF-8 texts). A colour dialog shows with color
+// set, its title, result 1 (confirmed) or 2 and the colour chosen as its small text "R G B".
 struct ShownRow {
     std::vector<std::string> texts;  // per tab field, from field 1
     std::vector<Int16> icons;        // per tab field; 0 for none
@@ -61,11 +69,13 @@ struct ShownItem {
     bool enabled = true;
     bool visible = true;
     Int16 image = 0;
+    std::string tooltip;               // the help text its help index selects
     std::vector<ShownRow> rows;        // list boxes
     std::vector<std::string> entries;  // pop-ups
 };
 struct ShownDialog {
     bool alert = false;
+    bool color = false;
     Int16 id = 0;           // dialogs
     std::string title;
     Int16 width = 0;
@@ -87,5 +97,58 @@ std::vector<ShownDialog> ShownDialogs();
 bool ServeModuleResources(const std::string& modulePath, std::string* error);
 // Replaces a string list of the served module (no texts: removes it).
 void SetServedStringList(Int16 listId, const std::vector<std::u16string>& texts);
+
+// --- modeless dialogs and palettes ---
+
+// An open modeless dialog as it is now; false when it is not open.
+bool ModelessDialogState(Int16 dialId, ShownDialog* state, bool* visible);
+// Ids of the open modeless dialogs, in the order they opened.
+std::vector<Int16> OpenModelessDialogs();
+// The user clicks an item of an open modeless dialog with the modifier flags (DG_MOD_ of
+// HostDialogs.h): a check box flips, a radio is set, the click message is sent; a callback
+// answer other than 0 and -1 closes the dialog. False with a message when the dialog is not
+// open or visible, or the item is missing, hidden or disabled.
+bool ClickModelessItem(Int16 dialId, Int16 item, UInt32 modifiers, std::string* error);
+// Palettes registered with the host (reference ids, ascending) and their flags.
+std::vector<Int32> RegisteredPalettes();
+Int32 RegisteredPaletteFlags(Int32 referenceId);
+// Sends a host palette message to one registered palette (reference 0: to all). False when
+// none is registered under the reference.
+bool SendPaletteMessage(Int32 referenceId, Int32 message);
+// The host's part of a change of the front window: palettes whose flags leave out the new
+// window's kind get PaletteMsg_HideBegin, those hidden so that include it PaletteMsg_HideEnd.
+void NotifyPalettesOfWindow(Int32 windowType);
+
+// --- menus ---
+
+// The text of a menu item as the user sees it (item from 1 after the title): the last 'SMIT'
+// text, else the registered one; empty when there is none.
+std::string MenuItemText(Int16 listId, Int32 item);
+
+// --- drawing recorder ---
+
+// The operations of the last update of a user item of that dialog, one text each:
+//   fore R G B | back R G B | pen W | pattern HEX | fill L T R B | frame L T R B | move X Y |
+//   line X1 Y1 X2 Y2 | polygon N (points follow as "line") | arc CX CY R A0 A1 | text X Y TEXT |
+//   bitmap X Y W H SRCW SRCH [NAME]
+// Numbers are printed with up to 6 significant digits. NAME is the embedded file of the served
+// module whose conversion gave the bitmap, when the host converted it. Kept after the dialog
+// closed, until the item is drawn again or the host is reset.
+std::vector<std::string> DrawnOperations(Int16 dialId, Int16 item);
+// The same for a list cell (row and field from 1).
+std::vector<std::string> DrawnCellOperations(Int16 dialId, Int16 item, Int16 row, Int16 field);
+
+// --- images (for tests and scenario fixtures) ---
+
+// Encodes width x height RGB pixels (row by row from the top, 3 bytes a pixel); empty on failure.
+std::vector<UInt8> EncodePng(Int32 width, Int32 height, const std::vector<UInt8>& rgb);
+std::vector<UInt8> EncodeJpeg(Int32 width, Int32 height, const std::vector<UInt8>& rgb,
+                              Int32 quality = 95);
+// Decodes a PNG, JPEG or Windows bitmap file into RGB pixels as above; false with a message
+// naming what is wrong.
+bool DecodeImage(const std::vector<UInt8>& data, Int32* width, Int32* height,
+                 std::vector<UInt8>* rgb, std::string* error);
+// Why the last picture conversion the add-on asked for ('CMPI', 'CPIC') failed.
+std::string LastImageError();
 
 }  // namespace StandIn

@@ -221,4 +221,151 @@ TEST(ResourceBlob, PatchedDialogFieldsAreRefused)
     }
 }
 
+// The item flags: ranges, the integer edit and the radio group in the high half.
+TEST(ResourceBlob, ItemFlags)
+{
+    ValidBlob();
+    struct Case {
+        UInt32 flags;
+        bool reads;
+        bool integer;
+        Int32 group;
+    };
+    const Case cases[] = {
+        {3, true, false, 0},
+        {3 | 4, true, true, 0},
+        {3 | (5u << 16), true, false, 5},
+        {3 | (65535u << 16), true, false, 65535},
+        {3 | 8, false, false, 0},
+        {3 | 0x8000, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<UInt8> blob = ValidBlob();
+        for (int i = 0; i < 4; ++i)
+            blob[dialogAt.item2Id + 24 + size_t(i)] = UInt8(c.flags >> (8 * i));
+        StandIn::ResourceModule module;
+        std::string error;
+        ASSERT_EQ(StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, &error), c.reads)
+            << c.flags << ": " << error;
+        if (!c.reads)
+            continue;
+        const StandIn::DialogItemResource& item = module.dialogs[32734].items[1];
+        EXPECT_EQ(item.integer, c.integer) << c.flags;
+        EXPECT_EQ(item.radioGroup, c.group) << c.flags;
+    }
+}
+
+// A blob with one entry of that type for dialog 32400.
+std::vector<UInt8> SingleEntryBlob(const char* type, const std::vector<UInt8>& body)
+{
+    std::vector<UInt8> blob = {'G', 'X', 'R', 'S'};
+    Put32(blob, 1);
+    Put32(blob, 1);
+    blob.insert(blob.end(), type, type + 4);
+    Put32(blob, 32400);
+    Put32(blob, 0);
+    Put32(blob, UInt32(body.size()));
+    blob.insert(blob.end(), body.begin(), body.end());
+    return blob;
+}
+
+// Every prefix of the blob is refused with a message.
+void ExpectEveryCutRefused(const std::vector<UInt8>& blob)
+{
+    for (size_t n = 0; n < blob.size(); ++n) {
+        std::vector<UInt8> cut(blob.begin(), blob.begin() + long(n));
+        StandIn::ResourceModule m;
+        std::string e;
+        EXPECT_FALSE(StandIn::ParseResourceBlob(cut.data(), cut.size(), &m, &e)) << "cut at " << n;
+        EXPECT_FALSE(e.empty()) << "cut at " << n;
+    }
+}
+
+// A blob with only the item help of dialog 32400: item 1 with seven texts, item 8 with two.
+std::vector<UInt8> HelpBlob(UInt32 item1Texts = 7, UInt32 item8Id = 8, UInt32 extra = 0)
+{
+    std::vector<UInt8> help;
+    Put32(help, 2);
+    Put32(help, 1);
+    Put32(help, item1Texts);
+    for (UInt32 t = 0; t < item1Texts; ++t)
+        PutText(help, t == 1 ? "About" : "Info");
+    Put32(help, item8Id);
+    Put32(help, 2);
+    PutText(help, "Mostra coordinate");
+    PutText(help, "Show Coordinates");
+    for (UInt32 i = 0; i < extra; ++i)
+        help.push_back(0);
+    return SingleEntryBlob("DLGH", help);
+}
+
+TEST(ResourceBlob, ItemHelpReadsAndRefusesDamage)
+{
+    std::vector<UInt8> blob = HelpBlob();
+    StandIn::ResourceModule module;
+    std::string error;
+    ASSERT_TRUE(StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, &error)) << error;
+    ASSERT_EQ(module.itemHelp[32400][1].size(), 7u);
+    EXPECT_EQ(module.itemHelp[32400][1][1], u"About");
+    EXPECT_EQ(module.itemHelp[32400][8][1], u"Show Coordinates");
+
+    ExpectEveryCutRefused(blob);
+    struct Case {
+        std::vector<UInt8> blob;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {HelpBlob(8), "eight texts"},
+        {HelpBlob(7, 1), "item repeated"},
+        {HelpBlob(7, 0), "item 0"},
+        {HelpBlob(7, 8, 3), "bytes left over"},
+    };
+    for (const Case& c : cases) {
+        StandIn::ResourceModule m;
+        std::string e;
+        EXPECT_FALSE(StandIn::ParseResourceBlob(c.blob.data(), c.blob.size(), &m, &e)) << c.fault;
+        EXPECT_NE(e.find("dialog 32400"), std::string::npos) << c.fault << ": " << e;
+    }
+}
+
+// The tab pages of dialog 32400: pairs of tab item and page dialog.
+std::vector<UInt8> PageBlob(std::vector<std::pair<UInt32, UInt32>> pages, UInt32 count)
+{
+    std::vector<UInt8> body;
+    Put32(body, count);
+    for (const auto& [item, page] : pages) {
+        Put32(body, item);
+        Put32(body, page);
+    }
+    return SingleEntryBlob("DLGT", body);
+}
+
+TEST(ResourceBlob, TabPagesReadAndRefuseDamage)
+{
+    const std::vector<UInt8> blob = PageBlob({{5, 32561}, {5, 32562}}, 2);
+    StandIn::ResourceModule module;
+    std::string error;
+    ASSERT_TRUE(StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, &error)) << error;
+    EXPECT_EQ(module.tabPages[32400],
+              (std::vector<std::pair<Int16, Int16>>{{5, 32561}, {5, 32562}}));
+    ExpectEveryCutRefused(blob);
+    struct Case {
+        std::vector<UInt8> blob;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {PageBlob({{5, 32561}}, 2), "count beyond the data"},
+        {PageBlob({{5, 32561}, {5, 32562}}, 1), "bytes left over"},
+        {PageBlob({{0, 32561}}, 1), "item 0"},
+        {PageBlob({{5, 40000}}, 1), "page id out of range"},
+        {PageBlob({{5, 32400}}, 1), "the dialog as its own page"},
+    };
+    for (const Case& c : cases) {
+        StandIn::ResourceModule m;
+        std::string e;
+        EXPECT_FALSE(StandIn::ParseResourceBlob(c.blob.data(), c.blob.size(), &m, &e)) << c.fault;
+        EXPECT_NE(e.find("dialog 32400"), std::string::npos) << c.fault << ": " << e;
+    }
+}
+
 }  // namespace

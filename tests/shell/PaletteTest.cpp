@@ -1,0 +1,297 @@
+// tests/shell/PaletteTest.cpp - the palette base and the tool palette, in-process.
+//
+// The palette is the real dialog 32400 of the served resources; the host's side (front window,
+// palette messages, clicks) is driven through the stand-in.
+#include "common/Language.h"
+#include "common/ToolsPlt.h"
+#include "shell/AddOnState.h"
+#include "shell/ToolPalette.h"
+
+#include "HostDialogs.h"
+#include "InProcessAddOn.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PaletteTest : public InProcessAddOn {
+protected:
+    void SetUp() override
+    {
+        InProcessAddOn::SetUp();
+        SosiModeActive = false;
+        HostVariantAut = false;
+        PaletteClosed = true;
+        // A palette left open by an earlier case names a dialog of the host before the reset.
+        ToolPalette.Close();
+        StandIn::TakeScenarioFailures();
+        // The international menu, whose texts the palette writes.
+        ASSERT_EQ(ACAPI_Register_Menu(32501, 0, MenuCode_UserDef, 0), NoError);
+    }
+    void TearDown() override
+    {
+        ToolPalette.Close();
+        SosiModeActive = false;
+        HostVariantAut = false;
+        InProcessAddOn::TearDown();
+    }
+    static void Window(Int32 type) { StandIn::HostEnvironment().windowType = type; }
+    static StandIn::ShownItem Item(Int16 item)
+    {
+        StandIn::ShownDialog state;
+        bool visible = false;
+        EXPECT_TRUE(StandIn::ModelessDialogState(32400, &state, &visible));
+        for (const StandIn::ShownItem& i : state.items)
+            if (i.id == item)
+                return i;
+        return {};
+    }
+};
+
+// A palette on dialog 32400 that records which of its operations ran.
+class RecordingPalette : public MV_ToolsPlt {
+public:
+    RecordingPalette()
+    {
+        resourceId = 32400;
+        clientWidth = 64;
+        clientHeight = 395;
+        hostFlags = 1;
+    }
+    void UpdateItems() override { calls.push_back("update"); }
+    Int32 ItemClicked(Int16 item, void*) override
+    {
+        calls.push_back("click " + std::to_string(item));
+        return 0x10005;
+    }
+    void OnClosed() override { calls.push_back("closed"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(PaletteTest, FollowsTheFrontWindow)
+{
+    struct Case {
+        Int32 window;
+        bool groups[4];  // Input, Earthmoving, Street furniture, Parameters
+        bool update;
+        bool readout;    // items 7 to 14
+        bool visible;
+    };
+    const Case cases[] = {
+        {APIWind_FloorPlanID, {true, true, true, true}, true, true, true},
+        {APIWind_SectionID, {false, true, false, false}, true, false, true},
+        {APIWind_WorksheetID, {true, false, false, false}, false, false, false},
+        {APIWind_3DModelID, {true, true, true, true}, true, true, true},
+        {APIWind_SectionID, {false, true, false, false}, true, false, true},  // shown again
+    };
+    OpenPalette();
+    ASSERT_TRUE(ToolPalette.open);
+    for (const Case& c : cases) {
+        Window(c.window);
+        PaletteUpdateByWindow();
+        const bool groups[4] = {ToolPalette.inputEnabled, ToolPalette.earthmovingEnabled,
+                                ToolPalette.streetFurnitureEnabled,
+                                ToolPalette.parametersEnabled};
+        for (int g = 0; g < 4; ++g) {
+            EXPECT_EQ(groups[g], c.groups[g]) << c.window << " group " << g;
+            const std::string picture = PaletteItemPicture(ToolPalette, Int16(2 + g));
+            EXPECT_EQ(picture.find("_Dis") != std::string::npos, !c.groups[g]) << picture;
+        }
+        EXPECT_EQ(ToolPalette.updateEnabled, c.update) << c.window;
+        for (Int16 item = 7; item <= 14; ++item)
+            EXPECT_EQ(Item(item).enabled, c.readout) << c.window << " item " << item;
+        EXPECT_EQ(bool(ToolPalette.visible), c.visible) << c.window;
+        EXPECT_EQ(StandIn::MenuItemText(32501, 1),
+                  c.visible ? "Hide Glebixon Palette" : "Show Glebixon Palette")
+            << c.window;
+    }
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+}
+
+TEST_F(PaletteTest, SosiModeLeavesTheVisibilityAlone)
+{
+    OpenPalette();
+    SosiModeActive = true;
+    Window(APIWind_WorksheetID);
+    PaletteUpdateByWindow();
+    EXPECT_TRUE(ToolPalette.visible);
+    EXPECT_FALSE(ToolPalette.parametersEnabled);
+    ToolPalette.ToggleVisible();
+    Window(APIWind_FloorPlanID);
+    PaletteUpdateByWindow();
+    EXPECT_FALSE(ToolPalette.visible);
+}
+
+TEST_F(PaletteTest, GroupSubPaletteByWindowAndMode)
+{
+    struct Case {
+        Int16 item;
+        Int32 window;
+        bool sosi;
+        bool aut;
+        Int16 subPalette;
+        UInt32 flags;
+    };
+    const Case cases[] = {
+        {2, APIWind_WorksheetID, false, false, SubPalette_Sosi, 64},
+        {2, APIWind_WorksheetID, true, true, SubPalette_Sosi, 64},  // whatever the mode says
+        {2, APIWind_FloorPlanID, true, true, SubPalette_InputSosi, 71},
+        {2, APIWind_FloorPlanID, false, true, SubPalette_InputAsc, 71},
+        {2, APIWind_SectionID, false, false, SubPalette_Input, 71},
+        {3, APIWind_SectionID, false, false, SubPalette_RoadSection, 2},
+        {3, APIWind_3DModelID, false, false, SubPalette_Earthmoving, 71},
+        {4, APIWind_SectionID, true, false, SubPalette_StreetFurniture, 71},
+        {5, APIWind_FloorPlanID, false, false, SubPalette_Parameters, 71},
+        {6, APIWind_FloorPlanID, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Window(c.window);
+        SosiModeActive = c.sosi;
+        HostVariantAut = c.aut;
+        UInt32 flags = 99;
+        EXPECT_EQ(PaletteGroupSubPalette(c.item, &flags), c.subPalette) << c.item << c.window;
+        EXPECT_EQ(flags, c.flags) << c.item << c.window;
+    }
+}
+
+TEST_F(PaletteTest, DisabledItemsShowTheirDisabledPictures)
+{
+    OpenPalette();
+    const char* const normal[] = {"Pal_About.jpg", "Pal_Input.jpg", "Pal_Earth.jpg",
+                                  "Pal_Urban.jpg", "Pal_Settings.jpg", "Pal_Update.jpg"};
+    const char* const disabled[] = {"Pal_About.jpg", "Pal_Input_Dis.jpg", "Pal_Earth_Dis.jpg",
+                                    "Pal_Urban_Dis.jpg", "Pal_Settings_Dis.jpg",
+                                    "Pal_Update_Dis.jpg"};
+    for (Int16 item = 1; item <= 6; ++item)
+        EXPECT_STREQ(PaletteItemPicture(ToolPalette, item), normal[item - 1]);
+    PaletteEnableItems(false);
+    for (Int16 item = 1; item <= 14; ++item)
+        EXPECT_FALSE(Item(item).enabled) << item;
+    for (Int16 item = 1; item <= 6; ++item)
+        EXPECT_STREQ(PaletteItemPicture(ToolPalette, item), disabled[item - 1]);
+    EXPECT_EQ(PaletteItemPicture(ToolPalette, 7), nullptr);
+    PaletteEnableItems(true);
+    EXPECT_STREQ(PaletteItemPicture(ToolPalette, 6), "Pal_Update.jpg");
+}
+
+TEST_F(PaletteTest, TooltipsAndMenuInTheCurrentLanguage)
+{
+    LanguageIndex = 3;
+    OpenPalette();
+    EXPECT_EQ(Item(2).tooltip, "Eingabe");
+    EXPECT_EQ(Item(8).tooltip, "Koordinaten anzeigen");
+    EXPECT_EQ(StandIn::MenuItemText(32501, 1), "Glebixon-Palette ausblenden");
+    LanguageIndex = 6;
+    PaletteSetMenuTexts();
+    EXPECT_EQ(Item(6).tooltip, "Обновление данных");
+    EXPECT_EQ(StandIn::MenuItemText(32501, 3), "О программе...");
+    ToolPalette.Close();
+    EXPECT_EQ(StandIn::MenuItemText(32501, 1), "Показать палитру Glebixon");
+}
+
+TEST_F(PaletteTest, HiddenSwitchOnceThenTheAboutClick)
+{
+    OpenPalette();
+    std::string error;
+    ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT, &error)) << error;
+    EXPECT_FALSE(SosiModeActive) << "shift alone is not the switch";
+    ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT | DG_MOD_COMMAND, &error));
+    EXPECT_TRUE(SosiModeActive);
+    ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT | DG_MOD_COMMAND, &error));
+    EXPECT_TRUE(SosiModeActive);
+    EXPECT_TRUE(StandIn::ShownDialogs().empty());
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+}
+
+TEST_F(PaletteTest, ShowCoordinatesNeverStaysPressed)
+{
+    OpenPalette();
+    DGSetItemValLong(32400, PaletteItem_ShowCoordinates, 1);
+    EXPECT_EQ(PaletteDialogCallback(DG_MSG_CHANGE, 32400, PaletteItem_ShowCoordinates,
+                                    &ToolPalette, nullptr),
+              0);
+    EXPECT_EQ(Item(PaletteItem_ShowCoordinates).value, 0.0);
+}
+
+TEST_F(PaletteTest, HostMessagesByPermission)
+{
+    OpenPalette();
+    ASSERT_EQ(CurrentPalette, &ToolPalette);
+    ASSERT_TRUE(StandIn::SendPaletteMessage(32400, PaletteMsg_DisableBegin));
+    EXPECT_TRUE(Item(2).enabled) << "the tool palette does not obey disable";
+    EXPECT_EQ(PaletteHostCallback(999, PaletteMsg_Close), NoError);
+    EXPECT_TRUE(ToolPalette.open) << "another reference is ignored";
+    ASSERT_TRUE(StandIn::SendPaletteMessage(32400, PaletteMsg_HideBegin));
+    EXPECT_FALSE(ToolPalette.visible);
+    EXPECT_EQ(StandIn::MenuItemText(32501, 1), "Show Glebixon Palette");
+    ASSERT_TRUE(StandIn::SendPaletteMessage(32400, PaletteMsg_HideEnd));
+    EXPECT_TRUE(ToolPalette.visible);
+    ASSERT_TRUE(StandIn::SendPaletteMessage(32400, PaletteMsg_Close));
+    EXPECT_FALSE(ToolPalette.open);
+    EXPECT_TRUE(ToolPalette.firstOpen);
+    EXPECT_TRUE(PaletteClosed);
+    EXPECT_EQ(CurrentPalette, nullptr);
+    EXPECT_TRUE(StandIn::RegisteredPalettes().empty());
+}
+
+TEST_F(PaletteTest, BaseClickAndVisibilityRules)
+{
+    RecordingPalette palette;
+    palette.Open();
+    ASSERT_NE(palette.dialogId, 0);
+    EXPECT_FALSE(palette.firstOpen);
+    EXPECT_EQ(CurrentPalette, &palette);
+    EXPECT_EQ(StandIn::RegisteredPaletteFlags(palette.dialogId), 1);
+    EXPECT_EQ(palette.calls, std::vector<std::string>{"update"});
+
+    palette.calls.clear();
+    EXPECT_EQ(PaletteDialogCallback(DG_MSG_CLICK, palette.dialogId, -1, &palette, nullptr), -1);
+    EXPECT_EQ(PaletteDialogCallback(DG_MSG_CLICK, palette.dialogId, 3, &palette, nullptr), 5)
+        << "the low 16 bits of the answer";
+    EXPECT_EQ(palette.calls, std::vector<std::string>{"click 3"});
+
+    palette.calls.clear();
+    palette.SetHidden(true);
+    palette.SetHidden(true);  // already hidden: no update
+    EXPECT_FALSE(palette.IsVisible());
+    palette.SetHidden(false);
+    palette.SetHidden(false);
+    EXPECT_TRUE(palette.IsVisible());
+    EXPECT_EQ(palette.calls, (std::vector<std::string>{"update", "update", "update"}));
+
+    palette.calls.clear();
+    const Int16 dialog = palette.dialogId;
+    palette.Close();
+    EXPECT_EQ(palette.calls, (std::vector<std::string>{"update", "closed"}));
+    EXPECT_FALSE(StandIn::ModelessDialogState(dialog, nullptr, nullptr));
+    EXPECT_EQ(palette.resourceId, 0);
+    EXPECT_TRUE(palette.firstOpen);
+    EXPECT_EQ(CurrentPalette, nullptr);
+
+    // Closing what is not open still resets and clears the current palette.
+    palette.resourceId = 5;
+    palette.firstOpen = false;
+    CurrentPalette = &palette;
+    palette.Close();
+    EXPECT_EQ(palette.resourceId, 0);
+    EXPECT_TRUE(palette.firstOpen);
+    EXPECT_EQ(CurrentPalette, nullptr);
+}
+
+TEST_F(PaletteTest, MissingDialogOpensNothing)
+{
+    RecordingPalette palette;
+    palette.resourceId = 31999;
+    palette.Open();
+    EXPECT_EQ(palette.dialogId, 0);
+    EXPECT_FALSE(palette.firstOpen);
+    EXPECT_TRUE(palette.calls.empty());
+    palette.ToggleVisible();
+    palette.SetHidden(false);
+    EXPECT_TRUE(palette.calls.empty());
+    EXPECT_TRUE(StandIn::RegisteredPalettes().empty());
+    StandIn::TakeScenarioFailures();
+}
+
+}  // namespace
