@@ -14,18 +14,6 @@
 
 #include <memory>
 
-// The message data of a list-box or list-view cell's update.
-// PLACEHOLDER: local until host/api/HostDialogs.h declares the list-cell update data.
-struct DGListCellUpdateData {
-    Int16 dialogId;
-    Int16 item;
-    Int16 row;
-    Int16 field;
-    Int16 cellWidth;
-    Int16 cellHeight;
-    void* drawContext;
-};
-
 struct ShortRect {
     Int16 top;
     Int16 left;

@@ -108,6 +108,17 @@ struct DGUserUpdateData {
     void* drawContext;
 };
 
+// The message data of a list-box or list-view cell's update (message 16 for a list item).
+struct DGListCellUpdateData {
+    Int16 dialogId;
+    Int16 item;
+    Int16 row;
+    Int16 field;
+    Int16 cellWidth;
+    Int16 cellHeight;
+    void* drawContext;
+};
+
 // Insert position meaning "after the last row / entry".
 constexpr Int16 DG_LIST_BOTTOM = 0;
 constexpr Int16 DG_POPUP_BOTTOM = 0;

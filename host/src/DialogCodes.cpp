@@ -42,13 +42,6 @@ GSErrCode Dispatch(const std::vector<CodeHandler>& handlers, Int32 code, void* p
     return APIERR_BADPARS;
 }
 
-// Menu texts as the host shows them: everything from the first '^' control code on is dropped.
-std::string ShownMenuText(const std::u16string& text)
-{
-    const size_t caret = text.find(u'^');
-    return ToUtf8(caret == std::u16string::npos ? text : text.substr(0, caret));
-}
-
 GSErrCode SetMenuItemText(const API_MenuItemRef* ref, const GS::UniChar* text)
 {
     if (ref == nullptr || text == nullptr)

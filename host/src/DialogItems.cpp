@@ -130,7 +130,7 @@ void DGSetItemMinDouble(Int16 dialId, Int16 item, double minimum)
     if (ItemState* state = FindItem(dialId, item, "DGSetItemMinDouble")) {
         state->minimum = minimum;
         state->hasMinimum = true;
-        state->Clamp();
+        SetItemValue(*FindDialog(dialId, "DGSetItemMinDouble"), *state, state->value);
     }
 }
 
@@ -139,7 +139,7 @@ void DGSetItemMaxDouble(Int16 dialId, Int16 item, double maximum)
     if (ItemState* state = FindItem(dialId, item, "DGSetItemMaxDouble")) {
         state->maximum = maximum;
         state->hasMaximum = true;
-        state->Clamp();
+        SetItemValue(*FindDialog(dialId, "DGSetItemMaxDouble"), *state, state->value);
     }
 }
 

@@ -120,16 +120,7 @@ void AnswerDialog(OpenDialog& dialog);
 // null when the module has no such dialog.
 std::unique_ptr<OpenDialog> BuildDialog(GSResModule resModule, Int16 dialId,
                                         GSResModule helpModule);
-// The layout of the list-cell update data (HostDialogs.h).
-struct ListCellUpdate {
-    Int16 dialogId;
-    Int16 item;
-    Int16 row;
-    Int16 field;
-    Int16 cellWidth;
-    Int16 cellHeight;
-    void* drawContext;
-};
+using ListCellUpdate = DGListCellUpdateData;
 
 // Sends the user item updates of the dialog (item 0: all visible user items and the cells of
 // list fields with the update flag), each with a recording drawing context.
@@ -144,6 +135,11 @@ Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers);
 void SetItemValue(OpenDialog& dialog, ItemState& item, double value);
 // The dialog as it is now (history and queries).
 ShownDialog Snapshot(const OpenDialog& dialog);
+// BuildDialog with the callback; null (and a reported fault naming call) when the module has
+// no such dialog.
+std::unique_ptr<OpenDialog> BuildCalledDialog(const char* call, GSResModule resModule,
+                                              Int16 dialId, GSResModule helpModule,
+                                              DGDialCallBack callback, void* userData);
 // Opens the tab pages of a dialog that has just been opened (after it in the open ones), and
 // takes them out again when it closes: pages of a modal dialog go to the history, those of a
 // modeless one among the closed ones.

@@ -175,6 +175,21 @@ std::unique_ptr<OpenDialog> BuildDialog(GSResModule resModule, Int16 dialId,
     return dialog;
 }
 
+std::unique_ptr<OpenDialog> BuildCalledDialog(const char* call, GSResModule resModule,
+                                              Int16 dialId, GSResModule helpModule,
+                                              DGDialCallBack callback, void* userData)
+{
+    std::unique_ptr<OpenDialog> dialog = BuildDialog(resModule, dialId, helpModule);
+    if (dialog == nullptr) {
+        ReportScenarioFailure(std::string(call) + ": dialog " + std::to_string(dialId) +
+                              " is not among the add-on's resources");
+        return nullptr;
+    }
+    dialog->callback = callback;
+    dialog->userData = userData;
+    return dialog;
+}
+
 void OpenTabPages(OpenDialog& dialog)
 {
     for (const auto& [tabItem, pageId] : dialog.pages) {
@@ -215,8 +230,10 @@ void SetItemValue(OpenDialog& dialog, ItemState& item, double value)
 {
     item.value = item.resource.integer ? std::round(value) : value;
     item.Clamp();
-    if (item.resource.integer)
-        item.value = std::round(item.value);
+    // A bound that is no whole number keeps an integer edit at the whole number inside it.
+    if (item.resource.integer && item.value != std::round(item.value))
+        item.value = item.hasMaximum && item.value >= item.maximum ? std::floor(item.value)
+                                                                   : std::ceil(item.value);
     if (item.resource.kind == DG_ITEM_RADIO && item.value != 0.0 && item.resource.radioGroup != 0)
         for (ItemState& other : dialog.items)
             if (&other != &item && other.resource.kind == DG_ITEM_RADIO &&
@@ -364,14 +381,10 @@ using namespace StandIn;
 extern "C" Int16 DGModalDialog(GSResModule resModule, Int16 dialId, GSResModule helpModule,
                                DGDialCallBack callback, void* userData)
 {
-    std::unique_ptr<OpenDialog> dialog = BuildDialog(resModule, dialId, helpModule);
-    if (dialog == nullptr) {
-        ReportScenarioFailure("DGModalDialog: dialog " + std::to_string(dialId) +
-                              " is not among the add-on's resources");
+    std::unique_ptr<OpenDialog> dialog =
+        BuildCalledDialog("DGModalDialog", resModule, dialId, helpModule, callback, userData);
+    if (dialog == nullptr)
         return 0;
-    }
-    dialog->callback = callback;
-    dialog->userData = userData;
     DialogManagerState& state = Dialogs();
     dialog->historySlot = state.history.size();
     state.history.push_back(ShownDialog{});

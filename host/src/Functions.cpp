@@ -11,13 +11,6 @@ namespace StandIn {
 
 namespace {
 
-// Menu texts as the host shows them: everything from the first '^' control code on is dropped.
-std::string MenuItemText(const std::u16string& text)
-{
-    const size_t caret = text.find(u'^');
-    return ToUtf8(caret == std::u16string::npos ? text : text.substr(0, caret));
-}
-
 GSErrCode EnvironmentCall(API_Token token, Int32 code, void* par1, void* par2)
 {
     if (!TokenIsValid(token))
@@ -53,7 +46,7 @@ GSErrCode RegisterMenu(Int16 menuStrResID, Int16 /*promptStrResID*/, Int32 posit
     menu.position = position;
     for (const std::u16string& text : list->second)
         if (!text.empty())
-            menu.texts.push_back(MenuItemText(text));
+            menu.texts.push_back(ShownMenuText(text));
     host.menus.push_back(menu);
     return NoError;
 }

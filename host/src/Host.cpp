@@ -12,6 +12,12 @@ HostState& Host()
     return host;
 }
 
+std::string ShownMenuText(const std::u16string& text)
+{
+    const size_t caret = text.find(u'^');
+    return ToUtf8(caret == std::u16string::npos ? text : text.substr(0, caret));
+}
+
 bool TokenIsValid(API_Token token)
 {
     const HostState& host = Host();

@@ -38,6 +38,9 @@ struct HostState {
 
 HostState& Host();
 
+// A menu text as the host shows it: everything from the first '^' control code on is dropped.
+std::string ShownMenuText(const std::u16string& text);
+
 // A call's token is good when it is the one Initialize handed out, or 0 before Initialize.
 bool TokenIsValid(API_Token token);
 

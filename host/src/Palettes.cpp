@@ -191,16 +191,12 @@ Int16 DGModelessInit(GSResModule resModule, Int16 dialId, GSResModule helpModule
                               " is already open");
         return 0;
     }
-    std::unique_ptr<OpenDialog> dialog = BuildDialog(resModule, dialId, helpModule);
-    if (dialog == nullptr) {
-        ReportScenarioFailure("DGModelessInit: dialog " + std::to_string(dialId) +
-                              " is not among the add-on's resources");
+    std::unique_ptr<OpenDialog> dialog =
+        BuildCalledDialog("DGModelessInit", resModule, dialId, helpModule, callback, userData);
+    if (dialog == nullptr)
         return 0;
-    }
     dialog->modeless = true;
     dialog->palette = dialog->palette || palette != 0;
-    dialog->callback = callback;
-    dialog->userData = userData;
     OpenDialog& d = *dialog;
     Dialogs().open.push_back(std::move(dialog));
     OpenTabPages(d);

@@ -314,6 +314,13 @@ TEST_F(PaletteTest, ValuesAreKeptAsTheHostKeepsThem)
         DGSetItemValDouble(Palette, c.item, c.set);
         EXPECT_EQ(DGGetItemValDouble(Palette, c.item), c.kept) << c.item << " " << c.set;
     }
+    // Bounds that are no whole numbers keep an integer edit at the whole numbers inside them.
+    DGSetItemValDouble(Palette, 7, 9.0);
+    DGSetItemMaxDouble(Palette, 7, 2.5);
+    EXPECT_EQ(DGGetItemValDouble(Palette, 7), 2.0) << "the new bound moves the value";
+    DGSetItemMinDouble(Palette, 7, 0.5);
+    DGSetItemValDouble(Palette, 7, 0.0);
+    EXPECT_EQ(DGGetItemValDouble(Palette, 7), 1.0);
     DGSelectRadio(Palette, 6);
     EXPECT_EQ(DGGetCheckedRadio(Palette, 5), 6);
     DGSetItemValLong(Palette, 5, 1);
