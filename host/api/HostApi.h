@@ -201,6 +201,7 @@ enum HostSlot : Int32 {
 static_assert(Slot_CoreEnd <= 100, "core slots are 1 to 99");
 // Other areas number their slots in their own headers: elements and project 100 to 299
 // (HostElements.h), dialogs and palettes 300 to 399 (HostDialogs.h). Every slot stays below 502.
+// library 400 to 499 (HostLibrary.h)
 
 // Signature of each slot.
 using HostProc_Environment = GSErrCode (*)(API_Token, Int32 code, void* par1, void* par2);

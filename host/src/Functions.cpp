@@ -171,6 +171,7 @@ std::vector<void*> BuildFunctionTable(UInt32 interfaceVersion)
     FillSlot(table, Slot_Command_Test, CommandTest);
     FillProjectSlots(table);
     FillDialogSlots(table);
+    FillLibrarySlots(table);
     return table;
 }
 

@@ -37,6 +37,7 @@ void ResetHost()
     host.environment = environment;
     ResetProject();
     ResetDialogs();
+    ResetLibrary();
     ResetFiles();
 }
 

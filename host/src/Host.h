@@ -59,5 +59,7 @@ GSErrCode ProjectEnvironment(Int32 code, void* par1, void* par2);
 void ResetProject();
 void FillDialogSlots(std::vector<void*>& table);
 void ResetDialogs();
+void FillLibrarySlots(std::vector<void*>& table);
+void ResetLibrary();
 
 }  // namespace StandIn
