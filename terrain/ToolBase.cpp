@@ -3,11 +3,6 @@
 
 #include <cstring>
 
-void ResetElemInfo(ElemInfo& info)
-{
-    info = ElemInfo();
-}
-
 BaseCls::BaseCls()
     : skirtMaterial(0), skirtDepth(0.0), lowestZ(0.0), highestZ(0.0), closed(false),
       libPartIndex(-1)

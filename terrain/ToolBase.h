@@ -8,6 +8,7 @@
 
 #include "common/MVList.h"
 #include "common/MVString.h"
+#include "model/ElemTag.h"
 
 #include "HostElements.h"
 
@@ -46,29 +47,6 @@ struct Prim {
     MV_Coord3DLong midpoint;
     Int64 straight;
 };
-
-// The fields of an element's add-on tag in memory.
-struct ElemInfo {
-    MV_String code;
-    Int32 pointNumber = 0;
-    double height = 0.0;
-    bool numberInCode = false;
-    MV_String comment;
-    MV_String name;
-    API_Guid guid = {};
-    UInt64 number = 0;
-    MV_String contourTerrainName;
-    MV_String paintTerrainName;
-    MV_String resultLink;
-    MV_String fillLink;
-    MV_String cutLink;
-    MV_String terrainLink;
-    MV_String roadLink;
-    double value1 = 0.0;
-    double value2 = 0.0;
-    double value3 = 0.0;
-};
-void ResetElemInfo(ElemInfo& info);
 
 // The empty extent: minima and maxima of a box that holds nothing.
 constexpr double EmptyBoxMin = 1.79769313486231e308;

@@ -3,6 +3,7 @@
 
 #include "ResourceModule.h"
 #include "StandInFiles.h"
+#include "StandInInput.h"
 
 namespace StandIn {
 
@@ -39,6 +40,7 @@ void ResetHost()
     ResetDialogs();
     ResetLibrary();
     ResetFiles();
+    ResetInput();
 }
 
 void BlankSlot(Int32 slot)

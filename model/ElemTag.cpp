@@ -1,0 +1,361 @@
+// model/ElemTag.cpp - building, storing and parsing the 600-byte element tag, current and older
+// layout.
+#include "ElemTag.h"
+
+#include "SiteObjectHelpers.h"
+
+#include "shell/api/ElementCalls.h"
+
+#include "GSRoot.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char KindChars[20] = {0,   '1', '2', '3', '5', '4', 'C', 'D', '6', '7',
+                                '8', 'B', '9', 'E', 'F', 'G', 'H', 0,   'I', 'M'};
+
+// One field of the record: a text or a real of the ElemInfo.
+struct Field {
+    Int32 offset;
+    Int32 width;
+    MV_String ElemInfo::*text;
+    double ElemInfo::*real;
+};
+
+constexpr Field Height = {1, 26, nullptr, &ElemInfo::height};
+constexpr Field Code = {27, 26, &ElemInfo::code, nullptr};
+constexpr Field Name = {53, 50, &ElemInfo::name, nullptr};
+constexpr Field ContourName = {103, 50, &ElemInfo::contourTerrainName, nullptr};
+constexpr Field PaintName = {153, 50, &ElemInfo::paintTerrainName, nullptr};
+constexpr Field Result = {203, 50, &ElemInfo::resultLink, nullptr};
+constexpr Field Fill = {253, 50, &ElemInfo::fillLink, nullptr};
+constexpr Field Cut = {303, 50, &ElemInfo::cutLink, nullptr};
+constexpr Field Terrain = {353, 50, &ElemInfo::terrainLink, nullptr};
+constexpr Field Road = {403, 50, &ElemInfo::roadLink, nullptr};
+constexpr Field Comment = {453, 50, &ElemInfo::comment, nullptr};
+constexpr Field Value1 = {503, 20, nullptr, &ElemInfo::value1};
+constexpr Field Value2 = {523, 20, nullptr, &ElemInfo::value2};
+constexpr Field Value3 = {543, 20, nullptr, &ElemInfo::value3};
+
+struct KindFields {
+    const Field* fields[6];
+    Int32 count;
+};
+
+// The fields of each kind in the order of the record.
+KindFields FieldsOf(Int32 kind)
+{
+    switch (kind) {
+    case ElemKindPoint: return {{&Height, &Code, &Comment}, 3};
+    case ElemKindTerrain: return {{&Name, &Value1, &Value2, &Value3}, 4};
+    case ElemKindContourLines: return {{&ContourName, &Terrain}, 2};
+    case ElemKindRoad: return {{&Result, &Fill, &Cut, &Terrain, &Road}, 5};
+    case ElemKindPlateau:
+    case ElemKindSidewalk:
+    case ElemKindBody: return {{&Result, &Fill, &Cut, &Terrain}, 4};
+    case ElemKindPaint: return {{&PaintName, &Terrain}, 2};
+    case ElemKindBuilding:
+    case ElemKindWall:
+    case ElemKindBasin:
+    case ElemKindRetainingWall: return {{&Terrain}, 1};
+    case ElemKindRoadSection: return {{&Road}, 1};
+    default: return {{}, 0};
+    }
+}
+
+// Copies up to width - 1 bytes of the terminated text into the field; the rest stays zero.
+void PutBytes(char* record, const Field& field, const char* text)
+{
+    if (text == nullptr)
+        return;
+    const UInt32 length = CStringLength(text);
+    const UInt32 room = UInt32(field.width - 1);
+    std::memcpy(record + field.offset, text, length < room ? length : room);
+}
+
+void PutText(char* record, const Field& field, const MV_String& text)
+{
+    MV_TextBuffer bytes = text.ToText(MV_EncodingSystem);
+    PutBytes(record, field, bytes.bytes);
+    if (bytes.bytes != nullptr)
+        GS::MemoryManager::Free(bytes.bytes);
+}
+
+void PutReal(char* record, const Field& field, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    PutBytes(record, field, text);
+}
+
+void PutField(char* record, const Field& field, const ElemInfo& info)
+{
+    if (field.text != nullptr)
+        PutText(record, field, info.*field.text);
+    else
+        PutReal(record, field, info.*field.real);
+}
+
+// The point code, with the point number after it when numberInCode is set.
+MV_String PointCodeText(const ElemInfo& info)
+{
+    if (!info.numberInCode)
+        return info.code;
+    MV_String code = info.code.length >= 21 ? info.code.Substring(0, 20) : info.code;
+    MV_String number;
+    LongToString(number, info.pointNumber, 8);
+    if (number.length >= 6)
+        number = number.Substring(0, 5);
+    return code + number;
+}
+
+// The terrain identity text: the GUID text, "_" and the last three characters of the number's
+// text; positions before a shorter number text stay zero bytes.
+void PutIdentity(char* record, const ElemInfo& info)
+{
+    MV_String guidText;
+    GuidToString(guidText, info.guid);
+    if (guidText.length > 49)
+        guidText = guidText.Substring(0, 49);
+    PutText(record, Name, guidText);
+    MV_String number;
+    LongToString(number, Int32(UInt32(info.number & 0xFFFFFFFFu)), 8);
+    char* field = record + Name.offset;
+    const Int32 last = Name.width - 1;  // the terminator's place
+    Int32 at = Int32(CStringLength(field));
+    if (at < last)
+        field[at] = '_';
+    for (Int32 i = 0; i < 3; ++i) {
+        const Int32 from = Int32(number.length) - 3 + i;
+        const Int32 pos = at + 1 + i;
+        if (pos < last && from >= 0)
+            field[pos] = number.GetCharAt(UInt32(from));
+    }
+}
+
+// Text of a field: the bytes up to its terminator, at most width - 1 of them.
+MV_String GetText(const char* record, Int32 offset, Int32 width)
+{
+    Int32 length = 0;
+    while (length < width - 1 && record[offset + length] != 0)
+        ++length;
+    return length == 0 ? MV_String("") : MV_String(record + offset, UInt32(length),
+                                                    MV_EncodingSystem);
+}
+
+double GetReal(const char* record, Int32 offset, Int32 width)
+{
+    char text[64] = {};
+    const MV_String field = GetText(record, offset, width < 64 ? width : 64);
+    MV_TextBuffer bytes = field.ToText(MV_EncodingSystem);
+    if (bytes.bytes != nullptr) {
+        std::strncpy(text, bytes.bytes, sizeof(text) - 1);
+        GS::MemoryManager::Free(bytes.bytes);
+    }
+    return ParseReal(text);
+}
+
+// The 600 bytes of a user-data block, or null when it is not a tag record.
+const char* RecordOf(const API_ElementUserData& userData)
+{
+    if (userData.dataHdl == nullptr || *userData.dataHdl == nullptr ||
+        userData.dataVersion != ElemTagDataVersion ||
+        BMGetHandleSize(userData.dataHdl) < ElemTagSize)
+        return nullptr;
+    return *userData.dataHdl;
+}
+
+bool ValidKind(Int32 kind)
+{
+    return kind >= 1 && kind <= 19 && KindChars[kind] != 0;
+}
+
+// A zero-filled record handle; null when the allocation fails.
+GSHandle NewRecord()
+{
+    GSHandle record = BMAllocateHandle(ElemTagSize, 0, 0);
+    if (record != nullptr)
+        std::memset(*record, 0, ElemTagSize);
+    return record;
+}
+
+GSErrCode StoreRecord(const API_Elem_Head& element, GSHandle record)
+{
+    API_ElementUserData userData;
+    std::memset(&userData, 0, sizeof(userData));
+    userData.dataVersion = ElemTagDataVersion;
+    userData.platformSign = APIPlatformSign_Win;
+    userData.flags = 0;
+    userData.dataHdl = record;
+    return ACAPI_Element_SetUserData(&element, &userData);
+}
+
+// Reads the element's block and parses it with parse; the host's handle is released.
+template <typename Parse>
+bool ReadAndParse(const API_Elem_Head& element, Parse parse)
+{
+    API_ElementUserData userData;
+    std::memset(&userData, 0, sizeof(userData));
+    if (ACAPI_Element_GetUserData(&element, &userData) != NoError) {
+        BMKillHandle(&userData.dataHdl);
+        return false;
+    }
+    const bool parsed = parse(userData);
+    BMKillHandle(&userData.dataHdl);
+    return parsed;
+}
+
+}  // namespace
+
+void ResetElemInfo(ElemInfo& info)
+{
+    info = ElemInfo();
+    const MV_String empty("");
+    for (MV_String* text : {&info.code, &info.comment, &info.name, &info.contourTerrainName,
+                            &info.paintTerrainName, &info.resultLink, &info.fillLink,
+                            &info.cutLink, &info.terrainLink, &info.roadLink})
+        *text = empty;
+}
+
+char ElemTagKindChar(Int32 kind)
+{
+    return kind >= 1 && kind <= 19 ? KindChars[kind] : 0;
+}
+
+bool WriteElemTag(const ElemInfo& info, Int32 kind, const API_Elem_Head& element)
+{
+    const bool in3D = IsModelWindowCurrent();
+    GSHandle record = NewRecord();
+    if (record == nullptr)
+        return false;
+    if (in3D && !SwitchDatabase(APIDb_FloorPlanID)) {
+        BMKillHandle(&record);
+        return false;
+    }
+    char* bytes = *record;
+    if (ValidKind(kind)) {
+        bytes[0] = KindChars[kind];
+        const KindFields fields = FieldsOf(kind);
+        for (Int32 i = 0; i < fields.count; ++i) {
+            const Field& field = *fields.fields[i];
+            if (&field == &Code)
+                PutText(bytes, Code, PointCodeText(info));
+            else if (&field == &Name)
+                PutIdentity(bytes, info);
+            else
+                PutField(bytes, field, info);
+        }
+    }
+    const GSErrCode err = StoreRecord(element, record);
+    BMKillHandle(&record);
+    if (in3D)
+        SwitchDatabase(APIDb_3DModelID);
+    return err == NoError;
+}
+
+bool ReadElemTag(ElemInfo& info, Int32 kind, const API_ElementUserData& userData)
+{
+    ResetElemInfo(info);
+    if (!ValidKind(kind))
+        return false;
+    const char* record = RecordOf(userData);
+    if (record == nullptr || record[0] != KindChars[kind])
+        return false;
+    const KindFields fields = FieldsOf(kind);
+    for (Int32 i = 0; i < fields.count; ++i) {
+        const Field& field = *fields.fields[i];
+        if (field.text != nullptr)
+            info.*field.text = GetText(record, field.offset, field.width);
+        else
+            info.*field.real = GetReal(record, field.offset, field.width);
+    }
+    return true;
+}
+
+bool ReadElemTagOfElement(ElemInfo& info, Int32 kind, const API_Elem_Head& element,
+                          bool switchDatabase)
+{
+    if (!switchDatabase || !IsModelWindowCurrent())
+        return ReadElemTagDirect(info, kind, element);
+    ResetElemInfo(info);
+    if (!SwitchDatabase(APIDb_FloorPlanID))
+        return false;
+    const bool read = ReadElemTagDirect(info, kind, element);
+    SwitchDatabase(APIDb_3DModelID);
+    return read;
+}
+
+bool ReadElemTagDirect(ElemInfo& info, Int32 kind, const API_Elem_Head& element)
+{
+    ResetElemInfo(info);
+    return ReadAndParse(element, [&](const API_ElementUserData& userData) {
+        return ReadElemTag(info, kind, userData);
+    });
+}
+
+bool ReadLegacyElemTag(ElemInfo& info, Int32 kind, const API_Elem_Head& element)
+{
+    ResetElemInfo(info);
+    if (!ValidKind(kind) || kind == ElemKindRoadSection)
+        return false;
+    return ReadAndParse(element, [&](const API_ElementUserData& userData) {
+        const char* record = RecordOf(userData);
+        if (record == nullptr || record[0] != KindChars[kind])
+            return false;
+        // The older texts run to their terminator, at most to the record's end.
+        constexpr Int32 TextAt = 28;
+        switch (kind) {
+        case ElemKindPoint:
+            info.height = GetReal(record, 2, TextAt - 2);
+            info.code = GetText(record, TextAt, ElemTagSize - TextAt);
+            break;
+        case ElemKindTerrain: info.name = GetText(record, TextAt, ElemTagSize - TextAt); break;
+        case ElemKindContourLines:
+            info.contourTerrainName = GetText(record, TextAt, ElemTagSize - TextAt);
+            break;
+        case ElemKindPaint:
+            info.paintTerrainName = GetText(record, TextAt, ElemTagSize - TextAt);
+            break;
+        default: break;
+        }
+        return true;
+    });
+}
+
+bool ConvertLegacyElemTag(const ElemInfo& info, Int32 kind, const API_Elem_Head& element)
+{
+    // The old block is kept so that a failed store can put it back.
+    API_ElementUserData old;
+    std::memset(&old, 0, sizeof(old));
+    const bool hadOld = ACAPI_Element_GetUserData(&element, &old) == NoError;
+    API_ElementUserData none;
+    std::memset(&none, 0, sizeof(none));
+    if (ACAPI_Element_SetUserData(&element, &none) != NoError) {
+        BMKillHandle(&old.dataHdl);
+        return false;
+    }
+    bool stored = false;
+    if (kind != ElemKindPoint && kind != ElemKindTerrain) {
+        stored = WriteElemTag(info, kind, element);
+    } else if (GSHandle record = NewRecord(); record != nullptr) {
+        char* bytes = *record;
+        bytes[0] = KindChars[kind];
+        const KindFields fields = FieldsOf(kind);
+        for (Int32 i = 0; i < fields.count; ++i)
+            PutField(bytes, *fields.fields[i], info);
+        stored = StoreRecord(element, record) == NoError;
+        BMKillHandle(&record);
+    }
+    if (!stored && hadOld)
+        ACAPI_Element_SetUserData(&element, &old);
+    BMKillHandle(&old.dataHdl);
+    return stored;
+}
+
+MV_String& LongToString(MV_String& out, Int32 value, Int16 /*format*/)
+{
+    out = FormatInteger(value, 0);
+    return out;
+}
