@@ -262,12 +262,19 @@ Int32 LPParamList::SetStringByName(const MV_String& name, const MV_String& value
     return i;
 }
 
-bool LPParamList::ExchangeRealByName(double& value, const MV_String& name, Int16 direction)
+bool LPParamList::LookUpCurrent(const MV_String& name)
 {
     currentIndex = FindParamIndex(name);
     if (currentIndex < 0)
         return false;
     Succeeded();
+    return true;
+}
+
+bool LPParamList::ExchangeRealByName(double& value, const MV_String& name, Int16 direction)
+{
+    if (!LookUpCurrent(name))
+        return false;
     if (direction == 1)
         return SetRealByName(MV_String(), value) != -1;
     value = GetRealByName(MV_String());
@@ -276,10 +283,8 @@ bool LPParamList::ExchangeRealByName(double& value, const MV_String& name, Int16
 
 bool LPParamList::ExchangeStringByName(MV_String& value, const MV_String& name, Int16 direction)
 {
-    currentIndex = FindParamIndex(name);
-    if (currentIndex < 0)
+    if (!LookUpCurrent(name))
         return false;
-    Succeeded();
     if (direction == 1)
         return SetStringByName(MV_String(), value) != -1;
     GetString(value, MV_String());
@@ -306,35 +311,36 @@ Int32 LPParamList::GetArrayDims(const char* name, Int32& dim1, Int32& dim2)
     return GetArrayDims(MV_String(name, MV_EncodingSystem), dim1, dim2);
 }
 
-double LPParamList::GetRealCell(const MV_String& name, Int32 row, Int32 column)
+double* LPParamList::NumberCell(const MV_String& name, Int32 row, Int32 column, Int32& index)
 {
-    const Int32 i = FindParamIndex(name);
-    if (i < 0)
-        return 0.0;
-    const API_AddParType& r = *Record(i);
+    index = FindParamIndex(name);
+    if (index < 0)
+        return nullptr;
+    API_AddParType& r = *Record(index);
     if (!IsArray(r) || IsText(r))
-        return Fail(LPErr_WrongKind, 0.0);
+        return Fail(LPErr_WrongKind, nullptr);
     const Int64 k = FlatIndex(r, row, column);
     if (k < 0 || k >= NumberCells(r))
-        return Fail(LPErr_CellRange, 0.0);
+        return Fail(LPErr_CellRange, nullptr);
     Succeeded();
-    return reinterpret_cast<const double*>(*r.value.array)[k];
+    return reinterpret_cast<double*>(*r.value.array) + k;
+}
+
+double LPParamList::GetRealCell(const MV_String& name, Int32 row, Int32 column)
+{
+    Int32 index = -1;
+    const double* cell = NumberCell(name, row, column, index);
+    return cell != nullptr ? *cell : 0.0;
 }
 
 Int32 LPParamList::SetArrayParamCell(const MV_String& name, Int32 row, Int32 column, double value)
 {
-    const Int32 i = FindParamIndex(name);
-    if (i < 0)
+    Int32 index = -1;
+    double* cell = NumberCell(name, row, column, index);
+    if (cell == nullptr)
         return -1;
-    API_AddParType& r = *Record(i);
-    if (!IsArray(r) || IsText(r))
-        return Fail(LPErr_WrongKind, -1);
-    const Int64 k = FlatIndex(r, row, column);
-    if (k < 0 || k >= NumberCells(r))
-        return Fail(LPErr_CellRange, -1);
-    reinterpret_cast<double*>(*r.value.array)[k] = value;
-    Succeeded();
-    return i;
+    *cell = value;
+    return index;
 }
 
 Int32 LPParamList::SetArrayParamCell(const char* name, Int32 row, Int32 column, double value)

@@ -80,6 +80,11 @@ struct LPParamList {
     bool ExchangeStringArray(MV_List<MV_String>& list, Int32& dim1, Int32& dim2,
                              const MV_String& name, Int16 direction);
 
+    // Looks the name up into currentIndex; false when it is missing.
+    bool LookUpCurrent(const MV_String& name);
+    // The number cell, or null with lastError set; index receives the record's index.
+    double* NumberCell(const MV_String& name, Int32 row, Int32 column, Int32& index);
+
     // Sets lastError to code and returns fail.
     template <typename T>
     T Fail(Int32 code, T fail)

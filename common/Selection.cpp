@@ -1,6 +1,8 @@
 // common/Selection.cpp - selection helpers over the host's element and selection calls.
 #include "Selection.h"
 
+#include "HostWindows.h"
+
 #include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
 
@@ -23,20 +25,6 @@ constexpr NeigKind kNeigKinds[46] = {
     {108, 1},  {110, 1}, {112, 1}, {114, 1}, {117, 0}, {122, 1},
 };
 
-bool IsWindowCurrent3D()
-{
-    API_WindowInfo info;
-    std::memset(&info, 0, sizeof(info));
-    return ACAPI_Database(APICode("GWIN"), &info) == NoError && info.typeID == APIWind_3DModelID;
-}
-
-GSErrCode SwitchDatabase(Int32 typeId)
-{
-    API_DatabaseInfo info;
-    std::memset(&info, 0, sizeof(info));
-    info.typeID = typeId;
-    return ACAPI_Database(APICode("CDAT"), &info);
-}
 
 // The library part an element was placed from; windows, doors, objects and lamps only.
 bool LibraryIndexMatches(const API_Element& element, Int32 libIndex)
@@ -87,7 +75,7 @@ bool GetSelectedElements(ElemListPair& pair, bool clearFirst, Int16 typeId, bool
                          bool floorPlanIn3D, Int32 libIndex)
 {
     MV_List<API_Element> selected;
-    const bool in3D = IsWindowCurrent3D();
+    const bool in3D = CurrentWindowType() == APIWind_3DModelID;
     if (clearFirst) {
         pair.heads.Clear();
         pair.elements.Clear();
@@ -105,7 +93,7 @@ bool GetSelectedElements(ElemListPair& pair, bool clearFirst, Int16 typeId, bool
         return false;
     }
     const bool switched = floorPlanIn3D && in3D;
-    if (switched && SwitchDatabase(APIDb_FloorPlanID) != NoError) {
+    if (switched && SwitchDatabaseTo(APIDb_FloorPlanID) != NoError) {
         BMKillHandle(&refs);
         return false;
     }
@@ -131,7 +119,7 @@ bool GetSelectedElements(ElemListPair& pair, bool clearFirst, Int16 typeId, bool
         pair.elements.Insert(element, -1);
     }
     if (switched)
-        SwitchDatabase(APIDb_3DModelID);
+        SwitchDatabaseTo(APIDb_3DModelID);
     BMKillHandle(&refs);
     return true;
 }

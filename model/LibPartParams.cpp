@@ -33,24 +33,16 @@ const LPParamDef baseIDDefs[] = {
 };
 static_assert(sizeof(baseIDDefs) / sizeof(baseIDDefs[0]) == 36, "BaseIDLP names 3 to 38");
 
-// Looks the name up and keeps the result as the current record; false when it is missing.
-bool LookUp(LPParamList& list, const MV_String& name)
+// Reads or writes a number and truncates what was read into the caller's integer type.
+template <typename T>
+bool ExchangeTruncated(LPParamList& list, T& value, const MV_String& name, Int16 direction,
+                       T (*truncate)(double))
 {
-    list.currentIndex = list.FindParamIndex(name);
-    if (list.currentIndex < 0)
-        return false;
-    list.Succeeded();
-    return true;
-}
-
-// Reads (direction other than 1) or writes the current record as a number.
-bool ExchangeNumber(LPParamList& list, double& value, Int16 direction)
-{
-    const MV_String current;
-    if (direction == LPWrite)
-        return list.SetRealByName(current, value) != -1;
-    value = list.GetRealByName(current);
-    return list.lastError == 0;
+    double v = value;  // exact for every Int16 and Int32: a failed lookup keeps the value
+    const bool ok = list.ExchangeRealByName(v, name, direction);
+    if (direction != LPWrite)
+        value = truncate(v);
+    return ok;
 }
 
 }  // namespace
@@ -68,24 +60,12 @@ const char* BaseLP::GetParamName(Int32 index) const
 
 bool BaseLP::ExchangeShort(Int16& value, Int32 index, Int16 direction)
 {
-    if (!LookUp(params, NameOf(index)))
-        return false;
-    double v = value;
-    const bool ok = ExchangeNumber(params, v, direction);
-    if (direction != LPWrite)
-        value = TruncToInt16(v);
-    return ok;
+    return ExchangeTruncated(params, value, NameOf(index), direction, TruncToInt16);
 }
 
 bool BaseLP::ExchangeInt(Int32& value, Int32 index, Int16 direction)
 {
-    if (!LookUp(params, NameOf(index)))
-        return false;
-    double v = value;
-    const bool ok = ExchangeNumber(params, v, direction);
-    if (direction != LPWrite)
-        value = TruncToInt32(v);
-    return ok;
+    return ExchangeTruncated(params, value, NameOf(index), direction, TruncToInt32);
 }
 
 bool BaseLP::ExchangeReal(double& value, Int32 index, Int16 direction)
@@ -95,9 +75,7 @@ bool BaseLP::ExchangeReal(double& value, Int32 index, Int16 direction)
 
 bool BaseLP::ExchangeRealByName(double& value, const MV_String& name, Int16 direction)
 {
-    if (!LookUp(params, name))
-        return false;
-    return ExchangeNumber(params, value, direction);
+    return params.ExchangeRealByName(value, name, direction);
 }
 
 bool BaseLP::ExchangeString(MV_String& value, Int32 index, Int16 direction)
@@ -107,13 +85,7 @@ bool BaseLP::ExchangeString(MV_String& value, Int32 index, Int16 direction)
 
 bool BaseLP::ExchangeStringByName(MV_String& value, const MV_String& name, Int16 direction)
 {
-    if (!LookUp(params, name))
-        return false;
-    const MV_String current;
-    if (direction == LPWrite)
-        return params.SetStringByName(current, value) != -1;
-    params.GetString(value, current);
-    return params.lastError == 0;
+    return params.ExchangeStringByName(value, name, direction);
 }
 
 bool BaseLP::ExchangeShortArray(MV_List<Int16>& list, Int32& dim1, Int32& dim2, Int32 index,

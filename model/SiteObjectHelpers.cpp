@@ -2,6 +2,8 @@
 // switches, line and rotation.
 #include "SiteObjectHelpers.h"
 
+#include "common/HostWindows.h"
+
 #include "common/SettingsStore.h"
 #include "shell/api/HostCalls.h"
 #include "shell/api/LibraryCalls.h"
@@ -90,17 +92,12 @@ bool GetLibPartPath(Int32 libPartIndex, MV_String& path)
 
 bool IsModelWindowCurrent()
 {
-    API_WindowInfo info;
-    std::memset(&info, 0, sizeof(info));
-    return ACAPI_Database(APICode("GWIN"), &info) == NoError && info.typeID == APIWind_3DModelID;
+    return CurrentWindowType() == APIWind_3DModelID;
 }
 
 bool SwitchDatabase(Int32 databaseType)
 {
-    API_DatabaseInfo info;
-    std::memset(&info, 0, sizeof(info));
-    info.typeID = databaseType;
-    return ACAPI_Database(APICode("CDAT"), &info) == NoError;
+    return SwitchDatabaseTo(databaseType) == NoError;
 }
 
 void LeaveFloorPlanDatabase(bool wasIn3D, bool rebuild, UInt8 rebuildFlag)

@@ -8,6 +8,7 @@
 #include "ToolPalette.h"
 #include "api/HostCalls.h"
 
+#include "common/HostWindows.h"
 #include "common/Language.h"
 #include "common/SettingsStore.h"
 #include "dialogs/DialogServices.h"
@@ -172,7 +173,5 @@ bool IsAutHostVariant()
 
 bool IsWorksheetWindowCurrent()
 {
-    API_WindowInfo info;
-    std::memset(&info, 0, sizeof(info));
-    return ACAPI_Database(APICode("GWIN"), &info) == NoError && info.typeID == APIWind_WorksheetID;
+    return CurrentWindowType() == APIWind_WorksheetID;
 }

@@ -5,24 +5,11 @@
 #include "api/ElementCalls.h"
 #include "api/HostCalls.h"
 
+#include "common/HostWindows.h"
+
 #include <cstring>
 
 namespace {
-
-Int32 CurrentWindowType()
-{
-    API_WindowInfo info;
-    std::memset(&info, 0, sizeof(info));
-    return ACAPI_Database(APICode("GWIN"), &info) == NoError ? info.typeID : 0;
-}
-
-GSErrCode SwitchDatabaseTo(Int32 typeID)
-{
-    API_DatabaseInfo info;
-    std::memset(&info, 0, sizeof(info));
-    info.typeID = typeID;
-    return ACAPI_Database(APICode("CDAT"), &info);
-}
 
 void Rebuild()
 {

@@ -6,6 +6,8 @@
 // settings into GlobalSettings stands in until the preferences file is read.
 #include "ToolPalette.h"
 
+#include "common/HostWindows.h"
+
 #include "AddOnState.h"
 #include "ComputeAll.h"
 #include "EntryPoints.h"
@@ -68,13 +70,6 @@ void ShowAboutDialog(const MV_String& /*product*/, Int32 /*major*/, Int32 /*mino
 void DoComputeAll(GlobalSettingsCls& /*settings*/) {}
 void RefreshPaletteTracking(GlobalSettingsCls& /*settings*/) {}
 
-Int32 FrontWindowType()
-{
-    API_WindowInfo info;
-    std::memset(&info, 0, sizeof(info));
-    return ACAPI_Database(APICode("GWIN"), &info) == NoError ? info.typeID : 0;
-}
-
 void RedrawGroupItems(const CToolsPlt& palette)
 {
     for (Int16 item = PaletteItem_Input; item <= PaletteItem_DataUpdate; ++item)
@@ -115,7 +110,7 @@ void UpdateByWindow(CToolsPlt& palette)
         return;
     PaletteCloseSubPalettes(palette);
     RedrawGroupItems(palette);
-    const Int32 window = FrontWindowType();
+    const Int32 window = CurrentWindowType();
     const bool section = window == APIWind_SectionID;
     const bool worksheet = window == APIWind_WorksheetID;
     palette.inputEnabled = !section;
@@ -436,10 +431,10 @@ void PaletteEnableItems(bool enable)
 
 bool IsSectionWindowCurrent()
 {
-    return FrontWindowType() == APIWind_SectionID;
+    return CurrentWindowType() == APIWind_SectionID;
 }
 
 bool IsFloorPlanWindow()
 {
-    return FrontWindowType() == APIWind_FloorPlanID;
+    return CurrentWindowType() == APIWind_FloorPlanID;
 }

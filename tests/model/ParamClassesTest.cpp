@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -59,48 +60,50 @@ MV_List<T> ListOf(Int32 n, Int32 seed)
     return list;
 }
 
+template <typename T>
+using ArrayExchange = bool (BaseLP::*)(MV_List<T>&, Int32&, Int32&, Int32, Int16);
+
+// Writes one more row than the class's smallest array, reads it back and compares.
+template <typename T>
+bool ArrayRoundTrip(BaseLP& lp, ArrayExchange<T> exchange, Int32 index, const LPParamDef& def,
+                    MV_List<T>& in)
+{
+    Int32 d1 = def.dim1 + 1, d2 = def.dim2, r1 = 0, r2 = 0;
+    for (Int32 k = 0; k < d1 * d2; ++k)
+        if constexpr (std::is_same_v<T, MV_String>)
+            in.Insert(MV_String(def.name) + FormatInteger(k, 0), -1);
+        else
+            in.Insert(T(index + k), -1);
+    MV_List<T> out;
+    if (!(lp.*exchange)(in, d1, d2, index, LPWrite) || !(lp.*exchange)(out, r1, r2, index, LPRead))
+        return false;
+    if (r1 != d1 || r2 != d2 || out.count != in.count)
+        return false;
+    for (Int32 k = 0; k < in.count; ++k)
+        if constexpr (std::is_same_v<T, MV_String>) {
+            if (U(out[k]) != U(in[k]))
+                return false;
+        } else if (out[k] != in[k]) {
+            return false;
+        }
+    return true;
+}
+
 // Writes a value of the parameter's kind at index, reads it back and compares.
 void WriteAndRead(BaseLP& lp, Int32 index, const LPParamDef& def, const char* part)
 {
     const std::string where = std::string(part) + " " + def.name;
-    const Int32 cells = def.dim1 * def.dim2;
-    Int32 d1 = def.dim1, d2 = def.dim2;
-    if (cells > 0) {
-        Int32 r1 = 0, r2 = 0;
-        bool wrote = false, read = false, same = false;
-        switch (def.kind) {
-        case LPShort: {
-            MV_List<Int16> in = ListOf<Int16>(cells, index), out;
-            wrote = lp.ExchangeShortArray(in, d1, d2, index, LPWrite);
-            read = lp.ExchangeShortArray(out, r1, r2, index, LPRead);
-            same = out.count == cells && out[cells - 1] == in[cells - 1];
-            break;
-        }
-        case LPInt: {
-            MV_List<Int32> in = ListOf<Int32>(cells, index), out;
-            wrote = lp.ExchangeIntArray(in, d1, d2, index, LPWrite);
-            read = lp.ExchangeIntArray(out, r1, r2, index, LPRead);
-            same = out.count == cells && out[cells - 1] == in[cells - 1];
-            break;
-        }
-        case LPReal: {
-            MV_List<double> in = ListOf<double>(cells, index), out;
-            wrote = lp.ExchangeRealArray(in, d1, d2, index, LPWrite);
-            read = lp.ExchangeRealArray(out, r1, r2, index, LPRead);
-            same = out.count == cells && out[cells - 1] == in[cells - 1];
-            break;
-        }
-        case LPText: {
-            MV_List<MV_String> in, out;
-            for (Int32 k = 0; k < cells; ++k)
-                in.Insert(MV_String(def.name), -1);
-            wrote = lp.ExchangeStringArray(in, d1, d2, index, LPWrite);
-            read = lp.ExchangeStringArray(out, r1, r2, index, LPRead);
-            same = out.count == cells && U(out[cells - 1]) == U(in[0]);
-            break;
-        }
-        }
-        EXPECT_TRUE(wrote && read && same && r1 == def.dim1 && r2 == def.dim2) << where;
+    if (def.dim1 * def.dim2 > 0) {
+        MV_List<Int16> shorts;
+        MV_List<Int32> ints;
+        MV_List<double> reals;
+        MV_List<MV_String> texts;
+        const bool same =
+            def.kind == LPShort  ? ArrayRoundTrip(lp, &BaseLP::ExchangeShortArray, index, def, shorts)
+            : def.kind == LPInt  ? ArrayRoundTrip(lp, &BaseLP::ExchangeIntArray, index, def, ints)
+            : def.kind == LPReal ? ArrayRoundTrip(lp, &BaseLP::ExchangeRealArray, index, def, reals)
+                                 : ArrayRoundTrip(lp, &BaseLP::ExchangeStringArray, index, def, texts);
+        EXPECT_TRUE(same) << where;
         return;
     }
     switch (def.kind) {

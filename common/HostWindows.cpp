@@ -1,0 +1,21 @@
+// common/HostWindows.cpp - window and database queries through the host's table.
+#include "HostWindows.h"
+
+#include "shell/api/HostCalls.h"
+
+#include <cstring>
+
+Int32 CurrentWindowType()
+{
+    API_WindowInfo info;
+    std::memset(&info, 0, sizeof(info));
+    return ACAPI_Database(APICode("GWIN"), &info) == NoError ? info.typeID : 0;
+}
+
+GSErrCode SwitchDatabaseTo(Int32 databaseType)
+{
+    API_DatabaseInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.typeID = databaseType;
+    return ACAPI_Database(APICode("CDAT"), &info);
+}
