@@ -305,44 +305,29 @@ static_assert(LastIndex(localizatorDefs, 3) == 3 && LastIndex(markerDefs, 3) == 
 
 }  // namespace
 
-const LPParamDef* BasinBuilderLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseIDLP>(basinBuilderDefs, 39, i);
-}
-const LPParamDef* BasinLP::GetParamDef(Int32 i) const { return DefOrBase<BaseIDLP>(basinDefs, 39, i); }
-const LPParamDef* BuildingLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseIDLP>(buildingDefs, 39, i);
-}
-const LPParamDef* ContourLineLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseIDLP>(contourLineDefs, 39, i);
-}
-const LPParamDef* ObstacleLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseIDLP>(obstacleDefs, 39, i);
-}
-const LPParamDef* PaintLP::GetParamDef(Int32 i) const { return DefOrBase<BaseIDLP>(paintDefs, 39, i); }
-const LPParamDef* RoadLP::GetParamDef(Int32 i) const { return DefOrBase<BaseIDLP>(roadDefs, 39, i); }
-const LPParamDef* SideWalkLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseIDLP>(sideWalkDefs, 39, i);
-}
-const LPParamDef* WallLP::GetParamDef(Int32 i) const { return DefOrBase<BaseIDLP>(wallDefs, 39, i); }
-const LPParamDef* LocalizatorLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseLP>(localizatorDefs, 3, i);
-}
-const LPParamDef* MarkerLP::GetParamDef(Int32 i) const { return DefOrBase<BaseLP>(markerDefs, 3, i); }
-const LPParamDef* MarkerPtLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseLP>(markerPtDefs, 3, i);
-}
-const LPParamDef* PrefsLP::GetParamDef(Int32 i) const { return DefOrBase<BaseLP>(prefsDefs, 3, i); }
-const LPParamDef* SlopeRangeLP::GetParamDef(Int32 i) const
-{
-    return DefOrBase<BaseLP>(slopeRangeDefs, 3, i);
-}
+// Each class answers from its own table and passes every other index to its base.
+#define GX_LP_TABLE(Class, Base, table, first)                    \
+    const LPParamDef* Class::GetParamDef(Int32 index) const       \
+    {                                                             \
+        return DefOrBase<Base>(table, first, index);              \
+    }
+
+GX_LP_TABLE(BasinBuilderLP, BaseIDLP, basinBuilderDefs, 39)
+GX_LP_TABLE(BasinLP, BaseIDLP, basinDefs, 39)
+GX_LP_TABLE(BuildingLP, BaseIDLP, buildingDefs, 39)
+GX_LP_TABLE(ContourLineLP, BaseIDLP, contourLineDefs, 39)
+GX_LP_TABLE(ObstacleLP, BaseIDLP, obstacleDefs, 39)
+GX_LP_TABLE(PaintLP, BaseIDLP, paintDefs, 39)
+GX_LP_TABLE(RoadLP, BaseIDLP, roadDefs, 39)
+GX_LP_TABLE(SideWalkLP, BaseIDLP, sideWalkDefs, 39)
+GX_LP_TABLE(WallLP, BaseIDLP, wallDefs, 39)
+GX_LP_TABLE(LocalizatorLP, BaseLP, localizatorDefs, 3)
+GX_LP_TABLE(MarkerLP, BaseLP, markerDefs, 3)
+GX_LP_TABLE(MarkerPtLP, BaseLP, markerPtDefs, 3)
+GX_LP_TABLE(PrefsLP, BaseLP, prefsDefs, 3)
+GX_LP_TABLE(SlopeRangeLP, BaseLP, slopeRangeDefs, 3)
+
+#undef GX_LP_TABLE
 
 // Without the slope, 42 to 45 are not the plateau's: they fall through to BaseIDLP, which has no
 // name for them.

@@ -98,11 +98,15 @@ void WriteAndRead(BaseLP& lp, Int32 index, const LPParamDef& def, const char* pa
         MV_List<Int32> ints;
         MV_List<double> reals;
         MV_List<MV_String> texts;
-        const bool same =
-            def.kind == LPShort  ? ArrayRoundTrip(lp, &BaseLP::ExchangeShortArray, index, def, shorts)
-            : def.kind == LPInt  ? ArrayRoundTrip(lp, &BaseLP::ExchangeIntArray, index, def, ints)
-            : def.kind == LPReal ? ArrayRoundTrip(lp, &BaseLP::ExchangeRealArray, index, def, reals)
-                                 : ArrayRoundTrip(lp, &BaseLP::ExchangeStringArray, index, def, texts);
+        bool same = false;
+        if (def.kind == LPShort)
+            same = ArrayRoundTrip(lp, &BaseLP::ExchangeShortArray, index, def, shorts);
+        else if (def.kind == LPInt)
+            same = ArrayRoundTrip(lp, &BaseLP::ExchangeIntArray, index, def, ints);
+        else if (def.kind == LPReal)
+            same = ArrayRoundTrip(lp, &BaseLP::ExchangeRealArray, index, def, reals);
+        else
+            same = ArrayRoundTrip(lp, &BaseLP::ExchangeStringArray, index, def, texts);
         EXPECT_TRUE(same) << where;
         return;
     }
