@@ -143,6 +143,17 @@ Int64 FlatIndex(const API_AddParType& record, Int32 row, Int32 column)
     return Int64(row) * record.dim2 + column;
 }
 
+// Runs f with the 8-bit name as an MV_String. A name that cannot be made (a null text, or no
+// memory) fails here: as the null string it would name the current record.
+template <typename R, typename F>
+R ByName(LPParamList& list, const char* name, R fail, F f)
+{
+    const MV_String n(name, MV_EncodingSystem);
+    if (n.buffer == nullptr)
+        return list.Fail(name == nullptr ? LPErr_NoSuchName : LPErr_Memory, fail);
+    return f(n);
+}
+
 }  // namespace
 
 Int32 TruncToInt32(double value)
@@ -244,7 +255,11 @@ void LPParamList::GetString(MV_String& out, const MV_String& name)
 
 void LPParamList::GetStringByName(MV_String& out, const char* name)
 {
-    GetString(out, MV_String(name, MV_EncodingSystem));
+    out = "";
+    ByName(*this, name, 0, [&](const MV_String& n) {
+        GetString(out, n);
+        return 0;
+    });
 }
 
 Int32 LPParamList::SetStringByName(const MV_String& name, const MV_String& value)
@@ -308,7 +323,8 @@ Int32 LPParamList::GetArrayDims(const MV_String& name, Int32& dim1, Int32& dim2)
 
 Int32 LPParamList::GetArrayDims(const char* name, Int32& dim1, Int32& dim2)
 {
-    return GetArrayDims(MV_String(name, MV_EncodingSystem), dim1, dim2);
+    return ByName(*this, name, -1,
+                  [&](const MV_String& n) { return GetArrayDims(n, dim1, dim2); });
 }
 
 double* LPParamList::NumberCell(const MV_String& name, Int32 row, Int32 column, Int32& index)
@@ -345,12 +361,13 @@ Int32 LPParamList::SetArrayParamCell(const MV_String& name, Int32 row, Int32 col
 
 Int32 LPParamList::SetArrayParamCell(const char* name, Int32 row, Int32 column, double value)
 {
-    return SetArrayParamCell(MV_String(name, MV_EncodingSystem), row, column, value);
+    return ByName(*this, name, -1,
+                  [&](const MV_String& n) { return SetArrayParamCell(n, row, column, value); });
 }
 
 Int32 LPParamList::SetArrayParamCell(const char* name, Int32 row, Int32 column, Int32 value)
 {
-    return SetArrayParamCell(MV_String(name, MV_EncodingSystem), row, column, double(value));
+    return SetArrayParamCell(name, row, column, double(value));
 }
 
 MV_String LPParamList::GetStringCell(const MV_String& name, Int32 row, Int32 column)
@@ -376,7 +393,8 @@ MV_String LPParamList::GetStringCell(const MV_String& name, Int32 row, Int32 col
 
 MV_String GetArrayParamText(LPParamList& list, const char* name, Int32 row, Int32 column)
 {
-    return list.GetStringCell(MV_String(name, MV_EncodingSystem), row, column);
+    return ByName(list, name, MV_String(),
+                  [&](const MV_String& n) { return list.GetStringCell(n, row, column); });
 }
 
 Int32 LPParamList::SetStringCell(const MV_String& name, Int32 row, Int32 column,
@@ -459,7 +477,8 @@ Int32 LPParamList::SetArraySize(const MV_String& name, Int32 dim1, Int32 dim2, b
 
 Int32 LPParamList::SetArraySize(const char* name, Int32 dim1, Int32 dim2, bool reset)
 {
-    return SetArraySize(MV_String(name, MV_EncodingSystem), dim1, dim2, reset);
+    return ByName(*this, name, -1,
+                  [&](const MV_String& n) { return SetArraySize(n, dim1, dim2, reset); });
 }
 
 namespace {
@@ -547,15 +566,17 @@ bool LPParamList::ExchangeRealArray(MV_List<double>& list, Int32& dim1, Int32& d
 bool LPParamList::ExchangeIntArray(MV_List<Int32>& list, Int32& dim1, Int32& dim2,
                                    const char* name, Int16 direction)
 {
-    return ExchangeNumberArray(*this, list, dim1, dim2, MV_String(name, MV_EncodingSystem),
-                               direction);
+    return ByName(*this, name, false, [&](const MV_String& n) {
+        return ExchangeNumberArray(*this, list, dim1, dim2, n, direction);
+    });
 }
 
 bool LPParamList::ExchangeShortArray(MV_List<Int16>& list, Int32& dim1, Int32& dim2,
                                      const char* name, Int16 direction)
 {
-    return ExchangeNumberArray(*this, list, dim1, dim2, MV_String(name, MV_EncodingSystem),
-                               direction);
+    return ByName(*this, name, false, [&](const MV_String& n) {
+        return ExchangeNumberArray(*this, list, dim1, dim2, n, direction);
+    });
 }
 
 bool LPParamList::ExchangeStringArray(MV_List<MV_String>& list, Int32& dim1, Int32& dim2,

@@ -102,7 +102,10 @@ struct LPParamList {
 // The text of a cell of a text array named by 8-bit text; the null string on failure.
 MV_String GetArrayParamText(LPParamList& list, const char* name, Int32 row, Int32 column);
 
-// Copies one parameter's value between lists (see the algorithm in LPParamList.cpp).
+// Copies one parameter's value between lists. Both must exist with the same type and both be
+// arrays or both single values (with sameSize, arrays of the same dimensions). Arrays are copied
+// whole with their dimensions, or with partial only over the destination's first cells (the
+// destination keeps its dimensions).
 bool CopyParamBetweenLists(LPParamList& source, LPParamList& destination,
                            const MV_String& sourceName, const MV_String& destinationName,
                            bool sameSize, bool partial);

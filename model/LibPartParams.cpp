@@ -33,11 +33,16 @@ const LPParamDef baseIDDefs[] = {
 };
 static_assert(sizeof(baseIDDefs) / sizeof(baseIDDefs[0]) == 36, "BaseIDLP names 3 to 38");
 
+// The array exchanges of the list know only 0 and 1: every direction but 1 reads.
+Int16 ArrayDirection(Int16 direction) { return direction == LPWrite ? LPWrite : LPRead; }
+
 // Reads or writes a number and truncates what was read into the caller's integer type.
 template <typename T>
 bool ExchangeTruncated(LPParamList& list, T& value, const MV_String& name, Int16 direction,
                        T (*truncate)(double))
 {
+    if (name.buffer == nullptr)
+        return list.Fail(LPErr_Memory, false);
     double v = value;  // exact for every Int16 and Int32: a failed lookup keeps the value
     const bool ok = list.ExchangeRealByName(v, name, direction);
     if (direction != LPWrite)
@@ -70,7 +75,8 @@ bool BaseLP::ExchangeInt(Int32& value, Int32 index, Int16 direction)
 
 bool BaseLP::ExchangeReal(double& value, Int32 index, Int16 direction)
 {
-    return ExchangeRealByName(value, NameOf(index), direction);
+    const MV_String name = NameOf(index);
+    return HasName(name) && ExchangeRealByName(value, name, direction);
 }
 
 bool BaseLP::ExchangeRealByName(double& value, const MV_String& name, Int16 direction)
@@ -80,7 +86,8 @@ bool BaseLP::ExchangeRealByName(double& value, const MV_String& name, Int16 dire
 
 bool BaseLP::ExchangeString(MV_String& value, Int32 index, Int16 direction)
 {
-    return ExchangeStringByName(value, NameOf(index), direction);
+    const MV_String name = NameOf(index);
+    return HasName(name) && ExchangeStringByName(value, name, direction);
 }
 
 bool BaseLP::ExchangeStringByName(MV_String& value, const MV_String& name, Int16 direction)
@@ -92,40 +99,40 @@ bool BaseLP::ExchangeShortArray(MV_List<Int16>& list, Int32& dim1, Int32& dim2, 
                                 Int16 direction)
 {
     return params.ExchangeShortArray(list, dim1, dim2, GetParamName(index),
-                                     direction == LPWrite ? LPWrite : LPRead);
+                                     ArrayDirection(direction));
 }
 
 bool BaseLP::ExchangeIntArray(MV_List<Int32>& list, Int32& dim1, Int32& dim2, Int32 index,
                               Int16 direction)
 {
     return params.ExchangeIntArray(list, dim1, dim2, GetParamName(index),
-                                   direction == LPWrite ? LPWrite : LPRead);
+                                   ArrayDirection(direction));
 }
 
 bool BaseLP::ExchangeRealArray(MV_List<double>& list, Int32& dim1, Int32& dim2, Int32 index,
                                Int16 direction)
 {
-    return ExchangeRealArrayByName(list, dim1, dim2, NameOf(index), direction);
+    const MV_String name = NameOf(index);
+    return HasName(name) && ExchangeRealArrayByName(list, dim1, dim2, name, direction);
 }
 
 bool BaseLP::ExchangeRealArrayByName(MV_List<double>& list, Int32& dim1, Int32& dim2,
                                      const MV_String& name, Int16 direction)
 {
-    return params.ExchangeRealArray(list, dim1, dim2, name,
-                                    direction == LPWrite ? LPWrite : LPRead);
+    return params.ExchangeRealArray(list, dim1, dim2, name, ArrayDirection(direction));
 }
 
 bool BaseLP::ExchangeStringArray(MV_List<MV_String>& list, Int32& dim1, Int32& dim2,
                                  Int32 index, Int16 direction)
 {
-    return ExchangeStringArrayByName(list, dim1, dim2, NameOf(index), direction);
+    const MV_String name = NameOf(index);
+    return HasName(name) && ExchangeStringArrayByName(list, dim1, dim2, name, direction);
 }
 
 bool BaseLP::ExchangeStringArrayByName(MV_List<MV_String>& list, Int32& dim1, Int32& dim2,
                                        const MV_String& name, Int16 direction)
 {
-    return params.ExchangeStringArray(list, dim1, dim2, name,
-                                      direction == LPWrite ? LPWrite : LPRead);
+    return params.ExchangeStringArray(list, dim1, dim2, name, ArrayDirection(direction));
 }
 
 const LPParamDef* BaseIDLP::GetParamDef(Int32 index) const

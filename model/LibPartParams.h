@@ -63,6 +63,12 @@ protected:
         return static_cast<const Base*>(this)->Base::GetParamDef(index);
     }
     MV_String NameOf(Int32 index) const { return MV_String(GetParamName(index)); }
+    // False with error 6 when the name could not be made (the null string would name the
+    // current record).
+    bool HasName(const MV_String& name)
+    {
+        return name.buffer != nullptr || params.Fail(LPErr_Memory, false);
+    }
 };
 
 // Site objects linked to a terrain; kind is the ElemTag kind of the object (0 left open).

@@ -3,6 +3,7 @@
 #include "model/ParamNames.h"
 
 #include "../common/LPParamListTestRecords.h"
+#include "StandInTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,26 @@ TEST_F(LPFixture, WritesStoreAndRefuseWhatDoesNotFit)
     double d = 1.0;
     EXPECT_FALSE(lp.ExchangeReal(d, 41, LPWrite));
     EXPECT_EQ(lp.params.lastError, LPErr_WrongKind);
+}
+
+// Without memory for the name, an exchange by index must not fall back on the current record.
+TEST_F(LPFixture, ANameThatCannotBeMadeNamesNoRecord)
+{
+    lp.params.Attach(p.handle);
+    EXPECT_EQ(lp.params.FindParamIndex("mat"), 0);
+    double d = 5.0;
+    Int16 s = 4;
+    StandIn::FailAllocationAfter(0, true);
+    const bool real = lp.ExchangeReal(d, 40, LPWrite);
+    const bool shortOk = lp.ExchangeShort(s, 40, LPWrite);
+    Int32 d1 = 0, d2 = 0;
+    const Int32 dims = lp.params.GetArrayDims("ZZYZX", d1, d2);
+    StandIn::StopFailingAllocations();
+    EXPECT_FALSE(real);
+    EXPECT_FALSE(shortOk);
+    EXPECT_EQ(dims, -1);
+    EXPECT_EQ(lp.params.lastError, LPErr_Memory);
+    EXPECT_DOUBLE_EQ(p[0].value.real, 2.9);
 }
 
 // A part edited by a user may carry an array smaller than the class expects, or one whose block
