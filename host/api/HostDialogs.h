@@ -11,6 +11,7 @@
 #pragma once
 
 #include "HostApi.h"
+#include "HostIO.h"
 #include "HostTypes.h"
 
 // Messages to dialog callbacks.
@@ -201,6 +202,11 @@ Int16 DGPopUpGetSelected(Int16 dialId, Int16 item);
 // A modal alert of kind (DG_ERROR, DG_WARNING, DG_INFORMATION) with a title, a large and a small
 // text and up to three buttons (null or empty texts give no button; with none, button 1 is
 // "OK"). Returns the number of the button pressed, from 1.
+// The host's folder chooser. title may be null or empty (the host's own title). On OK the chosen
+// folder's location (host path form, no trailing separator) is written to *folder and true is
+// returned; false on cancel (folder untouched).
+bool DGFolderDialog(const GS::UniChar* title, IO::Location* folder);
+
 Int16 DGAlert(Int16 kind, const GS::UniChar* title, const GS::UniChar* largeText,
               const GS::UniChar* smallText, const GS::UniChar* button1,
               const GS::UniChar* button2, const GS::UniChar* button3);

@@ -719,3 +719,20 @@ using HostProc_Attribute_Search = GSErrCode (*)(API_Token, API_Attr_Head* head);
 using HostProc_Attribute_Create = GSErrCode (*)(API_Token, API_Attribute* attribute, void* defs);
 using HostProc_Attribute_Modify = GSErrCode (*)(API_Token, API_Attribute* attribute, void* defs);
 using HostProc_Attribute_Delete = GSErrCode (*)(API_Token, const API_Attr_Head* head);
+
+// --- the host's own settings dialogs (ACAPI_Interface) -----------------------------------------
+
+// 'SETD': par1 the API_ToolBoxItem of the tool. Shows the tool's settings dialog on the tool's
+// defaults; on OK the defaults are what the user set (NoError), on cancel APIERR_CANCEL and the
+// defaults stay.
+// 'OBJS': par1 the record. Shows the object settings dialog for the element type and
+// variation of elemDef (elemMask marks them with 0xFF bytes), offering the object parts that
+// descend from subtypeID (all object parts when it is empty). On OK elemDef holds the tool's
+// new defaults (the chosen part's index at its type's place) and params a new handle of the
+// chosen parameters (the caller frees it); on cancel APIERR_CANCEL and nothing changes.
+struct API_ObjectSettingsPars {
+    API_Element elemDef;
+    API_Element elemMask;
+    API_AddParType** params;
+    char subtypeID[128];
+};

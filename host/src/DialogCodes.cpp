@@ -1,6 +1,7 @@
 // host/src/DialogCodes.cpp - the dialog area's table slots and the coded interface calls.
 //
-// Slot_Interface and Slot_Goodies dispatch by code through the installed handlers; the
+// Slot_Interface and Slot_Goodies dispatch by code through the installed handlers (and
+// ACAPI_Environment offers its codes to the environment handlers first); the
 // dialog manager's own handlers serve menu item texts ('SMIT') and picture conversions.
 #include "DialogCodes.h"
 
@@ -21,6 +22,12 @@ std::vector<CodeHandler>& InterfaceHandlers()
 }
 
 std::vector<CodeHandler>& GoodiesHandlers()
+{
+    static std::vector<CodeHandler> handlers;
+    return handlers;
+}
+
+std::vector<CodeHandler>& EnvironmentHandlers()
 {
     static std::vector<CodeHandler> handlers;
     return handlers;
@@ -105,6 +112,19 @@ void AddInterfaceHandler(CodeHandler handler)
 void AddGoodiesHandler(CodeHandler handler)
 {
     Add(GoodiesHandlers(), handler);
+}
+
+void AddEnvironmentHandler(CodeHandler handler)
+{
+    Add(EnvironmentHandlers(), handler);
+}
+
+bool DispatchEnvironment(Int32 code, void* par1, void* par2, GSErrCode* result)
+{
+    for (CodeHandler handler : EnvironmentHandlers())
+        if (handler(code, par1, par2, result))
+            return true;
+    return false;
 }
 
 void FillDialogSlots(std::vector<void*>& table)

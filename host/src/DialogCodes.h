@@ -15,6 +15,10 @@ namespace StandIn {
 using CodeHandler = bool (*)(Int32 code, void* par1, void* par2, GSErrCode* result);
 void AddInterfaceHandler(CodeHandler handler);
 void AddGoodiesHandler(CodeHandler handler);
+// ACAPI_Environment codes other areas serve ('GLIB', 'ALIB', ...); codes no handler serves go
+// on to the project's environment.
+void AddEnvironmentHandler(CodeHandler handler);
+bool DispatchEnvironment(Int32 code, void* par1, void* par2, GSErrCode* result);
 
 // The palette registration slots (Palettes.cpp).
 void FillPaletteSlots(std::vector<void*>& table);

@@ -2,6 +2,7 @@
 //
 // Each function checks the caller's token first (the one Initialize handed out; 0 is accepted
 // only before Initialize) and answers APIERR_GENERAL to a wrong one.
+#include "DialogCodes.h"
 #include "Host.h"
 #include "ResourceModule.h"
 
@@ -28,6 +29,9 @@ GSErrCode EnvironmentCall(API_Token token, Int32 code, void* par1, void* par2)
         info->buildNum = 3000;
         return NoError;
     }
+    GSErrCode served = NoError;
+    if (DispatchEnvironment(code, par1, par2, &served))
+        return served;
     return ProjectEnvironment(code, par1, par2);
 }
 

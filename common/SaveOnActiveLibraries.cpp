@@ -1,0 +1,2 @@
+// common/SaveOnActiveLibraries.cpp - the save-as-library-part dialog.
+#include "SaveOnActiveLibraries.h"

@@ -1,0 +1,2 @@
+// common/SaveOnActiveLibraries.h - the save-as-library-part dialog.
+#pragma once
