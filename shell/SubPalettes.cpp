@@ -1,0 +1,2 @@
+// shell/SubPalettes.cpp - the eight sub-palettes, their buttons and their dispatch.
+#include "CommandEntries.h"
