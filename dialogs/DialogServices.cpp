@@ -55,19 +55,6 @@ bool IsDigit(GS::UniChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Index of the last backslash, -1 when none.
-Int32 LastBackslash(const MV_String& path)
-{
-    return path.FindLastChar('\\');
-}
-
-// Index of the extension's dot, -1 when the file name has none.
-Int32 ExtensionDot(const MV_String& path)
-{
-    const Int32 dot = path.FindLastChar('.');
-    return dot > LastBackslash(path) ? dot : -1;
-}
-
 // PLACEHOLDER: the host's user-control module declares no colour call for a fill control's
 // sample yet; until it does, the sample's colour goes nowhere.
 void SetUserControlColour(Int16 /*dialId*/, Int16 /*item*/, Int16 /*colourNumber*/,
@@ -249,36 +236,6 @@ Int32 GetLibPartIndexByName(const MV_String& name, Int32 libraryType)
     if (name.length == 0)
         return -1;
     return FindLibPartIndexByName(name, libraryType);
-}
-
-MV_String FileNameFromPath(const MV_String& path)
-{
-    if (path.buffer == nullptr)
-        return MV_String("", MV_EncodingSystem);
-    const Int32 slash = LastBackslash(path);
-    if (slash < 0)
-        return path;
-    const MV_String name = path.SubstringFrom(UInt32(slash + 1));
-    return name.buffer != nullptr ? name : MV_String("", MV_EncodingSystem);
-}
-
-MV_String GetFileExtension(const MV_String& path)
-{
-    const Int32 dot = ExtensionDot(path);
-    if (dot < 0 || UInt32(dot + 1) >= path.length)
-        return MV_String("", MV_EncodingSystem);
-    return path.SubstringFrom(UInt32(dot + 1));
-}
-
-void ReplaceFileExtension(MV_String& path, const MV_String& extension)
-{
-    if (path.buffer == nullptr)
-        return;
-    const Int32 dot = ExtensionDot(path);
-    MV_String result = dot < 0 ? path : path.Substring(0, UInt32(dot));
-    result += ".";
-    result += extension;
-    path = result;
 }
 
 MV_String& CopyStringOut(const MV_String& source, MV_String& out)

@@ -8,6 +8,7 @@
 
 #include "common/MVList.h"
 #include "common/MVString.h"
+#include "common/PathText.h"
 
 #include "HostTypes.h"
 
@@ -73,14 +74,6 @@ void FillFontPopup(Int16 dialId, Int16 popupItem, const MV_String& currentName,
 Int32 FindLibPartIndex(const char* name, Int32 libraryType);
 Int32 GetLibPartIndexByName(const MV_String& name, Int32 libraryType);
 
-// File names: only the backslash separates folders.
-// The text after the last backslash (the whole path without one); empty for a null path.
-MV_String FileNameFromPath(const MV_String& path);
-// The text after the last "." that follows the last backslash; empty when nothing follows.
-MV_String GetFileExtension(const MV_String& path);
-// Everything before the extension's dot (the whole path without one), "." and extension;
-// a null path stays as it is.
-void ReplaceFileExtension(MV_String& path, const MV_String& extension);
 // out := source; returns out.
 MV_String& CopyStringOut(const MV_String& source, MV_String& out);
 

@@ -1,10 +1,12 @@
-// model/SiteObjectHelpers.cpp - GUID and ID texts, stories, library-part paths, database
-// switches, line and rotation.
+// model/SiteObjectHelpers.cpp - GUID and ID texts, stories, library-part parameters and paths,
+// database switches, line and rotation, the font check.
 #include "SiteObjectHelpers.h"
 
 #include "common/HostWindows.h"
 
+#include "common/FontList.h"
 #include "common/SettingsStore.h"
+#include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
 #include "shell/api/LibraryCalls.h"
 
@@ -77,6 +79,36 @@ double GetStoryLevel(Int16 storyIndex)
     return level;
 }
 
+bool GetLibPartDefaultParams(Int32 libPartIndex, API_AddParType*** params, double* a, double* b,
+                             Int32* count)
+{
+    if (a != nullptr || b != nullptr || count != nullptr) {
+        API_AddParType** read = nullptr;
+        const GSErrCode err = ACAPI_LibPart_GetParams(libPartIndex, a, b, count, &read);
+        if (read != nullptr)
+            ACAPI_DisposeAddParHdl(&read);
+        if (err != NoError)
+            return false;
+    }
+    API_ParamOwnerType owner;
+    std::memset(&owner, 0, sizeof(owner));
+    owner.libInd = libPartIndex;
+    if (ACAPI_Goodies(APICode("OPAR"), &owner) != NoError)
+        return false;
+    API_GetParamsType current;
+    std::memset(&current, 0, sizeof(current));
+    const GSErrCode err = ACAPI_Goodies(APICode("GPAR"), &current);
+    // Closed also after a failed read: a set left open would refuse the next opening.
+    ACAPI_Goodies(APICode("CPAR"));
+    if (err != NoError)
+        return false;
+    if (params != nullptr)
+        *params = current.params;
+    else if (current.params != nullptr)
+        ACAPI_DisposeAddParHdl(&current.params);
+    return true;
+}
+
 bool GetLibPartPath(Int32 libPartIndex, MV_String& path)
 {
     IO::Location location;
@@ -135,4 +167,19 @@ void RotatePoint(double& x, double& y, double centreX, double centreY, double an
     const double oy = y - centreY;
     x = std::cos(angle) * ox - std::sin(angle) * oy + centreX;
     y = std::sin(angle) * ox + std::cos(angle) * oy + centreY;
+}
+
+bool IsFontAvailable(const MV_String& name)
+{
+    API_Element defaults;
+    std::memset(&defaults, 0, sizeof(defaults));
+    defaults.header.typeID = API_TextID;
+    // Without the text tool's settings any font's kind would be compared with zero.
+    if (ACAPI_Element_GetDefaults(&defaults, nullptr) != NoError)
+        return false;
+    for (Int32 i = 0; i < FontList.count; ++i)
+        if (FontList[i].fontKind == defaults.text.fontKind &&
+            CompareTextNoCase(FontName(FontList[i]), 0, name, 0, 0) == 0)
+            return true;
+    return false;
 }

@@ -1,7 +1,8 @@
 // model/SiteObjectHelpers.h - small host wrappers and formulas shared by the site-object code.
 //
-// GUID and element ID texts, story moves and levels, a library part's file path, the database switches around an edit made
-// from the 3D window, and two plane-geometry formulas. None keeps state.
+// GUID and element ID texts, story moves and levels, a library part's default parameters and
+// file path, the database switches around an edit made from the 3D window, two plane-geometry
+// formulas and the font check. None keeps state.
 #pragma once
 
 #include "common/MVString.h"
@@ -19,6 +20,12 @@ bool GoToStory(Int16 storyIndex);
 // list cannot be read.
 double GetStoryLevel(Int16 storyIndex);
 
+// The part's default parameters. With any of a, b and count asked for they are read first
+// (false on a host error); then the part's parameters are opened, read and closed, and the
+// handle goes to params (the caller disposes of it with ACAPI_DisposeAddParHdl; disposed of
+// here when params is null). False when the parameters cannot be opened or read.
+bool GetLibPartDefaultParams(Int32 libPartIndex, API_AddParType*** params, double* a, double* b,
+                             Int32* count);
 // The folder path of the library part's file, without a trailing separator; false on a host
 // error or when the part's definition is missing (path unchanged then).
 bool GetLibPartPath(Int32 libPartIndex, MV_String& path);
@@ -37,3 +44,7 @@ void LineFromDirection(double dx, double dy, double& a, double& b, double& c, do
                        const double* tolerance);
 // Turns (x, y) by angle radians about (centreX, centreY).
 void RotatePoint(double& x, double& y, double centreX, double centreY, double angle);
+
+// Whether the project's font list holds a font of that name (case ignored) whose kind is that
+// of the text tool's default settings.
+bool IsFontAvailable(const MV_String& name);

@@ -10,9 +10,12 @@
 
 #include "common/HostWindows.h"
 #include "common/Language.h"
+#include "common/LibPartLookup.h"
 #include "common/SettingsStore.h"
+#include "dialogs/Alerts.h"
 #include "dialogs/DialogServices.h"
 #include "import/ImportServices.h"
+#include "model/Collection.h"
 #include "model/ModelClasses.h"
 #include "terrain/TerrainServices.h"
 
@@ -88,6 +91,12 @@ GSErrCode Initialize(API_Token token)
     if (!HostInterface::IsTablePresent())
         return APIERR_GENERAL;
     HostInterface::SetToken(token);
+    // The library-part lookup reaches the library folder, alerts and the selection through these.
+    LibPartLookupServices lookupServices;
+    lookupServices.ensureLibraryFolder = EnsureLibraryFolder;
+    lookupServices.showAlertBox = ShowAlertBox;
+    lookupServices.collectSelectedElemHeads = CollectSelectedElemHeads;
+    SetLibPartLookupServices(lookupServices);
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;

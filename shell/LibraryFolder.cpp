@@ -1,75 +1,116 @@
 // shell/LibraryFolder.cpp - the library folder, the font list and the legacy clean-up.
 //
-// The font list reads the font attributes; the clean-up deletes the legacy slabs and layer
-// inside one undoable command. Standing in until the host's library store is used: the library
-// folder counts as active.
+// The library folder goes through the host's active libraries ('GLIB', 'ALIB', 'SLIB'); the
+// clean-up deletes the legacy slabs and layer inside one undoable command.
 #include "LibraryFolder.h"
 
+#include "EntryPoints.h"
+
 #include "common/Language.h"
+#include "common/PathText.h"
 #include "common/ResString.h"
+#include "common/SaveOnActiveLibraries.h"
 #include "model/SiteObjectHelpers.h"
 #include "shell/api/ElementCalls.h"
+#include "shell/api/HostCalls.h"
 #include "shell/api/ProjectCalls.h"
 
 #include "GSRoot.h"
+#include "HostIO.h"
+#include "HostLibrary.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-MV_List<API_FontType> FontList;
-
 namespace {
 
-MV_String FontName(const API_FontType& font)
-{
-    const char* name = font.head.name;
-    return MV_String(name, UInt32(strnlen(name, sizeof(font.head.name))), MV_EncodingUTF8);
-}
-
-Int32 CompareFontNames(const API_FontType& a, const API_FontType& b)
-{
-    return CompareTextNoCase(FontName(a), 0, FontName(b), 0, 0);
-}
+constexpr const char* LibraryFolderName = "VEQ_Library";
 
 }  // namespace
 
-bool BuildFontList()
+MV_String LibraryFolderPath()
 {
-    Int32 count = 0;
-    if (ACAPI_Attribute_GetNum(API_FontID, &count) != NoError)
-        count = 0;
-    FontList.Clear();
-    std::vector<API_FontType> fonts;
-    for (Int32 index = 1; index <= count && index <= 0x7FFF; ++index) {
-        API_Attribute attribute;
-        std::memset(&attribute, 0, sizeof(attribute));
-        attribute.header.typeID = API_FontID;
-        attribute.header.index = Int16(index);
-        if (ACAPI_Attribute_Get(&attribute) != NoError)
-            continue;
-        // A flagged font is not offered; the fonts after it still are.
-        if (attribute.header.flags > 0)
-            continue;
-        fonts.push_back(attribute.font);
-    }
-    std::stable_sort(fonts.begin(), fonts.end(), [](const API_FontType& a, const API_FontType& b) {
-        return CompareFontNames(a, b) < 0;
-    });
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        if (i > 0 && CompareFontNames(fonts[i], fonts[i - 1]) == 0)
-            continue;
-        FontList.Insert(fonts[i], -1);
-    }
-    return true;
+    const MV_String own = DataFolderPath(true);
+    if (own.length == 0)
+        return MV_String("", MV_EncodingSystem);
+    return own + "\\" + LibraryFolderName;
 }
 
-bool EnsureLibraryFolder(bool /*checkActive*/)
+bool FolderExists(const MV_String& path)
 {
-    return true;
+    if (path.length == 0)
+        return false;
+    MV_String parent("", MV_EncodingSystem);
+    MV_String name = path;
+    const Int32 slash = path.FindLastChar('\\');
+    if (slash >= 0) {
+        parent = path.Substring(0, UInt32(slash));
+        name = path.SubstringFrom(UInt32(slash + 1));
+    }
+    IO::NameType type = IO::NameType::Other;
+    return IO::GetNameType(PathLocation(parent), PathLocation(name), &type) == NoError &&
+           type == IO::NameType::Folder;
 }
 
-void ReinstallLibraryFolder() {}
+bool EnsureLibraryFolder(bool checkActive)
+{
+    const MV_String folder = LibraryFolderPath();
+    if (checkActive) {
+        MV_List<MV_String> active;
+        const MV_String name(LibraryFolderName, MV_EncodingSystem);
+        if (GetActiveLibraries(active))
+            for (Int32 i = 0; i < active.count; ++i)
+                if (CompareTextNoCase(active[i], 0, folder, 0, 0) == 0 ||
+                    CompareTextNoCase(FileNameFromPath(active[i]), 0, name, 0, 0) == 0)
+                    return true;
+    }
+    if (!FolderExists(folder))
+        return true;
+    IO::Location location = PathLocation(folder);
+    return ACAPI_Environment(APICode("ALIB"), &location) == NoError;
+}
+
+void ReinstallLibraryFolder()
+{
+    const MV_String folder = LibraryFolderPath();
+    API_LibraryInfo** libraries = nullptr;
+    if (ACAPI_Environment(APICode("GLIB"), &libraries) != NoError) {
+        GSHandle failed = reinterpret_cast<GSHandle>(libraries);
+        BMKillHandle(&failed);
+        return;
+    }
+    GSHandle active = reinterpret_cast<GSHandle>(libraries);
+    const Int32 count =
+        active == nullptr ? 0 : BMGetHandleSize(active) / Int32(sizeof(API_LibraryInfo));
+    const MV_String name(LibraryFolderName, MV_EncodingSystem);
+    std::vector<MV_String> paths;
+    for (Int32 i = 0; i < count; ++i) {
+        const API_LibraryInfo& library = (*libraries)[i];
+        // The built-in and embedded libraries stay active whatever the new list holds.
+        if (library.libraryType != API_LocalLibrary)
+            continue;
+        const MV_String path = LibraryInfoPath(library);
+        if (CompareText(FileNameFromPath(path), 0, name, 0, 0) != 0)
+            paths.push_back(path);
+    }
+    BMKillHandle(&active);
+    if (folder.length > 0)
+        paths.push_back(folder);
+
+    GSHandle list = BMAllocateHandle(Int32(paths.size() * sizeof(API_LibraryInfo)), 0, 0);
+    if (list == nullptr)
+        return;
+    API_LibraryInfo* records = reinterpret_cast<API_LibraryInfo*>(*list);
+    std::memset(records, 0, paths.size() * sizeof(API_LibraryInfo));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const UInt32 length = std::min<UInt32>(paths[i].length, API_LibraryPathLen - 1);
+        if (length > 0)
+            std::memcpy(records[i].path, paths[i].buffer, length * sizeof(GS::UniChar));
+    }
+    ACAPI_Environment(APICode("SLIB"), list);
+    BMKillHandle(&list);
+}
 
 void RemoveLegacyHelpers()
 {

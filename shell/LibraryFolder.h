@@ -1,27 +1,25 @@
 // shell/LibraryFolder.h - the add-on's library folder, the font list and legacy clean-up.
 //
-// FontList holds the project's fonts for the dialogs' font choices; RemoveLegacyHelpers deletes
-// what earlier versions left in a project. The library folder functions are still placeholders.
+// The library folder "VEQ_Library" beside the add-on file is kept among the host's active
+// libraries; RemoveLegacyHelpers deletes what earlier versions left in a project. The font list
+// lives in the toolkit (common/FontList.h) and is reached through this header too.
 #pragma once
 
-#include "common/MVList.h"
+#include "common/FontList.h"
 #include "common/MVString.h"
 
-#include "HostElements.h"
-
-// The project's fonts (font records of attribute type 10), sorted by name without regard to
-// case, each name once. Built at initialisation.
-extern MV_List<API_FontType> FontList;
-
-// Rebuilds FontList from the project's font attributes; fonts whose header flags are > 0 are
-// not offered. Always true.
-bool BuildFontList();
-
-// Makes the library folder beside the add-on an active library (with checkActive, only when it
-// is not active yet). True when it is active afterwards.
+// The library folder's path: the add-on's folder and "VEQ_Library"; empty when the host does
+// not tell the add-on's location.
+MV_String LibraryFolderPath();
+// Makes the library folder an active library. With checkActive nothing changes when it, or any
+// folder named "VEQ_Library" (case ignored), is active already. True when nothing was to be
+// done, when the folder does not exist, or when the host accepted it.
 bool EnsureLibraryFolder(bool checkActive);
-// Puts the library folder back among the active libraries after a project conversion.
+// After a project conversion: every active folder named exactly "VEQ_Library" is dropped and the
+// library folder appended last. A failed read of the active libraries changes nothing.
 void ReinstallLibraryFolder();
+// Whether the path names a folder; false for an empty path.
+bool FolderExists(const MV_String& path);
 // Deletes the leftovers of earlier versions, in one undo step: slabs whose element ID is exactly
 // "GX30 Slab" and the layer "Glebix Hidden". Failures are silent.
 void RemoveLegacyHelpers();

@@ -1,7 +1,6 @@
 // shell/ToolPalette.cpp - the tool palette: opening, menu texts, window kinds, clicks, pictures.
 //
-// Standing in until their owners are built: the sub-palettes (none opens, so none is ever
-// visible or pressed), the information box of the About click, Compute all of Data update, the
+// Standing in until their owners are built: the information box of the About click, Compute all of Data update, the
 // tracking of item 8, and the library lookup of the pictures (common/LibPartLookup). Loading the
 // settings into GlobalSettings stands in until the preferences file is read.
 #include "ToolPalette.h"
@@ -13,6 +12,7 @@
 #include "EntryPoints.h"
 #include "GlobalSettings.h"
 #include "LibraryFolder.h"
+#include "SubPalettes.h"
 #include "api/HostCalls.h"
 
 #include "common/Language.h"
@@ -38,7 +38,6 @@ constexpr Int16 MenuTextsList = 32510;
 constexpr Int16 CommonTextsList = 32710;
 constexpr Int16 ShowCoordinatesIcon = 32500;
 constexpr Int16 LastHelpItem = 14;
-constexpr Int32 PictureLibraryType = 11;
 constexpr UInt32 HiddenSwitchModifiers = DG_MOD_SHIFT | DG_MOD_COMMAND;
 constexpr double BoxEmptyMin = 1.79769313486231e308;
 
@@ -51,14 +50,6 @@ constexpr char ProductVersion[] =
 
 // The preferences' load of every section into the settings object.
 void LoadSettings(GlobalSettingsCls& /*settings*/) {}
-
-// The sub-palettes: none is built yet, so none is open, visible or pressed.
-void PaletteCloseSubPalettes(CToolsPlt& /*palette*/) {}
-bool SubPaletteVisible(Int16 /*subPaletteDialog*/)
-{
-    return false;
-}
-void OpenSubPalette(Int16 /*subPaletteDialog*/, UInt32 /*hostFlags*/) {}
 
 // The information box with the product name, the manual's version and the version line.
 void ShowAboutDialog(const MV_String& /*product*/, Int32 /*major*/, Int32 /*minor*/,
@@ -102,6 +93,7 @@ void SetMenuTexts(CToolsPlt& palette)
             DGSetItemHelpIndex(palette.dialogId, item, Int16(LanguageIndex + 1));
         palette.SetFocus();
     }
+    SetAllSubPaletteHelp();
 }
 
 void UpdateByWindow(CToolsPlt& palette)
@@ -190,8 +182,10 @@ Int32 ItemClick(CToolsPlt& palette, Int16 item)
             const Int16 sub = PaletteGroupSubPalette(item, &flags);
             const bool wasVisible = SubPaletteVisible(sub);
             PaletteCloseSubPalettes(palette);
-            if (!wasVisible)
-                OpenSubPalette(sub, flags);
+            if (SubPaletteState* state = SubPaletteStateOf(sub); state != nullptr && !wasVisible) {
+                ResetSubPaletteState(*state);
+                OpenSubPalette(*state, flags);
+            }
         } else {
             redraw = false;
         }
@@ -207,15 +201,6 @@ Int32 ItemClick(CToolsPlt& palette, Int16 item)
         RedrawGroupItems(palette);
     AfterClick(palette);
     return 0;
-}
-
-// The index of a picture of the built-in library: its name without the extension, type 11.
-Int32 PicturePartIndex(const char* fileName)
-{
-    const MV_String name(fileName, MV_EncodingSystem);
-    const Int32 dot = name.FindLastChar('.');
-    return FindLibPartIndexByName(dot < 0 ? name : name.Substring(0, UInt32(dot)),
-                                  PictureLibraryType);
 }
 
 }  // namespace
@@ -324,14 +309,17 @@ void CToolsPlt::ItemChanged(Int16 item, void* /*data*/)
     DGSetItemValLong(dialogId, PaletteItem_ShowCoordinates, 0);
 }
 
-void CToolsPlt::NullMessage() {}
+void CToolsPlt::NullMessage()
+{
+    PositionSubPalettes();
+}
 
 void CToolsPlt::UpdateUserItem(Int16 item, void* data)
 {
     const char* picture = PaletteItemPicture(*this, item);
     if (picture != nullptr)
         DrawImageInUserItem(static_cast<const DGUserUpdateData*>(data),
-                            PicturePartIndex(picture), true);
+                            LibraryPictureIndex(picture), true);
 }
 
 // --- palette functions --------------------------------------------------------------------------

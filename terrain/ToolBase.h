@@ -8,22 +8,10 @@
 
 #include "common/MVList.h"
 #include "common/MVString.h"
+#include "common/Poly.h"
 #include "model/ElemTag.h"
 
 #include "HostElements.h"
-
-// Coordinates with a per-point code (-1 ends a contour, 2 an arc midpoint).
-struct MV_CoordLong {
-    double x;
-    double y;
-    Int32 code;
-};
-struct MV_Coord3DLong {
-    double x;
-    double y;
-    double z;
-    Int32 code;
-};
 
 // Edge of a path: straight, or an arc with its midpoint, centre and radius.
 struct PrimPoly {

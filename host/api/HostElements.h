@@ -69,6 +69,16 @@ struct API_Coord3D {
     double z;
 };
 
+// 'CABO': par1 the element's GUID, par2 its 3D box.
+struct API_Box3D {
+    double xMin;
+    double yMin;
+    double zMin;
+    double xMax;
+    double yMax;
+    double zMax;
+};
+
 // Counts of an element's polygon; the lists themselves are in the memo.
 struct API_Polygon {
     Int32 nCoords;    // coordinates, the closing repeat of each contour's first included
@@ -600,6 +610,132 @@ union API_Attribute {
 };
 static_assert(sizeof(API_Attribute) == 1376, "attribute record is 1376 bytes");
 
+// --- 2D shape primitives ----------------------------------------------------------------------
+
+// What ACAPI_Element_ShapePrims streams: drawing primitives (1 to 7), control primitives that
+// bracket groups of them (10 to 17) and references to other elements to be drawn (18).
+enum API_ShapePrimKind : Int32 {
+    APIShapePrim_Point = 1,       // a hotspot
+    APIShapePrim_Line = 2,
+    APIShapePrim_Arc = 3,         // arcs and circles
+    APIShapePrim_Text = 4,        // par2: the text, UTF-16, terminated
+    APIShapePrim_PolyLine = 5,    // par1: API_Coord[1 .. nCoords] (entry 0 unused)
+    APIShapePrim_Triangle = 6,
+    APIShapePrim_Polygon = 7,     // par1: coords [0 .. nCoords], par2: contour ends
+                                  // [0 .. nSubPolys], par3: arcs [0 .. nArcs - 1]
+    APIShapePrim_FillBegin = 10,  // par1: the fill's API_ShapePrimGroup
+    APIShapePrim_FillEnd = 11,
+    APIShapePrim_ContourBegin = 12,  // the contour lines of the fill just drawn
+    APIShapePrim_ContourEnd = 13,
+    APIShapePrim_SymbolBegin = 14,   // what stands for an object's library-part symbol
+    APIShapePrim_SymbolEnd = 15,
+    APIShapePrim_MembersBegin = 16,  // the references to a group's members
+    APIShapePrim_MembersEnd = 17,
+    APIShapePrim_Reference = 18,     // par1: API_ShapePrimRef
+};
+
+// Leads every primitive: its kind and the drawing attributes of the element it comes from.
+struct API_ShapePrimHead {
+    Int32 kind;  // API_ShapePrimKind
+    Int16 pen;
+    Int16 ltypeInd;
+    Int16 layer;
+    Int16 reserved0;
+    Int32 reserved1;
+    API_Guid owner;  // the element drawn
+};
+static_assert(sizeof(API_ShapePrimHead) == 32, "primitive header is 32 bytes");
+
+struct API_ShapePrimPoint {
+    API_ShapePrimHead head;
+    API_Coord loc;
+};
+struct API_ShapePrimLine {
+    API_ShapePrimHead head;
+    API_Coord begC;
+    API_Coord endC;
+};
+// Runs from begAng to endAng: counter-clockwise, or clockwise when reversed is set.
+struct API_ShapePrimArc {
+    API_ShapePrimHead head;
+    API_Coord origC;
+    double r;
+    double begAng;
+    double endAng;
+    double mainAxisDir;
+    double ratio;  // 1 for circular arcs
+    bool whole;    // a full circle
+    bool reversed;
+    UInt8 reserved[6];
+};
+struct API_ShapePrimText {
+    API_ShapePrimHead head;
+    API_Coord loc;
+    double angle;
+    double size;   // mm
+    Int16 font;
+    Int16 reserved0;
+    Int32 nChars;  // UTF-16 units of the text, terminator excluded
+};
+struct API_ShapePrimPolyLine {
+    API_ShapePrimHead head;
+    Int32 nCoords;
+    Int32 reserved;
+};
+struct API_ShapePrimTriangle {
+    API_ShapePrimHead head;
+    API_Coord c[3];
+};
+struct API_ShapePrimPolygon {
+    API_ShapePrimHead head;
+    Int32 nCoords;     // coordinates, each contour's closing repeat included
+    Int32 nSubPolys;   // contours
+    Int32 nArcs;
+    Int16 fillInd;
+    Int16 fillPen;
+    Int16 fillBGPen;
+    Int16 reserved0;
+    Int32 reserved1;
+};
+union API_ShapePrim {
+    API_ShapePrimHead head;
+    API_ShapePrimPoint point;
+    API_ShapePrimLine line;
+    API_ShapePrimArc arc;
+    API_ShapePrimText text;
+    API_ShapePrimPolyLine polyLine;
+    API_ShapePrimTriangle triangle;
+    API_ShapePrimPolygon polygon;
+};
+
+// The record of a fill group (152 bytes); its first byte tells whether the fill's contour is
+// drawn.
+struct API_ShapePrimGroup {
+    bool contourShown;
+    UInt8 reserved0;
+    Int16 fillInd;
+    Int16 fillPen;
+    Int16 fillBGPen;
+    Int16 contPen;
+    Int16 contLtype;
+    Int32 reserved1;
+    API_Guid owner;
+    UInt8 reserved2[152 - 32];
+};
+static_assert(sizeof(API_ShapePrimGroup) == 152, "group record is 152 bytes");
+
+// An element to be drawn in place of the reference.
+struct API_ShapePrimRef {
+    API_Guid guid;
+    Int16 typeID;
+    Int16 reserved0;
+    Int32 reserved1;
+};
+
+// Called for each primitive; an answer other than NoError stops the stream.
+using APIShapePrimsProc = GSErrCode (*)(const API_ShapePrim* prim, const void* par1,
+                                        const void* par2, const void* par3);
+
 // --- slots -------------------------------------------------------------------------------------
 
 // Handed to the undoable-command slot: runs the command's body.
@@ -635,6 +771,7 @@ enum HostElementSlot : Int32 {
     Slot_Attribute_Create,
     Slot_Attribute_Modify,
     Slot_Attribute_Delete,
+    Slot_Element_ShapePrims,
     Slot_ElementsEnd
 };
 static_assert(Slot_ElementsEnd <= 300, "element and project slots are 100 to 299");
@@ -719,6 +856,10 @@ using HostProc_Attribute_Search = GSErrCode (*)(API_Token, API_Attr_Head* head);
 using HostProc_Attribute_Create = GSErrCode (*)(API_Token, API_Attribute* attribute, void* defs);
 using HostProc_Attribute_Modify = GSErrCode (*)(API_Token, API_Attribute* attribute, void* defs);
 using HostProc_Attribute_Delete = GSErrCode (*)(API_Token, const API_Attr_Head* head);
+// Streams the 2D shape of the element head->guid to proc, in drawing order; the callback's
+// first answer other than NoError ends the stream and is returned.
+using HostProc_Element_ShapePrims = GSErrCode (*)(API_Token, const API_Elem_Head* head,
+                                                  APIShapePrimsProc proc);
 
 // --- the host's own settings dialogs (ACAPI_Interface) -----------------------------------------
 

@@ -3,7 +3,8 @@
 // The active libraries hold library parts, numbered from 1 in the order the host indexed them.
 // The add-on's built-in library (its embedded files, registered at start-up) is one of them:
 // each picture file is a part of type LibType_Picture, named by its file name without the
-// extension. The record below is what a search and a get exchange; the slots are 400 to 499.
+// extension; each part file (.gsm) a part of its own type and document name. The record below
+// is what a search and a get exchange; the slots are 400 to 499.
 #pragma once
 
 #include "HostApi.h"

@@ -5,6 +5,11 @@
 //   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM, select ITEM ROW, value ITEM NUMBER,
 //                                         text ITEM TEXT, close ITEM (see StandInDialogs.h)
 //   answer color R G B | answer color cancel
+//   answer tool-settings: [set NAME VALUE; ...] ok|cancel      the host's tool settings dialog
+//   answer object-settings: [part NAME;] [set NAME VALUE; ...] ok|cancel   its object settings
+//   answer folder PATH | answer folder cancel   the folder chooser (PATH from the script's folder,
+//                                         or from the add-on's folder when it starts with
+//                                         "{addon-folder}")
 //   palette-click DIALOG ITEM [MODIFIERS]  the user clicks an item of an open palette (modeless
 //                                          dialog); MODIFIERS shift, ctrl, alt joined by "+", or
 //                                          the flag word as a number
@@ -28,9 +33,15 @@
 //   drawing DIALOG ITEM [ROW FIELD]   the operations of the item's (or list cell's) last
 //                            drawing, joined by "; "
 //   menu-item LIST ITEM      the text the menu item shows
+//   host-dialog              the last of the host's own dialogs, e.g. "tool-settings 6/0 ok",
+//                            "folder "TITLE" C:\data\lib"; host-dialogs: all, joined by "; "
+//   opened-document          the last document the shell was asked to open: "VERB FILE";
+//                            opened-documents: how many
 #include "Scenario.h"
 #include "HostDialogs.h"
 #include "StandInDialogs.h"
+#include "StandInLibrary.h"
+#include "StandInShell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,11 +54,17 @@ namespace {
 using StandIn::ShownDialog;
 using StandIn::ShownItem;
 
-bool Answer(Scenario& /*scenario*/, const std::string& rest, std::string* error)
+bool Answer(Scenario& scenario, const std::string& rest, std::string* error)
 {
     StandIn::DialogAnswer answer;
     if (!StandIn::ParseDialogAnswer(rest, &answer, error))
         return false;
+    if (answer.hostDialog == "folder" && !answer.cancel) {
+        const std::string addOnFolder = "{addon-folder}";
+        answer.folder = answer.folder.rfind(addOnFolder, 0) == 0
+                            ? StandIn::AddOnFolder() + answer.folder.substr(addOnFolder.size())
+                            : scenario.HostFile(answer.folder);
+    }
     StandIn::QueueDialogAnswer(answer);
     return true;
 }
@@ -352,6 +369,20 @@ bool Query(const Scenario& /*scenario*/, const std::string& key, std::string* va
     }
     if (key == "dialogs-pending") {
         *value = std::to_string(StandIn::PendingDialogAnswers());
+        return true;
+    }
+    if (key == "host-dialog" || key == "host-dialogs") {
+        const std::vector<std::string> hostShown = StandIn::ShownHostDialogs();
+        *value = key == "host-dialogs" ? JoinDrawing(hostShown)
+                 : hostShown.empty()   ? ""
+                                       : hostShown.back();
+        return true;
+    }
+    if (key == "opened-document" || key == "opened-documents") {
+        const std::vector<StandIn::ShellRequest> requests = StandIn::ShellRequests();
+        *value = key == "opened-documents" ? std::to_string(requests.size())
+                 : requests.empty()        ? ""
+                                           : requests.back().verb + " " + requests.back().file;
         return true;
     }
     return AlertQuery(key, shown, value) || DialogQuery(key, shown, value);

@@ -131,6 +131,7 @@ void FillDialogSlots(std::vector<void*>& table)
 {
     AddInterfaceHandler(DialogInterfaceCodes);
     AddGoodiesHandler(PictureGoodiesCodes);
+    FillSettingsDialogCodes();
     FillSlot(table, Slot_Interface, InterfaceCall);
     FillSlot(table, Slot_Goodies, GoodiesCall);
     FillPaletteSlots(table);

@@ -84,6 +84,73 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
     return false;
 }
 
+// "tool-settings: STEP; ..." and "object-settings: STEP; ...".
+bool ParseHostSettings(const std::string& kind, const std::string& body, DialogAnswer* answer,
+                       std::string* error)
+{
+    answer->hostDialog = kind;
+    std::istringstream steps(body);
+    bool closed = false;
+    for (std::string part; std::getline(steps, part, ';');) {
+        part = Trim(part);
+        if (part.empty())
+            continue;
+        if (closed) {
+            *error = "answer " + kind + ": \"ok\" or \"cancel\" comes last";
+            return false;
+        }
+        const size_t blank = part.find_first_of(" \t");
+        const std::string verb = part.substr(0, blank);
+        const std::string rest = blank == std::string::npos ? "" : Trim(part.substr(blank));
+        if ((verb == "ok" || verb == "cancel") && rest.empty()) {
+            answer->cancel = verb == "cancel";
+            closed = true;
+        } else if (verb == "part" && kind == "object-settings" && !rest.empty()) {
+            answer->part = rest;
+        } else if (verb == "set" && !rest.empty()) {
+            const size_t gap = rest.find_first_of(" \t");
+            std::string value = gap == std::string::npos ? "" : Trim(rest.substr(gap));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            if (gap == std::string::npos) {
+                *error = "answer " + kind + ": set takes NAME VALUE";
+                return false;
+            }
+            answer->settings.emplace_back(rest.substr(0, gap), value);
+        } else {
+            *error = "bad step \"" + part + "\" of answer " + kind + " (set NAME VALUE, " +
+                     (kind == "object-settings" ? "part NAME, " : "") + "ok, cancel)";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The host's own dialogs; false when the line is none of them.
+bool ParseHostDialogAnswer(const std::string& line, DialogAnswer* answer, std::string* error,
+                           bool* parsed)
+{
+    for (const char* kind : {"tool-settings", "object-settings"}) {
+        const std::string k = kind;
+        if (line == k || line.rfind(k + ":", 0) == 0) {
+            *parsed = ParseHostSettings(k, line.size() > k.size() ? line.substr(k.size() + 1) : "",
+                                        answer, error);
+            return true;
+        }
+    }
+    if (line.rfind("folder ", 0) == 0 || line == "folder") {
+        answer->hostDialog = "folder";
+        const std::string path = Trim(line.substr(6));
+        answer->cancel = path == "cancel";
+        answer->folder = answer->cancel ? "" : path;
+        *parsed = !path.empty();
+        if (path.empty())
+            *error = "answer folder takes PATH or cancel";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ParseDialogAnswer(const std::string& text, DialogAnswer* answer, std::string* error)
@@ -128,8 +195,12 @@ bool ParseDialogAnswer(const std::string& text, DialogAnswer* answer, std::strin
         *error = "answer color takes R G B (0 to 255) or cancel";
         return false;
     }
+    if (bool parsed = false; ParseHostDialogAnswer(line, answer, error, &parsed))
+        return parsed;
     if (line.rfind("dialog ", 0) != 0) {
-        *error = "answer needs \"alert [BUTTON]\", \"color R G B|cancel\" or \"dialog ID[: STEP; ...]\"";
+        *error = "answer needs \"alert [BUTTON]\", \"color R G B|cancel\", \"dialog ID[: STEP; "
+                 "...]\", \"tool-settings: ...\", \"object-settings: ...\" or \"folder "
+                 "PATH|cancel\"";
         return false;
     }
     const std::string body = Trim(line.substr(7));

@@ -9,6 +9,7 @@
 #include "HostDialogs.h"
 #include "ResourceModule.h"
 #include "StandInDialogs.h"
+#include "StandInShell.h"
 
 #include <deque>
 #include <map>
@@ -99,6 +100,8 @@ struct DialogManagerState {
     std::map<std::tuple<Int16, Int16, Int32>, std::vector<std::string>> drawings;
     std::map<Int32, RegisteredPalette> palettes;
     std::map<std::pair<Int16, Int32>, std::string> menuTexts;  // 'SMIT' texts
+    std::vector<std::string> hostDialogs;     // the host's own dialogs (ShownHostDialogs)
+    std::vector<ShellRequest> shellRequests;  // ShellExecuteA (Shell.cpp)
 };
 
 DialogManagerState& Dialogs();
@@ -115,6 +118,16 @@ void CloseDialog(OpenDialog& dialog, Int16 item);
 
 // Runs the scripted user's answer for a dialog that has just been initialised.
 void AnswerDialog(OpenDialog& dialog);
+
+// The host's own dialogs (SettingsDialogs.cpp, FolderDialog.cpp): takes the announced answer
+// for hostDialog ("tool-settings", ...) from the front of the queue into *answer; false, with
+// the dialog reported as unannounced (shown names it), when the front answer is another.
+bool TakeHostDialogAnswer(const std::string& hostDialog, const std::string& shown,
+                          DialogAnswer* answer);
+// Records a host dialog as ShownHostDialogs lists it.
+void RecordHostDialog(const std::string& text);
+// Installs the 'SETD' and 'OBJS' handlers (from FillDialogSlots).
+void FillSettingsDialogCodes();
 
 // Builds the state of dialog dialId of the module (items, help texts, remembered position);
 // null when the module has no such dialog.

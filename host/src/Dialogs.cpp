@@ -279,6 +279,8 @@ void ResetDialogs()
     for (const DialogAnswer& answer : state.answers)
         ReportScenarioFailure(answer.alert   ? std::string("an announced alert was never shown")
                               : answer.color ? std::string("an announced colour dialog was never shown")
+                              : !answer.hostDialog.empty()
+                                  ? "an announced " + answer.hostDialog + " dialog was never shown"
                                              : "announced dialog " +
                                                    std::to_string(answer.dialogId) +
                                                    " was never shown");
@@ -290,6 +292,8 @@ void ResetDialogs()
     state.drawings.clear();
     state.palettes.clear();
     state.menuTexts.clear();
+    state.hostDialogs.clear();
+    state.shellRequests.clear();
     ResetImages();
 }
 
@@ -389,6 +393,7 @@ extern "C" Int16 DGModalDialog(GSResModule resModule, Int16 dialId, GSResModule 
     dialog->historySlot = state.history.size();
     state.history.push_back(ShownDialog{});
     state.history.back().id = dialId;
+    state.history.back().disabledPalettes = DisabledPalettes();
     OpenDialog& d = *dialog;
     state.open.push_back(std::move(dialog));
     OpenTabPages(d);
@@ -400,9 +405,11 @@ extern "C" Int16 DGModalDialog(GSResModule resModule, Int16 dialId, GSResModule 
     SendDialogMessage(d, DG_MSG_CLOSE, d.result, nullptr);
     const Int16 result = d.result;
     ShownDialog& shown = state.history[d.historySlot];
+    std::vector<Int16> disabledPalettes = std::move(shown.disabledPalettes);
     const bool answered = shown.answered;
     shown = Snapshot(d);
     shown.answered = answered;
+    shown.disabledPalettes = std::move(disabledPalettes);
     state.positions[dialId] = {d.x, d.y};
     CloseTabPages(d);
     TakeOpenDialog(&d);
@@ -520,6 +527,7 @@ extern "C" Int16 DGAlert(Int16 kind, const GS::UniChar* title, const GS::UniChar
             shown.buttons.push_back(ToUtf8(button));
     if (shown.buttons.empty())
         shown.buttons.push_back("OK");
+    shown.disabledPalettes = DisabledPalettes();
 
     DialogManagerState& state = Dialogs();
     Int16 pressed = 1;

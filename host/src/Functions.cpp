@@ -176,6 +176,7 @@ std::vector<void*> BuildFunctionTable(UInt32 interfaceVersion)
     FillProjectSlots(table);
     FillDialogSlots(table);
     FillLibrarySlots(table);
+    FillShapePrimSlots(table);
     return table;
 }
 

@@ -60,6 +60,7 @@ void ResetProject();
 void FillDialogSlots(std::vector<void*>& table);
 void ResetDialogs();
 void FillLibrarySlots(std::vector<void*>& table);
+void FillShapePrimSlots(std::vector<void*>& table);
 void ResetLibrary();
 
 }  // namespace StandIn

@@ -132,6 +132,57 @@ bool ClickModelessItem(Int16 dialId, Int16 item, UInt32 modifiers, std::string* 
     return true;
 }
 
+bool ClickModelessTooltip(const std::string& tooltip, UInt32 modifiers, std::string* error)
+{
+    std::vector<std::pair<Int16, Int16>> found;  // dialog, item
+    for (const auto& dialog : Dialogs().open)
+        if (dialog->modeless && dialog->parent == nullptr && dialog->visible && !dialog->closing)
+            for (const ItemState& item : dialog->items)
+                if (!tooltip.empty() && ToUtf8(ItemTooltip(item)) == tooltip)
+                    found.emplace_back(dialog->id, item.resource.id);
+    if (found.size() != 1) {
+        *error = found.empty() ? "no open palette has an item with the tooltip \"" + tooltip + "\""
+                               : "the tooltip \"" + tooltip + "\" is shown by more than one item:";
+        for (const auto& [dialog, item] : found)
+            *error += " " + std::to_string(dialog) + "/" + std::to_string(item);
+        return false;
+    }
+    return ClickModelessItem(found.front().first, found.front().second, modifiers, error);
+}
+
+std::vector<Int16> DisabledPalettes()
+{
+    std::vector<Int16> ids;
+    for (const auto& dialog : Dialogs().open) {
+        if (!dialog->modeless || dialog->parent != nullptr || dialog->closing)
+            continue;
+        bool enabled = false;
+        for (const ItemState& item : dialog->items) {
+            switch (item.resource.kind) {
+            case DG_ITEM_TEXT:
+            case DG_ITEM_ICON:
+            case DG_ITEM_PICTURE:
+            case DG_ITEM_GROUP:
+            case DG_ITEM_SEPARATOR:
+                break;
+            default:
+                enabled = enabled || item.enabled;
+            }
+        }
+        if (!enabled)
+            ids.push_back(dialog->id);
+    }
+    return ids;
+}
+
+bool ModelessDialogPosition(Int16 dialId, Int16* x, Int16* y)
+{
+    const OpenDialog* dialog = FindModeless(dialId);
+    *x = dialog ? dialog->x : 0;
+    *y = dialog ? dialog->y : 0;
+    return dialog != nullptr;
+}
+
 std::vector<Int32> RegisteredPalettes()
 {
     std::vector<Int32> ids;

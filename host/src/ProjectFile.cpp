@@ -2,12 +2,14 @@
 // close) with its project events.
 //
 // The file holds the elements in their order (record, memo parts, user data, database), the
-// attribute tables, stories, tool defaults, module data and the counters that keep GUIDs and
-// stamps unique. Records and blocks are hex text, so everything comes back byte for byte;
-// records drop their trailing zero bytes. Undo history, selection and observers are not saved.
+// attribute tables, stories, tool defaults, module data, the embedded library's part files and
+// the counters that keep GUIDs and stamps unique. Records and blocks are hex text, so
+// everything comes back byte for byte; records drop their trailing zero bytes. Undo history,
+// selection and observers are not saved.
 #include "Project.h"
 
 #include "Host.h"
+#include "StandInLibrary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -211,6 +213,11 @@ std::string ProjectToJson(const ProjectState& project)
                            {"platform", data.platformSign},
                            {"data", ToHex(data.data)}});
     j["moduleData"] = modules;
+    json library = json::object();
+    for (const auto& [name, data] : EmbeddedLibraryFiles())
+        library[name] = ToHex(data.data(), data.size());
+    if (!library.empty())
+        j["embeddedLibrary"] = library;
     return j.dump(1);
 }
 
@@ -314,6 +321,21 @@ void FrontFloorPlan()
     Host().environment.windowType = APIWind_FloorPlanID;
 }
 
+// The embedded library's part files of a project file's text (checked by ProjectFromJson).
+std::map<std::string, std::vector<UInt8>> EmbeddedLibraryOf(const std::string& text)
+{
+    std::map<std::string, std::vector<UInt8>> files;
+    const json j = json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("embeddedLibrary") || !j["embeddedLibrary"].is_object())
+        return files;
+    for (const auto& [name, hex] : j["embeddedLibrary"].items()) {
+        Bytes bytes;
+        if (hex.is_string() && FromHex(hex.get<std::string>(), &bytes))
+            files[name].assign(bytes.begin(), bytes.end());
+    }
+    return files;
+}
+
 }  // namespace
 
 void NewProject(bool reset)
@@ -322,6 +344,7 @@ void NewProject(bool reset)
     if (Project().open)
         SendProjectEvent(APINotify_Close);
     InitProject(Project());
+    SetEmbeddedLibraryFiles({});
     FrontFloorPlan();
     SendProjectEvent(reset ? APINotify_NewAndReset : APINotify_New);
 }
@@ -346,6 +369,7 @@ bool OpenProjectFile(const std::string& path, std::string* error)
     read.nextGuid = std::max(read.nextGuid, project.nextGuid);
     project = std::move(read);
     project.lastProjectEvents = std::move(events);
+    SetEmbeddedLibraryFiles(EmbeddedLibraryOf(text.str()));
     FrontFloorPlan();
     SendProjectEvent(APINotify_Open);
     return true;
@@ -374,6 +398,7 @@ void CloseProject()
     SendProjectEvent(APINotify_Close);
     std::vector<Int32> events = std::move(project.lastProjectEvents);
     InitProject(project);
+    SetEmbeddedLibraryFiles({});
     project.open = false;
     project.lastProjectEvents = std::move(events);
 }

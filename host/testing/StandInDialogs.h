@@ -13,6 +13,13 @@
 //   dialog ID[: STEP; STEP; ...]       the next dialog, which must be ID; no steps = "click 1"
 //   color R G B | color cancel         the next colour dialog: confirm with that colour (8-bit
 //                                      components) or cancel
+//   tool-settings: STEP; ...           the next tool settings dialog of the host ('SETD')
+//   object-settings: STEP; ...         the next object settings dialog of the host ('OBJS')
+//     steps: "set NAME VALUE" (a parameter of the tool's default object: a number, or a text for
+//     a text parameter), "part NAME" (object settings: the object part chosen), then "ok" or
+//     "cancel" last; without either the dialog is confirmed
+//   folder PATH | folder cancel        the next folder chooser: that folder (the runner takes a
+//                                      relative PATH from the script's folder) or cancel
 // Steps: "click ITEM" (a check box flips, a radio button is set, then the click is sent; the
 // callback's answer may close the dialog), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
@@ -46,6 +53,12 @@ struct DialogAnswer {
     Int16 dialogId = 0;  // dialogs
     Int16 button = 1;    // alerts
     std::vector<DialogStep> steps;
+    // The host's own dialogs: "tool-settings", "object-settings" or "folder"; empty otherwise.
+    // cancel is set for a cancel answer.
+    std::string hostDialog;
+    std::vector<std::pair<std::string, std::string>> settings;  // set NAME VALUE, in order
+    std::string part;    // object settings: the part chosen; empty keeps the tool's part
+    std::string folder;  // folder chooser: the folder (POSIX)
 };
 
 // Parses an answer in the syntax above; false with a message.
@@ -87,9 +100,16 @@ struct ShownDialog {
     std::string largeText;
     std::string smallText;
     std::vector<std::string> buttons;
+    // Open modeless dialogs that were disabled (DisabledPalettes) when it was shown.
+    std::vector<Int16> disabledPalettes;
 };
 // Every dialog and alert since the last reset, in the order they were opened.
 std::vector<ShownDialog> ShownDialogs();
+// The host's own dialogs since the last reset, in the order shown, one text each:
+//   tool-settings TYPE/VARIATION [part=NAME] ok|cancel|unannounced
+//   object-settings TYPE/VARIATION [part=NAME] ok|cancel|unannounced
+//   folder "TITLE" PATH|cancel|unannounced     (PATH in the host's form)
+std::vector<std::string> ShownHostDialogs();
 
 // For tests that run add-on code in-process: the resources of a module file (an add-on build)
 // become the host's own resource module, the one ACAPI_GetOwnResModule answers until the next
@@ -109,6 +129,14 @@ std::vector<Int16> OpenModelessDialogs();
 // answer other than 0 and -1 closes the dialog. False with a message when the dialog is not
 // open or visible, or the item is missing, hidden or disabled.
 bool ClickModelessItem(Int16 dialId, Int16 item, UInt32 modifiers, std::string* error);
+// The user clicks the one item of the open, visible modeless dialogs whose tooltip is that
+// text, as ClickModelessItem does. False with a message when no item or more than one shows it.
+bool ClickModelessTooltip(const std::string& tooltip, UInt32 modifiers, std::string* error);
+// Open modeless dialogs none of whose items that take clicks (all kinds but static texts,
+// icons, pictures, group frames and separators) is enabled, in the order they opened.
+std::vector<Int16> DisabledPalettes();
+// The client position of an open modeless dialog; false when it is not open.
+bool ModelessDialogPosition(Int16 dialId, Int16* x, Int16* y);
 // Palettes registered with the host (reference ids, ascending) and their flags.
 std::vector<Int32> RegisteredPalettes();
 Int32 RegisteredPaletteFlags(Int32 referenceId);

@@ -155,3 +155,8 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head* head)
 {
     return Call<HostProc_Attribute_Delete>(Slot_Attribute_Delete, head);
 }
+
+GSErrCode ACAPI_Element_ShapePrims(const API_Elem_Head& head, APIShapePrimsProc proc)
+{
+    return Call<HostProc_Element_ShapePrims>(Slot_Element_ShapePrims, &head, proc);
+}

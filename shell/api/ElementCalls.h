@@ -54,3 +54,6 @@ GSErrCode ACAPI_Attribute_Search(API_Attr_Head* head);
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, void* defs = nullptr);
 GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, void* defs = nullptr);
 GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head* head);
+
+// Streams the element's 2D shape to proc (HostElements.h: the primitives and their parameters).
+GSErrCode ACAPI_Element_ShapePrims(const API_Elem_Head& head, APIShapePrimsProc proc);

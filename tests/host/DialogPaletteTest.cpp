@@ -490,7 +490,7 @@ TEST_F(PaletteTest, MenuItemTextsAndCodedCalls)
 // An extension handler serves its code; the dialog manager's codes still answer.
 bool ServeTest(Int32 code, void*, void*, GSErrCode* result)
 {
-    if (code != APICode("OPAR"))
+    if (code != APICode("XTST"))
         return false;
     *result = 7;
     return true;
@@ -500,7 +500,7 @@ TEST_F(PaletteTest, GoodiesHandlersExtendTheDispatch)
 {
     StandIn::AddGoodiesHandler(ServeTest);
     auto goodies = reinterpret_cast<HostProc_Goodies>(table[Slot_Goodies]);
-    EXPECT_EQ(goodies(0, APICode("OPAR"), nullptr, nullptr), 7);
+    EXPECT_EQ(goodies(0, APICode("XTST"), nullptr, nullptr), 7);
     EXPECT_EQ(goodies(0, APICode("CPIC"), nullptr, nullptr), APIERR_BADPARS);
 }
 

@@ -1,11 +1,13 @@
 // tests/host/LibraryTest.cpp - the library store over the built-in library: unpacking the
-// embedded files, search by name and type, get by index, and the reset.
+// embedded files, pictures and part files as parts, search by name and type, get by index, and
+// the reset.
 //
 // The tests register a resource module with embedded files as the add-on's own, register the
 // built-in library through the table and call the library slots as the add-on's interface
 // layer does (token 0 is good before Initialize).
 #include "Host.h"
 #include "HostLibrary.h"
+#include "PartFile.h"
 #include "ResourceModule.h"
 #include "StandIn.h"
 
@@ -20,6 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+PartFile::Bytes TreePart()
+{
+    PartFile::Part part;
+    part.typeID = LibType_Object;
+    part.name = u"Built-in Tree";
+    part.ownUnID = "{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000003}";
+    part.parentUnID = API_RootObjectUnID;
+    return PartFile::WritePart(part);
+}
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,7 +45,9 @@ protected:
                         {"readme.txt", {'h', 'i'}},
                         {"../escape.jpg", {1}},
                         {"sub/inner.jpg", {1}},
-                        {std::string(300, 'n') + ".jpg", {1}}};
+                        {std::string(300, 'n') + ".jpg", {1}},
+                        {"Tree.gsm", TreePart()},
+                        {"Broken.gsm", {'G', 'X', 'L', 'P', 1, 0, 0}}};
         moduleId = StandIn::RegisterResourceModule(module);
         StandIn::Host().resModule = moduleId;
     }
@@ -116,6 +130,18 @@ TEST_F(LibraryTest, SearchFindsPicturesByNameAndType)
         << "pictures are not placeable";
 }
 
+TEST_F(LibraryTest, PartFilesAreBuiltInPartsOfTheirOwnType)
+{
+    ASSERT_EQ(RegisterLibrary(), NoError);
+    API_LibPart part{};
+    ASSERT_EQ(Search(u"built-in tree", LibType_Object, &part, true), NoError);
+    EXPECT_EQ(std::u16string(part.docu_UName), u"Built-in Tree");
+    EXPECT_STREQ(part.parentUnID, API_RootObjectUnID);
+    EXPECT_EQ(fs::path(FileOf(part.index)).filename(), "Tree.gsm");
+    EXPECT_EQ(Search(u"Tree", LibType_Object, &part), APIERR_LIBPARTNOTFOUND) << "by its name";
+    EXPECT_EQ(Search(u"Broken", LibType_Object, &part), APIERR_LIBPARTNOTFOUND);
+}
+
 TEST_F(LibraryTest, NamesBeyondTheRecordAreRefused)
 {
     ASSERT_EQ(RegisterLibrary(), NoError);
@@ -163,7 +189,7 @@ TEST_F(LibraryTest, GetGivesTheUnpackedFile)
 TEST_F(LibraryTest, GetRefusesBadIndexes)
 {
     ASSERT_EQ(RegisterLibrary(), NoError);
-    const Int32 count = 3;  // Pal_Input, DlgImg, Pal_Earth
+    const Int32 count = 4;  // Pal_Input, DlgImg, Pal_Earth, Built-in Tree
     for (Int32 index : {0, -1, count + 1, 1000}) {
         API_LibPart part{};
         part.index = index;

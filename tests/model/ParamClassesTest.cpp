@@ -1,6 +1,6 @@
 // tests/model/ParamClassesTest.cpp - the parameter classes: every class finds, reads and writes
 // each of its parameters in a part built from its table; names, typed exchanges, damaged input.
-#include "model/ParamNames.h"
+#include "ParamClassTesting.h"
 
 #include "../common/LPParamListTestRecords.h"
 #include "StandInTesting.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace param_class_testing {
 
 std::u16string U(const MV_String& s)
 {
@@ -143,46 +143,15 @@ void WriteAndRead(BaseLP& lp, Int32 index, const LPParamDef& def, const char* pa
     }
 }
 
-struct ClassCase {
-    const char* part;
-    BaseLP* lp;
-};
+}  // namespace param_class_testing
+
+namespace {
+
+using namespace param_class_testing;
 
 TEST(ParamClasses, EveryClassFindsReadsAndWritesEachOfItsParametersInItsPart)
 {
-    BasinBuilderLP basinBuilder;
-    BasinLP basin(12);
-    BuildingLP building(9);
-    ContourLineLP contourLines(5);
-    DiggingLP plateau(7, false), slopedPlateau(7, true);
-    ObstacleLP retainingWall(15);
-    PaintLP painter(8);
-    RoadLP road(6);
-    SideWalkLP sideWalk(11);
-    WallLP wall(10);
-    LocalizatorLP localizator;
-    MarkerLP levelMarker;
-    MarkerPtLP pointMarker;
-    PrefsLP prefs;
-    SlopeRangeLP slopeRange;
-    const ClassCase classes[] = {
-        {"GX3_BasinBuilder", &basinBuilder}, {"GX3_BASIN", &basin},
-        {"GX3_BUILDING", &building},         {"GX3_CONTOURLINES", &contourLines},
-        {"GX3_PLATEAU", &plateau},           {"GX3_SLOPED_PLATEAU", &slopedPlateau},
-        {"GX3_RETAINING_WALL", &retainingWall}, {"GX3_PAINTER", &painter},
-        {"GX3_ROAD", &road},                 {"GX3_SIDEWALK", &sideWalk},
-        {"GX3_WALL", &wall},                 {"GX3_Localizator", &localizator},
-        {"GX3_LEVEL_MARKER", &levelMarker},  {"GX3_POINT_MARKER", &pointMarker},
-        {"GX3_PREFS", &prefs},               {"GX4_SLOPE_RANGE", &slopeRange},
-    };
-    Int32 partCount = 0;
-    const SiteObjectPart* parts = SiteObjectParts(partCount);
-    ASSERT_EQ(partCount, Int32(std::size(classes)));
-
-    for (Int32 k = 0; k < partCount; ++k) {
-        const SiteObjectPart& part = parts[k];
-        BaseLP& lp = *classes[k].lp;
-        ASSERT_STREQ(part.partName, classes[k].part);
+    ForEachSiteObjectClass([](const SiteObjectPart& part, BaseLP& lp) {
         const std::vector<const LPParamDef*> defs = PartParams(*part.names, part.lastIndex);
         TestParams p(defs.size());
         FillPart(p, defs);
@@ -207,7 +176,7 @@ TEST(ParamClasses, EveryClassFindsReadsAndWritesEachOfItsParametersInItsPart)
         }
         EXPECT_EQ(Int32(seen.size()), p.Count()) << part.partName;
         lp.params.Attach(nullptr);
-    }
+    });
 }
 
 TEST(ParamClasses, NamesFollowTheChainOfClasses)

@@ -1,7 +1,13 @@
 // tests/model/SiteObjectHelpersTest.cpp - GUID and ID texts, stories, leaving the floor plan,
-// the line and rotation formulas.
+// the line and rotation formulas, a part's default parameters and the font check.
 #include "model/SiteObjectHelpers.h"
+#include "common/FontList.h"
+#include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
+#include "shell/api/LibraryCalls.h"
+#include "shell/api/ProjectCalls.h"
+
+#include "tests/common/LPParamListTestRecords.h"
 
 #include "ElemTagTestFixture.h"
 #include "StandInProject.h"
@@ -9,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +129,153 @@ TEST(SiteObjectGeometry, RotatePoint)
         RotatePoint(x, y, c.cx, c.cy, c.angle);
         EXPECT_NEAR(x, c.ex, 1e-12);
         EXPECT_NEAR(y, c.ey, 1e-12);
+    }
+}
+
+// --- fonts ------------------------------------------------------------------------------------
+
+const GS::UniChar kStep[] = {u'F', 0};
+
+void AddFont(const char* name, Int32 kind)
+{
+    API_Attribute font;
+    std::memset(&font, 0, sizeof(font));
+    font.header.typeID = API_FontID;
+    std::strcpy(font.header.name, name);
+    font.font.fontKind = kind;
+    ASSERT_EQ(ACAPI_CallUndoableCommand(kStep, [&] { return ACAPI_Attribute_Create(&font); }),
+              NoError);
+}
+
+void SetTextToolFontKind(Int32 kind)
+{
+    API_Element text;
+    std::memset(&text, 0, sizeof(text));
+    text.header.typeID = API_TextID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&text, nullptr), NoError);
+    text.text.fontKind = kind;
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&text, nullptr, nullptr), NoError);
+}
+
+TEST_F(SiteObjectHelpersTest, FontsMatchByNameAndTheTextToolsFontKind)
+{
+    AddFont("Bodoni", 7);
+    AddFont("Gill Sans", 0);
+    BuildFontList();
+    const struct Case {
+        Int32 toolKind;
+        const char* name;
+        bool available;
+    } cases[] = {
+        {0, "Arial", true},      {0, "ARIAL", true},    {0, "gill sans", true},
+        {0, "Bodoni", false},    {0, "Missing", false}, {0, "", false},
+        {0, "Arial ", false},    {7, "BODONI", true},   {7, "Arial", false},
+    };
+    for (const Case& c : cases) {
+        SetTextToolFontKind(c.toolKind);
+        EXPECT_EQ(IsFontAvailable(MV_String(c.name)), c.available) << c.toolKind << " " << c.name;
+    }
+    FontList.Clear();
+    EXPECT_FALSE(IsFontAvailable(MV_String("Arial")));
+}
+
+// --- a part's default parameters ----------------------------------------------------------------
+
+// A part saved into a fresh library folder through the host's store: A, B and a text.
+class LibPartDefaultsTest : public BoundStandInTest {
+protected:
+    void SetUp() override
+    {
+        BoundStandInTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("glebixon-partdefaults-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const std::u16string folder = StandIn::ToHostPath(folder_.string());
+        IO::Location location(folder.c_str(), Int32(folder.size()));
+        ASSERT_EQ(ACAPI_Environment(APICode("ALIB"), &location), NoError);
+
+        TestParams params(3);
+        params.Real(0, "A", 1.25);
+        params[0].typeID = APIParT_Length;
+        params.Real(1, "B", 0.5);
+        params[1].typeID = APIParT_Length;
+        params.Text(2, "label", u"bench");
+        GSHandle section = nullptr;
+        ASSERT_EQ(ACAPI_LibPart_ParamsToSection(params.handle, &section), NoError);
+
+        const std::u16string file = StandIn::ToHostPath((folder_ / "Bench.gsm").string());
+        IO::Location partFile(file.c_str(), Int32(file.size()));
+        API_LibPart part;
+        std::memset(&part, 0, sizeof(part));
+        part.typeID = LibType_Object;
+        std::memcpy(part.docu_UName, u"Bench", sizeof(u"Bench"));
+        std::strcpy(part.parentUnID, API_RootObjectUnID);
+        part.location = &partFile;
+        ASSERT_EQ(ACAPI_LibPart_Create(&part), NoError);
+        API_LibPartSection pard;
+        std::memset(&pard, 0, sizeof(pard));
+        pard.sectType = UInt32(APICode("PARD"));
+        EXPECT_EQ(ACAPI_LibPart_AddSection(&pard, section), NoError);
+        BMKillHandle(&section);
+        ASSERT_EQ(ACAPI_LibPart_Save(&part), NoError);
+        index_ = part.index;
+        ASSERT_GT(index_, 0);
+    }
+    void TearDown() override
+    {
+        BoundStandInTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
+    Int32 index_ = 0;
+};
+
+TEST_F(LibPartDefaultsTest, DefaultsWithAndWithoutTheSizes)
+{
+    const struct Case {
+        const char* what;
+        bool unknown;      // an index that names no part
+        bool wantHandle;
+        bool wantSizes;
+        bool result;
+    } cases[] = {
+        {"handle and sizes", false, true, true, true},
+        {"the handle alone", false, true, false, true},
+        {"the sizes alone", false, false, true, true},
+        {"an unknown part", true, true, true, false},
+        {"an unknown part, handle alone", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        API_AddParType** params = nullptr;
+        double a = -1, b = -1;
+        Int32 count = -1;
+        const bool result = GetLibPartDefaultParams(
+            c.unknown ? index_ + 1000 : index_, c.wantHandle ? &params : nullptr,
+            c.wantSizes ? &a : nullptr, c.wantSizes ? &b : nullptr,
+            c.wantSizes ? &count : nullptr);
+        EXPECT_EQ(result, c.result);
+        if (c.result && c.wantSizes) {
+            EXPECT_DOUBLE_EQ(a, 1.25);
+            EXPECT_DOUBLE_EQ(b, 0.5);
+            EXPECT_EQ(count, 3);
+        }
+        if (c.result && c.wantHandle) {
+            ASSERT_NE(params, nullptr);
+            ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(params)),
+                      Int32(3 * sizeof(API_AddParType)));
+            EXPECT_STREQ((*params)[2].name, "label");
+            EXPECT_EQ(std::u16string((*params)[2].value.uStr), u"bench");
+        }
+        if (params != nullptr)
+            ACAPI_DisposeAddParHdl(&params);
+        // The parameters are closed again: the next opening succeeds.
+        API_ParamOwnerType owner;
+        std::memset(&owner, 0, sizeof(owner));
+        owner.libInd = index_;
+        EXPECT_EQ(ACAPI_Goodies(APICode("OPAR"), &owner), NoError);
+        ACAPI_Goodies(APICode("CPAR"));
     }
 }
 

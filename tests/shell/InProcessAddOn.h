@@ -11,6 +11,7 @@
 
 #include "StandIn.h"
 #include "StandInDialogs.h"
+#include "StandInLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ protected:
         std::string error;
         ASSERT_TRUE(StandIn::ServeModuleResources(GLEBIXON_BUILD_DIR "/libglebixon22.so", &error))
             << error;
+        // The add-on's library folder of the build is active, as after a first lookup.
+        StandIn::AddLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library");
     }
     static void Answer(const std::string& text)
     {

@@ -1,12 +1,15 @@
-// tests/shell/LibraryFolderTest.cpp - the font list and the legacy clean-up.
+// tests/shell/LibraryFolderTest.cpp - the library folder, the font list and the legacy clean-up.
 //
 // In-process against the stand-in's function table: fonts, slabs and layers are set up through
-// the host calls inside undo steps, then the list is built or the clean-up run.
+// the host calls inside undo steps, then the list is built or the clean-up run. The library
+// folder cases put the add-on file into a fresh folder and set up the host's active libraries.
 #include "shell/LibraryFolder.h"
+#include "common/SaveOnActiveLibraries.h"
 #include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
 #include "shell/api/ProjectCalls.h"
 
+#include "tests/common/ActiveLibrariesDouble.h"
 #include "tests/model/ElemTagTestFixture.h"
 
 #include "StandIn.h"
@@ -15,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -169,6 +176,200 @@ TEST_F(LibraryFolderTest, RemoveLegacyHelpersInOneStep)
             EXPECT_EQ(LayerExists("Glebix Hidden"), c.hiddenLayer) << c.what;
         }
     }
+}
+
+// --- the library folder ---------------------------------------------------------------------
+
+std::u16string& OwnFile()
+{
+    static std::u16string path;
+    return path;
+}
+
+GSErrCode OwnLocation(API_Token /*token*/, IO::Location* location)
+{
+    *location = IO::Location(OwnFile().c_str(), Int32(OwnFile().size()));
+    return NoError;
+}
+
+// The add-on file lies in a fresh folder; the host's active libraries are the test's.
+class LibraryFolderPlaceTest : public BoundStandInTest {
+protected:
+    void SetUp() override
+    {
+        BoundStandInTest::SetUp();
+        addOnFolder_ = std::filesystem::temp_directory_path() /
+                       ("glebixon-libfolder-" + std::to_string(::getpid())) / "Add-Ons";
+        std::filesystem::remove_all(addOnFolder_.parent_path());
+        std::filesystem::create_directories(addOnFolder_);
+        OwnFile() = StandIn::ToHostPath((addOnFolder_ / "libglebixon22.so").string());
+        table_[Slot_GetOwnLocation] = reinterpret_cast<void*>(&OwnLocation);
+        HostInterface::BindTable(table_.data());
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(addOnFolder_.parent_path());
+        BoundStandInTest::TearDown();
+    }
+    std::filesystem::path LibraryFolder() const { return addOnFolder_ / "VEQ_Library"; }
+    std::u16string Ours() const { return StandIn::ToHostPath(LibraryFolder().string()); }
+    std::filesystem::path addOnFolder_;
+};
+
+std::u16string Upper(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    return text;
+}
+
+std::string Joined(const std::vector<std::u16string>& paths)
+{
+    std::string text;
+    for (const std::u16string& path : paths)
+        text += (text.empty() ? "" : " | ") + StandIn::ToUtf8(path);
+    return text;
+}
+
+MV_String Path(const std::u16string& path)
+{
+    MV_String text("", MV_EncodingSystem);
+    text.AppendChars(path.data(), UInt32(path.size()));
+    return text;
+}
+
+TEST_F(LibraryFolderPlaceTest, EnsureAddsTheFolderOnlyWhenNeeded)
+{
+    const std::u16string ours = Ours();
+    const ActiveLibraries::Library embedded = {u"C:\\Project\\Embedded", API_EmbeddedLibrary};
+    const ActiveLibraries::Library other = {u"C:\\Shared\\veq_library", API_LocalLibrary};
+    const ActiveLibraries::Library plain = {u"C:\\Lib", API_LocalLibrary};
+    struct Case {
+        const char* what;
+        bool folder;  // the library folder exists beside the add-on
+        std::vector<ActiveLibraries::Library> active;
+        bool checkActive;
+        bool failRead;
+        GSErrCode addAnswer;
+        bool result;
+        bool added;  // the host was asked to add the folder
+    } cases[] = {
+        {"already active under another letter case", true,
+         {embedded, {Upper(ours), API_LocalLibrary}}, true, false, NoError, true, false},
+        {"another folder of that name is active", true, {embedded, other}, true, false, NoError,
+         true, false},
+        {"not active yet", true, {embedded, plain}, true, false, NoError, true, true},
+        {"the host refuses the folder", true, {plain}, true, false, IO::IOErr_NotFound, false,
+         true},
+        {"without the check it is added again", true, {{ours, API_LocalLibrary}}, false, false,
+         NoError, true, true},
+        {"the active libraries cannot be read", true, {}, true, true, NoError, true, true},
+        {"the folder is missing", false, {plain}, true, false, NoError, true, false},
+        {"the folder is missing, no check", false, {}, false, false, IO::IOErr_NotFound, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(LibraryFolder());
+        if (c.folder)
+            std::filesystem::create_directories(LibraryFolder());
+        ActiveLibraries::Install(table_);
+        ActiveLibraries::Host().libraries = c.active;
+        ActiveLibraries::Host().failRead = c.failRead;
+        ActiveLibraries::Host().addAnswer = c.addAnswer;
+
+        EXPECT_EQ(EnsureLibraryFolder(c.checkActive), c.result);
+        EXPECT_EQ(Joined(ActiveLibraries::Host().added), c.added ? Joined({ours}) : "");
+        EXPECT_TRUE(ActiveLibraries::Host().lists.empty());
+    }
+}
+
+TEST_F(LibraryFolderPlaceTest, ReinstallPutsTheFolderLastOnce)
+{
+    const std::u16string ours = Ours();
+    const ActiveLibraries::Library embedded = {u"C:\\Project\\Embedded", API_EmbeddedLibrary};
+    const ActiveLibraries::Library builtIn = {u"C:\\Add-Ons\\Glebixon", API_BuiltInLibrary};
+    struct Case {
+        const char* what;
+        std::vector<ActiveLibraries::Library> active;
+        bool failRead;
+        std::vector<std::vector<std::u16string>> lists;  // what the host is told to activate
+    } cases[] = {
+        {"another folder of that name goes, ours comes last",
+         {embedded, {u"C:\\Shared\\VEQ_Library", API_LocalLibrary}, {u"C:\\Lib", API_LocalLibrary},
+          {ours, API_LocalLibrary}, builtIn},
+         false, {{u"C:\\Lib", ours}}},
+        {"the name is compared in its letter case", {{u"C:\\Shared\\veq_library", API_LocalLibrary}},
+         false, {{u"C:\\Shared\\veq_library", ours}}},
+        {"nothing active", {}, false, {{ours}}},
+        {"the active libraries cannot be read", {{u"C:\\Lib", API_LocalLibrary}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActiveLibraries::Install(table_);
+        ActiveLibraries::Host().libraries = c.active;
+        ActiveLibraries::Host().failRead = c.failRead;
+        ReinstallLibraryFolder();
+        ASSERT_EQ(ActiveLibraries::Host().lists.size(), c.lists.size());
+        for (size_t i = 0; i < c.lists.size(); ++i)
+            EXPECT_EQ(Joined(ActiveLibraries::Host().lists[i]), Joined(c.lists[i]));
+        EXPECT_TRUE(ActiveLibraries::Host().added.empty());
+    }
+}
+
+TEST_F(LibraryFolderPlaceTest, FolderExistsOnlyForFolders)
+{
+    std::filesystem::create_directories(LibraryFolder());
+    { std::ofstream(addOnFolder_ / "file.gsm") << "x"; }
+    const struct {
+        const char* what;
+        std::u16string path;
+        bool exists;
+    } cases[] = {
+        {"a folder", Ours(), true},
+        {"a file", StandIn::ToHostPath((addOnFolder_ / "file.gsm").string()), false},
+        {"a missing name", StandIn::ToHostPath((addOnFolder_ / "none").string()), false},
+        {"in a missing folder", StandIn::ToHostPath((addOnFolder_ / "none" / "x").string()),
+         false},
+        {"an empty path", u"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderExists(Path(c.path)), c.exists) << c.what;
+}
+
+// With the host's own library store: another folder of that name keeps ours out until the
+// reinstall, which leaves ours alone, last.
+TEST_F(LibraryFolderPlaceTest, TheHostsStoreTakesTheFolder)
+{
+    std::filesystem::create_directories(LibraryFolder());
+    const std::filesystem::path other = addOnFolder_.parent_path() / "Shared" / "VEQ_Library";
+    std::filesystem::create_directories(other);
+    const std::u16string otherPath = StandIn::ToHostPath(other.string());
+    const auto active = [] {
+        MV_List<MV_String> paths;
+        EXPECT_TRUE(GetActiveLibraries(paths));
+        std::vector<std::u16string> list;
+        for (Int32 i = 0; i < paths.count; ++i)
+            list.emplace_back(paths[i].buffer, paths[i].length);
+        return list;
+    };
+    const auto count = [&](const std::u16string& path) {
+        const std::vector<std::u16string> paths = active();
+        return std::count(paths.begin(), paths.end(), path);
+    };
+    ASSERT_EQ(count(Ours()), 0);
+    IO::Location shared(otherPath.c_str(), Int32(otherPath.size()));
+    ASSERT_EQ(ACAPI_Environment(APICode("ALIB"), &shared), NoError);
+
+    EXPECT_TRUE(EnsureLibraryFolder(true));
+    EXPECT_EQ(count(Ours()), 0);
+    ReinstallLibraryFolder();
+    EXPECT_EQ(count(otherPath), 0);
+    EXPECT_EQ(count(Ours()), 1);
+    EXPECT_EQ(active().back(), Ours());
+    EXPECT_TRUE(EnsureLibraryFolder(true));
+    EXPECT_EQ(count(Ours()), 1);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// common/Arcs.cpp - circular arcs from a chord and an angle or from three points.
+#include "common/Arcs.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kTol = 1e-5;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+void Degenerate(MV_Arc& arc)
+{
+    arc = MV_Arc{};
+}
+
+void SetCircle(MV_Arc& arc, double cx, double cy, double radius)
+{
+    arc.centerX = cx;
+    arc.centerY = cy;
+    arc.semiAxisA = radius;
+    arc.semiAxisB = radius;
+    arc.axisRatio = 1.0;
+    arc.rotation = 0.0;
+}
+
+}  // namespace
+
+double DirectionFromCentre(double cx, double cy, API_Coord p)
+{
+    if (std::fabs(p.x - cx) < kTol && std::fabs(p.y - cy) < kTol)
+        return 0.0;
+    const double a = std::atan2(p.y - cy, p.x - cx);
+    return a < 0.0 ? a + kTwoPi : a;
+}
+
+void ArcFromChordAngle(MV_Arc& arc, API_Coord first, API_Coord second, const double& angle)
+{
+    if (std::fabs(angle) < kTol) {
+        Degenerate(arc);
+        return;
+    }
+    double cx = (first.x + second.x) / 2.0;
+    double cy = (first.y + second.y) / 2.0;
+    if (std::fabs(std::fabs(angle) - std::numbers::pi) >= kTol) {
+        const double t = std::tan(angle / 2.0);
+        cx = ((first.x + second.x) - (second.y - first.y) / t) / 2.0;
+        cy = ((first.y + second.y) + (second.x - first.x) / t) / 2.0;
+    }
+    SetCircle(arc, cx, cy, std::hypot(first.x - cx, first.y - cy));
+    arc.beginAngle = DirectionFromCentre(cx, cy, first);
+    arc.endAngle = arc.beginAngle + angle;
+}
+
+void CircleCentreThroughThreePoints(API_Coord& centre, API_Coord a, API_Coord b, API_Coord c)
+{
+    const double d = a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y);
+    if (d == 0.0) {
+        centre = {(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
+        return;
+    }
+    const double a2 = a.x * a.x + a.y * a.y;
+    const double b2 = b.x * b.x + b.y * b.y;
+    const double c2 = c.x * c.x + c.y * c.y;
+    centre.x = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / (2.0 * d);
+    centre.y = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / (2.0 * d);
+}
+
+void ArcFromThreePoints(MV_Arc& arc, API_Coord start, API_Coord end, API_Coord through,
+                        const bool* clockwise)
+{
+    API_Coord centre{};
+    CircleCentreThroughThreePoints(centre, start, end, through);
+    const double begin = DirectionFromCentre(centre.x, centre.y, start);
+    double finish = DirectionFromCentre(centre.x, centre.y, end);
+    if (std::fabs(finish - begin) < kTol) {
+        Degenerate(arc);
+        return;
+    }
+    if (clockwise == nullptr) {
+        const double mid = DirectionFromCentre(centre.x, centre.y, through);
+        if (finish > begin) {
+            if (mid < begin || mid > finish)
+                finish -= kTwoPi;
+        } else if (mid < finish || mid > begin) {
+            finish += kTwoPi;
+        }
+    } else if (*clockwise && finish > begin) {
+        finish -= kTwoPi;
+    } else if (!*clockwise && begin > finish) {
+        finish += kTwoPi;
+    }
+    SetCircle(arc, centre.x, centre.y, std::hypot(start.x - centre.x, start.y - centre.y));
+    arc.beginAngle = begin;
+    arc.endAngle = finish;
+}

@@ -1,0 +1,168 @@
+// terrain/ElementUtils.cpp - element, window and text helpers over the host's calls.
+#include "terrain/ElementUtils.h"
+
+#include "common/Selection.h"
+#include "shell/api/ElementCalls.h"
+#include "shell/api/HostCalls.h"
+#include "terrain/ToolBase.h"
+
+#include "GSRoot.h"
+
+#include <cstring>
+
+namespace {
+
+Int32 HexDigit(GS::UniChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+GSErrCode SwitchToFloorPlan()
+{
+    API_WindowInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.typeID = APIWind_FloorPlanID;
+    return ACAPI_Automate(APICode("CHWD"), &info);
+}
+
+GSErrCode GetElementBounds(double box[6], const API_Guid& guid)
+{
+    API_Box3D bounds{};
+    API_Guid id = guid;
+    const GSErrCode err = ACAPI_Database(APICode("CABO"), &id, &bounds);
+    if (err != NoError) {
+        for (int i = 0; i < 3; ++i) {
+            box[i] = EmptyBoxMin;
+            box[i + 3] = EmptyBoxMax;
+        }
+        return err;
+    }
+    box[0] = bounds.xMin;
+    box[1] = bounds.yMin;
+    box[2] = bounds.zMin;
+    box[3] = bounds.xMax;
+    box[4] = bounds.yMax;
+    box[5] = bounds.zMax;
+    return NoError;
+}
+
+void ParseGuid(API_Guid& guid, const MV_String& text)
+{
+    std::memset(&guid, 0, sizeof(guid));
+    if (text.buffer == nullptr || text.length != 36)
+        return;
+    UInt8 bytes[16] = {};
+    Int32 digit = 0;
+    for (UInt32 i = 0; i < 36; ++i) {
+        const GS::UniChar c = text.buffer[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return;
+            continue;
+        }
+        const Int32 v = HexDigit(c);
+        if (v < 0)
+            return;
+        bytes[digit / 2] = UInt8(bytes[digit / 2] * 16 + v);
+        ++digit;
+    }
+    guid.time_low = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
+    guid.time_mid = UInt16(bytes[4] << 8 | bytes[5]);
+    guid.time_hi_and_version = UInt16(bytes[6] << 8 | bytes[7]);
+    guid.clock_seq_hi_and_reserved = bytes[8];
+    guid.clock_seq_low = bytes[9];
+    for (int i = 0; i < 6; ++i)
+        guid.node[i] = bytes[10 + i];
+}
+
+void TruncateToBuffer(const MV_String& text, MV_String& out, UInt32 n)
+{
+    out = MV_String("");
+    if (text.buffer == nullptr || text.length == 0 || n <= 1)
+        return;
+    out.AppendChars(text.buffer, text.length < n ? text.length : n - 1);
+}
+
+GSErrCode DeleteElementHeads(const MV_List<API_Elem_Head>& heads)
+{
+    if (heads.count == 0)
+        return NoError;
+    auto* buffer =
+        static_cast<API_Elem_Head*>(GS::MemoryManager::Allocate(size_t(heads.count) * sizeof(API_Elem_Head)));
+    if (buffer == nullptr)
+        return NoError;
+    for (Int32 i = 0; i < heads.count; ++i)
+        buffer[i] = heads[i];
+    const GSErrCode err = ACAPI_Element_Delete(buffer, heads.count);
+    GS::MemoryManager::Free(buffer);
+    return err;
+}
+
+bool SelectElementList(const MV_List<API_Element>& elements, bool add)
+{
+    GSHandle neigs = nullptr;
+    if (!ElementsToNeigs(elements, &neigs) || neigs == nullptr)
+        return false;
+    const Int32 count = BMGetHandleSize(neigs) / Int32(sizeof(API_Neig));
+    GSErrCode err = add ? NoError : ACAPI_Element_Select(nullptr, 0, false);
+    if (err == NoError)
+        err = ACAPI_Element_Select(neigs, count, true);
+    BMKillHandle(&neigs);
+    return err == NoError;
+}
+
+void SetMemoElementIdText(API_ElementMemo& memo, MV_String& text)
+{
+    GSHandle old = reinterpret_cast<GSHandle>(memo.elemInfoString);
+    BMKillHandle(&old);
+    memo.elemInfoString = nullptr;
+    const UInt32 n = text.buffer == nullptr ? 0 : text.length;
+    GSHandle h = BMAllocateHandle(Int32((n + 1) * sizeof(GS::UniChar)), 0, 0);
+    if (h != nullptr) {
+        auto* units = reinterpret_cast<GS::UniChar*>(*h);
+        if (n > 0)
+            std::memcpy(units, text.buffer, n * sizeof(GS::UniChar));
+        units[n] = 0;
+        memo.elemInfoString = reinterpret_cast<GS::UniChar**>(h);
+    }
+    text = MV_String("");
+}
+
+void FlattenPolyArcs(MV_Poly& poly, Int32 divisions, double tolerance)
+{
+    if (poly.vertices.count < 1)
+        return;
+    MV_Poly flat;
+    poly.Flatten(flat, divisions, tolerance);
+    poly = flat;
+}
+
+bool GetObjectToolDefaults(API_Element& element, API_ElementMemo* memo)
+{
+    API_ToolBoxItem current{};
+    if (ACAPI_Environment(APICode("GTBX"), &current) != NoError)
+        return false;
+    const bool switched = current.typeID != API_ObjectID;
+    if (switched) {
+        API_ToolBoxItem object{};
+        object.typeID = API_ObjectID;
+        if (ACAPI_Environment(APICode("STBX"), &object) != NoError)
+            return false;
+    }
+    std::memset(&element, 0, sizeof(element));
+    if (memo != nullptr)
+        std::memset(memo, 0, sizeof(*memo));
+    element.header.typeID = API_ObjectID;
+    const bool ok = ACAPI_Element_GetDefaults(&element, memo) == NoError;
+    if (switched)
+        ACAPI_Environment(APICode("STBX"), &current);
+    return ok;
+}

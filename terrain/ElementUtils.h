@@ -1,0 +1,36 @@
+// terrain/ElementUtils.h - small services over the host's element and window calls and over
+// MV_String that the tools share.
+//
+// Each hands the host's error back unchanged (or the fallback it names) and shows nothing. A 3D
+// box is x, y, z minimum, then x, y, z maximum; the empty box has minima EmptyBoxMin and
+// maxima EmptyBoxMax.
+#pragma once
+
+#include "common/MVList.h"
+#include "common/MVString.h"
+#include "common/Poly.h"
+
+#include "HostElements.h"
+
+// Brings the floor plan to the front ('CHWD').
+GSErrCode SwitchToFloorPlan();
+// The element's 3D box ('CABO'); the empty box on failure.
+GSErrCode GetElementBounds(double box[6], const API_Guid& guid);
+// The GUID of its text (8-4-4-4-12 hexadecimal digits, either case); the null GUID when the
+// text does not parse.
+void ParseGuid(API_Guid& guid, const MV_String& text);
+// The text as it fits a buffer of n characters with its terminator: whole when shorter than n,
+// else its first n - 1 characters; empty for an empty text.
+void TruncateToBuffer(const MV_String& text, MV_String& out, UInt32 n);
+// Deletes the elements in one host call; 0 for an empty list or when no buffer can be had.
+GSErrCode DeleteElementHeads(const MV_List<API_Elem_Head>& heads);
+// Selects the elements: added to the selection with add, else in its place; false when no
+// reference could be built or the host refused.
+bool SelectElementList(const MV_List<API_Element>& elements, bool add);
+// The memo's element ID text becomes text (the old one is released); text is emptied.
+void SetMemoElementIdText(API_ElementMemo& memo, MV_String& text);
+// Replaces the polygon's arcs by straight segments in place (polygons with vertices only).
+void FlattenPolyArcs(MV_Poly& poly, Int32 divisions, double tolerance);
+// The object tool's default element (and parameters, with a memo); the toolbox is switched
+// to the object tool for the read and back afterwards.
+bool GetObjectToolDefaults(API_Element& element, API_ElementMemo* memo);

@@ -1,0 +1,174 @@
+// tests/common/PolyClipTest.cpp - ClipPolygons on small hand-made cases.
+//
+// Squares that overlap, share an edge, nest, touch at a corner or lie apart; empty sets; arc
+// edges taken as chords. Each case states the result's contour counts and total area.
+#include "common/PolyClip.h"
+
+#include "StandInTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Pts = std::vector<API_Coord>;
+
+MV_Poly Make(const Pts& pts)
+{
+    MV_Poly p;
+    for (const API_Coord& c : pts)
+        p.vertices.Insert(c, -1);
+    for (size_t i = 0; i < pts.size(); ++i)
+        p.edgeArcs.Insert(-1, -1);
+    p.UpdateClockwise();
+    return p;
+}
+
+Pts Square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+
+MV_List<MV_Poly> Set(const std::vector<Pts>& polys)
+{
+    MV_List<MV_Poly> list;
+    for (const Pts& p : polys)
+        list.Insert(Make(p), -1);
+    return list;
+}
+
+// Area of the standard orientation (counter-clockwise positive) of one contour.
+double Area(const MV_Poly& p) { return -p.GetArea(); }
+
+// The contour counts of each result polygon, and the area with holes subtracted.
+std::vector<Int32> Shape(const MV_List<MV_HPoly>& r, double& area)
+{
+    std::vector<Int32> counts;
+    area = 0.0;
+    for (Int32 i = 0; i < r.count; ++i) {
+        const MV_List<MV_Poly>& c = r[i].contours;
+        counts.push_back(c.count);
+        for (Int32 k = 0; k < c.count; ++k)
+            area += std::fabs(Area(c[k])) * (k == 0 ? 1.0 : -1.0);
+    }
+    return counts;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Pts> subject;
+    Int32 op;
+    std::vector<Pts> clip;
+    std::vector<Int32> contours;  // per result polygon: contour count
+    double area;
+    Int32 firstVertices;  // vertices of the first outer contour, or 0 when not checked
+};
+
+const Case kCases[] = {
+    {"union overlap", {Square(0, 0, 2)}, kClipUnion, {Square(1, 1, 2)}, {1}, 7, 8},
+    {"union shared edge", {Square(0, 0, 1)}, kClipUnion, {Square(1, 0, 1)}, {1}, 2, 4},
+    {"xor nested", {Square(0, 0, 4)}, kClipXor, {Square(1, 1, 2)}, {2}, 12, 4},
+    {"union disjoint", {Square(0, 0, 1)}, kClipUnion, {Square(3, 0, 1)}, {1, 1}, 2, 4},
+    {"intersection disjoint", {Square(0, 0, 1)}, kClipIntersection, {Square(3, 0, 1)}, {}, 0, 0},
+    {"difference disjoint", {Square(0, 0, 1)}, kClipDifference, {Square(3, 0, 1)}, {1}, 1, 4},
+    {"union empty subject", {}, kClipUnion, {Square(0, 0, 1), Square(2, 0, 1)}, {1, 1}, 2, 4},
+    {"difference empty clip", {Square(0, 0, 2)}, kClipDifference, {}, {1}, 4, 4},
+    {"intersection empty clip", {Square(0, 0, 2)}, kClipIntersection, {}, {}, 0, 0},
+    {"both empty", {}, kClipUnion, {}, {}, 0, 0},
+    {"intersection overlap", {Square(0, 0, 2)}, kClipIntersection, {Square(1, 1, 2)}, {1}, 1, 4},
+    {"difference overlap", {Square(0, 0, 2)}, kClipDifference, {Square(1, 1, 2)}, {1}, 3, 6},
+    {"difference hole", {Square(0, 0, 4)}, kClipDifference, {Square(1, 1, 2)}, {2}, 12, 4},
+    {"union corner touch", {Square(0, 0, 1)}, kClipUnion, {Square(1, 1, 1)}, {1, 1}, 2, 4},
+    {"xor equal squares", {Square(0, 0, 1)}, kClipXor, {Square(0, 0, 1)}, {}, 0, 0},
+    // Two equal subject contours cancel under the even-odd rule.
+    {"union same square twice", {Square(0, 0, 1), Square(0, 0, 1)}, kClipUnion, {}, {}, 0, 0},
+    // A hole whose corner touches the outer contour stays a separate hole.
+    {"difference hole touching",
+     {Square(0, 0, 4)},
+     kClipDifference,
+     {{{2, 0}, {3, 2}, {1, 2}}},
+     {2},
+     14,
+     0},
+    // Subject contours with holes given as an even-odd set: a frame minus a bar across it.
+    {"difference frame bar",
+     {Square(0, 0, 6), Square(2, 2, 2)},
+     kClipDifference,
+     {{{-1, 2.5}, {7, 2.5}, {7, 3.5}, {-1, 3.5}}},
+     {1, 1},
+     28,
+     8},
+};
+
+TEST(PolyClipTest, Cases)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MV_List<MV_Poly> s = Set(c.subject), k = Set(c.clip);
+        MV_List<MV_HPoly> r;
+        r.Insert(MV_HPoly{}, -1);  // emptied first
+        ClipPolygons(s, c.op, k, r);
+        double area = 0.0;
+        const std::vector<Int32> counts = Shape(r, area);
+        EXPECT_EQ(counts, c.contours);
+        EXPECT_NEAR(area, c.area, 1e-12);
+        if (c.firstVertices > 0 && r.count > 0) {
+            EXPECT_EQ(r[0].contours[0].vertices.count, c.firstVertices);
+        }
+        for (Int32 i = 0; i < r.count; ++i) {
+            for (Int32 k2 = 0; k2 < r[i].contours.count; ++k2) {
+                const MV_Poly& p = r[i].contours[k2];
+                EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
+                EXPECT_EQ(p.clockwise, p.GetArea() > 0.0);
+                // Outer contours run one way, holes the other.
+                EXPECT_EQ(p.clockwise, k2 > 0);
+            }
+        }
+    }
+}
+
+TEST(PolyClipTest, CrossingBarsMeetInAParallelogram)
+{
+    // y = x/10 .. x/10 + 1 against y = 2 - x/5 .. 3 - x/5: the overlap is a parallelogram.
+    MV_List<MV_Poly> s = Set({{{0, 0}, {10, 1}, {10, 2}, {0, 1}}});
+    MV_List<MV_Poly> k = Set({{{0, 2}, {10, 0}, {10, 1}, {0, 3}}});
+    MV_List<MV_HPoly> r;
+    ClipPolygons(s, kClipIntersection, k, r);
+    ASSERT_EQ(r.count, 1);
+    const MV_Poly& p = r[0].contours[0];
+    EXPECT_EQ(p.vertices.count, 4);
+    // Width along x between the crossings: (3 - 1) / (1/10 + 1/5) spread over unit heights.
+    const double h = 1.0 / (0.1 + 0.2);
+    EXPECT_NEAR(std::fabs(Area(p)), h * 1.0, 1e-9);
+}
+
+TEST(PolyClipTest, ArcEdgesCountAsChords)
+{
+    // A half disc on two vertices and one arc: its chord is the diameter, so it clips as a
+    // degenerate segment and contributes nothing; with a third vertex it is the triangle.
+    MV_Poly tri = Make({{0, 0}, {2, 0}, {1, 1}});
+    MV_Arc arc;
+    arc.centerX = 1.0;
+    arc.centerY = 0.0;
+    arc.semiAxisA = arc.semiAxisB = 1.0;
+    arc.beginAngle = 0.0;
+    arc.endAngle = 3.14159265358979;
+    tri.arcs.Insert(arc, -1);
+    tri.edgeArcs[1] = 0;
+    MV_List<MV_Poly> s;
+    s.Insert(tri, -1);
+    MV_List<MV_Poly> k = Set({Square(-5, -5, 10)});
+    MV_List<MV_HPoly> r;
+    ClipPolygons(s, kClipIntersection, k, r);
+    ASSERT_EQ(r.count, 1);
+    EXPECT_NEAR(std::fabs(Area(r[0].contours[0])), 1.0, 1e-12);
+}
+
+TEST(PolyClipTest, ContoursAllAtOneHeightContributeNothing)
+{
+    MV_List<MV_Poly> s = Set({{{0, 0}, {1, 0}, {2, 0}}});
+    MV_List<MV_HPoly> r;
+    ClipPolygons(s, kClipUnion, MV_List<MV_Poly>(), r);
+    EXPECT_EQ(r.count, 0);
+}
+
+}  // namespace

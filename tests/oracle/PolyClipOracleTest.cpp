@@ -1,0 +1,388 @@
+// tests/oracle/PolyClipOracleTest.cpp - ClipPolygons against the outside clipping library.
+//
+// Seeded random pairs of polygon sets (convex, concave, with holes, grid rectangles with
+// coincident edges, sets that share vertices, edges with collinear runs, self-crossing
+// contours) go through all four operations. The area of each result must agree with the
+// library's within 1e-9 relative (at least 1e-9 absolute), and with a slow referee's that
+// integrates the inside length over every crossing height; every result contour must be simple,
+// outer contours must run counter-clockwise and holes clockwise, and every hole must lie inside
+// its outer contour without crossing it.
+#include "OracleClip.h"
+
+#include "StandInTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Contour = std::vector<API_Coord>;
+using Shape = std::vector<Contour>;
+
+constexpr double kTwoPi = 6.283185307179586;
+
+class Maker {
+public:
+    explicit Maker(std::uint32_t seed) : rng_(seed) {}
+
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+
+    // A star-shaped contour around (cx, cy): k sorted angles, radii between rMin and r.
+    Contour Star(double cx, double cy, double rMin, double r, int k)
+    {
+        std::vector<double> angles;
+        for (int i = 0; i < k; ++i)
+            angles.push_back(Real(0.0, kTwoPi));
+        std::sort(angles.begin(), angles.end());
+        Contour c;
+        for (double a : angles) {
+            const double rad = Real(rMin, r);
+            c.push_back({std::round(cx + rad * std::cos(a)), std::round(cy + rad * std::sin(a))});
+        }
+        return c;
+    }
+
+    Contour Rect(int step)
+    {
+        const int x0 = Int(0, 12) * step, y0 = Int(0, 12) * step;
+        const int x1 = x0 + Int(1, 6) * step, y1 = y0 + Int(1, 6) * step;
+        return {{double(x0), double(y0)}, {double(x1), double(y0)}, {double(x1), double(y1)},
+                {double(x0), double(y1)}};
+    }
+
+    // A rectangle or right triangle on a grid of 24 whose edges carry a vertex every 8.
+    Contour Runs()
+    {
+        const double x0 = Int(0, 6) * 24.0, y0 = Int(0, 6) * 24.0;
+        const double w = Int(1, 4) * 24.0, h = Int(1, 4) * 24.0;
+        Contour corners = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+        if (Int(0, 1) == 0)
+            corners.erase(corners.begin() + 2);
+        Contour c;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const API_Coord a = corners[i], b = corners[(i + 1) % corners.size()];
+            const int steps = int(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) / 8.0);
+            for (int s = 0; s < steps; ++s)
+                c.push_back({a.x + (b.x - a.x) * s / steps, a.y + (b.y - a.y) * s / steps});
+        }
+        return c;
+    }
+
+    Shape Make(int kind)
+    {
+        const double cx = Int(64, 192), cy = Int(64, 192);
+        switch (kind) {
+            case 0: return {Star(cx, cy, Int(20, 64), Int(20, 64), Int(3, 24))};
+            case 1: return {Star(cx, cy, 8, Int(30, 64), Int(5, 40))};
+            case 2: {
+                const double r = Int(40, 64);
+                return {Star(cx, cy, 0.7 * r, r, Int(6, 30)), Star(cx, cy, 0.1 * r, 0.5 * r, Int(3, 12))};
+            }
+            case 3: {
+                Shape s;
+                for (int i = Int(1, 3); i > 0; --i)
+                    s.push_back(Rect(16));
+                return s;
+            }
+            case 5: return {Runs()};
+            default: {
+                Contour c;
+                for (int i = Int(3, 12); i > 0; --i)
+                    c.push_back({double(Int(0, 255)), double(Int(0, 255))});
+                return {c};
+            }
+        }
+    }
+
+    // A contour through part of the other shape's vertices, with a few of its own.
+    Shape Sharing(const Shape& other)
+    {
+        Contour c;
+        for (const API_Coord& p : other[0]) {
+            if (Int(0, 9) < 6)
+                c.push_back(p);
+            if (Int(0, 9) == 0)
+                c.push_back({double(Int(0, 255)), double(Int(0, 255))});
+        }
+        return {c};
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+MV_List<MV_Poly> ToPolys(const Shape& shape)
+{
+    MV_List<MV_Poly> list;
+    for (const Contour& c : shape) {
+        MV_List<API_Coord> coords;
+        for (const API_Coord& p : c)
+            coords.Insert(p, -1);
+        MV_Poly poly;
+        poly.SetFromCoords(coords, true);
+        list.Insert(poly, -1);
+    }
+    return list;
+}
+
+struct Pair {
+    Shape subject, clip;
+};
+
+Pair MakePair(std::uint32_t seed)
+{
+    Maker m(seed);
+    Pair p;
+    p.subject = m.Make(int(seed % 7) == 4 ? 1 : int(seed % 7));
+    const int clipKind = int(seed / 7 % 7);
+    p.clip = clipKind == 4 ? m.Sharing(p.subject) : m.Make(clipKind);
+    return p;
+}
+
+// --- a slow referee: the result's area by integrating across every crossing height ------------
+
+struct Seg {
+    API_Coord a, b;  // a below b
+    int owner;
+};
+
+double RefereeArea(const Pair& pair, Int32 op)
+{
+    std::vector<Seg> segs;
+    for (int owner = 0; owner < 2; ++owner)
+        for (const Contour& c : owner == 0 ? pair.subject : pair.clip)
+            for (size_t i = 0; i < c.size(); ++i) {
+                API_Coord a = c[i], b = c[(i + 1) % c.size()];
+                if (a.y == b.y)
+                    continue;
+                if (a.y > b.y)
+                    std::swap(a, b);
+                segs.push_back({a, b, owner});
+            }
+    std::vector<double> ys;
+    for (const Seg& s : segs) {
+        ys.push_back(s.a.y);
+        ys.push_back(s.b.y);
+    }
+    for (size_t i = 0; i < segs.size(); ++i)
+        for (size_t j = i + 1; j < segs.size(); ++j) {
+            const Seg &p = segs[i], &q = segs[j];
+            const double d = (p.b.x - p.a.x) * (q.b.y - q.a.y) - (p.b.y - p.a.y) * (q.b.x - q.a.x);
+            if (d == 0.0)
+                continue;
+            const double t = ((q.a.x - p.a.x) * (q.b.y - q.a.y) - (q.a.y - p.a.y) * (q.b.x - q.a.x)) / d;
+            if (t > 0.0 && t < 1.0)
+                ys.push_back(p.a.y + t * (p.b.y - p.a.y));
+        }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    double area = 0.0;
+    std::vector<std::pair<double, int>> xs;
+    for (size_t k = 0; k + 1 < ys.size(); ++k) {
+        // Inside length is linear in y between crossing heights: its middle value is exact.
+        const double y = (ys[k] + ys[k + 1]) / 2.0;
+        xs.clear();
+        for (const Seg& s : segs)
+            if (s.a.y < y && s.b.y > y)
+                xs.push_back({s.a.x + (y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y), s.owner});
+        std::sort(xs.begin(), xs.end());
+        int parity[2] = {0, 0};
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            parity[xs[i].second] ^= 1;
+            const bool sIn = parity[0], cIn = parity[1];
+            const bool in = op == 0 ? sIn && !cIn : op == 1 ? sIn && cIn : op == 2 ? sIn != cIn : sIn || cIn;
+            if (in)
+                area += (xs[i + 1].first - xs[i].first) * (ys[k + 1] - ys[k]);
+        }
+    }
+    return area;
+}
+
+// --- checks on a result -------------------------------------------------------------------------
+
+constexpr long double kTouch = 1e-9;  // closer than this counts as touching
+
+long double Orient(API_Coord a, API_Coord b, API_Coord c)
+{
+    return (static_cast<long double>(b.x) - a.x) * (static_cast<long double>(c.y) - a.y) -
+           (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
+}
+
+long double Distance(API_Coord p, API_Coord a, API_Coord b)
+{
+    const long double dx = static_cast<long double>(b.x) - a.x, dy = static_cast<long double>(b.y) - a.y;
+    const long double len2 = dx * dx + dy * dy;
+    long double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0L, 1.0L);
+    const long double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+bool Crossing(API_Coord p, API_Coord q, API_Coord r, API_Coord s)
+{
+    const long double d1 = Orient(p, q, r), d2 = Orient(p, q, s);
+    const long double d3 = Orient(r, s, p), d4 = Orient(r, s, q);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool Touching(API_Coord p, API_Coord q, API_Coord r, API_Coord s)
+{
+    return Crossing(p, q, r, s) || Distance(r, p, q) < kTouch || Distance(s, p, q) < kTouch ||
+           Distance(p, r, s) < kTouch || Distance(q, r, s) < kTouch;
+}
+
+Contour Points(const MV_Poly& poly)
+{
+    Contour c;
+    for (Int32 i = 0; i < poly.vertices.count; ++i)
+        c.push_back(poly.vertices[i]);
+    return c;
+}
+
+// Empty when the contour is simple: no edge meets a non-adjacent one, neighbours meet only at
+// their common vertex.
+std::string SimpleFault(const Contour& c)
+{
+    const size_t n = c.size();
+    if (n < 3)
+        return "fewer than 3 vertices";
+    for (size_t i = 0; i < n; ++i) {
+        const API_Coord a = c[i], b = c[(i + 1) % n], next = c[(i + 2) % n];
+        if (Distance(next, a, b) < kTouch || Distance(a, b, next) < kTouch)
+            return "edge " + std::to_string(i) + " folds onto its neighbour";
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            if (Touching(a, b, c[j], c[(j + 1) % n]))
+                return "edges " + std::to_string(i) + " and " + std::to_string(j) + " meet";
+        }
+    }
+    return {};
+}
+
+bool Inside(const Contour& v, API_Coord p)
+{
+    bool in = false;
+    for (size_t i = 0, n = v.size(), j = n - 1; i < n; j = i++)
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            in = !in;
+    return in;
+}
+
+// Empty when the result is sound.
+std::string ResultFault(const MV_List<MV_HPoly>& result)
+{
+    for (Int32 i = 0; i < result.count; ++i) {
+        const MV_List<MV_Poly>& cs = result[i].contours;
+        if (cs.count == 0)
+            return "polygon without contours";
+        std::vector<Contour> pts;
+        for (Int32 k = 0; k < cs.count; ++k) {
+            pts.push_back(Points(cs[k]));
+            const std::string fault = SimpleFault(pts.back());
+            const std::string where = "polygon " + std::to_string(i) + " contour " + std::to_string(k);
+            if (!fault.empty())
+                return where + ": " + fault;
+            if (cs[k].clockwise != (k > 0) || cs[k].clockwise != (cs[k].GetArea() > 0))
+                return where + ": wrong orientation";
+        }
+        const Contour& outer = pts[0];
+        for (size_t h = 1; h < pts.size(); ++h) {
+            const Contour& hole = pts[h];
+            for (size_t a = 0; a < hole.size(); ++a) {
+                const API_Coord p = hole[a], q = hole[(a + 1) % hole.size()];
+                const API_Coord mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
+                if (!Inside(outer, mid))
+                    return "polygon " + std::to_string(i) + " hole " + std::to_string(h) + " outside";
+                for (size_t b = 0; b < outer.size(); ++b)
+                    if (Crossing(p, q, outer[b], outer[(b + 1) % outer.size()]))
+                        return "polygon " + std::to_string(i) + " hole " + std::to_string(h) +
+                               " crosses the outer contour";
+            }
+        }
+    }
+    return {};
+}
+
+// Cases where the library's own result is wrong (it loses or doubles a piece of a set whose
+// contours cross or overlap one another); the referee's area decides them.
+struct Known {
+    std::uint32_t seed;
+    Int32 op;
+};
+const Known kLibraryFaults[] = {{906, 0}, {906, 2}, {906, 3}, {1698, 2}, {2043, 2}, {2336, 2}, {2381, 2}};
+
+bool LibraryFault(std::uint32_t seed, Int32 op)
+{
+    return std::any_of(std::begin(kLibraryFaults), std::end(kLibraryFaults),
+                       [&](const Known& k) { return k.seed == seed && k.op == op; });
+}
+
+// Empty when ClipPolygons agrees with the library and the referee on this seed and operation.
+std::string Check(std::uint32_t seed, Int32 op, double& relError)
+{
+    const Pair pair = MakePair(seed);
+    const MV_List<MV_Poly> s = ToPolys(pair.subject), c = ToPolys(pair.clip);
+    MV_List<MV_HPoly> result;
+    ClipPolygons(s, op, c, result);
+    const double ours = Oracle::Area(result);
+    const double theirs = Oracle::Area(Oracle::Clip(Oracle::ToPaths(s), op, Oracle::ToPaths(c)));
+    const double referee = RefereeArea(pair, op);
+    auto rel = [](double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), 1.0); };
+    relError = rel(ours, theirs);
+    std::ostringstream out;
+    out.precision(17);
+    if ((relError > 1e-9 && !LibraryFault(seed, op)) || rel(ours, referee) > 1e-9)
+        out << "area " << ours << " against " << theirs << " (referee " << referee << "); ";
+    if (LibraryFault(seed, op))
+        relError = rel(ours, referee);
+    const std::string fault = ResultFault(result);
+    if (!fault.empty())
+        out << fault;
+    return out.str();
+}
+
+// Seeds that once exposed a fault of ours; they stay whatever the random range becomes.
+const std::uint32_t kFixedSeeds[] = {83, 132, 326, 328, 377, 424, 470, 746, 2279, 2926};
+
+void CheckSeeds(const std::vector<std::uint32_t>& seeds)
+{
+    double worst = 0.0;
+    int failures = 0;
+    for (std::uint32_t seed : seeds)
+        for (Int32 op = 0; op < 4; ++op) {
+            double rel = 0.0;
+            const std::string fault = Check(seed, op, rel);
+            worst = std::max(worst, rel);
+            if (!fault.empty() && ++failures <= 20)
+                ADD_FAILURE() << "seed " << seed << " operation " << op << ": " << fault;
+        }
+    EXPECT_EQ(failures, 0);
+    ::testing::Test::RecordProperty("worst_relative_area_error", std::to_string(worst));
+    std::printf("worst relative area error %.3g over %zu seeds\n", worst, seeds.size());
+}
+
+TEST(PolyClipOracleTest, FixedSeeds)
+{
+    CheckSeeds(std::vector<std::uint32_t>(std::begin(kFixedSeeds), std::end(kFixedSeeds)));
+}
+
+TEST(PolyClipOracleTest, RandomPairs)
+{
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed)
+        seeds.push_back(seed);
+    CheckSeeds(seeds);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// tests/terrain/ElementUtilsTest.cpp - element, window and text helpers against the stand-in.
+#include "terrain/ElementUtils.h"
+
+#include "model/SiteObjectHelpers.h"
+#include "shell/api/ElementCalls.h"
+#include "shell/api/HostCalls.h"
+#include "terrain/ToolBase.h"
+
+#include "GSRoot.h"
+#include "StandIn.h"
+#include "StandInProject.h"
+#include "tests/model/ElemTagTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+MV_String Wide(const std::u16string& text)
+{
+    MV_String s("");
+    s.AppendChars(text.data(), UInt32(text.size()));
+    return s;
+}
+
+std::u16string Text(const MV_String& s)
+{
+    return s.buffer == nullptr ? std::u16string() : std::u16string(s.buffer, s.length);
+}
+
+class ElementUtilsTest : public BoundStandInTest {
+protected:
+    static API_Element Hotspot()
+    {
+        API_Element element;
+        std::memset(&element, 0, sizeof(element));
+        element.header.typeID = API_HotspotID;
+        element.header.guid = StandIn::AddElement(element);
+        return element;
+    }
+};
+
+TEST(ElementUtilsTextTest, TruncateToBuffer)
+{
+    const struct {
+        std::u16string text;
+        UInt32 n;
+        std::u16string out;
+    } cases[] = {
+        {u"", 15, u""},
+        {u"abcdefghijklmn", 15, u"abcdefghijklmn"},   // 14 characters stay whole
+        {u"abcdefghijklmno", 15, u"abcdefghijklmn"},  // 15 lose the last
+        {u"\u00E6\u00F8\u00E5xyz", 4, u"\u00E6\u00F8\u00E5"},  // characters, not bytes
+        {u"abc", 1, u""},
+    };
+    for (const auto& c : cases) {
+        MV_String out("stale");
+        TruncateToBuffer(Wide(c.text), out, c.n);
+        EXPECT_EQ(Text(out), c.out) << c.n;
+    }
+}
+
+TEST(ElementUtilsTextTest, ParseGuid)
+{
+    API_Guid guid{};
+    guid.time_low = 0x01A2B3C4;
+    guid.time_mid = 0xD5E6;
+    guid.clock_seq_low = 0x7F;
+    guid.node[5] = 0x9A;
+    MV_String text;
+    GuidToString(text, guid);
+    API_Guid parsed{};
+    ParseGuid(parsed, text);
+    EXPECT_TRUE(parsed == guid);
+    ParseGuid(parsed, Wide(u"01a2b3c4-d5e6-0000-007f-00000000009a"));
+    EXPECT_TRUE(parsed == guid) << "lower case";
+
+    const std::u16string bad[] = {
+        u"",
+        u"not a guid",
+        u"01A2B3C4-D5E6-0000-007F-00000000009",    // one digit short
+        u"01A2B3C4-D5E6-0000-007F-00000000009AB",  // one too many
+        u"01A2B3C4+D5E6-0000-007F-00000000009A",
+        u"01A2B3C4-D5E6-0000-007G-00000000009A",
+    };
+    for (const auto& t : bad) {
+        parsed = guid;
+        ParseGuid(parsed, Wide(t));
+        EXPECT_TRUE(parsed == APINULLGuid) << std::string(t.begin(), t.end());
+    }
+}
+
+TEST(ElementUtilsTextTest, FlattenPolyArcs)
+{
+    MV_Poly poly;
+    const double tol = 1e-9;
+    poly.AddCoord({0, 0}, false, &tol);
+    poly.AddCoord({2, 0}, false, &tol);
+    poly.AddCoord({0, 0}, true, &tol);
+    MV_Arc arc;
+    arc.centerX = 1;
+    arc.semiAxisA = arc.semiAxisB = 1;
+    arc.beginAngle = 3.141592653589793;
+    arc.endAngle = 2 * 3.141592653589793;
+    poly.arcs.Insert(arc, -1);
+    poly.edgeArcs[0] = 0;
+    FlattenPolyArcs(poly, 36, 0.001);
+    EXPECT_EQ(poly.arcs.count, 0);
+    EXPECT_GT(poly.vertices.count, 3);
+
+    MV_Poly empty;
+    FlattenPolyArcs(empty, 36, 0.001);
+    EXPECT_EQ(empty.vertices.count, 0);
+}
+
+TEST_F(ElementUtilsTest, BoundsOfAMissingElementAreEmpty)
+{
+    double box[6] = {1, 2, 3, 4, 5, 6};
+    API_Guid missing{};
+    missing.time_low = 0xDEAD;
+    EXPECT_NE(GetElementBounds(box, missing), NoError);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(box[i], EmptyBoxMin);
+        EXPECT_EQ(box[i + 3], EmptyBoxMax);
+        EXPECT_GT(box[i], box[i + 3]);
+    }
+}
+
+TEST_F(ElementUtilsTest, DeleteAndSelectLists)
+{
+    const API_Element a = Hotspot();
+    const API_Element b = Hotspot();
+    const API_Element c = Hotspot();
+
+    MV_List<API_Element> elements;
+    elements.Insert(a, -1);
+    elements.Insert(b, -1);
+    ASSERT_TRUE(SelectElementList(elements, false));
+    EXPECT_EQ(StandIn::Selection().size(), 2u);
+    MV_List<API_Element> more;
+    more.Insert(c, -1);
+    ASSERT_TRUE(SelectElementList(more, true));
+    EXPECT_EQ(StandIn::Selection().size(), 3u);
+    ASSERT_TRUE(SelectElementList(more, false));
+    EXPECT_EQ(StandIn::Selection(), (std::vector<API_Guid>{c.header.guid})) << "in its place";
+
+    MV_List<API_Elem_Head> heads;
+    EXPECT_EQ(DeleteElementHeads(heads), NoError) << "empty: no call";
+    heads.Insert(a.header, -1);
+    heads.Insert(c.header, -1);
+    GSErrCode err = -1;
+    StandIn::UserAction("delete", [&] {
+        err = DeleteElementHeads(heads);
+        return err == NoError;
+    });
+    EXPECT_EQ(err, NoError);
+    EXPECT_EQ(StandIn::ElementList(API_HotspotID), (std::vector<API_Guid>{b.header.guid}));
+    // Outside an undoable command the host refuses, and the error comes back.
+    heads.Clear();
+    heads.Insert(b.header, -1);
+    EXPECT_NE(DeleteElementHeads(heads), NoError);
+}
+
+TEST_F(ElementUtilsTest, MemoElementIdText)
+{
+    API_ElementMemo memo{};
+    MV_String first = Wide(u"BL-1");
+    SetMemoElementIdText(memo, first);
+    EXPECT_EQ(first.length, 0u) << "the text is emptied";
+    ASSERT_NE(memo.elemInfoString, nullptr);
+    EXPECT_EQ(std::u16string(*memo.elemInfoString), u"BL-1");
+    MV_String second = Wide(u"Kant");
+    SetMemoElementIdText(memo, second);  // the old text is released
+    EXPECT_EQ(std::u16string(*memo.elemInfoString), u"Kant");
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
+TEST_F(ElementUtilsTest, ObjectToolDefaultsRestoreTheToolbox)
+{
+    const Int16 tools[] = {API_HotspotID, API_ObjectID};
+    for (Int16 tool : tools) {
+        API_ToolBoxItem item{};
+        item.typeID = tool;
+        ASSERT_EQ(ACAPI_Environment(APICode("STBX"), &item), NoError);
+        API_Element element;
+        element.header.typeID = API_LineID;
+        EXPECT_TRUE(GetObjectToolDefaults(element, nullptr)) << tool;
+        EXPECT_EQ(element.header.typeID, API_ObjectID);
+        API_ToolBoxItem now{};
+        ASSERT_EQ(ACAPI_Environment(APICode("GTBX"), &now), NoError);
+        EXPECT_EQ(now.typeID, tool);
+    }
+}
+
+TEST_F(ElementUtilsTest, SwitchToFloorPlan)
+{
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
+    EXPECT_EQ(SwitchToFloorPlan(), NoError);
+    EXPECT_EQ(StandIn::CurrentWindow(), APIWind_FloorPlanID);
+}
+
+}  // namespace
