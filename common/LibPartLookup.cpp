@@ -56,9 +56,14 @@ bool SelectedHeads(MV_List<API_Elem_Head>& out, bool clearFirst, Int16 typeID, b
     return ok;
 }
 
+MV_String NoDataFolder(bool /*folderOnly*/)
+{
+    return MV_String();
+}
+
 LibPartLookupServices& Services()
 {
-    static LibPartLookupServices services{NoLibraryFolder, NoAlert, SelectedHeads};
+    static LibPartLookupServices services{NoLibraryFolder, NoAlert, SelectedHeads, NoDataFolder};
     return services;
 }
 
@@ -276,6 +281,12 @@ void SetLibPartLookupServices(const LibPartLookupServices& services)
     s.showAlertBox = services.showAlertBox ? services.showAlertBox : NoAlert;
     s.collectSelectedElemHeads =
         services.collectSelectedElemHeads ? services.collectSelectedElemHeads : SelectedHeads;
+    s.dataFolderPath = services.dataFolderPath ? services.dataFolderPath : NoDataFolder;
+}
+
+const LibPartLookupServices& InstalledLibPartLookupServices()
+{
+    return Services();
 }
 
 // --- lookup ------------------------------------------------------------------------------------

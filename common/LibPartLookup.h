@@ -14,7 +14,8 @@
 #include "HostElements.h"
 #include "HostLibrary.h"
 
-// The services of the layers above: the library folder, alerts and the selection. Members left
+// The services of the layers above: the library folder, alerts, the selection and the add-on's
+// path. Members left
 // null keep the defaults: no library folder (false), no alert, the host's selection read
 // directly.
 struct LibPartLookupServices {
@@ -24,9 +25,13 @@ struct LibPartLookupServices {
     bool (*collectSelectedElemHeads)(MV_List<API_Elem_Head>& out, bool clearFirst, Int16 typeID,
                                      bool onlyEditable, bool switchDatabase,
                                      Int32 libIndex) = nullptr;
+    // The add-on file's path (folderOnly: its folder); the default knows no path (null string).
+    MV_String (*dataFolderPath)(bool folderOnly) = nullptr;
 };
 // Installs the services (a record of nulls restores the defaults).
 void SetLibPartLookupServices(const LibPartLookupServices& services);
+// The services in use (defaults in place of the members left null).
+const LibPartLookupServices& InstalledLibPartLookupServices();
 
 // --- lookup ----------------------------------------------------------------------------------
 

@@ -102,7 +102,9 @@ private:
     void Horizontal(double y, const std::vector<std::pair<double, double>>& below,
                     const std::vector<std::pair<double, double>>& above);
     void FlushTop(double nextLo);
-    void Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out);
+    // Sets tied when edges crossing at the bottom were made to meet there: sort and try again.
+    void Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out,
+                   bool& tied);
 
     std::vector<Edge>& edges_;
     Int32 op_;
@@ -120,7 +122,8 @@ private:
 
 // Inverted pairs between the order at the band's bottom and the order by x at its top, as
 // crossing heights strictly inside the band.
-void Sweep::Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out)
+void Sweep::Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out,
+                      bool& tied)
 {
     const size_t n = active_.size();
     bool sorted = true;
@@ -146,9 +149,15 @@ void Sweep::Crossings(double lo, double hi, std::vector<std::pair<double, std::p
                     if (den == 0.0)
                         continue;
                     const double y = lo + (xLo_[a[j]] - xLo_[a[m]]) / den;
-                    // A crossing within rounding of the band's top counts as at the top.
-                    if (y > lo && y < hi - kSnap * (1.0 + std::fabs(y)))
+                    // A crossing within rounding of the band's top counts as at the top; one
+                    // within rounding of its bottom makes the two edges meet at the bottom.
+                    const double tol = kSnap * (1.0 + std::fabs(y));
+                    if (y > lo + tol && y < hi - tol) {
                         out.push_back({y, {a[m], a[j]}});
+                    } else if (!(y > lo + tol)) {
+                        xLo_[a[j]] = xLo_[a[m]] = std::min(xLo_[a[j]], xLo_[a[m]]);
+                        tied = true;
+                    }
                 }
                 tmp[k++] = a[j++];
             }
@@ -212,8 +221,14 @@ std::vector<Piece> Sweep::Run()
             if (edges_[e].yt == yTop)
                 vertexXs_.push_back(edges_[e].xt);
         std::sort(vertexXs_.begin(), vertexXs_.end());
-        cross.clear();
-        Crossings(y, yTop, cross);
+        for (int pass = 0; pass < 4; ++pass) {
+            bool tied = false;
+            cross.clear();
+            Crossings(y, yTop, cross, tied);
+            if (!tied)
+                break;
+            SortBand();
+        }
         if (cross.empty()) {
             Band(y, yTop);
             continue;
@@ -421,11 +436,13 @@ double SignedArea(const std::vector<API_Coord>& v)
 
 struct Loop {
     std::vector<API_Coord> v;
-    std::vector<int> tag;  // tag of the piece leaving v[i]
+    std::vector<int> tag;     // tag of the piece leaving v[i]
+    std::vector<char> pinch;  // v[i] is shared with another loop or with itself: it stays
 };
 
 // Drops the vertices inside a straight run (between two pieces of one edge, or two horizontal
 // runs the same way), vertices within rounding of the one before, and the tips of spikes.
+// Tag -2: a piece that runs along no single edge.
 void Simplify(Loop& loop)
 {
     auto near = [](const API_Coord& a, const API_Coord& b) {
@@ -437,9 +454,12 @@ void Simplify(Loop& loop)
         changed = false;
         const size_t n = loop.v.size();
         std::vector<char> drop(n, 0);
-        for (size_t i = 0; i < n; ++i) {
+        std::vector<int> tag(loop.tag);
+        // Vertex 0 last, and only when neither neighbour went.
+        for (size_t k = 1; k <= n; ++k) {
+            const size_t i = k % n;
             const size_t p = (i + n - 1) % n;
-            if (drop[p])
+            if (drop[p] || (i == 0 && drop[1]) || loop.pinch[i])
                 continue;
             const API_Coord& a = loop.v[p];
             const API_Coord& b = loop.v[i];
@@ -450,16 +470,21 @@ void Simplify(Loop& loop)
             if (sameEdge || sameRun || near(a, b) || Same(a, c)) {
                 drop[i] = 1;
                 changed = true;
+                // The piece that now leaves a runs along no single edge.
+                if (!sameEdge && !sameRun)
+                    tag[p] = -2;
             }
         }
         Loop kept;
         for (size_t i = 0; i < n; ++i)
             if (!drop[i]) {
                 kept.v.push_back(loop.v[i]);
-                kept.tag.push_back(loop.tag[i]);
+                kept.tag.push_back(tag[i]);
+                kept.pinch.push_back(loop.pinch[i]);
             }
         loop.v.swap(kept.v);
         loop.tag.swap(kept.tag);
+        loop.pinch.swap(kept.pinch);
     }
 }
 
@@ -476,6 +501,10 @@ std::vector<Loop> Link(const std::vector<Piece>& pieces)
     // so that loops meeting at a point touch without crossing.
     std::vector<int> next(n, -1);
     std::vector<char> taken(n, 0);
+    std::vector<char> pinch(n, 0);  // per piece: its start has more than one outgoing piece
+    for (size_t i = 1; i < n; ++i)
+        if (Same(pieces[byStart[i]].a, pieces[byStart[i - 1]].a))
+            pinch[byStart[i]] = pinch[byStart[i - 1]] = 1;
     for (size_t i = 0; i < n; ++i) {
         const Piece& e = pieces[i];
         auto it = std::lower_bound(byStart.begin(), byStart.end(), e.b,
@@ -528,6 +557,7 @@ std::vector<Loop> Link(const std::vector<Piece>& pieces)
             for (size_t k = from; k < stack.size(); ++k) {
                 loop.v.push_back(pieces[stack[k]].a);
                 loop.tag.push_back(pieces[stack[k]].tag);
+                loop.pinch.push_back(pinch[stack[k]]);
                 seen.erase(pieces[stack[k]].a);
             }
             stack.resize(from);

@@ -548,12 +548,15 @@ void MV_Poly::ToElementMemo(API_Element& element, API_ElementMemo& memo) const
     for (Int32 k = 0; k < edges; ++k)
         if (IsArcEdge(*this, k))
             ++arcEdges;
-    KillHandle(memo.coords);
-    KillHandle(memo.pends);
-    KillHandle(memo.parcs);
-    KillHandle(memo.vertexIDs);
-    KillHandle(memo.edgeIDs);
-    KillHandle(memo.contourIDs);
+    const auto release = [&memo] {
+        KillHandle(memo.coords);
+        KillHandle(memo.pends);
+        KillHandle(memo.parcs);
+        KillHandle(memo.vertexIDs);
+        KillHandle(memo.edgeIDs);
+        KillHandle(memo.contourIDs);
+    };
+    release();
     memo.coords = NewHandle<API_Coord>(edges + 2);
     memo.pends = NewHandle<Int32>(2);
     memo.parcs = NewHandle<API_PolyArc>(arcEdges);
@@ -563,12 +566,7 @@ void MV_Poly::ToElementMemo(API_Element& element, API_ElementMemo& memo) const
     if (memo.coords == nullptr || memo.pends == nullptr || memo.parcs == nullptr ||
         memo.vertexIDs == nullptr || memo.edgeIDs == nullptr || memo.contourIDs == nullptr) {
         // No half-written polygon: without its arrays the element has none.
-        KillHandle(memo.coords);
-        KillHandle(memo.pends);
-        KillHandle(memo.parcs);
-        KillHandle(memo.vertexIDs);
-        KillHandle(memo.edgeIDs);
-        KillHandle(memo.contourIDs);
+        release();
         SetElemPolygonCounts(element, 0, 0, 0);
         return;
     }

@@ -32,7 +32,8 @@ void Coord3DLongsToPolys(MV_List<MV_Poly>& target, const MV_List<MV_Coord3DLong>
 
 // An empty host polygon with 4-byte user data everywhere and zero defaults.
 void InitHostPolygon2DData(Geometry::Polygon2DData& poly);
-// Initialises target and copies source into it; true on success.
+// Initialises target and copies source into it; true on success. Arrays target held before are
+// not released: pass a fresh or freed record.
 bool ClonePolygon2DData(Geometry::Polygon2DData& target, const Geometry::Polygon2DData& source);
 // Rebuild poly (which must have been initialised) from polygons, one contour each, with their
 // arcs as circular arcs; false, with poly freed, when the host refuses the result.

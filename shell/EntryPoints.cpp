@@ -91,11 +91,12 @@ GSErrCode Initialize(API_Token token)
     if (!HostInterface::IsTablePresent())
         return APIERR_GENERAL;
     HostInterface::SetToken(token);
-    // The library-part lookup reaches the library folder, alerts and the selection through these.
+    // The toolkit reaches the library folder, alerts, the selection and the add-on's path here.
     LibPartLookupServices lookupServices;
     lookupServices.ensureLibraryFolder = EnsureLibraryFolder;
     lookupServices.showAlertBox = ShowAlertBox;
     lookupServices.collectSelectedElemHeads = CollectSelectedElemHeads;
+    lookupServices.dataFolderPath = DataFolderPath;
     SetLibPartLookupServices(lookupServices);
 
     AskBeforeComputeAll = true;

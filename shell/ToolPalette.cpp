@@ -1,11 +1,12 @@
 // shell/ToolPalette.cpp - the tool palette: opening, menu texts, window kinds, clicks, pictures.
 //
-// Standing in until their owners are built: the information box of the About click, Compute all of Data update, the
+// Standing in until their owners are built: Compute all of Data update, the
 // tracking of item 8, and the library lookup of the pictures (common/LibPartLookup). Loading the
 // settings into GlobalSettings stands in until the preferences file is read.
 #include "ToolPalette.h"
 
 #include "common/HostWindows.h"
+#include "common/InfoDialog.h"
 
 #include "AddOnState.h"
 #include "ComputeAll.h"
@@ -50,12 +51,6 @@ constexpr char ProductVersion[] =
 
 // The preferences' load of every section into the settings object.
 void LoadSettings(GlobalSettingsCls& /*settings*/) {}
-
-// The information box with the product name, the manual's version and the version line.
-void ShowAboutDialog(const MV_String& /*product*/, Int32 /*major*/, Int32 /*minor*/,
-                     const MV_String& /*versionLine*/)
-{
-}
 
 // Data update and the Show Coordinates command.
 void DoComputeAll(GlobalSettingsCls& /*settings*/) {}

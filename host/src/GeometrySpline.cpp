@@ -51,6 +51,20 @@ struct Cubic {
     }
 };
 
+// Segment i of the chain: from anchor i to anchor (i + 1) mod count.
+Cubic SegmentOf(Int32 count, const P2* anchors, const DirType* dirs, Int32 i)
+{
+    const Int32 j = (i + 1) % count;
+    Cubic c;
+    c.p[0] = anchors[i];
+    c.p[1] = P2{anchors[i].x + dirs[i].lenNext * std::cos(dirs[i].dirAng),
+                anchors[i].y + dirs[i].lenNext * std::sin(dirs[i].dirAng)};
+    c.p[2] = P2{anchors[j].x - dirs[j].lenPrev * std::cos(dirs[j].dirAng),
+                anchors[j].y - dirs[j].lenPrev * std::sin(dirs[j].dirAng)};
+    c.p[3] = anchors[j];
+    return c;
+}
+
 class Spline {
 public:
     Spline(Int32 count, const P2* anchors, const DirType* dirs, bool closed)
@@ -59,17 +73,8 @@ public:
             return;
         const Int32 n = closed ? count : count - 1;
         segments_.reserve(size_t(n));
-        for (Int32 i = 0; i < n; ++i) {
-            const Int32 j = (i + 1) % count;
-            Cubic c;
-            c.p[0] = anchors[i];
-            c.p[1] = P2{anchors[i].x + dirs[i].lenNext * std::cos(dirs[i].dirAng),
-                        anchors[i].y + dirs[i].lenNext * std::sin(dirs[i].dirAng)};
-            c.p[2] = P2{anchors[j].x - dirs[j].lenPrev * std::cos(dirs[j].dirAng),
-                        anchors[j].y - dirs[j].lenPrev * std::sin(dirs[j].dirAng)};
-            c.p[3] = anchors[j];
-            segments_.push_back(c);
-        }
+        for (Int32 i = 0; i < n; ++i)
+            segments_.push_back(SegmentOf(count, anchors, dirs, i));
     }
 
     Int32 SegmentCount() const { return Int32(segments_.size()); }
@@ -246,10 +251,12 @@ Point2<double> GetSplineVal(Int32 count, const Point2<double>* anchors, const Di
 {
     if (count < 1 || anchors == nullptr)
         return Point2<double>{0.0, 0.0};
-    const Spline spline(count, anchors, dirs, false);
-    if (spline.SegmentCount() == 0)
+    if (count < 2 || dirs == nullptr)
         return anchors[0];
-    return spline.At(t);
+    // Only the segment that holds t is built; the end belongs to the last segment.
+    t = std::clamp(std::isfinite(t) ? t : 0.0, 0.0, double(count - 1));
+    const Int32 s = std::min(Int32(std::floor(t)), count - 2);
+    return SegmentOf(count, anchors, dirs, s).At(t - s);
 }
 
 double SplineLen(const BezierDetails& details, double t0, double t1)

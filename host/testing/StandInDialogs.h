@@ -20,6 +20,7 @@
 //     "cancel" last; without either the dialog is confirmed
 //   folder PATH | folder cancel        the next folder chooser: that folder (the runner takes a
 //                                      relative PATH from the script's folder) or cancel
+//   file PATH | files PATH ... | file cancel   the next file dialog (StandInFileDialogs.h)
 // Steps: "click ITEM" (a check box flips, a radio button is set, then the click is sent; the
 // callback's answer may close the dialog), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
@@ -53,12 +54,14 @@ struct DialogAnswer {
     Int16 dialogId = 0;  // dialogs
     Int16 button = 1;    // alerts
     std::vector<DialogStep> steps;
-    // The host's own dialogs: "tool-settings", "object-settings" or "folder"; empty otherwise.
+    // The host's own dialogs: "tool-settings", "object-settings", "folder", "file" or "files";
+    // empty otherwise.
     // cancel is set for a cancel answer.
     std::string hostDialog;
     std::vector<std::pair<std::string, std::string>> settings;  // set NAME VALUE, in order
     std::string part;    // object settings: the part chosen; empty keeps the tool's part
     std::string folder;  // folder chooser: the folder (POSIX)
+    std::vector<std::string> files;  // file dialogs ("file", "files"): the files (POSIX)
 };
 
 // Parses an answer in the syntax above; false with a message.

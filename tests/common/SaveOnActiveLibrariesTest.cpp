@@ -217,7 +217,9 @@ TEST_F(SaveIntoHostLibraryTest, AnActiveFolderIsOfferedLast)
     Answer("dialog 32752: select 6 " + std::to_string(active.count) + "; click 1");
     EXPECT_TRUE(RunSaveOnActiveLibrariesDialog(data));
     EXPECT_EQ(Utf8(data.name), StandIn::ToUtf8(path) + "\\bench.gsm");
-    for (const StandIn::ShownItem& item : StandIn::ShownDialogs().at(0).items)
+    const auto shown = StandIn::ShownDialogs();
+    ASSERT_FALSE(shown.empty());
+    for (const StandIn::ShownItem& item : shown.at(0).items)
         if (item.id == 6) {
             ASSERT_EQ(item.entries.size(), size_t(active.count));
             EXPECT_EQ(item.entries.back(), "Site Parts");

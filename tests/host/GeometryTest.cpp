@@ -21,7 +21,7 @@ using Geometry::Polygon2DData;
 using P2 = Point2<double>;
 constexpr double kPi = std::numbers::pi;
 
-struct ArcSpec {
+struct ArcOnEdge {
     Int32 begIndex;
     double angle;
 };
@@ -37,7 +37,7 @@ T** NewArray(size_t count)
 // A polygon of the given contours (each closed by repeating its first point) and arcs, with
 // 4-byte user data.
 Polygon2DData MakePolygon(const std::vector<std::vector<P2>>& contours,
-                          const std::vector<ArcSpec>& arcs = {})
+                          const std::vector<ArcOnEdge>& arcs = {})
 {
     Polygon2DData poly;
     Geometry::InitPolygon2DData(&poly, 4, 4, 4, 4, nullptr, nullptr, nullptr, nullptr);
@@ -77,7 +77,7 @@ TEST(HostGeometryPolygon, AreaBoxAndOrientationOfContoursWithArcs)
     struct Case {
         const char* name;
         std::vector<std::vector<P2>> contours;
-        std::vector<ArcSpec> arcs;
+        std::vector<ArcOnEdge> arcs;
         double area;          // signed, as given
         double orientedArea;  // after orientation: outer positive, holes negative
         Geometry::Box2DData box;

@@ -92,6 +92,18 @@ TEST(GeometryTest, PolygonSimplicity)
     for (const auto& c : cases)
         EXPECT_EQ(CheckPolygonSegments(Closed(c.corners)), c.faulty) << c.what;
     EXPECT_FALSE(CheckPolygonSegments(SquareWithBulge()));
+    // A half circle ends on a multiple of the flattening step.
+    MV_Poly half = Closed({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    MV_Arc arc;
+    ArcFromChordAngle(arc, {2, 0}, {2, 2}, kPi);
+    half.arcs.Insert(arc, -1);
+    half.edgeArcs[1] = 0;
+    EXPECT_FALSE(CheckPolygonSegments(half));
+    // The same with the half circle as the closing edge.
+    MV_Poly closing = Closed({{2, 2}, {0, 2}, {0, 0}, {2, 0}});
+    closing.arcs.Insert(arc, -1);
+    closing.edgeArcs[3] = 0;
+    EXPECT_FALSE(CheckPolygonSegments(closing));
 }
 
 TEST(GeometryTest, SegmentEqualityAndPrimLookup)

@@ -1,0 +1,54 @@
+// host/api/HostFileDialogs.h - the host's file dialogs, and its grid settings and zoom.
+//
+// The open, save and multiple-open dialogs show one file filter (a description and an
+// extension) and an optional title and start folder; the chosen files come back as locations
+// in the host's path form. The grid settings are read with ACAPI_Database 'GGRI'; ACAPI_Automate
+// 'ZOOM' (no parameters) zooms the front window to the whole drawing.
+#pragma once
+
+#include "HostIO.h"
+#include "HostTypes.h"
+
+#include <cstddef>
+
+// The filter of a file dialog; a null or empty extension (no dot, as "TXT") shows every file,
+// a null description shows the extension.
+struct DGFileFilter {
+    const GS::UniChar* description;
+    const char* extension;
+};
+
+// Receives the chosen files of a multiple-open dialog one by one, in the dialog's order.
+using DGFileReceiver = void (*)(void* userData, const IO::Location* file);
+
+extern "C" {
+
+// The open dialog. title may be null or empty (the host's own title), startFolder null. On OK
+// the chosen file's location is written to *file and true is returned; false on cancel (file
+// untouched).
+bool DGOpenFileDialog(const GS::UniChar* title, const DGFileFilter* filter,
+                      const IO::Location* startFolder, IO::Location* file);
+// The save dialog: as the open dialog, with the name the dialog proposes (may be null); the
+// chosen file need not exist.
+bool DGSaveFileDialog(const GS::UniChar* title, const DGFileFilter* filter,
+                      const IO::Location* startFolder, const GS::UniChar* proposedName,
+                      IO::Location* file);
+// The multiple-open dialog: on OK every chosen file is handed to receive and true is returned.
+bool DGOpenFilesDialog(const GS::UniChar* title, const DGFileFilter* filter,
+                       const IO::Location* startFolder, DGFileReceiver receive, void* userData);
+
+}  // extern "C"
+
+// The grid settings ('GGRI'): the snap and main grid spacing, the grid's angle and its flags;
+// flag byte 47 of the record (neighbourSnap) set makes point input snap to its neighbours.
+struct API_GridType {
+    double snapStepX;
+    double snapStepY;
+    double mainStepX;
+    double mainStepY;
+    double angle;
+    UInt8 gridFlags[7];
+    UInt8 neighbourSnap;
+    Int32 reserved[4];
+};
+static_assert(offsetof(API_GridType, neighbourSnap) == 47, "the neighbour snap is byte 47");
