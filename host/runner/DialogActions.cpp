@@ -10,6 +10,8 @@
 //   answer folder PATH | answer folder cancel   the folder chooser (PATH from the script's folder,
 //                                         or from the add-on's folder when it starts with
 //                                         "{addon-folder}")
+//   answer file PATH | answer files PATH... | answer file cancel   the open or save dialog, the
+//                                         multiple-open dialog (PATH as with folder)
 //   palette-click DIALOG ITEM [MODIFIERS]  the user clicks an item of an open palette (modeless
 //                                          dialog); MODIFIERS shift, ctrl, alt joined by "+", or
 //                                          the flag word as a number
@@ -59,12 +61,16 @@ bool Answer(Scenario& scenario, const std::string& rest, std::string* error)
     StandIn::DialogAnswer answer;
     if (!StandIn::ParseDialogAnswer(rest, &answer, error))
         return false;
-    if (answer.hostDialog == "folder" && !answer.cancel) {
-        const std::string addOnFolder = "{addon-folder}";
-        answer.folder = answer.folder.rfind(addOnFolder, 0) == 0
-                            ? StandIn::AddOnFolder() + answer.folder.substr(addOnFolder.size())
-                            : scenario.HostFile(answer.folder);
-    }
+    const std::string addOnFolder = "{addon-folder}";
+    const auto resolve = [&](const std::string& path) {
+        return path.rfind(addOnFolder, 0) == 0
+                   ? StandIn::AddOnFolder() + path.substr(addOnFolder.size())
+                   : scenario.HostFile(path);
+    };
+    if (answer.hostDialog == "folder" && !answer.cancel)
+        answer.folder = resolve(answer.folder);
+    for (std::string& file : answer.files)
+        file = resolve(file);
     StandIn::QueueDialogAnswer(answer);
     return true;
 }

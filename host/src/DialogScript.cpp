@@ -197,10 +197,12 @@ bool ParseDialogAnswer(const std::string& text, DialogAnswer* answer, std::strin
     }
     if (bool parsed = false; ParseHostDialogAnswer(line, answer, error, &parsed))
         return parsed;
+    if (bool parsed = false; ParseFileDialogAnswer(line, answer, error, &parsed))
+        return parsed;
     if (line.rfind("dialog ", 0) != 0) {
         *error = "answer needs \"alert [BUTTON]\", \"color R G B|cancel\", \"dialog ID[: STEP; "
-                 "...]\", \"tool-settings: ...\", \"object-settings: ...\" or \"folder "
-                 "PATH|cancel\"";
+                 "...]\", \"tool-settings: ...\", \"object-settings: ...\", \"folder "
+                 "PATH|cancel\" or \"file(s) PATH...|cancel\"";
         return false;
     }
     const std::string body = Trim(line.substr(7));

@@ -41,6 +41,7 @@ void ResetHost()
     ResetLibrary();
     ResetFiles();
     ResetInput();
+    ResetFileDialogs();
 }
 
 void BlankSlot(Int32 slot)

@@ -62,5 +62,14 @@ void ResetDialogs();
 void FillLibrarySlots(std::vector<void*>& table);
 void FillShapePrimSlots(std::vector<void*>& table);
 void ResetLibrary();
+// The file dialogs, the grid and the zoom (FileDialogs.cpp): 'GGRI' of ACAPI_Database and
+// 'ZOOM' of ACAPI_Automate (true when served), answers "file ..." and "files ..." (true when
+// the line is one; *parsed tells whether it is good).
+bool GridDatabaseCode(Int32 code, void* par1, GSErrCode* result);
+bool ZoomAutomateCode(Int32 code, GSErrCode* result);
+struct DialogAnswer;
+bool ParseFileDialogAnswer(const std::string& line, DialogAnswer* answer, std::string* error,
+                           bool* parsed);
+void ResetFileDialogs();
 
 }  // namespace StandIn

@@ -674,6 +674,8 @@ GSErrCode Database(API_Token token, Int32 code, void* par1, void* par2)
 {
     if (!TokenIsValid(token))
         return APIERR_GENERAL;
+    if (GSErrCode served = NoError; GridDatabaseCode(code, par1, &served))
+        return served;
     ProjectState& project = Project();
     if (code == APICode("GEIS")) {
         const auto* guid = static_cast<const API_Guid*>(par1);
@@ -731,6 +733,8 @@ GSErrCode Automate(API_Token token, Int32 code, void* par1, void* /*par2*/)
 {
     if (!TokenIsValid(token))
         return APIERR_GENERAL;
+    if (GSErrCode served = NoError; ZoomAutomateCode(code, &served))
+        return served;
     if (code == APICode("CHWD")) {
         const auto* info = static_cast<const API_WindowInfo*>(par1);
         if (info == nullptr)

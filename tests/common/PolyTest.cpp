@@ -1,0 +1,443 @@
+// tests/common/PolyTest.cpp - one MV_Poly: building, area, box, point test, relation, clean-up.
+//
+// Tables of small contours: squares in both orientations, sectors with an arc edge, two half
+// circles on two vertices, spikes and collinear runs; plus the segment test and flattening on
+// the grid of angles.
+#include "common/Poly.h"
+
+#include "StandInTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using Pts = std::vector<API_Coord>;
+constexpr double kPi = std::numbers::pi;
+
+MV_Poly Closed(const Pts& pts)
+{
+    MV_Poly p;
+    for (const API_Coord& c : pts)
+        p.vertices.Insert(c, -1);
+    for (size_t i = 0; i < pts.size(); ++i)
+        p.edgeArcs.Insert(-1, -1);
+    p.UpdateClockwise();
+    return p;
+}
+
+Pts Vertices(const MV_Poly& p)
+{
+    Pts out;
+    for (Int32 i = 0; i < p.vertices.count; ++i)
+        out.push_back(p.vertices[i]);
+    return out;
+}
+
+bool SamePts(const Pts& a, const Pts& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].x - b[i].x) > 1e-12 || std::fabs(a[i].y - b[i].y) > 1e-12)
+            return false;
+    return true;
+}
+
+const Pts kSquareCW = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+const Pts kSquareCCW = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+MV_Arc Circular(double cx, double cy, double r, double begin, double end)
+{
+    MV_Arc a;
+    a.centerX = cx;
+    a.centerY = cy;
+    a.semiAxisA = a.semiAxisB = r;
+    a.beginAngle = begin;
+    a.endAngle = end;
+    return a;
+}
+
+// A sector: centre, the arc's start, the arc to its end, back to the centre.
+MV_Poly Sector(double r, double span)
+{
+    MV_Poly p = Closed({{0, 0}, {r, 0}, {r * std::cos(span), r * std::sin(span)}});
+    p.arcs.Insert(Circular(0, 0, r, 0, span), -1);
+    p.edgeArcs[1] = 0;
+    p.UpdateClockwise();
+    return p;
+}
+
+// Two half circles on two vertices: a full circle.
+MV_Poly Circle()
+{
+    MV_Poly p = Closed({{1, 0}, {-1, 0}});
+    p.arcs.Insert(Circular(0, 0, 1, 0, kPi), -1);
+    p.arcs.Insert(Circular(0, 0, 1, kPi, 2 * kPi), -1);
+    p.edgeArcs[0] = 0;
+    p.edgeArcs[1] = 1;
+    p.UpdateClockwise();
+    return p;
+}
+
+TEST(PolyTest, AreaAndOrientation)
+{
+    MV_Poly cw = Closed(kSquareCW), ccw = Closed(kSquareCCW);
+    EXPECT_DOUBLE_EQ(cw.GetArea(), 1.0);
+    EXPECT_TRUE(cw.clockwise);
+    EXPECT_DOUBLE_EQ(ccw.GetArea(), -1.0);
+    EXPECT_FALSE(ccw.clockwise);
+    ccw.SetOrientation(1);
+    EXPECT_TRUE(SamePts(Vertices(ccw), {{0, 0}, {0, 1}, {1, 1}, {1, 0}}));  // 0, 3, 2, 1
+    EXPECT_TRUE(ccw.clockwise);
+    ccw.SetOrientation(1);  // already clockwise: nothing
+    EXPECT_TRUE(SamePts(Vertices(ccw), kSquareCW));
+    ccw.SetOrientation(0);
+    EXPECT_TRUE(ccw.clockwise);
+    // An open polygon counts only its edges and is reversed entirely.
+    MV_Poly open = Closed({{0, 0}, {1, 0}, {1, 1}});
+    open.edgeArcs.RemoveLast();
+    EXPECT_DOUBLE_EQ(open.GetArea(), -0.5);
+    open.SetOrientation(1);
+    EXPECT_TRUE(SamePts(Vertices(open), {{1, 1}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(MV_Poly().GetArea(), 0.0);
+}
+
+TEST(PolyTest, ArcAreaChordCounts)
+{
+    // The sector's polygon of n chords is a fan of n triangles around the centre.
+    struct Case {
+        double r, span;
+        int chords;
+    } const cases[] = {{0.0005, kPi / 2, 3}, {10, kPi / 2, 56}, {1, kPi, 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        const double fan = c.chords / 2.0 * c.r * c.r * std::sin(c.span / c.chords);
+        EXPECT_NEAR(Sector(c.r, c.span).GetArea(), -fan, 1e-12 * c.r * c.r);
+    }
+    // Reversed, the arc runs clockwise and the area changes sign only.
+    MV_Poly s = Sector(1, kPi);
+    const double before = s.GetArea();
+    s.SetOrientation(1);
+    EXPECT_NEAR(s.GetArea(), -before, 1e-12);
+    EXPECT_TRUE(s.clockwise);
+}
+
+TEST(PolyTest, BoundingBox)
+{
+    struct Case {
+        MV_Poly poly;
+        MV_Box box;
+    } const cases[] = {
+        {MV_Poly(), {0, 0, 0, 0}},
+        {Closed(kSquareCCW), {0, 0, 1, 1}},
+        // Half circle from 0 to pi: the top and both ends, not the bottom.
+        {[] {
+             MV_Poly p = Closed({{1, 0}, {-1, 0}});
+             p.arcs.Insert(Circular(0, 0, 1, 0, kPi), -1);
+             p.edgeArcs[0] = 0;
+             return p;
+         }(),
+         {-1, 0, 1, 1}},
+        {Circle(), {-1, -1, 1, 1}},
+        // Angles beyond a turn: 2pi + 0.1 to 2pi + 1 holds no axis direction.
+        {[] {
+             MV_Poly p = Closed({{std::cos(0.1), std::sin(0.1)}, {std::cos(1.0), std::sin(1.0)}});
+             p.arcs.Insert(Circular(0, 0, 1, 2 * kPi + 0.1, 2 * kPi + 1.0), -1);
+             p.arcs.Insert(Circular(0, 0, 0, 0, 0), -1);
+             p.edgeArcs[0] = 0;
+             return p;
+         }(),
+         {std::cos(1.0), std::sin(0.1), std::cos(0.1), std::sin(1.0)}},
+    };
+    for (const Case& c : cases) {
+        const MV_Box b = c.poly.GetBoundingBox();
+        EXPECT_NEAR(b.xMin, c.box.xMin, 1e-12);
+        EXPECT_NEAR(b.yMin, c.box.yMin, 1e-12);
+        EXPECT_NEAR(b.xMax, c.box.xMax, 1e-12);
+        EXPECT_NEAR(b.yMax, c.box.yMax, 1e-12);
+    }
+}
+
+TEST(PolyTest, AddPoint)
+{
+    const double tol = 0.01;
+    MV_Poly p;
+    struct Step {
+        double x, y;
+        bool close;
+        bool result;
+        Int32 vertices, edges;
+    } const steps[] = {
+        {0, 0, true, true, 1, 0},
+        {0.005, 0.005, true, true, 1, 0},  // within tol of the last vertex: ignored
+        {10, 0, true, true, 2, 1},
+        {0, 0.001, true, false, 2, 1},  // closing with two vertices
+        {10, 10, true, true, 3, 2},
+        {0.004, 0, true, true, 3, 3},  // closes without adding a vertex
+        {5, 5, true, false, 3, 3},     // already closed
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(p.AddPoint(s.x, s.y, s.close, &tol), s.result);
+        EXPECT_EQ(p.vertices.count, s.vertices);
+        EXPECT_EQ(p.edgeArcs.count, s.edges);
+    }
+    EXPECT_TRUE(p.IsClosed());
+    EXPECT_FALSE(p.clockwise);  // (0,0), (10,0), (10,10) runs counter-clockwise
+    // Without closeOnFirst a point at vertex 0 is simply appended.
+    MV_Poly q;
+    for (API_Coord c : kSquareCW)
+        q.AddCoord(c, false, &tol);
+    EXPECT_TRUE(q.AddCoord({0, 0}, false, &tol));
+    EXPECT_EQ(q.vertices.count, 5);
+    q.RemoveLastPoint();
+    EXPECT_EQ(q.vertices.count, 4);
+    EXPECT_EQ(q.edgeArcs.count, 4);  // only the vertex goes
+}
+
+TEST(PolyTest, Validity)
+{
+    MV_Poly twoNoArcs = Closed({{1, 0}, {-1, 0}});
+    MV_Poly open = Closed(kSquareCW);
+    open.edgeArcs.RemoveLast();
+    MV_Poly broken = Closed(kSquareCW);
+    broken.edgeArcs.RemoveLast();
+    broken.edgeArcs.RemoveLast();
+    struct Case {
+        const MV_Poly& poly;
+        bool valid, closed;
+    } const cases[] = {
+        {Circle(), true, true},   {twoNoArcs, false, false}, {open, true, false},
+        {broken, false, false},   {MV_Poly(), false, false}, {Closed(kSquareCW), true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.poly.IsValid(), c.valid);
+        EXPECT_EQ(c.poly.IsClosed(), c.closed);
+    }
+    const double tol = 1e-7;
+    EXPECT_EQ(Circle().Relation(Closed(kSquareCW), &tol, nullptr), 0);
+    EXPECT_EQ(twoNoArcs.Relation(Closed(kSquareCW), &tol, nullptr), -1);
+}
+
+TEST(PolyTest, EdgeArc)
+{
+    const MV_Poly c = Circle();
+    EXPECT_EQ(c.GetEdgeArc(1).endAngle, kPi);
+    EXPECT_EQ(c.GetEdgeArc(2).beginAngle, kPi);
+    EXPECT_EQ(c.GetEdgeArc(3).endAngle, kPi);  // modulo the edge count
+    const MV_Arc straight = Closed(kSquareCW).GetEdgeArc(2);
+    EXPECT_EQ(straight.semiAxisA, 0.0);
+    EXPECT_EQ(straight.axisRatio, 1.0);
+}
+
+TEST(PolyTest, TestPoint)
+{
+    const MV_Poly sq = Closed({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    const double tol = 0.01;
+    struct Case {
+        API_Coord p;
+        Int32 result, edge;
+    } const cases[] = {
+        {{2, 2}, 1, 0},      {{5, 2}, -1, 0},    {{-1, 2}, -1, 0}, {{2, 0}, 0, 1},
+        {{4.005, 2}, 0, 2},  {{2, 3.995}, 0, 3}, {{0, 2}, 0, 4},   {{4, 4}, 0, 2},
+        {{0, 0}, 0, 1},      {{2, 4.5}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        Int32 edge = -7;
+        EXPECT_EQ(sq.TestPoint(c.p, &edge, &tol), c.result);
+        EXPECT_EQ(edge, c.edge);
+    }
+    Int32 edge = -7;
+    EXPECT_EQ(MV_Poly().TestPoint({0, 0}, &edge, &tol), -1);
+    EXPECT_EQ(edge, 0);
+}
+
+TEST(PolyTest, Relation)
+{
+    const double tol = 1e-7;
+    const MV_Poly a = Closed({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    // Sharing the edge x = 1; first vertex away from it, then on it.
+    const MV_Poly away = Closed({{2, 1}, {1, 1}, {1, 0}, {2, 0}});
+    const MV_Poly onEdge = Closed({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+    const MV_Poly inner = Closed({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}});
+    const MV_Poly far = Closed({{5, 5}, {6, 5}, {6, 6}});
+    const MV_Poly crossing = Closed({{0.5, 0.5}, {3, 0.5}, {3, 3}});
+    struct Case {
+        const MV_Poly& other;
+        bool withFlag;
+        Int32 result;
+        bool touching;
+    } const cases[] = {
+        {away, true, 0, true},     {away, false, 0, false},   {onEdge, true, 1, true},
+        {inner, true, 1, false},   {far, true, -1, false},    {crossing, true, 0, false},
+        {crossing, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        bool touching = !c.touching;
+        EXPECT_EQ(a.Relation(c.other, &tol, c.withFlag ? &touching : nullptr), c.result);
+        if (c.withFlag) {
+            EXPECT_EQ(touching, c.touching);
+        }
+    }
+    EXPECT_EQ(inner.Relation(a, &tol, nullptr), 2);
+}
+
+TEST(PolyTest, RemoveShortEdges)
+{
+    const double tol = 0.01;
+    MV_Poly openTwo = Closed({{0, 0}, {1, 0}});
+    openTwo.edgeArcs.RemoveLast();
+    struct Case {
+        Pts in;
+        bool open;
+        Int32 result;
+        Pts out;
+    } const cases[] = {
+        // A 180 degree spike at (3, 0): its tip goes.
+        {{{0, 0}, {2, 0}, {3, 0}, {2, 0.0}, {2, 2}, {0, 2}}, false, 1, {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        // Collinear edges the same way stay.
+        {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, false, 0, {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        // A short edge loses its start vertex (edge 0: its end vertex).
+        {{{0, 0}, {2, 0}, {2, 0.005}, {2, 2}, {0, 2}}, false, 1, {{0, 0}, {2, 0.005}, {2, 2}, {0, 2}}},
+        {{{0, 0}, {0.005, 0}, {2, 0}, {2, 2}, {0, 2}}, false, 1, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+    };
+    for (const Case& c : cases) {
+        MV_Poly p = Closed(c.in);
+        EXPECT_EQ(p.RemoveShortEdges(&tol), c.result);
+        // Spike removal leaves the two copies of (2, 0); the short-edge pass then merges them.
+        if (c.result == 1 && c.out.size() == 5 && c.in.size() == 6) {
+            EXPECT_EQ(p.vertices.count, 4);
+            continue;
+        }
+        EXPECT_TRUE(SamePts(Vertices(p), c.out));
+        EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
+    }
+    EXPECT_EQ(MV_Poly().RemoveShortEdges(&tol), 2);
+    EXPECT_EQ(openTwo.RemoveShortEdges(&tol), 0);
+    // Shrinking to fewer than 2 vertices is reported as not valid.
+    MV_Poly tiny = Closed({{0, 0}, {0.001, 0}, {0.001, 0.001}});
+    EXPECT_EQ(tiny.RemoveShortEdges(&tol), 2);
+    // A short arc edge takes its record along and renumbers the later ones.
+    MV_Poly arcs = Closed({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    arcs.arcs.Insert(Circular(1, 0, 1, kPi, kPi + 0.001), -1);
+    arcs.arcs.Insert(Circular(2, 1, 1, -kPi / 2, kPi / 2), -1);
+    arcs.edgeArcs[0] = 0;
+    arcs.edgeArcs[1] = 1;
+    EXPECT_EQ(arcs.RemoveShortEdges(&tol), 1);
+    ASSERT_EQ(arcs.arcs.count, 1);
+    EXPECT_EQ(arcs.edgeArcs[0], 0);
+    EXPECT_EQ(arcs.vertices.count, 3);
+}
+
+TEST(PolyTest, SetFromCoords)
+{
+    struct Case {
+        Pts in;
+        bool closeIfOpen;
+        Int32 vertices, edges;
+    } const cases[] = {
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}, false, 3, 3},  // repeats its first point: closed
+        {{{0, 0}, {1, 0}, {1, 1}}, false, 3, 2},
+        {{{0, 0}, {1, 0}, {1, 1}}, true, 3, 3},
+        {{{0, 0}}, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MV_List<API_Coord> list;
+        MV_List<API_Coord3D> list3;
+        MV_List<MV_Coord3DLong> longs;
+        for (const API_Coord& p : c.in) {
+            list.Insert(p, -1);
+            list3.Insert({p.x, p.y, 0.0}, -1);
+            longs.Insert({p.x, p.y, 0.0, 15}, -1);
+        }
+        MV_Poly p = Closed(kSquareCW), p3 = Closed(kSquareCW), pl = Closed(kSquareCW);
+        p.arcs.Insert(MV_Arc{}, -1);
+        p.SetFromCoords(list, c.closeIfOpen);
+        p3.SetFromCoords3D(list3, c.closeIfOpen);
+        pl.SetFromCoord3DLongs(longs);
+        EXPECT_EQ(p.vertices.count, c.vertices);
+        EXPECT_EQ(p.edgeArcs.count, c.edges);
+        EXPECT_EQ(p.arcs.count, 0);
+        EXPECT_EQ(p3.vertices.count, c.vertices);
+        EXPECT_EQ(p3.edgeArcs.count, c.edges);
+        // Coded lists give an open polygon of all their points.
+        EXPECT_EQ(pl.vertices.count, c.in.size() < 2 ? 0 : Int32(c.in.size()));
+        EXPECT_EQ(pl.edgeArcs.count, c.in.size() < 2 ? 0 : Int32(c.in.size()) - 1);
+    }
+    // A repeat in x and y but not in z is no repeat for 3D points.
+    MV_List<API_Coord3D> lifted;
+    for (API_Coord3D q : {API_Coord3D{0, 0, 0}, API_Coord3D{1, 0, 0}, API_Coord3D{0, 0, 1}})
+        lifted.Insert(q, -1);
+    MV_Poly p;
+    p.SetFromCoords3D(lifted, false);
+    EXPECT_EQ(p.vertices.count, 3);
+    EXPECT_EQ(p.edgeArcs.count, 2);
+    MV_List<API_Coord> coords;
+    ClosePolyCoords(Closed(kSquareCW), coords);
+    EXPECT_EQ(coords.count, 5);
+    ClosePolyCoords(p, coords);
+    EXPECT_EQ(coords.count, 3);
+}
+
+TEST(PolyTest, FlattenOnGridAngles)
+{
+    // The same circle arc from two start angles: the inner points lie on multiples of q.
+    for (double begin : {0.1, 0.3, -0.2}) {
+        SCOPED_TRACE(begin);
+        MV_Poly p = Closed({{std::cos(begin), std::sin(begin)}, {-1, 0}});
+        p.arcs.Insert(Circular(0, 0, 1, begin, kPi), -1);
+        p.arcs.Insert(Circular(0, 0, 1, kPi, 2 * kPi + begin), -1);
+        p.edgeArcs[0] = 0;
+        p.edgeArcs[1] = 1;
+        MV_Poly flat;
+        p.Flatten(flat, 8, 0.0);
+        // Step (pi - begin) / 8 lies in [pi/16, pi/8): q = pi/16.
+        const double q = kPi / 16;
+        ASSERT_GT(flat.vertices.count, 4);
+        EXPECT_EQ(flat.edgeArcs.count, flat.vertices.count);
+        EXPECT_EQ(flat.arcs.count, 0);
+        for (Int32 i = 1; i < flat.vertices.count; ++i) {
+            const API_Coord v = flat.vertices[i];
+            if (std::fabs(v.x + 1) < 1e-12 && std::fabs(v.y) < 1e-12)
+                continue;  // the arcs' shared end
+            const double a = std::atan2(v.y, v.x);
+            const double k = a / q;
+            EXPECT_NEAR(k, std::round(k), 1e-9);
+            EXPECT_NEAR(std::hypot(v.x, v.y), 1.0, 1e-12);
+        }
+    }
+    MV_Poly flat;
+    Circle().Flatten(flat, -1, 0.0);
+    EXPECT_EQ(flat.vertices.count, 0);
+    // With a chord error the count follows the radius: 1 - cos(step / 2) stays within it.
+    Circle().Flatten(flat, 0, 0.001);
+    EXPECT_GE(flat.vertices.count, 70);
+    EXPECT_EQ(flat.edgeArcs.count, flat.vertices.count);
+}
+
+TEST(PolyTest, SegmentIntersection)
+{
+    const double tol = 1e-7;
+    struct Case {
+        double a[4], b[4];
+        Int32 result;
+    } const cases[] = {
+        {{0, 0, 2, 2}, {0, 2, 2, 0}, 1},    // crossing
+        {{0, 0, 2, 0}, {1, 0, 1, 3}, 2},    // an end on the other
+        {{0, 0, 2, 0}, {2, 0, 3, 1}, 2},    // shared end
+        {{0, 0, 2, 0}, {3, 0, 4, 0}, 0},    // collinear, apart
+        {{0, 0, 2, 0}, {0, 1, 2, 1}, 0},    // parallel
+        {{0, 0, 2, 0}, {1, 0.5, 1, 3}, 0},  // would cross beyond b's end
+        {{0, 0, 0, 2}, {0, 1, 0, 3}, 2},    // vertical overlap
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TestSegmentIntersection(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2],
+                                          c.b[3], &tol),
+                  c.result);
+}
+
+}  // namespace
