@@ -193,10 +193,11 @@ Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) 
         return -1;
     const double px = point.x;
     const double py = point.y;
+    const API_Coord* v = vertices.Records();
     bool inside = false;
     for (Int32 k = 1; k <= ne; ++k) {
-        const API_Coord s = vertices[(k - 1) % nv];
-        const API_Coord e = vertices[(k % ne) % nv];
+        const API_Coord s = v[ne <= nv ? k - 1 : (k - 1) % nv];
+        const API_Coord e = v[k == ne ? 0 : ne <= nv ? k : k % nv];
         const double x1 = s.x, y1 = s.y, x2 = e.x, y2 = e.y;
         const double yLo = std::min(y1, y2);
         const double yHi = std::max(y1, y2);

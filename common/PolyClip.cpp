@@ -99,8 +99,11 @@ private:
             for (size_t j = i; j > 0 && Before(active_[j], active_[j - 1]); --j)
                 std::swap(active_[j], active_[j - 1]);
     }
+    // Adds the runs; through receives the x where one side passes on unchanged (nothing else
+    // there), in order.
     void Horizontal(double y, const std::vector<std::pair<double, double>>& below,
-                    const std::vector<std::pair<double, double>>& above);
+                    const std::vector<std::pair<double, double>>& above,
+                    std::vector<double>* through = nullptr);
     void FlushTop(double nextLo);
     // Sets tied when edges crossing at the bottom were made to meet there: sort and try again.
     void Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out,
@@ -118,6 +121,10 @@ private:
     std::vector<int> group_;  // per edge: the crossing group it joins
     std::vector<double> vertexXs_;  // x of the vertices at the top of the current vertex band
     double vertexY_ = 0.0;          // their height
+    std::vector<double> through_;
+    std::vector<int> open_;         // per edge: its last side piece, or -1
+    std::vector<int> openSide_;     // that piece's side: 0 left, 1 right
+    std::vector<double> openY_;     // the height its top has reached
 };
 
 // Inverted pairs between the order at the band's bottom and the order by x at its top, as
@@ -183,6 +190,9 @@ std::vector<Piece> Sweep::Run()
               [&](int a, int b) { return edges_[a].yb < edges_[b].yb; });
     xLo_.assign(edges_.size(), 0.0);
     xHi_.assign(edges_.size(), 0.0);
+    open_.assign(edges_.size(), -1);
+    openSide_.assign(edges_.size(), 0);
+    openY_.assign(edges_.size(), 0.0);
     size_t next = 0;
     std::vector<std::pair<double, std::pair<int, int>>> cross;
     for (size_t yi = 0; yi + 1 < ys.size(); ++yi) {
@@ -369,15 +379,33 @@ void Sweep::Band(double lo, double hi)
     bottom.reserve(sides.size() / 2);
     for (size_t k = 0; k + 1 < sides.size(); k += 2)
         bottom.push_back({sides[k].x0, sides[k + 1].x0});
-    Horizontal(lo, haveTop_ ? top_ : std::vector<std::pair<double, double>>(), bottom);
+    through_.clear();
+    Horizontal(lo, haveTop_ ? top_ : std::vector<std::pair<double, double>>(), bottom, &through_);
     top_.clear();
-    for (size_t k = 0; k + 1 < sides.size(); k += 2) {
-        const Bundle& l = sides[k];
-        const Bundle& r = sides[k + 1];
-        pieces_.push_back({{l.x1, hi}, {l.x0, lo}, edges_[active_[l.from]].id});
-        pieces_.push_back({{r.x0, lo}, {r.x1, hi}, edges_[active_[r.from]].id});
-        top_.push_back({l.x1, r.x1});
+    // A side that goes on along the same edge, with nothing else at its point, lengthens its
+    // piece from the band below.
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const Bundle& b = sides[k];
+        const int e = active_[b.from];
+        const int side = int(k % 2);
+        const int open = open_[e];
+        const bool left = side == 0;
+        if (open >= 0 && openY_[e] == lo && openSide_[e] == side &&
+            (left ? pieces_[open].a.x : pieces_[open].b.x) == b.x0 &&
+            std::binary_search(through_.begin(), through_.end(), b.x0)) {
+            (left ? pieces_[open].a : pieces_[open].b) = {b.x1, hi};
+        } else {
+            open_[e] = int(pieces_.size());
+            openSide_[e] = side;
+            if (left)
+                pieces_.push_back({{b.x1, hi}, {b.x0, lo}, edges_[e].id});
+            else
+                pieces_.push_back({{b.x0, lo}, {b.x1, hi}, edges_[e].id});
+        }
+        openY_[e] = hi;
     }
+    for (size_t k = 0; k + 1 < sides.size(); k += 2)
+        top_.push_back({sides[k].x1, sides[k + 1].x1});
     topY_ = hi;
     haveTop_ = true;
 }
@@ -385,30 +413,37 @@ void Sweep::Band(double lo, double hi)
 // The horizontal runs at height y that are inside on one side only: inside below runs right to
 // left, inside above left to right.
 void Sweep::Horizontal(double y, const std::vector<std::pair<double, double>>& below,
-                       const std::vector<std::pair<double, double>>& above)
+                       const std::vector<std::pair<double, double>>& above,
+                       std::vector<double>* through)
 {
     struct Event {
         double x;
         int side;   // 0 below, 1 above
         int delta;  // -1 end, +1 start, 0 a point
     };
-    std::vector<Event> ev;
-    ev.reserve(2 * (below.size() + above.size()));
-    // A run of no width still ends a run there: a boundary may touch it from that side.
+    // Both lists run left to right, so their events come sorted and only need merging. A run
+    // of no width still ends a run there: a boundary may touch it from that side.
+    std::vector<Event> one[2];
     for (int side = 0; side < 2; ++side)
         for (const auto& r : side == 0 ? below : above) {
             const bool wide = r.first < r.second;
-            ev.push_back({r.first, side, wide ? 1 : 0});
-            ev.push_back({r.second, side, wide ? -1 : 0});
+            one[side].push_back({r.first, side, wide ? 1 : 0});
+            one[side].push_back({r.second, side, wide ? -1 : 0});
         }
-    std::sort(ev.begin(), ev.end(), [](const Event& a, const Event& b) {
-        return a.x < b.x || (a.x == b.x && a.delta < b.delta);
-    });
+    std::vector<Event> ev(one[0].size() + one[1].size());
+    std::merge(one[0].begin(), one[0].end(), one[1].begin(), one[1].end(), ev.begin(),
+               [](const Event& a, const Event& b) {
+                   return a.x < b.x || (a.x == b.x && a.delta < b.delta);
+               });
     int cover[2] = {0, 0};
     for (size_t i = 0; i < ev.size();) {
         const double x = ev[i].x;
+        const size_t first = i;
         for (; i < ev.size() && ev[i].x == x; ++i)
             cover[ev[i].side] += ev[i].delta;
+        if (through != nullptr && i - first == 2 && ev[first].side != ev[first + 1].side &&
+            ev[first].delta == ev[first + 1].delta && ev[first].delta != 0)
+            through->push_back(x);
         if (i == ev.size())
             break;
         const double x2 = ev[i].x;

@@ -19,6 +19,11 @@ public:
     MV_List<MV_CoordLong> outline;      // the basin outline
 
     BasinCls();
+
+    // Tool operations (message numbers).
+    Int32 EditBasins(const MV_List<API_Element>& basins);
+    Int32 DoBasin(const API_Element& terrain);
+    void BasinDefaults();
 };
 
 }  // namespace Basin

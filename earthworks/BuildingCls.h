@@ -14,4 +14,10 @@ public:
     UInt8 modified[14] = {};     // one per settings index 0 to 13
 
     BuildingCls();
+
+    // Tool operations (message numbers).
+    Int32 EditBuildings(const MV_List<API_Element>& buildings);
+    Int32 DoBuilding(const API_Element& hatch, const API_Element& terrain);
+    Int32 NewBuildings(const MV_List<API_Element>& hatches, const API_Element& terrain);
+    void BuildingDefaults();
 };

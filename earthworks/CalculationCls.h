@@ -1,6 +1,7 @@
 // earthworks/CalculationCls.h - the volume-calculation tool class and its list records.
 #pragma once
 
+#include "model/ArrayParams.h"
 #include "terrain/ToolBase.h"
 
 // One element whose volumes are computed.
@@ -10,15 +11,7 @@ struct CalculationData {
     MV_String name;
 };
 
-// One result row: cut, fill and result volume with the object's identifier and name.
-struct CalculationVolume {
-    double cut = 0.0;
-    double fill = 0.0;
-    double result = 0.0;
-    char identifier[16] = {};  // 8-bit text
-    MV_String name;
-};
-
+// The result rows are CalculationVolume records (model/ArrayParams.h).
 class CalculationCls : public BaseCls {
 public:
     GSHandle handle = nullptr;            // none until the calculation makes one
@@ -29,4 +22,7 @@ public:
 
     CalculationCls();
     ~CalculationCls() override;
+
+    // Tool operation (message number).
+    Int32 DoCalculation(const API_Element& terrain);
 };

@@ -14,4 +14,10 @@ public:
     UInt8 directionGiven = 0;
 
     DiggingCls();
+
+    // Tool operations (message numbers).
+    Int32 EditPlateaus(const MV_List<API_Element>& plateaus);
+    Int32 NewPlateau(const API_Element& hatch, const API_Element& terrain);
+    Int32 NewPlateaus(const MV_List<API_Element>& hatches, const API_Element& terrain);
+    void PlateauDefaults();
 };

@@ -17,4 +17,10 @@ public:
 
     RoadCls();
     ~RoadCls() override;
+
+    // Tool operations (message numbers).
+    Int32 EditRoads(const MV_List<API_Element>& roads);
+    Int32 RoadFromHatch(const API_Element& hatch, const API_Element& terrain);
+    Int32 RoadFromPolyline(const API_Element& polyline, const API_Element& terrain);
+    void RoadDefaults();
 };

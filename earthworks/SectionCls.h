@@ -11,4 +11,9 @@ public:
     UInt8 modified[17] = {};    // one per settings index 0 to 16
 
     SectionCls();
+
+    // Tool operations (message numbers).
+    Int32 EditSections(const MV_List<API_Element>& roads);
+    Int32 SectionDrawProfile(const API_Element& road);
+    void SectionDefaults();
 };

@@ -12,4 +12,9 @@ public:
     UInt8 leftSide = 1;         // which side list gives its heights to the other
 
     SideWalkCls();
+
+    // Tool operations (message numbers).
+    Int32 EditSideWalks(const MV_List<API_Element>& sidewalks);
+    Int32 SideWalkCreate(const API_Element& hatch, const API_Element& terrain);
+    void SideWalkDefaults();
 };

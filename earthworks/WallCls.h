@@ -10,4 +10,9 @@ public:
     WallSettings settings;  // cleared, then the built-in defaults
 
     WallCls();
+
+    // Tool operations (message numbers).
+    Int32 EditWalls(const MV_List<API_Element>& walls);
+    Int32 PlaceWall(const API_Element& polyline, const API_Element& terrain);
+    void WallDefaults();
 };

@@ -1,25 +1,615 @@
-// shell/CommandEntries.cpp - the earthmoving, street furniture and parameters entries and the button actions.
+// shell/CommandEntries.cpp - the earthmoving, street furniture and parameters entries and the
+// button actions.
+//
+// An entry edits the selected objects of its tool's kind; otherwise, with a terrain in the
+// project and the tool's 2D input selected, it creates new objects on the first terrain;
+// otherwise it opens the tool's default settings. The steps the entries share (the collector of
+// selected tagged objects, the floor-plan step, the scans that show message 10) are here too.
 #include "CommandEntries.h"
+
+#include "AddOnState.h"
+#include "HostHelpers.h"
+#include "Messages.h"
+#include "PendingTools.h"
+#include "ToolPalette.h"
+
+#include "api/ElementCalls.h"
+#include "api/HostCalls.h"
+#include "api/ProjectCalls.h"
+
+#include "common/Language.h"
+#include "common/LibPartLookup.h"
+#include "common/PointInput.h"
+#include "common/Selection.h"
+#include "dialogs/Alerts.h"
+#include "earthworks/BasinCls.h"
+#include "earthworks/BuildingCls.h"
+#include "earthworks/CalculationCls.h"
+#include "earthworks/DiggingCls.h"
+#include "earthworks/ObstacleCls.h"
+#include "earthworks/RoadCls.h"
+#include "earthworks/SectionCls.h"
+#include "earthworks/SideWalkCls.h"
+#include "earthworks/WallCls.h"
+#include "model/Collection.h"
+#include "model/ElemTag.h"
+#include "model/SiteObjectHelpers.h"
+#include "site/CameraCls.h"
+#include "site/GravityCls.h"
+#include "site/MarkerCls.h"
+#include "site/PaintCls.h"
+#include "terrain/TerrainServices.h"
+
+#include <cstring>
 
 Int32 CommandMessage = 0;
 
-void DoPlateau(GlobalSettingsCls& /*settings*/) {}
-void DoRoadFromSelection(GlobalSettingsCls& /*settings*/) {}
-void DoRoadSection(GlobalSettingsCls& /*settings*/) {}
-void DoSideWalk(GlobalSettingsCls& /*settings*/) {}
-void DoTrees(GlobalSettingsCls& /*settings*/) {}
-void DoBasinCommand(GlobalSettingsCls& /*settings*/) {}
-void DoBuildingCommand(GlobalSettingsCls& /*settings*/) {}
-void DoWall(GlobalSettingsCls& /*settings*/) {}
-void DoObstacle(GlobalSettingsCls& /*settings*/) {}
-void DoPaint(GlobalSettingsCls& /*settings*/) {}
-void DoEditXYZ(GlobalSettingsCls& /*settings*/) {}
-void DoCalculationCommand(GlobalSettingsCls& /*settings*/) {}
-void DoGravityCommand(GlobalSettingsCls& /*settings*/) {}
-void DoMarker(GlobalSettingsCls& /*settings*/) {}
-void DoCameraCommand(GlobalSettingsCls& /*settings*/) {}
-void DoDefaultSettings(GlobalSettingsCls& /*settings*/) {}
-void SelectPolylineTool(GlobalSettingsCls& /*settings*/) {}
-void SelectFillTool(GlobalSettingsCls& /*settings*/) {}
-void ShowWorkInProgress(GlobalSettingsCls& /*settings*/) {}
-void RefreshPaletteTracking(GlobalSettingsCls& /*settings*/) {}
+namespace {
+
+constexpr Int16 ErrorAlert = -1;
+constexpr Int32 MessageFindError = 10;
+constexpr Int32 MessageDatabaseError = 42;
+constexpr Int32 MessageObjectError = 43;
+constexpr Int32 MessageNoConditions = 52;
+constexpr Int16 MessageList = 32520;
+constexpr Int16 MessageTitleEntry = 54;
+constexpr Int16 CommandTextList = 32580;
+constexpr Int16 AlertNeedsTerrain = 7;
+constexpr Int16 AlertNeedsTerrainAndPolyline = 8;
+constexpr Int16 UndoTextList = 32560;
+constexpr Int16 UndoTextEntry = 2;
+constexpr Int32 ObjectLibraryType = 4;
+
+// The edit case: with selected objects of the kind, results (roads, plateaus and sidewalks:
+// reduced to the result objects of their triples first) are counted and edited. True when the
+// entry is done: edited, or stopped after message 10.
+template <typename Edit>
+bool EditSelected(GlobalSettingsCls& settings, Int32 kind, bool results, Edit&& edit)
+{
+    MV_List<API_Element> objects;
+    if (!CollectSelectedOfKind(kind, API_ObjectID, objects))
+        return true;
+    if (objects.count == 0)
+        return false;
+    if (results && !SelectResultObjects(objects, kind)) {
+        ShowCommandMessage(MessageFindError);
+        return true;
+    }
+    settings.EditedEntityCount = objects.count;
+    ShowCommandMessage(edit(objects));
+    return true;
+}
+
+// The create case's inputs: the project's terrains and, when there is one, the selected 2D
+// input of each type in order. False after message 10.
+bool CollectCreateInput(MV_List<API_Element>& terrains,
+                        std::initializer_list<std::pair<Int16, MV_List<API_Element>*>> inputs)
+{
+    if (!CollectProjectTerrains(terrains))
+        return false;
+    if (terrains.count == 0)
+        return true;
+    for (const auto& [type, list] : inputs)
+        if (!CollectSelectedOfType(type, false, *list))
+            return false;
+    return true;
+}
+
+const API_Element* FirstOrNone(const MV_List<API_Element>& list)
+{
+    return list.count > 0 ? &list[0] : nullptr;
+}
+
+// The library part's index; false when it is missing (the lookup has told the user).
+bool FindObjectPart(const char* name, Int32* index)
+{
+    return FindLibPartOrAsk(MV_String(name, MV_EncodingSystem), index, true,
+                            MV_String("", MV_EncodingSystem), ObjectLibraryType);
+}
+
+}  // namespace
+
+// --- shared steps ----------------------------------------------------------------------------
+
+bool CollectSelectedTaggedElements(Int32 kind, Int16 typeID, bool onlyEditable,
+                                   bool switchDatabase, MV_List<API_Element>& out)
+{
+    MV_List<API_Element> selected;
+    if (!CollectElements(selected, true, typeID, onlyEditable, switchDatabase, -1))
+        return false;
+    for (Int32 i = 0; i < selected.count; ++i) {
+        ElemInfo info;
+        if (ReadElemTagOfElement(info, kind, selected[i].header, switchDatabase))
+            out.Insert(selected[i], -1);
+    }
+    return true;
+}
+
+void BeginCommandEntry(GlobalSettingsCls& settings)
+{
+    CommandMessage = 0;
+    settings.SelectedEntityCount = 0;
+    settings.EditedEntityCount = 0;
+}
+
+void ShowCommandMessage(Int32 message) { ShowMessage(message, ErrorAlert); }
+
+void ShowCommandAlert(Int16 entry)
+{
+    ShowAlertBox(ErrorAlert, LoadResString(Int16(MessageList + LanguageIndex), MessageTitleEntry),
+                 LoadResString(Int16(CommandTextList + LanguageIndex), entry),
+                 MV_String("", MV_EncodingSystem));
+}
+
+bool CommandFloorPlanStep()
+{
+    if (EnsureFloorPlan(true))
+        return true;
+    ShowCommandMessage(MessageDatabaseError);
+    return false;
+}
+
+bool CollectProjectTerrains(MV_List<API_Element>& terrains)
+{
+    if (CollectTaggedElements(ElemKindTerrain, API_MeshID, true, terrains))
+        return true;
+    ShowCommandMessage(MessageFindError);
+    return false;
+}
+
+bool CollectSelectedOfKind(Int32 kind, Int16 typeID, MV_List<API_Element>& out)
+{
+    if (CollectSelectedTaggedElements(kind, typeID, true, true, out))
+        return true;
+    ShowCommandMessage(MessageFindError);
+    return false;
+}
+
+bool CollectSelectedOfType(Int16 typeID, bool switchDatabase, MV_List<API_Element>& out)
+{
+    if (CollectElements(out, true, typeID, true, switchDatabase, -1))
+        return true;
+    ShowCommandMessage(MessageFindError);
+    return false;
+}
+
+void ClearSelection() { ACAPI_Element_Select(nullptr, 0, false); }
+
+void RunUndoableCommand(const std::function<void()>& body)
+{
+    const MV_String undoText = LoadResString(Int16(UndoTextList + LanguageIndex), UndoTextEntry);
+    ACAPI_CallUndoableCommand(TextUnits(undoText), [&body]() -> GSErrCode {
+        body();
+        return NoError;
+    });
+}
+
+// --- earthmoving -----------------------------------------------------------------------------
+
+void DoPlateau(GlobalSettingsCls& settings)
+{
+    DiggingCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindPlateau, true,
+                     [&](const MV_List<API_Element>& e) { return tool.EditPlateaus(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> hatches;
+    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
+        return;
+    if (terrains.count >= 1 && hatches.count == 1)
+        ShowCommandMessage(tool.NewPlateau(hatches[0], terrains[0]));
+    else if (terrains.count >= 1 && hatches.count >= 2)
+        ShowCommandMessage(tool.NewPlateaus(hatches, terrains[0]));
+    else
+        tool.PlateauDefaults();
+}
+
+void DoRoadFromSelection(GlobalSettingsCls& settings)
+{
+    RoadCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindRoad, true,
+                     [&](const MV_List<API_Element>& e) { return tool.EditRoads(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> hatches;
+    MV_List<API_Element> polylines;
+    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}, {API_PolyLineID, &polylines}}))
+        return;
+    if (terrains.count >= 1 && hatches.count == 1 && polylines.count == 0)
+        ShowCommandMessage(tool.RoadFromHatch(hatches[0], terrains[0]));
+    else if (terrains.count >= 1 && hatches.count == 0 && polylines.count == 1)
+        ShowCommandMessage(tool.RoadFromPolyline(polylines[0], terrains[0]));
+    else
+        tool.RoadDefaults();
+}
+
+void DoRoadSection(GlobalSettingsCls& settings)
+{
+    SectionCls tool;
+    BeginCommandEntry(settings);
+    Int32 roadPart = -1;
+    if (!FindObjectPart("GX3_ROAD", &roadPart))
+        return;
+    tool.libPartIndex = roadPart;
+    MV_List<API_Element> sections;
+    if (!CollectSelectedOfType(API_ObjectID, true, sections))
+        return;
+    if (!KeepRoadsWithSection(sections, roadPart)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (sections.count >= 1) {
+        settings.EditedEntityCount = sections.count;
+        ShowCommandMessage(tool.EditSections(sections));
+        return;
+    }
+    MV_List<API_Element> roads;
+    if (!CollectSelectedOfKind(ElemKindRoad, API_ObjectID, roads))
+        return;
+    if (roads.count == 1)
+        ShowCommandMessage(tool.SectionDrawProfile(roads[0]));
+    else
+        tool.SectionDefaults();
+}
+
+void DoSideWalk(GlobalSettingsCls& settings)
+{
+    SideWalkCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindSidewalk, true,
+                     [&](const MV_List<API_Element>& e) { return tool.EditSideWalks(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> hatches;
+    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
+        return;
+    if (terrains.count >= 1 && hatches.count == 1)
+        ShowCommandMessage(tool.SideWalkCreate(hatches[0], terrains[0]));
+    else
+        tool.SideWalkDefaults();
+}
+
+// --- street furniture ------------------------------------------------------------------------
+
+void DoTrees(GlobalSettingsCls& settings)
+{
+    BeginCommandEntry(settings);
+    if (!CommandFloorPlanStep())
+        return;
+    Int32 treePart = -1;
+    if (!FindObjectPart("RV_TREE", &treePart))
+        return;
+    MV_List<API_Element> trees;
+    if (!CollectElements(trees, true, API_ObjectID, true, false, treePart)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (trees.count >= 1) {
+        settings.EditedEntityCount = trees.count;
+        RunUndoableCommand([&trees] { RegenerateTrees(trees); });
+        return;
+    }
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    RunUndoableCommand([&terrains] { PlaceTree(FirstOrNone(terrains)); });
+}
+
+void DoBasinCommand(GlobalSettingsCls& settings)
+{
+    Basin::BasinCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindBasin, false,
+                     [&](const MV_List<API_Element>& e) { return tool.EditBasins(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (terrains.count >= 1)
+        ShowCommandMessage(tool.DoBasin(terrains[0]));
+    else
+        tool.BasinDefaults();
+}
+
+void DoBuildingCommand(GlobalSettingsCls& settings)
+{
+    BuildingCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindBuilding, false,
+                     [&](const MV_List<API_Element>& e) { return tool.EditBuildings(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> hatches;
+    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
+        return;
+    if (terrains.count >= 1 && hatches.count == 1)
+        ShowCommandMessage(tool.DoBuilding(hatches[0], terrains[0]));
+    else if (terrains.count >= 1 && hatches.count >= 2)
+        ShowCommandMessage(tool.NewBuildings(hatches, terrains[0]));
+    else
+        tool.BuildingDefaults();
+}
+
+void DoWall(GlobalSettingsCls& settings)
+{
+    WallCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindWall, false,
+                     [&](const MV_List<API_Element>& e) { return tool.EditWalls(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> polylines;
+    if (!CollectCreateInput(terrains, {{API_PolyLineID, &polylines}}))
+        return;
+    if (terrains.count >= 1 && polylines.count == 1)
+        ShowCommandMessage(tool.PlaceWall(polylines[0], terrains[0]));
+    else
+        tool.WallDefaults();
+}
+
+void DoObstacle(GlobalSettingsCls& settings)
+{
+    ObstacleCls tool;
+    BeginCommandEntry(settings);
+    if (EditSelected(settings, ElemKindRetainingWall, false,
+                     [&](const MV_List<API_Element>& e) { return tool.EditRetainingWalls(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (terrains.count == 0) {
+        tool.RetainingWallDefaults();
+        return;
+    }
+    MV_List<API_Element> plateaus;
+    MV_List<API_Element> roads;
+    MV_List<API_Element> polylines;
+    if (!CollectSelectedOfKind(ElemKindPlateau, API_ObjectID, plateaus) ||
+        !CollectSelectedOfKind(ElemKindRoad, API_ObjectID, roads) ||
+        !CollectSelectedOfType(API_PolyLineID, false, polylines))
+        return;
+    // The one plateau or road the wall is tied to; none when there is not exactly one of both.
+    const bool onePlateau = plateaus.count == 1 && roads.count == 0;
+    const bool oneRoad = plateaus.count == 0 && roads.count == 1;
+    const API_Element* object = onePlateau ? &plateaus[0] : oneRoad ? &roads[0] : nullptr;
+    const Int32 kind = onePlateau ? ElemKindPlateau : ElemKindRoad;
+    const bool noObject = plateaus.count == 0 && roads.count == 0;
+    if (polylines.count == 1 && noObject)
+        ShowCommandMessage(tool.PlaceRetainingWallOnTerrain(polylines[0], terrains[0]));
+    else if (polylines.count == 1 && object != nullptr)
+        ShowCommandMessage(tool.PlaceRetainingWall(polylines[0], terrains[0], *object, kind));
+    else if (polylines.count == 0 && object != nullptr)
+        ShowCommandMessage(tool.PlaceRetainingWallAround(*object, kind));
+    else
+        tool.RetainingWallDefaults();
+}
+
+void DoPaint(GlobalSettingsCls& settings)
+{
+    PaintCls tool;
+    BeginCommandEntry(settings);
+    Int32 paintPart = -1;
+    if (!FindObjectPart("GX3_PAINTER", &paintPart)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    tool.libPartIndex = paintPart;
+    if (EditSelected(settings, ElemKindPaint, false,
+                     [&](const MV_List<API_Element>& e) { return tool.EditPaints(e); }))
+        return;
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> hatches;
+    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
+        return;
+    if (terrains.count >= 1 && hatches.count >= 1)
+        ShowCommandMessage(tool.PlacePaintAreas(hatches, terrains[0]));
+    else
+        tool.PaintDefaults();
+}
+
+void DoEditXYZ(GlobalSettingsCls& settings)
+{
+    BeginCommandEntry(settings);
+    CommandMessage = MessageObjectError;
+    MV_List<ElemData> buildings;
+    MV_List<ElemData> sidewalks;
+    MV_List<ElemData> plateaus;
+    MV_List<ElemData> roads;
+    if (!CollectTaggedElemData(ElemKindBuilding, API_ObjectID, true, buildings) ||
+        !CollectTaggedElemData(ElemKindSidewalk, API_ObjectID, true, sidewalks) ||
+        !CollectTaggedElemData(ElemKindPlateau, API_ObjectID, true, plateaus) ||
+        !CollectTaggedElemData(ElemKindRoad, API_ObjectID, true, roads)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    MV_List<ElemData> changes = sidewalks;
+    changes.InsertList(plateaus, -1);
+    changes.InsertList(roads, -1);
+    if (buildings.count == 0 && changes.count == 0)
+        return;
+    const bool wasIn3D = IsModelWindowCurrent();
+    if (wasIn3D && !SwitchDatabase(APIDb_FloorPlanID)) {
+        ShowCommandMessage(MessageObjectError);
+        return;
+    }
+    // A failed completion goes back to the 3D database as every other path does.
+    if (!CollectCutFillResultTriple(changes)) {
+        LeaveFloorPlanDatabase(wasIn3D, true, 0);
+        ShowCommandMessage(MessageObjectError);
+        return;
+    }
+    const bool layersUnlocked = changes.count > 0;
+    MV_List<LayerState> layerStates;
+    if (layersUnlocked)
+        UnlockElementLayers(OperatorNameList, changes, layerStates, true);
+    changes.InsertList(buildings, -1);
+    ChangeLevelToggle = ChangeLevelToggle != 0 ? 0 : 1;
+    const bool toggle = ChangeLevelToggle != 0;
+    RunUndoableCommand([&changes, toggle] {
+        for (Int32 i = 0; i < changes.count; ++i) {
+            BaseIDLP lp(changes[i].kind);
+            if (!SetChangeLevelParam(lp, changes[i].element, toggle))
+                return;
+        }
+        CommandMessage = 0;
+    });
+    if (layersUnlocked)
+        RestoreLayerStates(OperatorNameList, layerStates);
+    LeaveFloorPlanDatabase(wasIn3D, true, 0);
+    ShowCommandMessage(CommandMessage);
+}
+
+// --- parameters ------------------------------------------------------------------------------
+
+void DoCalculationCommand(GlobalSettingsCls& settings)
+{
+    CalculationCls tool;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (terrains.count == 1)
+        ShowCommandMessage(tool.DoCalculation(terrains[0]));
+    else
+        ShowCommandAlert(AlertNeedsTerrain);
+}
+
+void DoGravityCommand(GlobalSettingsCls& settings)
+{
+    GravityCls tool;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> objects;
+    if (!CollectElements(objects, true, API_ObjectID, true, true, -1) ||
+        !CollectElements(objects, false, API_LampID, true, true, -1)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (objects.count == 0) {
+        MV_List<API_Element> terrains;
+        if (!CollectProjectTerrains(terrains))
+            return;
+        ShowCommandMessage(tool.GravityPlaceObjects(FirstOrNone(terrains)));
+        return;
+    }
+    settings.EditedEntityCount = objects.count;
+    ShowCommandMessage(tool.GravityDropSelected(objects));
+}
+
+void DoMarker(GlobalSettingsCls& settings)
+{
+    MarkerCls tool;
+    BeginCommandEntry(settings);
+    ElemListPair selection;
+    settings.SelectedEntityCount =
+        GetSelectedElements(selection, true, 0, true, true, -1) ? selection.heads.count : -1;
+    if (settings.SelectedEntityCount == -1) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (settings.SelectedEntityCount == 0) {
+        CommandMessage = tool.PlacePointMarkers();
+        ShowCommandMessage(CommandMessage);
+        return;
+    }
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> levelMarkers;
+    MV_List<API_Element> pointMarkers;
+    if (!CollectSelectedOfKind(ElemKindTerrain, API_MeshID, terrains) ||
+        !CollectSelectedOfKind(ElemKindLevelMarker, API_ObjectID, levelMarkers) ||
+        !CollectSelectedOfKind(ElemKindPointMarker, API_ObjectID, pointMarkers))
+        return;
+    const Int32 markers = levelMarkers.count + pointMarkers.count;
+    if (markers == settings.SelectedEntityCount) {
+        settings.EditedEntityCount = markers;
+        CommandMessage = tool.EditMarkers(levelMarkers, pointMarkers);
+    } else if (terrains.count == 1 && settings.SelectedEntityCount == 1) {
+        CommandMessage = tool.PlaceLevelMarkers(terrains[0]);
+    } else {
+        CommandMessage = MessageNoConditions;
+    }
+    ShowCommandMessage(CommandMessage);
+}
+
+void DoCameraCommand(GlobalSettingsCls& settings)
+{
+    CameraCls tool;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (terrains.count != 1) {
+        ShowCommandAlert(AlertNeedsTerrainAndPolyline);
+        return;
+    }
+    MV_List<API_Element> polylines;
+    if (!CollectSelectedOfType(API_PolyLineID, false, polylines))
+        return;
+    if (polylines.count != 1) {
+        ShowCommandAlert(AlertNeedsTerrainAndPolyline);
+        return;
+    }
+    ShowCommandMessage(tool.DoCamera(polylines[0], terrains[0]));
+}
+
+// --- button actions --------------------------------------------------------------------------
+
+void DoDefaultSettings(GlobalSettingsCls& /*settings*/)
+{
+    if (!CommandFloorPlanStep())
+        return;
+    SettingsDlgHead basic;
+    SettingsDlgHead advanced;
+    bool showBasic = true;
+    for (;;) {
+        SettingsDlgHead& shown = showBasic ? basic : advanced;
+        shown.switchRequested = 0;
+        if ((showBasic ? PrefsBasicDlg(shown) : PrefsAdvancedDlg(shown)))
+            continue;
+        if (shown.switchRequested == 0)
+            return;
+        CopyDialogPosition(showBasic ? advanced : basic, shown);
+        showBasic = !showBasic;
+    }
+}
+
+void SelectPolylineTool(GlobalSettingsCls& /*settings*/)
+{
+    API_Element polyline;
+    std::memset(&polyline, 0, sizeof(polyline));
+    polyline.header.typeID = API_PolyLineID;
+    ACAPI_Element_GetDefaults(&polyline, nullptr);
+    polyline.polyLine.pen = 1;
+    API_Element mask;
+    std::memset(&mask, 0, sizeof(mask));
+    std::memset(&mask.polyLine.pen, 0xFF, sizeof(mask.polyLine.pen));
+    ACAPI_Element_ChangeDefaults(&polyline, nullptr, &mask);
+    API_ToolBoxItem tool{API_PolyLineID, 0, 0};
+    ACAPI_Environment(APICode("STBX"), &tool);
+}
+
+void SelectFillTool(GlobalSettingsCls& /*settings*/)
+{
+    API_ToolBoxItem tool{API_HatchID, 0, 0};
+    ACAPI_Environment(APICode("STBX"), &tool);
+}
+
+void ShowWorkInProgress(GlobalSettingsCls& /*settings*/)
+{
+    SettingsDlgHead record;
+    WorkInProgressDlg(record);
+}
+
+void RefreshPaletteTracking(GlobalSettingsCls& /*settings*/)
+{
+    ClearSelection();
+    TrackTerrainMesh(ToolPalette);
+    RunUndoableCommand([] {
+        API_Coord3D point{};
+        API_Neig neig{};
+        InputPoint(&point, &neig, MV_String("", MV_EncodingSystem), nullptr, nullptr, nullptr,
+                   nullptr, PointFilterNone, ShowCursorCoordinates, nullptr, true);
+    });
+    ResetToolReadout(ToolPalette);
+}

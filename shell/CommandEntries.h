@@ -55,3 +55,39 @@ void DoShapefileImport(GlobalSettingsCls& settings);
 void DoSOSIImport(GlobalSettingsCls& settings);
 void DoSOSIImport2D(GlobalSettingsCls& settings);
 void DoSOSILocator(GlobalSettingsCls& settings);
+
+// --- the collector and the steps every entry shares ------------------------------------------
+
+#include "common/MVList.h"
+
+#include "HostElements.h"
+
+#include <functional>
+
+// Appends to out (not emptied first) every selected element of the host type whose tag has the
+// kind, in selection order. False, with nothing appended, when the selection cannot be read;
+// an empty selection is a success.
+bool CollectSelectedTaggedElements(Int32 kind, Int16 typeID, bool onlyEditable,
+                                   bool switchDatabase, MV_List<API_Element>& out);
+
+// CommandMessage and both entity counts 0.
+void BeginCommandEntry(GlobalSettingsCls& settings);
+// The message as an error alert; 0 shows nothing.
+void ShowCommandMessage(Int32 message);
+// The error alert titled "Error" with entry of the command texts (list 32580).
+void ShowCommandAlert(Int16 entry);
+// The floor plan in front, the selection cleared when it had to be brought there; false after
+// message 42 when the host refuses.
+bool CommandFloorPlanStep();
+// The steps below show message 10 and answer false when the project or the selection cannot be
+// read. The project's terrains (meshes with tag kind 4), in the host's order:
+bool CollectProjectTerrains(MV_List<API_Element>& terrains);
+// Selected editable objects of the type whose tag has the kind (floor-plan switch on):
+bool CollectSelectedOfKind(Int32 kind, Int16 typeID, MV_List<API_Element>& out);
+// Selected editable elements of the type, the list emptied first:
+bool CollectSelectedOfType(Int16 typeID, bool switchDatabase, MV_List<API_Element>& out);
+// Deselects everything.
+void ClearSelection();
+// Runs body as one undoable command named with the add-on's undo text; the host's result is
+// not examined.
+void RunUndoableCommand(const std::function<void()>& body);

@@ -9,6 +9,7 @@
 #include "ComputeAll.h"
 #include "GlobalSettings.h"
 #include "LibraryFolder.h"
+#include "Preferences.h"
 #include "ProjectData.h"
 #include "ToolPalette.h"
 #include "api/ElementCalls.h"
@@ -35,10 +36,6 @@ bool FindPrefsLibPart()
     return FindLibPartOrAsk(MV_String("GX3_PREFS", MV_EncodingSystem), &index, true,
                             MV_String("", MV_EncodingSystem), ObjectLibPartType);
 }
-
-// The parameter count of the built-in library part GIS_SUBTYPE, read at the first menu
-// command; stands in until the preferences' library-part exchange is built.
-void RefreshGisParamCount() {}
 
 // What a project of its own kind needs after it was created or opened.
 void RefreshProjectElements()

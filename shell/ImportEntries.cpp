@@ -1,10 +1,472 @@
-// shell/ImportEntries.cpp - the import entries.
+// shell/ImportEntries.cpp - the import entries: text points, ASCII grids, DXF, shapefiles, SOSI
+// files and the SOSI coordinate locator.
+//
+// Each entry builds its importer, takes the file choice with its wrong-extension reminder, reads
+// with the importer's option dialogs, runs the result dialogs (where "Import again..." reads the
+// same file once more) and places what was read; a cancel anywhere ends it silently. The
+// importer is released on every exit.
 #include "CommandEntries.h"
+#include "EntryPoints.h"
+#include "HostHelpers.h"
+#include "Messages.h"
+#include "PendingImports.h"
+#include "ProjectData.h"
+#include "api/ElementCalls.h"
+#include "api/HostCalls.h"
+#include "api/ProjectCalls.h"
 
-void DoTextImport(GlobalSettingsCls& /*settings*/) {}
-void DoAscImport(GlobalSettingsCls& /*settings*/) {}
-void DoDxfImport(GlobalSettingsCls& /*settings*/) {}
-void DoShapefileImport(GlobalSettingsCls& /*settings*/) {}
-void DoSOSIImport(GlobalSettingsCls& /*settings*/) {}
-void DoSOSIImport2D(GlobalSettingsCls& /*settings*/) {}
-void DoSOSILocator(GlobalSettingsCls& /*settings*/) {}
+#include "common/Language.h"
+#include "common/LibPartLookup.h"
+#include "common/PointInput.h"
+#include "model/Collection.h"
+
+#include "HostFileDialogs.h"
+
+#include <cstring>
+
+// The steps behind the shapefile choice and the SOSI steps dialog.
+void DoShapefileTerrain();
+void DoShapefileObjects();
+void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode);
+
+namespace {
+
+constexpr Int16 AlertError = -1;
+constexpr Int32 MsgWrongTextExtension = 2;
+constexpr Int32 MsgWrongDxfExtension = 3;
+constexpr Int32 MsgReadError = 8;
+constexpr Int32 MsgFindError = 10;
+constexpr Int32 MsgPointError = 12;
+constexpr Int32 MsgFloorPlan = 42;
+constexpr Int32 MsgCreateError = 43;
+constexpr Int32 MsgWrongSosiExtension = 67;
+constexpr Int32 MsgLocatorPlaced = 69;
+constexpr Int32 MsgNotLocator = 70;
+constexpr Int32 LibPartObjects = 4;
+constexpr Int16 UndoTextsList = 32560;
+constexpr Int16 LocatorTextsList = 32570;
+constexpr Int16 LocatorPromptEntry = 15;
+constexpr UInt64 LocatorMemoMask = 0x7FFFFFFBFFFFFFFull;
+constexpr Int16 UsedByGlebixParam = 3;
+
+const MV_String SosiObjectPart("SOSI OBJECT");
+const MV_String LocatorPart("SOSI_COORDINATE_LOCATOR");
+
+enum FileKindValue : Int16 { Kind_Text = 0, Kind_AsciiGrid = 1, Kind_Dxf = 2, Kind_Sosi = 3 };
+
+// The floor plan in front (the selection cleared after a switch); message 42 when refused.
+bool TakeFloorPlanStep()
+{
+    if (EnsureFloorPlan(true))
+        return true;
+    ShowMessage(MsgFloorPlan, AlertError);
+    return false;
+}
+
+// Asks until a usable name or cancel, with the kind's reminder after every refused name. False
+// when cancelled.
+template <typename Importer, typename Ask>
+bool ChooseImportFile(Importer& importer, bool* cancelled, Ask ask, Int32 reminder)
+{
+    while (!ask(importer, cancelled))
+        ShowMessage(reminder, AlertError);
+    return !*cancelled;
+}
+
+// The basic dialog, its switch to the advanced one at the same place and back. True on OK.
+bool RunResultsDialogs(BaseFileCls& importer)
+{
+    ImportResultsRecord basic;
+    ImportResultsRecord advanced;
+    for (;;) {
+        basic.switchRequested = 0;
+        if (ImportResultsBasicDlg(basic, importer))
+            return true;
+        if (basic.switchRequested == 0)
+            return false;
+        CopyDialogPosition(advanced, basic);
+        advanced.switchRequested = 0;
+        if (ImportResultsAdvancedDlg(advanced, importer))
+            return true;
+        if (advanced.switchRequested == 0)
+            return false;
+        CopyDialogPosition(basic, advanced);
+    }
+}
+
+void StoreImportOffset(const BaseFileCls& importer)
+{
+    ImportOffset.x = importer.offset[0];
+    ImportOffset.y = importer.offset[1];
+}
+
+void LimitToExtent(BaseFileCls& importer)
+{
+    std::memcpy(importer.importArea, importer.extent, sizeof(importer.importArea));
+}
+
+// The text and ASCII grid entries: choose, read, results (again while asked), place.
+template <typename Importer>
+void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
+                    bool (*read)(Importer&, bool*), bool (*place)(Importer&))
+{
+    Importer importer;
+    bool cancelled = false;
+    CommandMessage = 0;
+    if (!TakeFloorPlanStep())
+        return;
+    importer.kind = kind;
+    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MsgWrongTextExtension))
+        return;
+    CopyPointSettings(importer.pointSettings, settings.point);
+    read(importer, &cancelled);
+    if (cancelled)
+        return;
+    for (;;) {
+        LimitToExtent(importer);
+        if (!RunResultsDialogs(importer))
+            return;
+        StoreImportOffset(importer);
+        if (importer.importAgain == 0)
+            break;
+        importer.ClearReadData();
+        read(importer, &cancelled);
+        if (cancelled)
+            return;
+    }
+    if (!place(importer))
+        ShowMessage(MsgCreateError, AlertError);
+}
+
+// The result dialogs of the SOSI reads; false when the import stops.
+bool SosiResultsStep(SOSIFileCls& importer, bool withFilter)
+{
+    SosiAssembleObjects(importer);
+    SosiComputeExtents(importer);
+    LimitToExtent(importer);
+    SosiFindLocatorDatabases(importer);
+    ImportResultsRecord filter;
+    if (withFilter && !SosiResultsFilterDlg(filter, importer) && importer.importAgain == 0)
+        return false;
+    ImportResultsRecord results;
+    if (!SosiResultsDlg(results, importer) && importer.importAgain == 0)
+        return false;
+    StoreImportOffset(importer);
+    return true;
+}
+
+// Creates the elements; 43 only when an element failed and nothing was created, else the view
+// is zoomed to the result.
+void SosiCreateStep(SOSIFileCls& importer)
+{
+    bool created = false;
+    SosiCreateElements(importer, &created);
+    if (importer.elementFailed != 0 && !created)
+        ShowMessage(MsgCreateError, AlertError);
+    else
+        ACAPI_Automate(APICode("ZOOM"));
+}
+
+// The SOSI file choice and the first read, shared by the driver and the 2D import.
+bool SosiChooseAndRead(GlobalSettingsCls& settings, SOSIFileCls& importer, bool* cancelled,
+                       UInt8 worksheetNaming)
+{
+    if (!ChooseImportFile(importer, cancelled, AskSosiFiles, MsgWrongSosiExtension))
+        return false;
+    CopyPointSettings(importer.pointSettings, settings.point);
+    CopyConstraintSettings(importer.constraintSettings, settings.constraint);
+    importer.worksheetNaming = worksheetNaming;
+    SosiRead(importer, cancelled);
+    return !*cancelled;
+}
+
+bool FindLocatorPart(Int32* index)
+{
+    return FindLibPartOrAsk(LocatorPart, index, true, MV_String(""), LibPartObjects);
+}
+
+MV_String UndoText()
+{
+    return LoadResString(Int16(UndoTextsList + LanguageIndex), 2);
+}
+
+// Sets the parameter of that index in the handle to value; false when it has none.
+bool SetParamReal(API_AddParType** params, Int16 index, double value)
+{
+    if (params == nullptr || *params == nullptr)
+        return false;
+    const Int32 count = BMGetHandleSize(reinterpret_cast<GSHandle>(params)) /
+                        Int32(sizeof(API_AddParType));
+    if (index >= count)
+        return false;
+    (*params)[index].value.real = value;
+    return true;
+}
+
+// Edits the first selected locator; messages 10 and 43 on failures.
+void EditLocator(const API_Element& selected)
+{
+    LocatorRec record;
+    API_ElementMemo memo{};
+    if (ACAPI_Element_GetMemo(selected.header.guid, &memo, LocatorMemoMask) != NoError) {
+        ShowMessage(MsgFindError, AlertError);
+        return;
+    }
+    if (!ExchangeLocatorParams(memo.params, record, 0)) {
+        ShowMessage(MsgFindError, AlertError);
+    } else if (CoordinateLocatorDlg(record)) {
+        API_Element element = selected;
+        const bool written = ExchangeLocatorParams(memo.params, record, 1);
+        const GSErrCode err =
+            written ? ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+                return ChangeElementMemo(element, memo);
+            })
+                    : APIERR_GENERAL;
+        if (err != NoError)
+            ShowMessage(MsgCreateError, AlertError);
+    }
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
+// True when the project holds an object of the locator part.
+bool LocatorPlaced(Int32 locatorIndex)
+{
+    GSHandle guids = nullptr;
+    CollectFilteredGuids(&guids, API_ObjectID, nullptr);
+    bool found = false;
+    const Int32 count = guids != nullptr ? BMGetHandleSize(guids) / Int32(sizeof(API_Guid)) : 0;
+    for (Int32 i = 0; i < count && !found; ++i) {
+        API_Element element{};
+        element.header.guid = reinterpret_cast<API_Guid*>(*guids)[i];
+        found = ACAPI_Element_Get(&element) == NoError && element.object.libInd == locatorIndex;
+    }
+    if (guids != nullptr)
+        BMKillHandle(&guids);
+    return found;
+}
+
+// The locator's settings until the locator part is chosen; false when the import stops.
+bool AskLocatorSettings(Int32 locatorIndex, API_AddParType*** params)
+{
+    for (;;) {
+        Int32 chosen = locatorIndex;
+        const GSErrCode err = AskLibPartSettings(&chosen, params, API_ObjectID, 0, true);
+        if (err == APIERR_CANCEL)
+            return false;
+        if (err != NoError) {
+            ShowMessage(MsgFindError, AlertError);
+            return false;
+        }
+        if (chosen == locatorIndex)
+            return true;
+        ShowMessage(MsgNotLocator, AlertError);
+    }
+}
+
+// Places a new locator at a clicked point.
+void PlaceLocator(Int32 locatorIndex)
+{
+    if (LocatorPlaced(locatorIndex)) {
+        ShowMessage(MsgLocatorPlaced, AlertError);
+        return;
+    }
+    API_GridType grid{};
+    API_Element element{};
+    element.header.typeID = API_ObjectID;
+    API_ElementMemo defaults{};
+    API_AddParType** params = nullptr;
+    const bool read = ACAPI_Database(APICode("GGRI"), &grid) == NoError &&
+                      ACAPI_Element_GetDefaults(&element, &defaults) == NoError &&
+                      (params = GetLibPartDefaultParams(locatorIndex)) != nullptr;
+    ACAPI_DisposeElemMemoHdls(&defaults);
+    if (!read) {
+        ShowMessage(MsgFindError, AlertError);
+    } else if (AskLocatorSettings(locatorIndex, &params)) {
+        const MV_String prompt =
+            LoadResString(Int16(LocatorTextsList + LanguageIndex), LocatorPromptEntry);
+        const Int16 filter = grid.neighbourSnap != 0 ? 1 : PointFilterNone;
+        API_Coord3D point{};
+        API_Neig neig{};
+        GSErrCode err = APIERR_GENERAL;
+        while ((err = InputPoint(&point, &neig, prompt, nullptr, nullptr, nullptr, nullptr,
+                                 filter, nullptr, nullptr, true)) != NoError &&
+               err != APIERR_CANCEL)
+            ShowMessage(MsgPointError, AlertError);
+        if (err == NoError) {
+            element.object.libInd = locatorIndex;
+            element.object.pos = {point.x, point.y};
+            element.object.useObjPens = element.object.useObjLtypes =
+                element.object.useObjMaterials = true;
+            element.object.xRatio = element.object.yRatio = 1.0;
+            if (!SetParamReal(params, UsedByGlebixParam, 1.0)) {
+                ShowMessage(MsgFindError, AlertError);
+            } else {
+                API_ElementMemo memo{};
+                memo.params = params;
+                if (ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+                        return CreateElementSafe(&element, &memo, false);
+                    }) != NoError)
+                    ShowMessage(MsgCreateError, AlertError);
+            }
+        }
+    }
+    if (params != nullptr)
+        ACAPI_DisposeAddParHdl(&params);
+}
+
+}  // namespace
+
+void DoTextImport(GlobalSettingsCls& settings)
+{
+    RunPointImport<TextFileCls>(settings, Kind_Text, TextFileRead, PlaceTextFilePoints);
+}
+
+void DoAscImport(GlobalSettingsCls& settings)
+{
+    RunPointImport<ASCFile::ASCFileCls>(settings, Kind_AsciiGrid, ImportAscFile,
+                                        PlaceImportedPoints);
+}
+
+void DoDxfImport(GlobalSettingsCls& settings)
+{
+    DXFFileCls importer;
+    bool cancelled = false;
+    CommandMessage = 0;
+    if (!TakeFloorPlanStep())
+        return;
+    importer.kind = Kind_Dxf;
+    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MsgWrongDxfExtension))
+        return;
+    CopyPointSettings(importer.pointSettings, settings.point);
+    CopyConstraintSettings(importer.constraintSettings, settings.constraint);
+    if (!ReadDxfFile(importer, &cancelled, &CommandMessage)) {
+        if (CommandMessage != 0)
+            ShowMessage(MsgReadError, AlertError);
+        return;
+    }
+    if (!cancelled && !PlaceDxfElements(importer))
+        ShowMessage(MsgCreateError, AlertError);
+}
+
+void DoShapefileTerrain()
+{
+    ShpImportRec record;
+    ResetShapeImportData(record.reader);
+    ShpImportTerrain(record);
+    ResetShapeImportData(record.reader);
+}
+
+void DoShapefileObjects()
+{
+    ShpImportRec record;
+    ResetShapeImportData(record.reader);
+    ShpImportObjects(record);
+    ResetShapeImportData(record.reader);
+}
+
+void DoShapefileImport(GlobalSettingsCls& /*settings*/)
+{
+    Int16 choice = 1;
+    if (!ShapeImportChoiceDlg(&choice))
+        return;
+    if (choice == 1)
+        DoShapefileTerrain();
+    else
+        DoShapefileObjects();
+}
+
+void DoSOSIImport(GlobalSettingsCls& settings)
+{
+    Int16 choice = 1;
+    if (SosiImportStepsDlg(&choice))
+        DoSOSIImportDriver(settings, Int32(choice) - 1);
+}
+
+void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode)
+{
+    SOSIFileCls importer;
+    bool cancelled = false;
+    Int32 objectIndex = -1;
+    Int32 locatorIndex = -1;
+    if (mode == 1 &&
+        !FindLibPartOrAsk(SosiObjectPart, &objectIndex, true, MV_String(""), LibPartObjects))
+        return;
+    if ((mode == 0 || mode == 1) && !FindLocatorPart(&locatorIndex))
+        return;
+    importer.objectPartIndex = objectIndex;
+    importer.locatorPartIndex = locatorIndex;
+    importer.kind = Kind_Sosi;
+    importer.mode = mode;
+    importer.addToWorksheet = 1;
+    if (!TakeFloorPlanStep() || !SosiChooseAndRead(settings, importer, &cancelled, 1))
+        return;
+    for (;;) {
+        if (!SosiResultsStep(importer, mode == 0))
+            return;
+        if (importer.importAgain == 0)
+            break;
+        importer.ClearData();
+        SosiRead(importer, &cancelled);
+        if (cancelled)
+            return;
+    }
+    if (mode == 1 && (!AskCurveSegmentation(importer) || !SosiAskObjectSettings(importer)))
+        return;
+    if (mode == 0)
+        SosiFilterContourLines(importer);
+    SosiCreateStep(importer);
+}
+
+void DoSOSIImport2D(GlobalSettingsCls& settings)
+{
+    SOSIFileCls importer;
+    bool cancelled = false;
+    importer.kind = Kind_Sosi;
+    importer.mode = 2;
+    importer.addToWorksheet = 1;
+    if (!SosiChooseAndRead(settings, importer, &cancelled, 0))
+        return;
+    while (!cancelled) {
+        if (!SosiResultsStep(importer, false))
+            return;
+        if (importer.importAgain == 0) {
+            SosiCreateStep(importer);
+            return;
+        }
+        importer.ClearData();
+        SosiRead(importer, &cancelled);
+    }
+}
+
+void DoSOSILocator(GlobalSettingsCls& /*settings*/)
+{
+    if (!IsWorksheetWindowCurrent())
+        return;
+    Int32 locatorIndex = -1;
+    if (!FindLocatorPart(&locatorIndex))
+        return;
+    MV_List<API_Element> selected;
+    if (!CollectElements(selected, true, API_ObjectID, true, true, locatorIndex)) {
+        ShowMessage(MsgFindError, AlertError);
+        return;
+    }
+    if (selected.count > 0)
+        EditLocator(selected[0]);
+    else
+        PlaceLocator(locatorIndex);
+}
+
+void ResetShapeImportData(ShpReaderRec& reader)
+{
+    reader.path = MV_String("");
+    reader.channel = nullptr;
+    reader.readPosition = 0;
+    std::memset(reader.fileHeader, 0, sizeof(reader.fileHeader));
+    std::memset(reader.recordHeader, 0, sizeof(reader.recordHeader));
+    for (MV_List<ShpShape>* list :
+         {&reader.points, &reader.polylines, &reader.polygons, &reader.multipoints,
+          &reader.pointsZ, &reader.polylinesZ, &reader.polygonsZ, &reader.multipointsZ,
+          &reader.pointsM, &reader.polylinesM, &reader.polygonsM, &reader.multipointsM,
+          &reader.multipatches})
+        list->Clear();
+}

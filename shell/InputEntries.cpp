@@ -1,11 +1,246 @@
 // shell/InputEntries.cpp - the entries of the input sub-palette.
+//
+// Transform mesh, survey points, constraints, outline, terrain, contour lines, slope ranges and
+// the text export: each decides by the selection and the project which operation of the
+// terrain model or the survey data export runs, and shows its result. They follow the steps of
+// CommandEntries.cpp.
 #include "CommandEntries.h"
 
-void DoTransformMesh(GlobalSettingsCls& /*settings*/) {}
-void DoSurveyPoint(GlobalSettingsCls& /*settings*/) {}
-void DoConstraintCommand(GlobalSettingsCls& /*settings*/) {}
-void DoOutline(GlobalSettingsCls& /*settings*/) {}
-void DoTerrainMesh(GlobalSettingsCls& /*settings*/) {}
-void DoContourLinesCommand(GlobalSettingsCls& /*settings*/) {}
-void DoSlopeRangeCommand(GlobalSettingsCls& /*settings*/) {}
-void DoTextExport(GlobalSettingsCls& /*settings*/) {}
+#include "PendingTools.h"
+
+#include "api/ElementCalls.h"
+#include "api/HostCalls.h"
+
+#include "common/Language.h"
+#include "common/ResString.h"
+#include "dialogs/Alerts.h"
+#include "model/Collection.h"
+#include "model/ElemTag.h"
+#include "terrain/ContourLineCls.h"
+#include "terrain/SlopeRangeCls.h"
+
+namespace {
+
+constexpr Int32 MessageNoTxtExtension = 4;
+constexpr Int32 MessageFileNotCreated = 7;
+constexpr Int32 MessageFindError = 10;
+constexpr Int32 MessageSeveralOutlines = 17;
+constexpr Int32 MessageNoConditions = 52;
+constexpr Int16 AlertTerrainExists = 34;
+constexpr Int16 InformationAlert = -3;
+constexpr Int16 ImportTextList = 32540;
+constexpr Int16 ExportCompleteEntry = 231;
+
+// Whether the host has groups suspended ('ISSG'); false when it cannot say.
+bool GroupsSuspended()
+{
+    bool suspended = false;
+    return ACAPI_Environment(APICode("ISSG"), &suspended) == NoError && suspended;
+}
+
+// Suspends groups, or lifts the suspension ('SUSP' on no elements).
+void SwitchGroupSuspension() { ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr); }
+
+// The result of the contour-lines command once groups are suspended.
+Int32 RunContourLines(GlobalSettingsCls& settings, ContourLineCls& tool,
+                      const MV_List<API_Element>& terrains)
+{
+    if (terrains.count > 0) {
+        ClearSelection();
+        return tool.DoContourLinesForTerrain(terrains[0]);
+    }
+    MV_List<API_Element> points;
+    MV_List<API_Element> lines;
+    MV_List<MV_Segment2D> segments;
+    MV_List<API_Elem_Head> heads;
+    if (!CollectSelectedTaggedElements(ElemKindPoint, API_HotspotID, true, true, points) ||
+        !CollectSelectedTaggedElements(ElemKindBreakLine, API_LineID, true, true, lines) ||
+        !CurvesToPointChains(true, true, segments, heads))
+        return MessageFindError;
+    if (segments.count > 0 && points.count >= 1 && lines.count >= 1) {
+        settings.EditedEntityCount = points.count + lines.count;
+        return tool.DoContourAltitudeEdit(points, lines);
+    }
+    if (segments.count > 0 && points.count == 0 && lines.count == 0)
+        return tool.DoContourAltitudeFromCurves(segments, heads);
+    tool.EditDefaultContourSettings();
+    return 0;
+}
+
+}  // namespace
+
+void DoTransformMesh(GlobalSettingsCls& settings)
+{
+    TerrainWorkRec work;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains) || terrains.count > 0)
+        return;
+    MV_List<API_Element> meshes;
+    if (!CollectSelectedOfType(API_MeshID, false, meshes))
+        return;
+    if (meshes.count == 1)
+        ShowCommandMessage(TerrainConvertHostMesh(work, meshes[0], 0, 1));
+}
+
+void DoSurveyPoint(GlobalSettingsCls& settings)
+{
+    PointSettings record;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> points;
+    if (!CollectSelectedOfKind(ElemKindPoint, API_HotspotID, points))
+        return;
+    if (points.count == 0) {
+        ClearSelection();
+        ShowCommandMessage(InputSurveyPoints(record));
+        return;
+    }
+    settings.EditedEntityCount = points.count;
+    ShowCommandMessage(EditSurveyPoints(record, points));
+}
+
+void DoConstraintCommand(GlobalSettingsCls& settings)
+{
+    ConstraintSettings record;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> lines;
+    if (!CollectSelectedOfKind(ElemKindBreakLine, API_LineID, lines))
+        return;
+    if (lines.count == 0) {
+        ClearSelection();
+        ShowCommandMessage(DoConstraint(record));
+        return;
+    }
+    settings.EditedEntityCount = lines.count;
+    ShowCommandMessage(DoConstraintFromElements(record, lines));
+}
+
+void DoOutline(GlobalSettingsCls& settings)
+{
+    OutlineCls outline;
+    BeginCommandEntry(settings);
+    if (!CommandFloorPlanStep())
+        return;
+    MV_List<API_Elem_Head> terrains;
+    if (!CollectTaggedElemHeads(ElemKindTerrain, API_MeshID, true, terrains)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (terrains.count > 0) {
+        ShowCommandAlert(AlertTerrainExists);
+        return;
+    }
+    MV_List<API_Elem_Head> hatches;
+    if (!CollectSelectedElemHeads(hatches, true, API_HatchID, true, false, -1)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (hatches.count >= 2) {
+        ShowCommandMessage(MessageSeveralOutlines);
+        return;
+    }
+    if (hatches.count == 0) {
+        ShowCommandMessage(InputOutline(outline));
+        return;
+    }
+    ElemInfo info;
+    if (ReadElemTagDirect(info, ElemKindOutline, hatches[0])) {
+        settings.EditedEntityCount = 1;
+        ShowCommandMessage(EditOutline(outline, hatches[0]));
+    } else {
+        ShowCommandMessage(OutlineFromElement(outline, hatches[0]));
+    }
+}
+
+void DoTerrainMesh(GlobalSettingsCls& settings)
+{
+    TerrainWorkRec work;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> terrains;
+    MV_List<API_Element> outlines;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (!CollectTaggedElements(ElemKindOutline, API_HatchID, true, outlines)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (terrains.count >= 1) {
+        settings.EditedEntityCount = terrains.count;
+        ShowCommandMessage(EditTerrain(work, terrains));
+    } else if (outlines.count >= 1) {
+        ShowCommandMessage(TerrainFromHatches(work, outlines[0]));
+    } else {
+        EditDefaultTerrainSettings(work);
+    }
+}
+
+void DoContourLinesCommand(GlobalSettingsCls& settings)
+{
+    ContourLineCls tool;
+    BeginCommandEntry(settings);
+    if (!CommandFloorPlanStep())
+        return;
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    const bool suspendedBefore = GroupsSuspended();
+    if (!suspendedBefore)
+        SwitchGroupSuspension();
+    CommandMessage = RunContourLines(settings, tool, terrains);
+    if (!suspendedBefore)
+        SwitchGroupSuspension();
+    ShowCommandMessage(CommandMessage);
+}
+
+void DoSlopeRangeCommand(GlobalSettingsCls& settings)
+{
+    SlopeRangeCls tool;
+    BeginCommandEntry(settings);
+    MV_List<API_Element> ranges;
+    if (!CollectTaggedElements(ElemKindSlopeRange, API_ObjectID, true, ranges)) {
+        ShowCommandMessage(MessageFindError);
+        return;
+    }
+    if (ranges.count >= 1) {
+        settings.EditedEntityCount = ranges.count;
+        ShowCommandMessage(tool.UpdateSlopeRangeObjects(ranges));
+        return;
+    }
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (terrains.count == 0)
+        tool.EditDefaultSlopeRangeSettings();
+    else
+        ShowCommandMessage(tool.DoSlopeRange(terrains));
+}
+
+void DoTextExport(GlobalSettingsCls& settings)
+{
+    TextExportRec record;
+    BeginCommandEntry(settings);
+    if (!CommandFloorPlanStep())
+        return;
+    MV_List<API_Element> terrains;
+    if (!CollectProjectTerrains(terrains))
+        return;
+    if (terrains.count != 1) {
+        ShowCommandMessage(MessageNoConditions);
+        return;
+    }
+    ClearSelection();
+    bool cancelled = false;
+    while (!AskSaveTextFile(record, cancelled))
+        ShowCommandMessage(MessageNoTxtExtension);
+    if (cancelled)
+        return;
+    if (!ExportMeshToText(record, terrains[0], cancelled)) {
+        ShowCommandMessage(MessageFileNotCreated);
+        return;
+    }
+    if (cancelled)
+        return;
+    ShowAlertBox(InformationAlert, MV_String("", MV_EncodingSystem),
+                 LoadResString(Int16(ImportTextList + LanguageIndex), ExportCompleteEntry),
+                 MV_String("", MV_EncodingSystem));
+}

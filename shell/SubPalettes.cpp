@@ -11,6 +11,7 @@
 #include "api/DialogCalls.h"
 #include "api/HostCalls.h"
 
+#include "common/InfoDialog.h"
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
@@ -34,9 +35,9 @@ constexpr Int16 UnknownDocumentText = 163;
 // The manual of the current language, version 1.1; a failure is reported to the user.
 void OpenManualButton()
 {
-    const MV_String failure = LoadResString(Int16(ManualTextsList + LanguageIndex),
-                                            UnknownDocumentText);
-    (void)failure;
+    OpenManual(MV_String("Glebixon", MV_EncodingSystem), 1, 1,
+               LoadResString(Int16(ManualTextsList + LanguageIndex), UnknownDocumentText),
+               MV_String(": ", MV_EncodingSystem));
 }
 
 using Entry = void (*)(GlobalSettingsCls& settings);

@@ -1,8 +1,7 @@
 // shell/ToolPalette.cpp - the tool palette: opening, menu texts, window kinds, clicks, pictures.
 //
 // Standing in until their owners are built: Compute all of Data update, the
-// tracking of item 8, and the library lookup of the pictures (common/LibPartLookup). Loading the
-// settings into GlobalSettings stands in until the preferences file is read.
+// tracking of item 8, and the library lookup of the pictures (common/LibPartLookup).
 #include "ToolPalette.h"
 
 #include "common/HostWindows.h"
@@ -13,6 +12,7 @@
 #include "EntryPoints.h"
 #include "GlobalSettings.h"
 #include "LibraryFolder.h"
+#include "Preferences.h"
 #include "SubPalettes.h"
 #include "api/HostCalls.h"
 
@@ -48,9 +48,6 @@ constexpr char ProductVersion[] =
 #else
     "Glebixon 1.1.3.1001 (AC220) 13/05/2019";
 #endif
-
-// The preferences' load of every section into the settings object.
-void LoadSettings(GlobalSettingsCls& /*settings*/) {}
 
 // Data update and the Show Coordinates command.
 void DoComputeAll(GlobalSettingsCls& /*settings*/) {}

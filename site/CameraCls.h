@@ -13,4 +13,7 @@ public:
 
     CameraCls();
     ~CameraCls() override;
+
+    // Tool operation (message number).
+    Int32 DoCamera(const API_Element& polyline, const API_Element& terrain);
 };

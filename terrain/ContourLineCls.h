@@ -9,6 +9,8 @@
 
 #include "model/SettingsRecords.h"
 
+struct MV_Segment2D;
+
 class ContourLineCls : public BaseCls {
 public:
     ContourSettings settings;
@@ -20,4 +22,12 @@ public:
     Int16 loadedGradient = 0;
     bool showsContourLines = false;
     API_Guid placedGuid = {};
+
+    // Tool operations (message numbers).
+    Int32 DoContourLinesForTerrain(const API_Element& terrain);
+    Int32 DoContourAltitudeEdit(const MV_List<API_Element>& points,
+                                const MV_List<API_Element>& lines);
+    Int32 DoContourAltitudeFromCurves(const MV_List<MV_Segment2D>& chains,
+                                      const MV_List<API_Elem_Head>& heads);
+    void EditDefaultContourSettings();
 };

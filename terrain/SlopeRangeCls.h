@@ -11,4 +11,9 @@ public:
     UInt8 changed[25] = {};       // one per settings index 0 to 24
 
     SlopeRangeCls();
+
+    // Tool operations (message numbers).
+    Int32 UpdateSlopeRangeObjects(const MV_List<API_Element>& objects);
+    Int32 DoSlopeRange(const MV_List<API_Element>& terrains);
+    void EditDefaultSlopeRangeSettings();
 };

@@ -585,12 +585,15 @@ struct API_PenType {
     double blue;
     double width;
 };
+// Flag 2 of a line type's header flags: its sizes are given at its defining scale.
+constexpr Int16 APILine_ScaledFlag = 0x0002;
 struct API_LinetypeType {
     API_Attr_Head head;
     Int32 kind;  // 0 solid, 1 dashed, 2 symbol
-    Int32 reserved;
+    Int32 itemCount;  // dash pairs (kind 1) or line items (kind 2) of the definition
     double period;
     double height;
+    double defineScale;  // the plan scale the sizes are given at (with APILine_ScaledFlag)
 };
 struct API_MaterialType {
     API_Attr_Head head;
@@ -609,6 +612,34 @@ union API_Attribute {
     UInt8 bytes[1376];
 };
 static_assert(sizeof(API_Attribute) == 1376, "attribute record is 1376 bytes");
+
+// A line type's definition, as ACAPI_Attribute_GetDef hands it out: a handle of API_LineDash
+// records for a dashed type, of API_LineItem records for a symbol type, null otherwise. The
+// attribute's itemCount says how many records the handle holds.
+struct API_LineDash {  // one dash and the gap after it
+    double dash;
+    double gap;
+};
+// Item kinds of a symbol line type: 1 a tick across the axis at the position, 2 a dot on the
+// axis at the position, 3 a stretch of the axis from the position, 4 a dot at begin, 5 and 6 a
+// stretch from begin along the axis, 7 a segment from begin to end, 8 a full circle around
+// begin, 9 an arc around begin from the begin to the end angle (radians).
+struct API_LineItem {
+    Int32 kind;
+    Int32 reserved;
+    double position;
+    double length;
+    API_Coord begin;
+    API_Coord end;
+    double radius;
+    double beginAngle;
+    double endAngle;
+};
+static_assert(sizeof(API_LineItem) == 80, "line item is 80 bytes");
+struct API_AttributeDef {
+    GSHandle dashes;
+    GSHandle items;
+};
 
 // --- 2D shape primitives ----------------------------------------------------------------------
 
@@ -772,9 +803,15 @@ enum HostElementSlot : Int32 {
     Slot_Attribute_Modify,
     Slot_Attribute_Delete,
     Slot_Element_ShapePrims,
+    Slot_Attribute_GetDef,
+    Slot_DisposeAttrDefsHdls,
+    Slot_Element_Tool,
     Slot_ElementsEnd
 };
 static_assert(Slot_ElementsEnd <= 300, "element and project slots are 100 to 299");
+// Element numbers of projects written by earlier versions: a slot apart from the list above.
+constexpr Int32 Slot_HostGuidFromIndex = 200;
+static_assert(Slot_ElementsEnd <= Slot_HostGuidFromIndex, "the element list stays below 200");
 
 // The selection; the reference handle (API_Neig records, one per counted element: editable ones
 // only with onlyEditable) belongs to the caller. APIERR_NOSEL when nothing is selected.
@@ -856,10 +893,24 @@ using HostProc_Attribute_Search = GSErrCode (*)(API_Token, API_Attr_Head* head);
 using HostProc_Attribute_Create = GSErrCode (*)(API_Token, API_Attribute* attribute, void* defs);
 using HostProc_Attribute_Modify = GSErrCode (*)(API_Token, API_Attribute* attribute, void* defs);
 using HostProc_Attribute_Delete = GSErrCode (*)(API_Token, const API_Attr_Head* head);
+// The definition of the attribute (line types only) as new handles owned by the caller; the
+// definition is zeroed first.
+using HostProc_Attribute_GetDef = GSErrCode (*)(API_Token, Int16 typeID, Int16 index,
+                                                API_AttributeDef* defs);
+// Releases the definition's handles and nulls them.
+using HostProc_DisposeAttrDefsHdls = GSErrCode (*)(API_Token, API_AttributeDef* defs);
 // Streams the 2D shape of the element head->guid to proc, in drawing order; the callback's
 // first answer other than NoError ends the stream and is returned.
 using HostProc_Element_ShapePrims = GSErrCode (*)(API_Token, const API_Elem_Head* head,
                                                   APIShapePrimsProc proc);
+// A tool command on the elements. 'SUSP' with no elements switches the suspension of groups,
+// which ACAPI_Environment 'ISSG' reports (par1 a bool); other commands: APIERR_BADPARS.
+using HostProc_Element_Tool = GSErrCode (*)(API_Token, const API_Elem_Head* heads, Int32 count,
+                                            Int32 command, void* pars);
+// The GUID of the element that had the running number index in the database whose identifier
+// ('GDAT') is reference; APIERR_BADID (null GUID) when that database knows no such number.
+using HostProc_HostGuidFromIndex = GSErrCode (*)(API_Token, const API_Guid* reference,
+                                                 Int32 index, API_Guid* guid);
 
 // --- the host's own settings dialogs (ACAPI_Interface) -----------------------------------------
 

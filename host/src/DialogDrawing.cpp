@@ -84,6 +84,13 @@ void CloseDrawContext(void* context)
     delete c;
 }
 
+void DrawIntoItem(Int16 dialId, Int16 item, const std::function<void(void* context)>& draw)
+{
+    void* context = OpenDrawContext(dialId, item);
+    draw(context);
+    CloseDrawContext(context);
+}
+
 std::vector<std::string> DrawnOperations(Int16 dialId, Int16 item)
 {
     return DrawnCellOperations(dialId, item, 0, 0);

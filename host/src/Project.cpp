@@ -1079,6 +1079,8 @@ GSErrCode ElementAttachObserver(API_Token token, const API_Guid* guid, UInt32 /*
 
 GSErrCode ProjectEnvironment(Int32 code, void* par1, void* par2)
 {
+    if (GSErrCode served = NoError; GroupEnvironment(code, par1, &served))
+        return served;
     return StoryEnvironment(code, par1, par2);
 }
 
@@ -1106,6 +1108,8 @@ void FillProjectSlots(std::vector<void*>& table)
     FillAttributeSlots(table);
     FillUndoSlots(table);
     FillNotifySlots(table);
+    FillLegacySlots(table);
+    FillGroupSlots(table);
 }
 
 // --- the control surface -----------------------------------------------------------------------

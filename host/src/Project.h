@@ -152,6 +152,7 @@ struct ProjectState {
     UInt64 nextStamp = 1;
     std::map<Int16, ToolDefault> defaults;
     API_ToolBoxItem toolbox{};
+    bool groupsSuspended = false;
     std::vector<API_StoryType> stories;
     Int16 currentStory = 0;
     std::map<std::u16string, StoredModuleData> moduleData;
@@ -166,6 +167,10 @@ struct ProjectState {
 };
 
 ProjectState& Project();
+
+// The suspension of groups (Groups.cpp): the element tool's slot and 'ISSG'.
+void FillGroupSlots(std::vector<void*>& table);
+bool GroupEnvironment(Int32 code, void* par1, GSErrCode* result);
 
 // A fresh project: floor plan with its identifier, stories, attribute tables, tool defaults.
 void InitProject(ProjectState& project);
@@ -218,6 +223,21 @@ void FillNotifySlots(std::vector<void*>& table);
 void ApplyElementMask(API_Element& target, const API_Element& source, const API_Element* mask);
 // Offsets of the polygon counts in a type's record, or -1 for types without a polygon.
 Int32 PolygonOffset(Int16 typeID);
+
+// Running element numbers of a project of an earlier version: number -> GUID, valid with the
+// floor plan's identifier as reference (ProjectLegacy.cpp).
+struct ElementNumbers {
+    API_Guid database = APINULLGuid;
+    std::map<Int32, API_Guid> guids;
+};
+// Expands the compact element entries of a project file's text in place and gathers the
+// elements' numbers; older tells whether the file announces an earlier version. False with a
+// message when an entry is bad.
+bool ExpandProjectEntries(std::string& text, ElementNumbers* numbers, bool* older,
+                          std::string* error);
+// What HostGuidFromIndex answers from now on.
+void UseElementNumbers(ElementNumbers numbers);
+void FillLegacySlots(std::vector<void*>& table);
 
 // The project as JSON text, and back (ProjectFile.cpp).
 std::string ProjectToJson(const ProjectState& project);

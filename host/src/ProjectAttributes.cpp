@@ -1,7 +1,8 @@
 // host/src/ProjectAttributes.cpp - attributes, stories, tool defaults and module data.
 //
 // A new project has the attribute tables the add-on's defaults point into (pens 1-255, line
-// types 1-64, fills 1-80, materials 1-100, building materials 1-20, a few fonts, one layer),
+// types 1-64: 1 solid, 4 and 5 dashed, 64 a symbol type, the others solid without a
+// definition; fills 1-80, materials 1-100, building materials 1-20, a few fonts, one layer),
 // stories 0 and 1, and tool defaults per element type. Attributes are part of the undoable model:
 // creating, modifying and deleting one needs an open step. Module data is kept per name and is
 // not undone.
@@ -11,6 +12,7 @@
 #include "Host.h"
 
 #include <cstring>
+#include <vector>
 
 namespace StandIn {
 
@@ -177,6 +179,93 @@ GSErrCode AttributeDelete(API_Token token, const API_Attr_Head* head)
     return NoError;
 }
 
+// --- line-type definitions --------------------------------------------------------------------
+
+// The line types that have a definition of their own; every other one is solid.
+struct LineTypeDefinition {
+    Int16 index;
+    const char* name;
+    Int32 kind;
+    double period;
+    double height;
+    std::vector<API_LineDash> dashes;
+    std::vector<API_LineItem> items;
+};
+
+API_LineItem Item(Int32 kind, double position, double length, API_Coord begin, API_Coord end,
+                  double radius = 0.0, double beginAngle = 0.0, double endAngle = 0.0)
+{
+    return API_LineItem{kind, 0, position, length, begin, end, radius, beginAngle, endAngle};
+}
+
+const std::vector<LineTypeDefinition>& LineTypeDefinitions()
+{
+    static const std::vector<LineTypeDefinition> definitions = {
+        {1, "Solid Line", 0, 0.0, 0.0, {}, {}},
+        {4, "Dashed", 1, 1.5, 0.0, {{1.0, 0.5}}, {}},
+        {5, "Dash Dot", 1, 3.0, 0.0, {{2.0, 0.5}, {0.0, 0.5}}, {}},
+        {64, "Fence", 2, 4.0, 1.0,
+         {},
+         {Item(7, 0.0, 0.0, {0.0, 0.0}, {3.0, 0.0}), Item(1, 3.0, 0.0, {0, 0}, {0, 0}),
+          Item(9, 0.0, 0.0, {3.5, 0.0}, {0, 0}, 0.5, 0.0, 3.14159265358979)}},
+    };
+    return definitions;
+}
+
+void ApplyLineTypeDefinitions(ProjectModel& model)
+{
+    for (const LineTypeDefinition& def : LineTypeDefinitions()) {
+        API_LinetypeType& type = model.attributes[API_LinetypeID][size_t(def.index) - 1]->linetype;
+        std::strncpy(type.head.name, def.name, sizeof(type.head.name) - 1);
+        type.kind = def.kind;
+        type.period = def.period;
+        type.height = def.height;
+        type.itemCount = Int32(def.kind == 1 ? def.dashes.size() : def.items.size());
+    }
+}
+
+template <typename Record>
+GSHandle RecordsHandle(const std::vector<Record>& records)
+{
+    GSHandle handle = BMAllocateHandle(Int32(records.size() * sizeof(Record)), 0, 0);
+    if (handle != nullptr && !records.empty())
+        std::memcpy(*handle, records.data(), records.size() * sizeof(Record));
+    return handle;
+}
+
+GSErrCode AttributeGetDef(API_Token token, Int16 typeID, Int16 index, API_AttributeDef* defs)
+{
+    if (!TokenIsValid(token))
+        return APIERR_GENERAL;
+    if (defs == nullptr || typeID != API_LinetypeID)
+        return APIERR_BADPARS;
+    *defs = API_AttributeDef{};
+    if (FindAttribute(typeID, index, nullptr) == nullptr)
+        return APIERR_BADINDEX;
+    for (const LineTypeDefinition& def : LineTypeDefinitions()) {
+        if (def.index != index)
+            continue;
+        if (def.kind == 1)
+            defs->dashes = RecordsHandle(def.dashes);
+        else if (def.kind == 2)
+            defs->items = RecordsHandle(def.items);
+        if (def.kind != 0 && defs->dashes == nullptr && defs->items == nullptr)
+            return APIERR_GENERAL;
+    }
+    return NoError;
+}
+
+GSErrCode DisposeAttrDefsHdls(API_Token token, API_AttributeDef* defs)
+{
+    if (!TokenIsValid(token))
+        return APIERR_GENERAL;
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    BMKillHandle(&defs->dashes);
+    BMKillHandle(&defs->items);
+    return NoError;
+}
+
 // --- module data -------------------------------------------------------------------------------
 
 std::u16string Name(const GS::UniChar* name)
@@ -247,7 +336,7 @@ void InitAttributes(ProjectModel& model)
     Int16 index = 1;
     for (const char* font : kFonts)
         model.attributes[API_FontID].push_back(NewAttribute(API_FontID, index++, font));
-    std::strcpy(model.attributes[API_LinetypeID][0]->header.name, "Solid Line");
+    ApplyLineTypeDefinitions(model);
 }
 
 void InitStories(ProjectState& project)
@@ -375,6 +464,8 @@ void FillAttributeSlots(std::vector<void*>& table)
     FillSlot(table, Slot_Attribute_Create, AttributeCreate);
     FillSlot(table, Slot_Attribute_Modify, AttributeModify);
     FillSlot(table, Slot_Attribute_Delete, AttributeDelete);
+    FillSlot(table, Slot_Attribute_GetDef, AttributeGetDef);
+    FillSlot(table, Slot_DisposeAttrDefsHdls, DisposeAttrDefsHdls);
     FillSlot(table, Slot_ModulData_Store, ModulDataStore);
     FillSlot(table, Slot_ModulData_Get, ModulDataGet);
     FillSlot(table, Slot_ModulData_Delete, ModulDataDelete);

@@ -356,8 +356,12 @@ bool OpenProjectFile(const std::string& path, std::string* error)
         return *error = "cannot open " + path, false;
     std::stringstream text;
     text << in.rdbuf();
+    std::string content = text.str();
+    ElementNumbers numbers;
+    bool older = false;
     ProjectState read;
-    if (!ProjectFromJson(text.str(), &read, error)) {
+    if (!ExpandProjectEntries(content, &numbers, &older, error) ||
+        !ProjectFromJson(content, &read, error)) {
         *error = path + ": " + *error;
         return false;
     }
@@ -371,7 +375,11 @@ bool OpenProjectFile(const std::string& path, std::string* error)
     project.lastProjectEvents = std::move(events);
     SetEmbeddedLibraryFiles(EmbeddedLibraryOf(text.str()));
     FrontFloorPlan();
+    UseElementNumbers(std::move(numbers));
     SendProjectEvent(APINotify_Open);
+    // A project of an earlier version is converted once it is open.
+    if (older)
+        SendProjectEvent(APINotify_ConvertUnId);
     return true;
 }
 

@@ -31,6 +31,7 @@
 
 #include "HostTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,9 @@ std::string MenuItemText(Int16 listId, Int32 item);
 std::vector<std::string> DrawnOperations(Int16 dialId, Int16 item);
 // The same for a list cell (row and field from 1).
 std::vector<std::string> DrawnCellOperations(Int16 dialId, Int16 item, Int16 row, Int16 field);
+// Runs draw on a fresh recording context of that user item, as an update message of it would,
+// then ends the context; read the operations with DrawnOperations.
+void DrawIntoItem(Int16 dialId, Int16 item, const std::function<void(void* context)>& draw);
 
 // --- images (for tests and scenario fixtures) ---
 

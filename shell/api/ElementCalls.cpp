@@ -156,7 +156,22 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head* head)
     return Call<HostProc_Attribute_Delete>(Slot_Attribute_Delete, head);
 }
 
+GSErrCode ACAPI_Attribute_GetDef(Int16 typeID, Int16 index, API_AttributeDef* defs)
+{
+    return Call<HostProc_Attribute_GetDef>(Slot_Attribute_GetDef, typeID, index, defs);
+}
+
+GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs)
+{
+    return Call<HostProc_DisposeAttrDefsHdls>(Slot_DisposeAttrDefsHdls, defs);
+}
+
 GSErrCode ACAPI_Element_ShapePrims(const API_Elem_Head& head, APIShapePrimsProc proc)
 {
     return Call<HostProc_Element_ShapePrims>(Slot_Element_ShapePrims, &head, proc);
+}
+
+GSErrCode ACAPI_Element_Tool(const API_Elem_Head* heads, Int32 count, Int32 command, void* pars)
+{
+    return Call<HostProc_Element_Tool>(Slot_Element_Tool, heads, count, command, pars);
 }

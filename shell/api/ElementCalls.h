@@ -54,6 +54,12 @@ GSErrCode ACAPI_Attribute_Search(API_Attr_Head* head);
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, void* defs = nullptr);
 GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, void* defs = nullptr);
 GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head* head);
+// A line type's definition as new handles; release them with ACAPI_DisposeAttrDefsHdls.
+GSErrCode ACAPI_Attribute_GetDef(Int16 typeID, Int16 index, API_AttributeDef* defs);
+GSErrCode ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs);
 
 // Streams the element's 2D shape to proc (HostElements.h: the primitives and their parameters).
 GSErrCode ACAPI_Element_ShapePrims(const API_Elem_Head& head, APIShapePrimsProc proc);
+// A tool command on the elements ('SUSP' on none: groups suspended or in effect again).
+GSErrCode ACAPI_Element_Tool(const API_Elem_Head* heads, Int32 count, Int32 command,
+                             void* pars);

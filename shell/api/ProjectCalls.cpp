@@ -40,3 +40,12 @@ GSErrCode ACAPI_ModulData_Delete(const GS::UniChar* name)
     auto proc = HostInterface::SlotProc<HostProc_ModulData_Delete>(Slot_ModulData_Delete);
     return proc ? proc(HostInterface::Token(), name) : APIERR_MISSINGFUNCTION;
 }
+
+API_Guid HostGuidFromIndex(const API_Guid& reference, Int32 index)
+{
+    API_Guid guid = APINULLGuid;
+    auto proc = HostInterface::SlotProc<HostProc_HostGuidFromIndex>(Slot_HostGuidFromIndex);
+    if (proc == nullptr || proc(HostInterface::Token(), &reference, index, &guid) != NoError)
+        return APINULLGuid;
+    return guid;
+}

@@ -1,4 +1,5 @@
-// shell/api/ProjectCalls.h - host calls on the project as a whole: undo steps, module data.
+// shell/api/ProjectCalls.h - host calls on the project as a whole: undo steps, module data,
+// element numbers of earlier versions.
 #pragma once
 
 #include "HostElements.h"
@@ -16,3 +17,7 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniChar* undoText,
 GSErrCode ACAPI_ModulData_Store(const API_ModulData* info, const GS::UniChar* name);
 GSErrCode ACAPI_ModulData_Get(API_ModulData* info, const GS::UniChar* name);
 GSErrCode ACAPI_ModulData_Delete(const GS::UniChar* name);
+
+// The GUID of the element that had the running number index in the database whose identifier
+// ('GDAT') is reference; the null GUID when the host knows no such element.
+API_Guid HostGuidFromIndex(const API_Guid& reference, Int32 index);

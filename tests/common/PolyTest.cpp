@@ -98,11 +98,12 @@ TEST(PolyTest, AreaAndOrientation)
     ccw.SetOrientation(0);
     EXPECT_TRUE(ccw.clockwise);
     // An open polygon counts only its edges and is reversed entirely.
-    MV_Poly open = Closed({{0, 0}, {1, 0}, {1, 1}});
+    MV_Poly open = Closed({{0, 0}, {1, 1}, {2, 0}});
     open.edgeArcs.RemoveLast();
-    EXPECT_DOUBLE_EQ(open.GetArea(), -0.5);
-    open.SetOrientation(1);
-    EXPECT_TRUE(SamePts(Vertices(open), {{1, 1}, {1, 0}, {0, 0}}));
+    EXPECT_DOUBLE_EQ(open.GetArea(), 1.0);
+    open.SetOrientation(2);
+    EXPECT_TRUE(SamePts(Vertices(open), {{2, 0}, {1, 1}, {0, 0}}));
+    EXPECT_FALSE(open.clockwise);
     EXPECT_EQ(MV_Poly().GetArea(), 0.0);
 }
 
@@ -207,7 +208,7 @@ TEST(PolyTest, Validity)
     broken.edgeArcs.RemoveLast();
     broken.edgeArcs.RemoveLast();
     struct Case {
-        const MV_Poly& poly;
+        MV_Poly poly;
         bool valid, closed;
     } const cases[] = {
         {Circle(), true, true},   {twoNoArcs, false, false}, {open, true, false},
@@ -293,26 +294,20 @@ TEST(PolyTest, RemoveShortEdges)
     openTwo.edgeArcs.RemoveLast();
     struct Case {
         Pts in;
-        bool open;
         Int32 result;
         Pts out;
     } const cases[] = {
-        // A 180 degree spike at (3, 0): its tip goes.
-        {{{0, 0}, {2, 0}, {3, 0}, {2, 0.0}, {2, 2}, {0, 2}}, false, 1, {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        // A 180 degree spike at (3, 0): its tip goes, then the zero edge left behind.
+        {{{0, 0}, {2, 0}, {3, 0}, {2, 0}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
         // Collinear edges the same way stay.
-        {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, false, 0, {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 0, {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}},
         // A short edge loses its start vertex (edge 0: its end vertex).
-        {{{0, 0}, {2, 0}, {2, 0.005}, {2, 2}, {0, 2}}, false, 1, {{0, 0}, {2, 0.005}, {2, 2}, {0, 2}}},
-        {{{0, 0}, {0.005, 0}, {2, 0}, {2, 2}, {0, 2}}, false, 1, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {{{0, 0}, {2, 0}, {2, 0.005}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0.005}, {2, 2}, {0, 2}}},
+        {{{0, 0}, {0.005, 0}, {2, 0}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
     };
     for (const Case& c : cases) {
         MV_Poly p = Closed(c.in);
         EXPECT_EQ(p.RemoveShortEdges(&tol), c.result);
-        // Spike removal leaves the two copies of (2, 0); the short-edge pass then merges them.
-        if (c.result == 1 && c.out.size() == 5 && c.in.size() == 6) {
-            EXPECT_EQ(p.vertices.count, 4);
-            continue;
-        }
         EXPECT_TRUE(SamePts(Vertices(p), c.out));
         EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
     }
@@ -395,7 +390,7 @@ TEST(PolyTest, FlattenOnGridAngles)
         p.edgeArcs[1] = 1;
         MV_Poly flat;
         p.Flatten(flat, 8, 0.0);
-        // Step (pi - begin) / 8 lies in [pi/16, pi/8): q = pi/16.
+        // Steps (pi - begin) / 8 give q = pi/16 or pi/8: multiples of pi/16 either way.
         const double q = kPi / 16;
         ASSERT_GT(flat.vertices.count, 4);
         EXPECT_EQ(flat.edgeArcs.count, flat.vertices.count);

@@ -1,9 +1,9 @@
 // tests/oracle/OracleClip.h - the outside clipping library as a yardstick for ClipPolygons.
 //
-// Our coordinates are small integers; the library works on 64-bit integers, so every input
-// point is multiplied by 2^44 (exact in a double and in its integers) and the library only
-// rounds the crossing points it computes, by at most 2^-45 of our units. Areas of its results
-// are summed exactly in 128-bit integers.
+// Our coordinates are small integers; the library works on 64-bit integers, so by default every
+// input point is multiplied by 2^44 (exact in a double and in its integers) and the library
+// only rounds the crossing points it computes, by at most 2^-45 of our units. Areas of its
+// results are summed exactly in 128-bit integers.
 #pragma once
 
 #include "common/PolyClip.h"
@@ -18,15 +18,15 @@ constexpr double kScale = 17592186044416.0;  // 2^44
 
 __extension__ typedef __int128 Int128;
 
-inline ClipperLib::Paths ToPaths(const MV_List<MV_Poly>& polys)
+inline ClipperLib::Paths ToPaths(const MV_List<MV_Poly>& polys, double scale = kScale)
 {
     ClipperLib::Paths paths;
     for (Int32 i = 0; i < polys.count; ++i) {
         ClipperLib::Path path;
         for (Int32 k = 0; k < polys[i].vertices.count; ++k) {
             const API_Coord c = polys[i].vertices[k];
-            path.push_back({ClipperLib::cInt(std::llround(c.x * kScale)),
-                            ClipperLib::cInt(std::llround(c.y * kScale))});
+            path.push_back({ClipperLib::cInt(std::llround(c.x * scale)),
+                            ClipperLib::cInt(std::llround(c.y * scale))});
         }
         paths.push_back(path);
     }
@@ -49,7 +49,7 @@ inline ClipperLib::Paths Clip(const ClipperLib::Paths& subject, Int32 operation,
 }
 
 // Signed area of all result paths (holes run the other way), in our units.
-inline double Area(const ClipperLib::Paths& paths)
+inline double Area(const ClipperLib::Paths& paths, double scale = kScale)
 {
     Int128 twice = 0;
     for (const ClipperLib::Path& p : paths)
@@ -58,7 +58,7 @@ inline double Area(const ClipperLib::Paths& paths)
             const ClipperLib::IntPoint& b = p[(i + 1) % n];
             twice += Int128(a.X) * b.Y - Int128(b.X) * a.Y;
         }
-    return double(static_cast<long double>(twice) / 2.0L / (static_cast<long double>(kScale) * kScale));
+    return double(static_cast<long double>(twice) / 2.0L / (static_cast<long double>(scale) * scale));
 }
 
 // Area of our result: outer contours less their holes.

@@ -4,18 +4,37 @@
 // registered in-process, so the tests ask which picture a button shows; the scenario checks
 // what is drawn.
 #include "common/Language.h"
+#include "common/LibPartLookup.h"
+#include "dialogs/Alerts.h"
 #include "shell/AddOnState.h"
 #include "shell/SubPalettes.h"
 #include "shell/ToolPalette.h"
 
 #include "HostDialogs.h"
 #include "InProcessAddOn.h"
+#include "StandInShell.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The add-on file's folder for the manual's lookup; its manuals lie in Documentation.
+fs::path AddOnFolder()
+{
+    return fs::temp_directory_path() / ("glebixon-subpalettes-" + std::to_string(::getpid()));
+}
+
+MV_String AddOnPath(bool folderOnly)
+{
+    const fs::path path = folderOnly ? AddOnFolder() : AddOnFolder() / "libglebixon22.so";
+    return MV_String(StandIn::ToUtf8(StandIn::ToHostPath(path.string())).c_str(), MV_EncodingUTF8);
+}
 
 class SubPalettesTest : public InProcessAddOn {
 protected:
@@ -279,6 +298,59 @@ TEST_F(SubPalettesTest, GroupButtonsOpenAndClose)
     EXPECT_TRUE(StandIn::OpenModelessDialogs().empty());
     for (const SubPaletteState& state : SubPaletteStates)
         EXPECT_EQ(state.dialogId, 0);
+}
+
+// The last button of every sub-palette opens the one manual of the current language; a missing
+// manual is reported while both palettes are disabled, and both come back enabled after.
+TEST_F(SubPalettesTest, HelpButtonsOpenTheManual)
+{
+    struct Case {
+        Int16 dialog;
+        Int16 item;
+    };
+    const Case cases[] = {
+        {SubPalette_Input, 12},           {SubPalette_InputSosi, 13}, {SubPalette_InputAsc, 13},
+        {SubPalette_Earthmoving, 7},      {SubPalette_StreetFurniture, 11},
+        {SubPalette_Parameters, 6},       {SubPalette_RoadSection, 2}, {SubPalette_Sosi, 3},
+    };
+    fs::remove_all(AddOnFolder());
+    fs::create_directories(AddOnFolder() / "Documentation");
+    LibPartLookupServices services;
+    services.dataFolderPath = AddOnPath;
+    services.showAlertBox = ShowAlertBox;
+    SetLibPartLookupServices(services);
+    const std::string manual = StandIn::ToUtf8(
+        StandIn::ToHostPath((AddOnFolder() / "Documentation" / "INT_Glebixon_11.pdf").string()));
+    for (bool present : {true, false}) {
+        if (present)
+            std::ofstream(AddOnFolder() / "Documentation" / "INT_Glebixon_11.pdf") << "%PDF";
+        else
+            fs::remove(AddOnFolder() / "Documentation" / "INT_Glebixon_11.pdf");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.dialog) + (present ? " present" : " missing"));
+            Open(c.dialog);
+            const size_t opened = StandIn::ShellRequests().size();
+            if (!present)
+                Answer("alert");
+            std::string error;
+            ASSERT_TRUE(StandIn::ClickModelessItem(c.dialog, c.item, 0, &error)) << error;
+            if (present) {
+                ASSERT_EQ(StandIn::ShellRequests().size(), opened + 1);
+                EXPECT_EQ(StandIn::ShellRequests().back().file, manual);
+            } else {
+                EXPECT_EQ(StandIn::ShellRequests().size(), opened);
+                const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
+                ASSERT_FALSE(shown.empty());
+                EXPECT_TRUE(shown.back().alert);
+                EXPECT_EQ(shown.back().largeText.rfind("Error: ", 0), 0u) << shown.back().largeText;
+                EXPECT_EQ(shown.back().disabledPalettes, (std::vector<Int16>{32400, c.dialog}));
+            }
+            EXPECT_TRUE(PalettesEnabled());
+            PaletteCloseSubPalettes(ToolPalette);
+        }
+    }
+    SetLibPartLookupServices({});
+    fs::remove_all(AddOnFolder());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// host/testing/StandInLegacy.h - looking into the stand-in's project for the runner and tests.
+//
+// The model as text (to compare the project before and after a command, undo and redo), the
+// user-data block of an element and its parameters by name. Project files of an earlier
+// version are described in host/src/ProjectLegacy.cpp.
+#pragma once
+
+#include "HostElements.h"
+
+#include <string>
+#include <vector>
+
+namespace StandIn {
+
+// The elements (records, memos, user data, databases) and the attributes as JSON text.
+std::string ModelText();
+// The same for the project a file holds, read as OpenProjectFile would read it, without opening
+// it; false with a message when the file cannot be read.
+bool ModelTextOfFile(const std::string& path, std::string* text, std::string* error);
+// The element's user-data bytes; false when it has none.
+bool ElementUserData(const API_Guid& guid, std::vector<char>* data);
+// The value of the element's parameter of that name: numbers as %g, texts in UTF-8, "(array)"
+// for arrays; false when it has no parameter of that name.
+bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text);
+
+}  // namespace StandIn

@@ -1,0 +1,160 @@
+// import/ImportFiles.h - the importer classes of point, grid, DXF and SOSI files, the shapefile
+// records, and the importers' operations that the import entries call.
+//
+// Each importer derives from BaseFileCls and adds what its entry reads or sets; the readers,
+// placers and file dialogs are the operations below. The shapefile reader record holds one list
+// per shape kind.
+#pragma once
+
+#include "BaseFileCls.h"
+#include "LocatorRec.h"
+
+#include "common/MVList.h"
+
+#include "HostElements.h"
+
+// A point read from a file: position, code and comment.
+struct ImportedPoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    MV_String code;
+    MV_String comment;
+};
+
+// The read extent before anything is read.
+constexpr double ExtentEmptyMin = 1.79769313486231e308;
+constexpr double ExtentEmptyMax = -1.79769313486231e308;
+
+// Text point files.
+class TextFileCls : public BaseFileCls {
+public:
+    MV_List<ImportedPoint> points;
+    MV_List<MV_String> texts;
+
+    // Empties the read points and texts.
+    void ClearReadData()
+    {
+        points.Clear();
+        texts.Clear();
+    }
+};
+
+namespace ASCFile {
+// ESRI ASCII grids; the filter distance starts at 1.0.
+class ASCFileCls : public BaseFileCls {
+public:
+    MV_List<ImportedPoint> points;
+    MV_List<MV_String> texts;
+
+    ASCFileCls() { filterDistance = 1.0; }
+    void ClearReadData()
+    {
+        points.Clear();
+        texts.Clear();
+    }
+};
+}  // namespace ASCFile
+
+// DXF drawings: points and break lines.
+class DXFFileCls : public BaseFileCls {
+public:
+    ConstraintSettings constraintSettings;
+};
+
+// SOSI files.
+class SOSIFileCls : public BaseFileCls {
+public:
+    ConstraintSettings constraintSettings;
+    Int32 mode = 0;                // 0 terrain survey data, 1 "SOSI OBJECT" objects, 2 drawing
+    Int32 objectPartIndex = -1;    // "SOSI OBJECT"
+    Int32 locatorPartIndex = -1;   // "SOSI_COORDINATE_LOCATOR"
+    UInt8 addToWorksheet = 0;
+    UInt8 worksheetNaming = 0;     // 1: the 2D dialog asks for and remembers the worksheet
+    UInt8 elementFailed = 0;       // set by SosiCreateElements
+    MV_List<MV_String> files;      // the chosen files
+    // The read data: objects, texts, references, handles and layers, the box (minimum x, y, z,
+    // maximum x, y, z) and the count before the box.
+    MV_List<MV_String> objects;
+    MV_List<MV_String> texts;
+    MV_List<MV_String> references;
+    MV_List<MV_String> handles;
+    MV_List<MV_String> layers;
+    double box[6] = {ExtentEmptyMin, ExtentEmptyMin, ExtentEmptyMin,
+                     ExtentEmptyMax, ExtentEmptyMax, ExtentEmptyMax};
+    Int32 countBeforeBox = 0;
+
+    // Empties the read data and resets the box.
+    void ClearData()
+    {
+        objects.Clear();
+        texts.Clear();
+        references.Clear();
+        handles.Clear();
+        layers.Clear();
+        for (int i = 0; i < 3; ++i) {
+            box[i] = ExtentEmptyMin;
+            box[i + 3] = ExtentEmptyMax;
+        }
+        countBeforeBox = 0;
+    }
+};
+
+// One shape of a shapefile as the reader keeps it.
+struct ShpShape {
+    Int32 recordNumber = 0;
+    MV_List<API_Coord3D> points;
+    MV_List<Int32> partStarts;
+};
+
+// The shapefile reader's state.
+struct ShpReaderRec {
+    MV_String path;
+    void* channel = nullptr;
+    Int32 readPosition = 0;
+    UInt8 fileHeader[104] = {};
+    UInt8 recordHeader[8] = {};
+    MV_List<ShpShape> points, polylines, polygons, multipoints;
+    MV_List<ShpShape> pointsZ, polylinesZ, polygonsZ, multipointsZ;
+    MV_List<ShpShape> pointsM, polylinesM, polygonsM, multipointsM;
+    MV_List<ShpShape> multipatches;
+};
+
+// Empties the reader's path, channel, position, headers and every shape list.
+void ResetShapeImportData(ShpReaderRec& reader);
+
+// One shapefile import.
+struct ShpImportRec {
+    ShpReaderRec reader;
+};
+
+// --- operations ------------------------------------------------------------------------------
+
+// The open dialog for the importer's kind (TXT, ASC, DXF, SOS); true when cancelled (cancelled
+// set) or when the chosen name ends in the kind's extension (path set); false otherwise.
+bool AskImportFile(BaseFileCls& importer, bool* cancelled);
+// Readers: option dialogs and reading; cancelled set when the user cancels.
+bool TextFileRead(TextFileCls& importer, bool* cancelled);
+bool ImportAscFile(ASCFile::ASCFileCls& importer, bool* cancelled);
+// Placement of the read points in one undoable command; false when it fails.
+bool PlaceTextFilePoints(TextFileCls& importer);
+bool PlaceImportedPoints(ASCFile::ASCFileCls& importer);
+// The whole DXF read with its own result dialogs; *message 34 when no layer is usable.
+bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message);
+bool PlaceDxfElements(DXFFileCls& importer);
+// The shapefile imports, with their own file choice, dialogs and messages.
+void ShpImportTerrain(ShpImportRec& record);
+void ShpImportObjects(ShpImportRec& record);
+// SOSI: file choice (true in every case), reading, assembly and creation.
+bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
+bool SosiRead(SOSIFileCls& importer, bool* cancelled);
+void SosiAssembleObjects(SOSIFileCls& importer);
+void SosiComputeExtents(SOSIFileCls& importer);
+void SosiFindLocatorDatabases(SOSIFileCls& importer);
+void SosiFilterContourLines(SOSIFileCls& importer);
+bool AskCurveSegmentation(SOSIFileCls& importer);
+bool SosiAskObjectSettings(SOSIFileCls& importer);
+void SosiCreateElements(SOSIFileCls& importer, bool* created);
+// The coordinate locator's parameters 0-2 and 4-9 and the record (direction 0 read, 1 write);
+// false at the first parameter that fails.
+bool ExchangeLocatorParams(API_AddParType** params, LocatorRec& record, Int32 direction);

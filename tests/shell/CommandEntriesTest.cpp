@@ -1,0 +1,400 @@
+// tests/shell/CommandEntriesTest.cpp - every command entry of the sub-palettes, in-process.
+//
+// One table: each row builds a small project on the stand-in (terrains, tagged objects, hatches,
+// polylines, markers; some selected), presses one entry (twice for the Edit X-Y / Edit Z
+// toggle) and compares the tool operations it reached, with the element counts and the terrain
+// they got, and the alerts and dialogs the scripted user answered.
+#include "common/LibPartLookup.h"
+#include "model/ElemTag.h"
+#include "shell/AddOnState.h"
+#include "shell/CommandEntries.h"
+#include "shell/PendingTools.h"
+#include "shell/api/ElementCalls.h"
+
+#include "InProcessAddOn.h"
+#include "StandInInput.h"
+#include "StandInProject.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Entry = void (*)(GlobalSettingsCls& settings);
+
+// One element of a row's project, in the host's element order.
+struct Elem {
+    Int16 type;
+    Int32 kind = 0;             // tag kind; 0 untagged
+    bool selected = true;
+    const char* part = nullptr; // library part of an object
+};
+const Elem Terrain{API_MeshID, ElemKindTerrain, false};
+const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
+const Elem PlainMesh{API_MeshID};
+const Elem Hatch{API_HatchID};
+const Elem Polyline{API_PolyLineID};
+const Elem Lamp{API_LampID};
+const Elem Tree{API_ObjectID, 0, true, "RV_TREE"};
+const Elem Point{API_HotspotID, ElemKindPoint};
+const Elem BreakLine{API_LineID, ElemKindBreakLine};
+const Elem Outline{API_HatchID, ElemKindOutline, false};
+const Elem SelectedOutline{API_HatchID, ElemKindOutline};
+Elem Sel(Int32 kind) { return {API_ObjectID, kind}; }
+Elem Unselected(Int32 kind) { return {API_ObjectID, kind, false}; }
+
+struct Row {
+    const char* name;
+    Entry entry;
+    std::vector<Elem> project;
+    // "Operation COUNT [@TERRAIN] [=VALUE]": TERRAIN is the index in project of the mesh handed
+    // in, VALUE the kind or change_level the call carried.
+    std::vector<std::string> calls;
+    // What the user answered: "message N" (text of message N), "text LIST/ENTRY", "dialog ID",
+    // "info ..." for an information alert, else the alert's literal text.
+    std::vector<std::string> shown = {};
+    std::vector<std::pair<const char*, std::vector<Int32>>> results = {};  // queued per operation
+    Int32 edited = 0;              // EditedEntityCount afterwards
+    Int32 presses = 1;
+    Int32 window = APIWind_FloorPlanID;
+    UInt8 toggle = 1;              // ChangeLevelToggle afterwards (it starts at 1)
+    bool groupsSuspended = false;  // before the press; it must be so afterwards too
+    Int16 tool = 0;                // the host's current tool afterwards; 0 unchecked
+    const char* input = nullptr;   // the point input's answer
+};
+
+const Row Rows[] = {
+    // Earthmoving.
+    {"plateaus edited as result objects", DoPlateau,
+     {Terrain, Sel(ElemKindPlateau), Sel(ElemKindPlateau)},
+     {"SelectResultObjects 2 =7", "EditPlateaus 2"}, {}, {}, 2},
+    {"plateau on one hatch", DoPlateau, {Terrain, Hatch}, {"NewPlateau 1 @0"}},
+    {"plateaus on two hatches", DoPlateau, {Terrain, Hatch, Hatch}, {"NewPlateaus 2 @0"}},
+    {"plateau without terrain", DoPlateau, {Hatch}, {"PlateauDefaults 0"}},
+    {"plateau results unreadable", DoPlateau, {Sel(ElemKindPlateau)},
+     {"SelectResultObjects 1 =7"}, {"message 10"}, {{"SelectResultObjects", {1}}}},
+    {"plateau failure shown", DoPlateau, {Terrain, Hatch}, {"NewPlateau 1 @0"},
+     {"message 43"}, {{"NewPlateau", {43}}}},
+    {"road edited", DoRoadFromSelection, {Sel(ElemKindRoad)},
+     {"SelectResultObjects 1 =6", "EditRoads 1"}, {}, {}, 1},
+    {"road from hatch", DoRoadFromSelection, {Terrain, Hatch}, {"RoadFromHatch 1 @0"}},
+    {"road from polyline", DoRoadFromSelection, {Terrain, Polyline}, {"RoadFromPolyline 1 @0"}},
+    {"road from polyline and hatch", DoRoadFromSelection, {Terrain, Polyline, Hatch},
+     {"RoadDefaults 0"}},
+    {"sections edited", DoRoadSection, {Sel(ElemKindRoad)},
+     {"KeepRoadsWithSection 1", "EditSections 1"}, {}, {}, 1},
+    {"profile of a road without section", DoRoadSection, {Sel(ElemKindRoad)},
+     {"KeepRoadsWithSection 1", "SectionDrawProfile 1"}, {}, {{"KeepRoadsWithSection", {2}}}},
+    {"section defaults", DoRoadSection, {Terrain}, {"KeepRoadsWithSection 0", "SectionDefaults 0"}},
+    {"sidewalk edited", DoSideWalk, {Sel(ElemKindSidewalk)},
+     {"SelectResultObjects 1 =11", "EditSideWalks 1"}, {}, {}, 1},
+    {"sidewalk on a hatch", DoSideWalk, {Terrain, Hatch}, {"SideWalkCreate 1 @0"}},
+    {"sidewalk on two hatches", DoSideWalk, {Terrain, Hatch, Hatch}, {"SideWalkDefaults 0"}},
+    {"polyline tool", SelectPolylineTool, {}, {}, {}, {}, 0, 1, APIWind_FloorPlanID, 1, false,
+     API_PolyLineID},
+    {"fill tool", SelectFillTool, {}, {}, {}, {}, 0, 1, APIWind_FloorPlanID, 1, false,
+     API_HatchID},
+
+    // Street furniture.
+    {"tree without terrain", DoTrees, {}, {"PlaceTree 0"}},
+    {"tree on the terrain", DoTrees, {Terrain, Terrain}, {"PlaceTree 0 @0"}},
+    {"trees regenerated", DoTrees, {Terrain, Tree, Sel(ElemKindRoad)}, {"RegenerateTrees 1"}, {},
+     {}, 1},
+    {"tree from the 3D window clears the selection", DoTrees, {Terrain, Tree},
+     {"PlaceTree 0 @0"}, {}, {}, 0, 1, APIWind_3DModelID},
+    {"work in progress", ShowWorkInProgress, {}, {"WorkInProgressDlg 0"}, {"dialog 32563"}},
+    {"basin on the first of two terrains", DoBasinCommand, {Terrain, Terrain},
+     {"DoBasin 0 @0"}},
+    {"two basins and a hatch", DoBasinCommand,
+     {Terrain, Sel(ElemKindBasin), Hatch, Sel(ElemKindBasin)}, {"EditBasins 2"}, {}, {}, 2},
+    {"basin defaults", DoBasinCommand, {Hatch}, {"BasinDefaults 0"}},
+    {"building on a hatch", DoBuildingCommand, {Terrain, Hatch}, {"DoBuilding 1 @0"}},
+    {"buildings on three hatches", DoBuildingCommand, {Terrain, Hatch, Hatch, Hatch},
+     {"NewBuildings 3 @0"}},
+    {"building edited", DoBuildingCommand, {Terrain, Sel(ElemKindBuilding), Hatch},
+     {"EditBuildings 1"}, {}, {}, 1},
+    {"building defaults", DoBuildingCommand, {Hatch, Unselected(ElemKindBuilding)},
+     {"BuildingDefaults 0"}},
+    {"wall edited", DoWall, {Sel(ElemKindWall)}, {"EditWalls 1"}, {}, {}, 1},
+    {"wall on a polyline", DoWall, {Terrain, Polyline}, {"PlaceWall 1 @0"}},
+    {"wall on two polylines", DoWall, {Terrain, Polyline, Polyline}, {"WallDefaults 0"}},
+    {"retaining wall edited", DoObstacle, {Sel(ElemKindRetainingWall)},
+     {"EditRetainingWalls 1"}, {}, {}, 1},
+    {"retaining wall without terrain", DoObstacle, {Polyline}, {"RetainingWallDefaults 0"}},
+    {"retaining wall on the terrain", DoObstacle, {Terrain, Polyline},
+     {"PlaceRetainingWallOnTerrain 1 @0"}},
+    {"retaining wall on a plateau", DoObstacle, {Terrain, Polyline, Sel(ElemKindPlateau)},
+     {"PlaceRetainingWall 2 @0 =7"}},
+    {"retaining wall on a road", DoObstacle, {Terrain, Sel(ElemKindRoad), Polyline},
+     {"PlaceRetainingWall 2 @0 =6"}},
+    {"retaining wall around a plateau", DoObstacle, {Terrain, Sel(ElemKindPlateau)},
+     {"PlaceRetainingWallAround 1 =7"}},
+    {"retaining wall around a road", DoObstacle, {Terrain, Sel(ElemKindRoad)},
+     {"PlaceRetainingWallAround 1 =6"}},
+    {"retaining wall on a plateau and a road", DoObstacle,
+     {Terrain, Polyline, Sel(ElemKindPlateau), Sel(ElemKindRoad)}, {"RetainingWallDefaults 0"}},
+    {"coloured area edited", DoPaint, {Sel(ElemKindPaint)}, {"EditPaints 1"}, {}, {}, 1},
+    {"coloured areas on hatches", DoPaint, {Terrain, Hatch, Hatch}, {"PlacePaintAreas 2 @0"}},
+    {"coloured area defaults", DoPaint, {Terrain}, {"PaintDefaults 0"}},
+    {"edit z then x-y", DoEditXYZ, {Unselected(ElemKindBuilding), Unselected(ElemKindRoad)},
+     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "SetChangeLevelParam 1 =1",
+      "SetChangeLevelParam 1 =1", "RestoreLayerStates 0", "CollectCutFillResultTriple 1",
+      "UnlockElementLayers 1", "SetChangeLevelParam 1 =0", "SetChangeLevelParam 1 =0",
+      "RestoreLayerStates 0"},
+     {}, {}, 0, 2, APIWind_FloorPlanID, 1},
+    {"edit z of buildings only", DoEditXYZ, {Unselected(ElemKindBuilding)},
+     {"CollectCutFillResultTriple 0", "SetChangeLevelParam 1 =1"}, {}, {}, 0, 1,
+     APIWind_FloorPlanID, 0},
+    {"edit z from the 3D window", DoEditXYZ, {Unselected(ElemKindSidewalk)},
+     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "SetChangeLevelParam 1 =1",
+      "RestoreLayerStates 0"},
+     {}, {}, 0, 1, APIWind_3DModelID, 0},
+    {"edit z of nothing", DoEditXYZ, {Terrain, Hatch}, {}},
+    {"edit z failing", DoEditXYZ, {Unselected(ElemKindPlateau), Unselected(ElemKindPlateau)},
+     {"CollectCutFillResultTriple 2", "UnlockElementLayers 2", "SetChangeLevelParam 1 =1",
+      "RestoreLayerStates 0"},
+     {"message 43"}, {{"SetChangeLevelParam", {1}}}, 0, 1, APIWind_FloorPlanID, 0},
+
+    // Parameters.
+    {"volumes of the terrain", DoCalculationCommand, {Terrain}, {"DoCalculation 0 @0"}},
+    {"volumes of two terrains", DoCalculationCommand, {Terrain, Terrain}, {},
+     {"Command is applied when you have a terrain!"}},
+    {"gravity drops objects and lamps", DoGravityCommand, {Terrain, Sel(ElemKindRoad), Lamp},
+     {"GravityDropSelected 2"}, {}, {}, 2},
+    {"gravity places on the terrain", DoGravityCommand, {Terrain}, {"GravityPlaceObjects 0 @0"}},
+    {"gravity places without terrain", DoGravityCommand, {}, {"GravityPlaceObjects 0"}},
+    {"point markers", DoMarker, {Terrain}, {"PlacePointMarkers 0"}},
+    {"markers edited", DoMarker, {Sel(ElemKindLevelMarker), Sel(ElemKindPointMarker)},
+     {"EditMarkers 2"}, {}, {}, 2},
+    {"level markers on the selected terrain", DoMarker, {Terrain, SelectedTerrain},
+     {"PlaceLevelMarkers 0 @1"}},
+    {"terrain and level marker", DoMarker, {SelectedTerrain, Sel(ElemKindLevelMarker)}, {},
+     {"message 52"}},
+    {"camera path", DoCameraCommand, {Terrain, Polyline}, {"DoCamera 1 @0"}},
+    {"camera without polyline", DoCameraCommand, {Terrain},  {},
+     {"Command is applied when you have a terrain and a selected polyline!"}},
+    {"camera without terrain", DoCameraCommand, {Polyline}, {},
+     {"Command is applied when you have a terrain and a selected polyline!"}},
+    {"settings shown until cancelled", DoDefaultSettings, {},
+     {"PrefsBasicDlg 0", "PrefsBasicDlg 0", "PrefsBasicDlg 0"}, {},
+     {{"PrefsBasicDlg", {1, 1, 2}}}},
+    {"settings switched", DoDefaultSettings, {},
+     {"PrefsBasicDlg 0", "PrefsAdvancedDlg 0", "PrefsAdvancedDlg 0", "PrefsBasicDlg 0"}, {},
+     {{"PrefsBasicDlg", {3, 2}}, {"PrefsAdvancedDlg", {1, 3}}}},
+    {"coordinates read-out", RefreshPaletteTracking, {Terrain}, {"TrackTerrainMesh 0"}, {}, {},
+     0, 1, APIWind_FloorPlanID, 1, false, 0, "point 1 2"},
+
+    // Input.
+    {"mesh transformed", DoTransformMesh, {PlainMesh}, {"TerrainConvertHostMesh 1"}},
+    {"mesh beside a terrain", DoTransformMesh, {Terrain, PlainMesh}, {}},
+    {"two meshes", DoTransformMesh, {PlainMesh, PlainMesh}, {}},
+    {"survey points input", DoSurveyPoint, {Hatch}, {"InputSurveyPoints 0"}},
+    {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {"EditSurveyPoints 2"}, {},
+     {}, 2},
+    {"constraints input", DoConstraintCommand, {}, {"DoConstraint 0"}},
+    {"constraints edited", DoConstraintCommand, {BreakLine}, {"DoConstraintFromElements 1"}, {},
+     {}, 1},
+    {"outline beside a terrain", DoOutline, {Terrain, Hatch}, {}, {"A terrain still exist!"}},
+    {"outline from a hatch", DoOutline, {Hatch}, {"OutlineFromElement 1"}},
+    {"outline edited", DoOutline, {SelectedOutline}, {"EditOutline 1"}, {}, {}, 1},
+    {"two outlines", DoOutline, {Hatch, SelectedOutline}, {}, {"message 17"}},
+    {"outline input", DoOutline, {}, {"InputOutline 0"}},
+    {"terrain edited before outlines", DoTerrainMesh, {Outline, Terrain}, {"EditTerrain 1"}, {},
+     {}, 1},
+    {"terrain from the outline", DoTerrainMesh, {Outline, Outline}, {"TerrainFromHatches 1"}},
+    {"terrain defaults", DoTerrainMesh, {Hatch}, {"EditDefaultTerrainSettings 0"}},
+    {"contour lines of the terrain", DoContourLinesCommand, {Terrain, Point},
+     {"DoContourLinesForTerrain 0 @0"}},
+    {"contour lines with groups suspended", DoContourLinesCommand, {Terrain},
+     {"DoContourLinesForTerrain 0 @0"}, {}, {}, 0, 1, APIWind_FloorPlanID, 1, true},
+    {"contour altitude of points and lines", DoContourLinesCommand, {Point, BreakLine},
+     {"CurvesToPointChains 0", "DoContourAltitudeEdit 2"}, {}, {}, 2},
+    {"contour defaults with points only", DoContourLinesCommand, {Point, Point},
+     {"CurvesToPointChains 0", "EditDefaultContourSettings 0"}},
+    {"contour altitude of plain curves", DoContourLinesCommand, {Polyline},
+     {"CurvesToPointChains 0", "DoContourAltitudeFromCurves 1"}},
+    {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {"CurvesToPointChains 0"},
+     {"message 10"}, {{"CurvesToPointChains", {-1}}}},
+    {"slope ranges updated", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)},
+     {"UpdateSlopeRangeObjects 1"}, {}, {}, 1},
+    {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain},
+     {"DoSlopeRange 2"}},
+    {"slope range defaults", DoSlopeRangeCommand, {}, {"EditDefaultSlopeRangeSettings 0"}},
+    {"export of two terrains", DoTextExport, {Terrain, Terrain}, {}, {"message 52"}},
+    {"export cancelled", DoTextExport, {Terrain}, {"AskSaveTextFile 0"}},
+    {"export after a wrong name", DoTextExport, {Terrain},
+     {"AskSaveTextFile 0", "AskSaveTextFile 0", "ExportMeshToText 0 @0"},
+     {"message 4", "info text 32540/231"}, {{"AskSaveTextFile", {2, 1}}}},
+    {"export not written", DoTextExport, {Terrain}, {"AskSaveTextFile 0", "ExportMeshToText 0 @0"},
+     {"message 7"}, {{"AskSaveTextFile", {1}}, {"ExportMeshToText", {1}}}},
+};
+
+// Every entry of the earthmoving, street furniture, parameters and input buttons.
+const Entry ButtonEntries[] = {
+    DoPlateau, DoRoadFromSelection, DoRoadSection, DoSideWalk, DoTrees, DoBasinCommand,
+    DoBuildingCommand, DoWall, DoObstacle, DoPaint, DoEditXYZ, DoCalculationCommand,
+    DoGravityCommand, DoMarker, DoCameraCommand, DoDefaultSettings, SelectPolylineTool,
+    SelectFillTool, ShowWorkInProgress, RefreshPaletteTracking, DoTransformMesh, DoSurveyPoint,
+    DoConstraintCommand, DoOutline, DoTerrainMesh, DoContourLinesCommand, DoSlopeRangeCommand,
+    DoTextExport,
+};
+
+bool SameGuid(const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+std::string Utf8(const MV_String& text)
+{
+    std::string out;
+    for (UInt32 i = 0; i < text.length; ++i)
+        out.push_back(text.GetCharAt(i));
+    return out;
+}
+
+// The text an expectation names, in the international language.
+std::string ExpectedShown(const std::string& shown)
+{
+    if (shown.rfind("info ", 0) == 0)
+        return "info " + ExpectedShown(shown.substr(5));
+    if (shown.rfind("message ", 0) == 0)
+        return Utf8(LoadResString(32521, Int16(std::stoi(shown.substr(8)))));
+    if (shown.rfind("text ", 0) == 0) {
+        const size_t slash = shown.find('/');
+        return Utf8(LoadResString(Int16(std::stoi(shown.substr(5)) + 1),
+                                  Int16(std::stoi(shown.substr(slash + 1)))));
+    }
+    return shown;
+}
+
+std::string ShownText(const StandIn::ShownDialog& shown)
+{
+    if (!shown.alert)
+        return "dialog " + std::to_string(shown.id);
+    return (shown.alertKind == -3 ? "info " : "") + shown.largeText;
+}
+
+class CommandEntriesTest : public InProcessAddOn {
+protected:
+    void TearDown() override
+    {
+        ResetPendingTools();
+        ChangeLevelToggle = 1;
+        InProcessAddOn::TearDown();
+    }
+    // Adds the row's elements and selects those marked so.
+    static std::vector<API_Guid> Build(const std::vector<Elem>& project)
+    {
+        std::vector<API_Guid> guids;
+        std::vector<API_Guid> selection;
+        for (const Elem& e : project) {
+            API_Element element;
+            std::memset(&element, 0, sizeof(element));
+            element.header.typeID = e.type;
+            if (e.part != nullptr)
+                element.object.libInd = FindLibPartIndexByName(MV_String(e.part, MV_EncodingSystem), 4);
+            API_Elem_Head head{};
+            head.typeID = e.type;
+            head.guid = StandIn::AddElement(element, true);
+            if (e.kind != 0) {
+                ElemInfo info;
+                EXPECT_TRUE(
+                    StandIn::UserAction("tag", [&] { return WriteElemTag(info, e.kind, head); }));
+            }
+            guids.push_back(head.guid);
+            if (e.selected)
+                selection.push_back(head.guid);
+        }
+        StandIn::SetSelection(selection);
+        return guids;
+    }
+    static std::string Render(const PendingToolCall& call, const std::vector<API_Guid>& guids)
+    {
+        std::string text = call.operation + " " + std::to_string(call.count);
+        if (call.hasTerrain) {
+            text += " @";
+            for (size_t i = 0; i < guids.size(); ++i)
+                if (SameGuid(guids[i], call.terrain))
+                    text += std::to_string(i);
+        }
+        if (call.value != -1)
+            text += " =" + std::to_string(call.value);
+        return text;
+    }
+    static bool GroupsSuspended()
+    {
+        bool suspended = false;
+        EXPECT_EQ(ACAPI_Environment(APICode("ISSG"), &suspended), NoError);
+        return suspended;
+    }
+};
+
+TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
+{
+    for (const Row& row : Rows) {
+        SCOPED_TRACE(row.name);
+        ServeResources();
+        ResetPendingTools();
+        ChangeLevelToggle = 1;
+        const std::vector<API_Guid> guids = Build(row.project);
+        if (row.window != APIWind_FloorPlanID)
+            ASSERT_TRUE(StandIn::ChangeWindow(row.window));
+        if (row.groupsSuspended)
+            ASSERT_EQ(ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr), NoError);
+        for (const auto& [operation, results] : row.results)
+            for (const Int32 result : results)
+                QueuePendingToolResult(operation, result);
+        for (const std::string& shown : row.shown)
+            Answer(shown.rfind("dialog ", 0) == 0 ? shown : "alert");
+        if (row.input != nullptr) {
+            StandIn::InputAnswer answer;
+            std::string error;
+            ASSERT_TRUE(StandIn::ParseInputAnswer(row.input, &answer, &error)) << error;
+            StandIn::QueueInputAnswer(answer);
+        }
+
+        GlobalSettingsCls settings;
+        settings.Reset();
+        for (Int32 i = 0; i < row.presses; ++i)
+            row.entry(settings);
+
+        std::vector<std::string> calls;
+        for (const PendingToolCall& call : PendingToolCalls())
+            calls.push_back(Render(call, guids));
+        EXPECT_EQ(calls, row.calls);
+        std::vector<std::string> shown;
+        for (const StandIn::ShownDialog& dialog : StandIn::ShownDialogs())
+            shown.push_back(ShownText(dialog));
+        std::vector<std::string> expectedShown;
+        for (const std::string& text : row.shown)
+            expectedShown.push_back(ExpectedShown(text));
+        EXPECT_EQ(shown, expectedShown);
+        EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
+        EXPECT_EQ(settings.EditedEntityCount, row.edited);
+        EXPECT_EQ(ChangeLevelToggle, row.toggle);
+        EXPECT_EQ(GroupsSuspended(), row.groupsSuspended);
+        EXPECT_EQ(StandIn::PendingInputAnswers(), 0u);
+        if (row.window != APIWind_FloorPlanID && row.entry == DoTrees) {
+            // The floor-plan step: the floor plan in front, the selection cleared.
+            EXPECT_EQ(StandIn::CurrentWindow(), APIWind_FloorPlanID);
+            EXPECT_TRUE(StandIn::Selection().empty());
+        }
+        if (row.tool != 0) {
+            API_ToolBoxItem tool{};
+            ASSERT_EQ(ACAPI_Environment(APICode("GTBX"), &tool), NoError);
+            EXPECT_EQ(tool.typeID, row.tool);
+            API_Element polyline;
+            std::memset(&polyline, 0, sizeof(polyline));
+            polyline.header.typeID = API_PolyLineID;
+            ASSERT_EQ(ACAPI_Element_GetDefaults(&polyline, nullptr), NoError);
+            EXPECT_EQ(polyline.polyLine.pen, row.tool == API_PolyLineID ? 1 : polyline.polyLine.pen);
+        }
+    }
+    for (const Entry entry : ButtonEntries) {
+        bool covered = false;
+        for (const Row& row : Rows)
+            covered = covered || row.entry == entry;
+        EXPECT_TRUE(covered);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// tests/shell/ImportEntriesTest.cpp - the import entries over the importers' stand-ins: file
+// choice with its reminders, cancels, the result dialogs with "Import again..." and the switch,
+// placement failures, and the SOSI and shapefile flows.
+//
+// In-process against the stand-in with the 22 build's resources: the file dialogs and result
+// dialogs are answered by the scripted user, the readers and placers are the recording stand-ins
+// of shell/PendingImports.h.
+#include "shell/CommandEntries.h"
+#include "shell/GlobalSettings.h"
+#include "shell/Messages.h"
+#include "shell/PendingImports.h"
+
+#include "InProcessAddOn.h"
+#include "StandInFileDialogs.h"
+#include "StandInInput.h"
+#include "StandInProject.h"
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using PendingImports::Outcome;
+
+struct Queued {
+    const char* operation;
+    Outcome outcome;
+};
+
+struct Case {
+    const char* name;
+    void (*entry)(GlobalSettingsCls& settings);
+    std::vector<std::string> answers;  // "{data}" stands for the folder of the sample files
+    std::vector<Queued> outcomes;
+    std::vector<std::string> calls;    // the stand-ins' call log
+    std::vector<Int32> messages;       // the user messages shown, in order
+    Int32 zooms = 0;
+};
+
+const Outcome Cancelled{true, true, 0};
+const Outcome Failed{false, false, 0};
+
+const std::string Results = "dialog 32569: click 1";
+const std::string ResultsAgain = "dialog 32569: click 4";
+const std::vector<std::string> TextRead = {"AskImportFile", "TextFileRead"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Case Cases[] = {
+    {"text: wrong extension, reminder, then placed",
+     DoTextImport,
+     {"file {data}/grid.asc", "alert", "file {data}/points.txt", Results},
+     {},
+     {"AskImportFile", "AskImportFile", "TextFileRead", "ImportResultsBasicDlg",
+      "PlaceTextFilePoints"},
+     {2}},
+    {"text: file dialog cancelled", DoTextImport, {"file cancel"}, {}, {"AskImportFile"}, {}},
+    {"text: reading cancelled",
+     DoTextImport,
+     {"file {data}/points.txt"},
+     {{"TextFileRead", Cancelled}},
+     TextRead,
+     {}},
+    {"text: import again twice, then OK",
+     DoTextImport,
+     {"file {data}/POINTS.TXT", ResultsAgain, ResultsAgain, Results},
+     {},
+     Join(TextRead, {"ImportResultsBasicDlg", "TextFileRead", "ImportResultsBasicDlg",
+                     "TextFileRead", "ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     {}},
+    {"text: import again, then the second reading cancelled",
+     DoTextImport,
+     {"file {data}/points.txt", ResultsAgain},
+     {{"TextFileRead", {}}, {"TextFileRead", Cancelled}},
+     Join(TextRead, {"ImportResultsBasicDlg", "TextFileRead"}),
+     {}},
+    {"text: switch to the advanced dialog and back, OK there",
+     DoTextImport,
+     {"file {data}/points.txt", "dialog 32569: click 3", "dialog 32501: click 3",
+      "dialog 32569: click 3", "dialog 32501: click 1"},
+     {},
+     Join(TextRead, {"ImportResultsBasicDlg", "ImportResultsAdvancedDlg", "ImportResultsBasicDlg",
+                     "ImportResultsAdvancedDlg", "PlaceTextFilePoints"}),
+     {}},
+    {"text: results cancelled",
+     DoTextImport,
+     {"file {data}/points.txt", "dialog 32569: click 2"},
+     {},
+     Join(TextRead, {"ImportResultsBasicDlg"}),
+     {}},
+    {"text: placement fails",
+     DoTextImport,
+     {"file {data}/points.txt", Results, "alert"},
+     {{"PlaceTextFilePoints", Failed}},
+     Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     {43}},
+    {"grid: a .txt file is refused with the text reminder",
+     DoAscImport,
+     {"file {data}/points.txt", "alert", "file {data}/grid.asc", Results},
+     {},
+     {"AskImportFile", "AskImportFile", "ImportAscFile", "ImportResultsBasicDlg",
+      "PlaceImportedPoints"},
+     {2}},
+    {"DXF: wrong extension, then placed",
+     DoDxfImport,
+     {"file {data}/points.txt", "alert", "file {data}/drawing.dxf"},
+     {},
+     {"AskImportFile", "AskImportFile", "ReadDxfFile", "PlaceDxfElements"},
+     {3}},
+    {"DXF: no usable layer",
+     DoDxfImport,
+     {"file {data}/drawing.dxf", "alert"},
+     {{"ReadDxfFile", {false, false, 34}}},
+     {"AskImportFile", "ReadDxfFile"},
+     {8}},
+    {"DXF: unreadable file, no message",
+     DoDxfImport,
+     {"file {data}/drawing.dxf"},
+     {{"ReadDxfFile", Failed}},
+     {"AskImportFile", "ReadDxfFile"},
+     {}},
+    {"DXF: read cancelled", DoDxfImport, {"file {data}/drawing.dxf"},
+     {{"ReadDxfFile", Cancelled}}, {"AskImportFile", "ReadDxfFile"}, {}},
+    {"DXF: placement fails",
+     DoDxfImport,
+     {"file {data}/drawing.dxf", "alert"},
+     {{"PlaceDxfElements", Failed}},
+     {"AskImportFile", "ReadDxfFile", "PlaceDxfElements"},
+     {43}},
+    {"shapefile: terrain by the preset choice", DoShapefileImport, {}, {},
+     {"ShapeImportChoiceDlg", "ShpImportTerrain"}, {}},
+    {"shapefile: objects", DoShapefileImport, {}, {{"ShapeImportChoiceDlg", {true, false, 2}}},
+     {"ShapeImportChoiceDlg", "ShpImportObjects"}, {}},
+    {"shapefile: choice cancelled", DoShapefileImport, {},
+     {{"ShapeImportChoiceDlg", Failed}}, {"ShapeImportChoiceDlg"}, {}},
+    {"SOSI 2D: reminder, read, results, created and zoomed",
+     DoSOSIImport2D,
+     {"alert", "dialog 32540: click 1"},
+     {{"AskSosiFiles", Failed}},
+     {"AskSosiFiles", "AskSosiFiles", "SosiRead", "SosiAssembleObjects", "SosiComputeExtents",
+      "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"},
+     {67},
+     1},
+    {"SOSI 2D: import again, then nothing created",
+     DoSOSIImport2D,
+     {"dialog 32540: click 4", "dialog 32540: click 1", "alert"},
+     {{"SosiCreateElements", Failed}},
+     {"AskSosiFiles", "SosiRead", "SosiAssembleObjects", "SosiComputeExtents",
+      "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiRead", "SosiAssembleObjects",
+      "SosiComputeExtents", "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"},
+     {43}},
+    {"SOSI 2D: one element failed, others created", DoSOSIImport2D,
+     {"dialog 32540: click 1"}, {{"SosiCreateElements", {false, false, 1}}},
+     {"AskSosiFiles", "SosiRead", "SosiAssembleObjects", "SosiComputeExtents",
+      "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"}, {}, 1},
+    {"SOSI terrain: filter dialog first, contour filter before creation",
+     DoSOSIImport,
+     {"dialog 32544: click 1", "dialog 32540: click 1"},
+     {},
+     {"SosiImportStepsDlg", "AskSosiFiles", "SosiRead", "SosiAssembleObjects",
+      "SosiComputeExtents", "SosiFindLocatorDatabases", "SosiResultsFilterDlg", "SosiResultsDlg",
+      "SosiFilterContourLines", "SosiCreateElements"},
+     {},
+     1},
+    {"SOSI objects: filter dialog cancelled stops",
+     DoSOSIImport,
+     {"dialog 32540: click 2"},
+     {{"SosiImportStepsDlg", {true, false, 2}}},
+     {"SosiImportStepsDlg", "AskSosiFiles", "SosiRead", "SosiAssembleObjects",
+      "SosiComputeExtents", "SosiFindLocatorDatabases", "SosiResultsDlg"},
+     {}},
+    {"SOSI objects: object settings cancelled",
+     DoSOSIImport,
+     {"dialog 32540: click 1"},
+     {{"SosiImportStepsDlg", {true, false, 2}}, {"SosiAskObjectSettings", Failed}},
+     {"SosiImportStepsDlg", "AskSosiFiles", "SosiRead", "SosiAssembleObjects",
+      "SosiComputeExtents", "SosiFindLocatorDatabases", "SosiResultsDlg", "AskCurveSegmentation",
+      "SosiAskObjectSettings"},
+     {}},
+    {"SOSI: file choice cancelled", DoSOSIImport, {}, {{"AskSosiFiles", Cancelled}},
+     {"SosiImportStepsDlg", "AskSosiFiles"}, {}},
+    {"SOSI: steps dialog cancelled", DoSOSIImport, {}, {{"SosiImportStepsDlg", Failed}},
+     {"SosiImportStepsDlg"}, {}},
+};
+
+class ImportEntriesTest : public InProcessAddOn {
+protected:
+    void SetUp() override
+    {
+        InProcessAddOn::SetUp();
+        data_ = prefs_ / "data";
+        fs::create_directories(data_);
+        for (const char* name : {"points.txt", "POINTS.TXT", "grid.asc", "drawing.dxf"})
+            std::ofstream(data_ / name) << "1 2 3\n";
+        PendingImports::Reset();
+    }
+    void TearDown() override
+    {
+        PendingImports::Reset();
+        InProcessAddOn::TearDown();
+    }
+    std::string Resolved(std::string answer) const
+    {
+        const std::string mark = "{data}";
+        if (const size_t at = answer.find(mark); at != std::string::npos)
+            answer.replace(at, mark.size(), data_.string());
+        return answer;
+    }
+    static std::string MessageText(Int32 message)
+    {
+        const MV_String text = LoadResString(32521, Int16(message));
+        return StandIn::ToUtf8(std::u16string(text.buffer, text.length));
+    }
+    fs::path data_;
+};
+
+TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
+{
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        ServeResources();
+        PendingImports::Reset();
+        for (const std::string& answer : c.answers)
+            Answer(Resolved(answer));
+        for (const Queued& q : c.outcomes)
+            PendingImports::QueueOutcome(q.operation, q.outcome);
+        GlobalSettingsCls settings;
+        settings.Reset();
+        CommandMessage = 99;
+        c.entry(settings);
+
+        EXPECT_EQ(PendingImports::CallLog(), c.calls);
+        std::vector<std::string> alerts;
+        for (const StandIn::ShownDialog& shown : StandIn::ShownDialogs())
+            if (shown.alert)
+                alerts.push_back(shown.largeText);
+        std::vector<std::string> expected;
+        for (Int32 message : c.messages)
+            expected.push_back(MessageText(message));
+        EXPECT_EQ(alerts, expected);
+        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+        EXPECT_EQ(StandIn::ZoomRequests(), c.zooms);
+        EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>());
+        // The point imports start with CommandMessage 0; the SOSI and shapefile ones leave it.
+        if (c.entry == DoTextImport || c.entry == DoAscImport) {
+            EXPECT_EQ(CommandMessage, 0);
+        } else if (c.entry != DoDxfImport) {
+            EXPECT_EQ(CommandMessage, 99);
+        }
+    }
+}
+
+TEST_F(ImportEntriesTest, FileDialogShowsTheKindsFilterAndRecordsTheChoice)
+{
+    Answer("file " + (data_ / "grid.asc").string());
+    Answer(Results);
+    GlobalSettingsCls settings;
+    settings.Reset();
+    DoAscImport(settings);
+    const std::vector<std::string> hostDialogs = StandIn::ShownHostDialogs();
+    ASSERT_EQ(hostDialogs.size(), 1u);
+    EXPECT_NE(hostDialogs[0].find("open-file \""), std::string::npos) << hostDialogs[0];
+    EXPECT_NE(hostDialogs[0].find("*.ASC " + StandIn::ToUtf8(StandIn::ToHostPath(
+                                                  (data_ / "grid.asc").string()))),
+              std::string::npos)
+        << hostDialogs[0];
+}
+
+TEST_F(ImportEntriesTest, LocatorDoesNothingOutsideAWorksheet)
+{
+    GlobalSettingsCls settings;
+    settings.Reset();
+    DoSOSILocator(settings);
+    EXPECT_TRUE(PendingImports::CallLog().empty());
+    EXPECT_TRUE(StandIn::ShownDialogs().empty());
+    EXPECT_TRUE(StandIn::ShownHostDialogs().empty());
+}
+
+TEST_F(ImportEntriesTest, ShapeReaderResetEmptiesEveryList)
+{
+    ShpReaderRec reader;
+    reader.path = MV_String("C:\\data\\roads.shp");
+    reader.readPosition = 100;
+    reader.fileHeader[103] = 7;
+    reader.recordHeader[7] = 7;
+    ShpShape shape;
+    for (MV_List<ShpShape>* list : {&reader.points, &reader.polygonsZ, &reader.multipatches})
+        list->Insert(shape, -1);
+    ResetShapeImportData(reader);
+    EXPECT_EQ(reader.path.length, 0u);
+    EXPECT_EQ(reader.readPosition, 0);
+    EXPECT_EQ(reader.fileHeader[103], 0);
+    EXPECT_EQ(reader.recordHeader[7], 0);
+    EXPECT_EQ(reader.points.count + reader.polygonsZ.count + reader.multipatches.count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class LocatorTest : public ImportEntriesTest {
+protected:
+    static void Input(const std::string& text)
+    {
+        StandIn::InputAnswer answer;
+        std::string error;
+        ASSERT_TRUE(StandIn::ParseInputAnswer(text, &answer, &error)) << error;
+        StandIn::QueueInputAnswer(answer);
+    }
+    static std::vector<std::string> Alerts()
+    {
+        std::vector<std::string> texts;
+        for (const StandIn::ShownDialog& shown : StandIn::ShownDialogs())
+            if (shown.alert)
+                texts.push_back(shown.largeText);
+        return texts;
+    }
+};
+
+TEST_F(LocatorTest, PlacedOnceInAWorksheetThenRefusedAndEditedWhenSelected)
+{
+    StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
+    GlobalSettingsCls settings;
+    settings.Reset();
+    // A wrong point input is reported and asked again; the locator lands at the clicked point.
+    Answer("tool-settings: ok");
+    Input("point 5 7");
+    DoSOSILocator(settings);
+    const std::vector<API_Guid> objects = StandIn::ElementList(API_ObjectID);
+    ASSERT_EQ(objects.size(), 1u);
+    API_Element placed{};
+    ASSERT_TRUE(StandIn::GetElement(objects[0], &placed));
+    EXPECT_DOUBLE_EQ(placed.object.pos.x, 5.0);
+    EXPECT_DOUBLE_EQ(placed.object.pos.y, 7.0);
+    EXPECT_TRUE(placed.object.useObjPens);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>());
+
+    // None selected and one placed: message 69.
+    Answer("alert");
+    DoSOSILocator(settings);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Just insert the Coordinate Locator object!"});
+    EXPECT_EQ(StandIn::ElementList(API_ObjectID).size(), 1u);
+
+    // Selected: read, the locator dialog, written back in one undoable change.
+    StandIn::SetSelection(objects);
+    DoSOSILocator(settings);
+    EXPECT_EQ(PendingImports::CallLog(),
+              (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
+                                        "ExchangeLocatorParams", "ChangeElementMemo"}));
+    EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+}
+
+}  // namespace
