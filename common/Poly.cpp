@@ -28,20 +28,17 @@ Int32 AreaSegments(const MV_Arc& arc)
     return n < 3.0 ? 3 : Int32(n);
 }
 
-// Whether the arc's range lo..hi contains angle theta, with the 1e-7 allowance.
+// Whether the arc's range lo..hi contains angle theta, with the 1e-7 allowance. A span of a
+// full turn or more contains every angle.
 bool RangeContains(double lo, double hi, double theta)
 {
-    if (hi - lo >= kAngleTol) {
-        lo += std::trunc((hi - lo + kAngleTol) / kTwoPi) * kTwoPi;
-        if (std::fabs(hi - lo) <= kAngleTol)
-            return true;
-    }
+    if (hi - lo + kAngleTol >= kTwoPi)
+        return true;
     if (std::fabs(theta - lo) <= kAngleTol)
         return true;
     // First representative of theta at or above lo.
     const double turns = std::ceil((lo - theta - kAngleTol) / kTwoPi);
-    const double rep = theta + turns * kTwoPi;
-    return rep <= hi + kAngleTol;
+    return theta + turns * kTwoPi <= hi;
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <map>
 #include <vector>
@@ -78,7 +77,7 @@ void AddEdges(const MV_Poly& poly, int owner, std::vector<Edge>& edges)
     }
 }
 
-// Sets the result's boundary pieces from the bands of the sweep.
+// Finds the result's boundary pieces band by band.
 class Sweep {
 public:
     Sweep(std::vector<Edge>& edges, Int32 operation) : edges_(edges), op_(operation) {}

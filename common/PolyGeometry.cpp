@@ -251,7 +251,9 @@ void MV_Poly::AppendArcPoints(MV_Poly& target, const MV_Arc& arc, double stepAng
         }
     }
     if (stepAngle > 0.0 && std::isfinite(stepAngle) && std::isfinite(b) && std::isfinite(e)) {
-        const double q = kPi * std::exp2(std::floor(std::log2(stepAngle / kPi)));
+        double q = kPi * std::exp2(std::floor(std::log2(stepAngle / kPi)));
+        while (std::fabs(e - b) / q > 1e7)  // a step too fine for any use: coarser grid
+            q *= 2.0;
         if (arc.endAngle - arc.beginAngle > 0.0) {
             for (double g = (std::floor(b / q) + 1.0) * q; g < e; g += q) {
                 target.vertices.Insert(arc.PointAt(g), -1);

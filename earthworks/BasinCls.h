@@ -24,6 +24,7 @@ public:
     Int32 EditBasins(const MV_List<API_Element>& basins);
     Int32 DoBasin(const API_Element& terrain);
     void BasinDefaults();
+    Int32 DoBasinBuilder(const API_Element& basin);
 };
 
 }  // namespace Basin

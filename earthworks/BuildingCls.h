@@ -20,4 +20,5 @@ public:
     Int32 DoBuilding(const API_Element& hatch, const API_Element& terrain);
     Int32 NewBuildings(const MV_List<API_Element>& hatches, const API_Element& terrain);
     void BuildingDefaults();
+    Int32 RecomputeBuildings(const API_Element& building);
 };

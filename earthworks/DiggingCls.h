@@ -20,4 +20,5 @@ public:
     Int32 NewPlateau(const API_Element& hatch, const API_Element& terrain);
     Int32 NewPlateaus(const MV_List<API_Element>& hatches, const API_Element& terrain);
     void PlateauDefaults();
+    Int32 RoadDigging(const API_Element& plateau);
 };

@@ -12,4 +12,5 @@ public:
                              const API_Element& object, Int32 kind);
     Int32 PlaceRetainingWallAround(const API_Element& object, Int32 kind);
     void RetainingWallDefaults();
+    Int32 RecomputeRetainingWalls(const API_Element& wall);
 };

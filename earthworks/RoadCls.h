@@ -23,4 +23,5 @@ public:
     Int32 RoadFromHatch(const API_Element& hatch, const API_Element& terrain);
     Int32 RoadFromPolyline(const API_Element& polyline, const API_Element& terrain);
     void RoadDefaults();
+    Int32 RoadReevaluate(const API_Element& road);
 };

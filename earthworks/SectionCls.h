@@ -16,4 +16,5 @@ public:
     Int32 EditSections(const MV_List<API_Element>& roads);
     Int32 SectionDrawProfile(const API_Element& road);
     void SectionDefaults();
+    Int32 RecomputeSections(const API_Element& road);
 };

@@ -17,4 +17,5 @@ public:
     Int32 EditSideWalks(const MV_List<API_Element>& sidewalks);
     Int32 SideWalkCreate(const API_Element& hatch, const API_Element& terrain);
     void SideWalkDefaults();
+    Int32 RecomputeSideWalks(const API_Element& sidewalk);
 };

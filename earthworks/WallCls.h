@@ -15,4 +15,6 @@ public:
     Int32 EditWalls(const MV_List<API_Element>& walls);
     Int32 PlaceWall(const API_Element& polyline, const API_Element& terrain);
     void WallDefaults();
+    // Inside the caller's undoable command; false on failure.
+    bool RecomputeWalls(const API_Element& wall);
 };

@@ -2,6 +2,8 @@
 // an element's parameters.
 #include "SiteLinks.h"
 
+#include "ArrayParams.h"
+#include "ParamExchange.h"
 #include "SiteObjectHelpers.h"
 
 #include "common/LibPartLookup.h"
@@ -212,10 +214,10 @@ bool ReadSiteObjectLinks(BaseIDLP& lp, const API_Element& element, API_Guid* res
                          API_Guid* cut, API_Guid* fill, MV_String* role, Int32 kind,
                          bool switchDatabase)
 {
+    for (API_Guid* out : {result, cut, fill})
+        if (out != nullptr)
+            *out = APINULLGuid;
     return LendParams(lp, element, [&](API_ElementMemo&) {
-        for (API_Guid* out : {result, cut, fill})
-            if (out != nullptr)
-                *out = APINULLGuid;
         if (role != nullptr && !lp.ExchangeString(*role, LP_operatore, LPRead))
             return false;
         ElemInfo info;
@@ -234,8 +236,8 @@ bool ReadSiteObjectLinks(BaseIDLP& lp, const API_Element& element, API_Guid* res
 bool ReadSiteObjectParams(BaseIDLP& lp, Int32 kind, const API_Element& element,
                           API_Guid& terrain, bool switchDatabase)
 {
+    terrain = APINULLGuid;
     return LendParams(lp, element, [&](API_ElementMemo&) {
-        terrain = APINULLGuid;
         ElemInfo info;
         if (!ReadElemTagFields(info, kind, element, switchDatabase))
             return false;
@@ -353,4 +355,45 @@ bool ClearMacroName(BaseIDLP& lp, const API_Element& element)
         MV_String empty("");
         return lp.ExchangeString(empty, LP_macro_name, LPWrite);
     });
+}
+
+bool WritePaintOrigin(PaintLP& lp, const API_Element& element, const API_Coord& point, bool apply)
+{
+    return LendParams(lp, element, [&](API_ElementMemo& memo) {
+        API_Coord origin = point;
+        return ExchangePaintOrigin(lp, origin, LPWrite) &&
+               (!apply || ChangeElementMemo(element, memo) == NoError);
+    });
+}
+
+bool WriteTerrainParams(const TerrainValues& terrain, BaseIDLP& lp, Int32 kind)
+{
+    const auto cutNodes = [&] { return WriteCutNodes(lp, terrain.cutNodesA, terrain.cutNodesB); };
+    switch (kind) {
+    case ElemKindContourLines: {
+        auto* contour = dynamic_cast<ContourLineLP*>(&lp);
+        return contour != nullptr && WriteBBoxParam(*contour, terrain.box) && cutNodes();
+    }
+    case ElemKindRoad:
+    case ElemKindPlateau:
+    case ElemKindPaint:
+    case ElemKindSidewalk:
+    case ElemKindRetainingWall:
+    case ElemKindBody: {
+        lp.kind = kind;
+        Int16 material = terrain.skirtMaterial;
+        if (!lp.ExchangeShort(material, LP_mesh_skirt_material, LPWrite) || !cutNodes())
+            return false;
+        if (kind == ElemKindPaint)
+            return true;
+        double skirt = terrain.skirtDepth;
+        double lowest = terrain.lowestZ;
+        double highest = terrain.highestZ;
+        return lp.ExchangeReal(skirt, LP_mesh_skirt, LPWrite) &&
+               lp.ExchangeReal(lowest, LP_mesh_min_level, LPWrite) &&
+               lp.ExchangeReal(highest, LP_mesh_max_level, LPWrite);
+    }
+    case ElemKindBasin: return cutNodes();
+    default: return true;
+    }
 }

@@ -14,6 +14,7 @@
 
 #include "common/MVList.h"
 #include "common/MVString.h"
+#include "common/Poly.h"
 
 #include "HostElements.h"
 
@@ -48,11 +49,12 @@ bool CollectRoadGuids(MV_List<API_Guid>& guids, Int32 roadLibIndex);
 // --- reading ---------------------------------------------------------------------------------
 
 // The body links of the element's tag (null outputs are not asked for; asked ones start as the
-// null GUID) and, with role, its text parameter 7 ("cut", "fill", "result").
+// null GUID, also when the call fails) and, with role, its text parameter 7 ("cut", "fill",
+// "result").
 bool ReadSiteObjectLinks(BaseIDLP& lp, const API_Element& element, API_Guid* result,
                          API_Guid* cut, API_Guid* fill, MV_String* role, Int32 kind,
                          bool switchDatabase);
-// The terrain link of the element's tag (the null GUID first).
+// The terrain link of the element's tag (the null GUID first, also when the call fails).
 bool ReadSiteObjectParams(BaseIDLP& lp, Int32 kind, const API_Element& element,
                           API_Guid& terrain, bool switchDatabase);
 // The role of a body; empty and true at once when lp.kind is not a body kind (6, 7, 11, 19).
@@ -85,3 +87,24 @@ bool WriteSkirtParams(BaseIDLP& lp, const API_Element& element, const API_Elemen
 bool SetChangeLevelParam(BaseIDLP& lp, const API_Element& element, bool flag);
 // macro_name := the empty text; applied.
 bool ClearMacroName(BaseIDLP& lp, const API_Element& element);
+// The coloured area's origin point into origine; applied when apply is set.
+bool WritePaintOrigin(PaintLP& lp, const API_Element& element, const API_Coord& point, bool apply);
+
+// --- writing terrain values into a new object's parameters -------------------------------------
+
+// What a terrain tool knows of its loaded terrain mesh.
+struct TerrainValues {
+    const double (&box)[6];                  // 3D box: x, y, z minimum, then maximum
+    const MV_List<MV_CoordLong>& cutNodesA;  // the two lists of cut nodes of its outline
+    const MV_List<MV_CoordLong>& cutNodesB;
+    Int16 skirtMaterial;
+    double skirtDepth;
+    double lowestZ;
+    double highestZ;
+};
+// Carries the terrain's values into the parameters lp is attached to, by object kind: 5 the
+// box (lp must be a ContourLineLP) and the cut nodes; 6, 7, 8, 11, 15, 19 the skirt material
+// and the cut nodes, then (not for 8) skirt, lowest and highest level, lp.kind set to the kind;
+// 12 the cut nodes; nothing for the other kinds. No element changes. False at the first
+// failed write.
+bool WriteTerrainParams(const TerrainValues& terrain, BaseIDLP& lp, Int32 kind);

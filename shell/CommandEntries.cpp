@@ -33,6 +33,7 @@
 #include "earthworks/WallCls.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
+#include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
 #include "site/CameraCls.h"
 #include "site/GravityCls.h"

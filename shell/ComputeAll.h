@@ -1,11 +1,33 @@
-// shell/ComputeAll.h - recomputing site objects: road refresh and the library-part language.
+// shell/ComputeAll.h - Data update, the road refresh, the contour-lines rebuild, the
+// library-part language and the obstacle display values.
+//
+// Data update recomputes the terrains (nothing selected, or one selected terrain) or the one
+// kind of site object the selection holds. The road refresh brings road objects of earlier
+// versions to the slope depths of the current ones when the palette opens and when a project is
+// created or opened. Recomputing terrains asks first while AskBeforeComputeAll (AddOnState.h)
+// is set; ticking "Don't show this dialog again" clears it for the rest of the run.
 #pragma once
 
 #include "GlobalSettings.h"
 
-// Brings road objects of earlier versions up to the current slope parameters; the settings are
-// handed over but not read.
+#include "HostElements.h"
+
+// The palette's Data update button.
+void DoComputeAll(GlobalSettingsCls& settings);
+// Road objects whose "use_new_slope" is 0 get their slope depths from the slope increments, the
+// current language and the flag 1, all in one undo step; a road is flagged only when every other
+// value was written. The settings are handed over but not read.
 void RefreshRoadObjects(GlobalSettingsCls& settings);
+// Rebuilds the terrain's contour-lines object from the terrain; extra (may be null) is a record
+// of the calling tool, handed on unread. Nothing is reported; the settings are not read.
+void RefreshContourLines(const API_Element& terrain, const void* extra,
+                         GlobalSettingsCls& settings);
+// Whether some object of the project is a contour-lines object of the terrain (the terrain
+// names in their tags equal); read in the floor-plan database. The settings are not read.
+bool ObjectWithTagIdExists(const API_Element& terrain, GlobalSettingsCls& settings);
 // Writes the current language into the add-on's library parts when it differs from the
 // previous one; the settings are handed over but not read.
 void SetLibraryLanguage(GlobalSettingsCls& settings, Int16 previousLanguage);
+// The display of the retaining walls attached to plateaus and roads: shown in 2D, pen and line
+// type, into the road, general and plateau sections.
+void SetObstacleDisplay(GlobalSettingsCls& settings, Int16 show2D, Int16 pen, Int16 lineType);

@@ -47,7 +47,7 @@ constexpr Int16 UndoTextsList = 32560;
 constexpr Int16 LocatorTextsList = 32570;
 constexpr Int16 LocatorPromptEntry = 15;
 constexpr UInt64 LocatorMemoMask = 0x7FFFFFFBFFFFFFFull;
-constexpr Int16 UsedByGlebixParam = 3;
+constexpr const char* UsedByGlebixParam = "used_by_Glebix";  // parameter 3
 
 const MV_String SosiObjectPart("SOSI OBJECT");
 const MV_String LocatorPart("SOSI_COORDINATE_LOCATOR");
@@ -138,9 +138,11 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
         ShowMessage(MsgCreateError, AlertError);
 }
 
-// The result dialogs of the SOSI reads; false when the import stops.
+// The result dialogs of the SOSI reads; false when the import stops. The import-again flag of
+// the last round is cleared first, so that only this round's dialogs decide.
 bool SosiResultsStep(SOSIFileCls& importer, bool withFilter)
 {
+    importer.importAgain = 0;
     SosiAssembleObjects(importer);
     SosiComputeExtents(importer);
     LimitToExtent(importer);
@@ -190,17 +192,19 @@ MV_String UndoText()
     return LoadResString(Int16(UndoTextsList + LanguageIndex), 2);
 }
 
-// Sets the parameter of that index in the handle to value; false when it has none.
-bool SetParamReal(API_AddParType** params, Int16 index, double value)
+// Sets the real parameter of that name in the handle to value; false when it has none.
+bool SetParamReal(API_AddParType** params, const char* name, double value)
 {
     if (params == nullptr || *params == nullptr)
         return false;
     const Int32 count = BMGetHandleSize(reinterpret_cast<GSHandle>(params)) /
                         Int32(sizeof(API_AddParType));
-    if (index >= count)
-        return false;
-    (*params)[index].value.real = value;
-    return true;
+    for (Int32 i = 0; i < count; ++i)
+        if (std::strncmp((*params)[i].name, name, sizeof((*params)[i].name)) == 0) {
+            (*params)[i].value.real = value;
+            return true;
+        }
+    return false;
 }
 
 // Edits the first selected locator; messages 10 and 43 on failures.

@@ -67,11 +67,6 @@ enum ResultsItem : Int16 {
     ResultsItem_ImportAgain = 4,
 };
 
-void ResultsInit(SettingsDlgHead& data)
-{
-    static_cast<ImportResultsRecord&>(data).importer->importAgain = 0;
-}
-
 Int16 ResultsClick(SettingsDlgHead& data, Int16 item)
 {
     switch (item) {
@@ -93,19 +88,21 @@ Int16 ResultsClick(SettingsDlgHead& data, Int16 item)
 }
 
 constexpr SettingsDlgHandlers ResultsHandlers = {
-    300, 130, ResultsInit, nullptr, ResultsClick, nullptr, nullptr, nullptr, nullptr};
+    300, 130, nullptr, nullptr, ResultsClick, nullptr, nullptr, nullptr, nullptr};
 
 Int16 ResultsDlgProc(Int16 message, Int16 dialId, Int16 item, void* userData, void* msgData)
 {
     return DispatchSettingsDlgMessage(ResultsHandlers, message, dialId, item, userData, msgData);
 }
 
+// clearAgain: the import-again flag is cleared before the dialog shows.
 bool ShowResults(const char* operation, Int16 dialogId, ImportResultsRecord& record,
-                 BaseFileCls& importer)
+                 BaseFileCls& importer, bool clearAgain)
 {
     Take(operation);
     record.importer = &importer;
-    importer.importAgain = 0;
+    if (clearAgain)
+        importer.importAgain = 0;
     return RunSettingsDlgModal(dialogId, ResultsDlgProc, &record) == ResultsItem_OK;
 }
 
@@ -271,22 +268,22 @@ bool ExchangeLocatorParams(API_AddParType** /*params*/, LocatorRec& /*record*/,
 
 bool ImportResultsBasicDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowResults("ImportResultsBasicDlg", 32569, record, importer);
+    return ShowResults("ImportResultsBasicDlg", 32569, record, importer, true);
 }
 
 bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowResults("ImportResultsAdvancedDlg", 32501, record, importer);
+    return ShowResults("ImportResultsAdvancedDlg", 32501, record, importer, true);
 }
 
 bool SosiResultsFilterDlg(ImportResultsRecord& record, SOSIFileCls& importer)
 {
-    return ShowResults("SosiResultsFilterDlg", 32544, record, importer);
+    return ShowResults("SosiResultsFilterDlg", 32544, record, importer, false);
 }
 
 bool SosiResultsDlg(ImportResultsRecord& record, SOSIFileCls& importer)
 {
-    return ShowResults("SosiResultsDlg", 32540, record, importer);
+    return ShowResults("SosiResultsDlg", 32540, record, importer, false);
 }
 
 bool ShapeImportChoiceDlg(Int16* choice)

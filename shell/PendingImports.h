@@ -41,7 +41,8 @@ struct ImportResultsRecord : SettingsDlgHead {
 };
 
 // The result dialogs: true on OK (and on "Import again..."), false on Cancel or the switch
-// (switch flag in the record). Every showing clears the import-again flag first.
+// (switch flag in the record). Every showing of the pair clears the import-again flag first;
+// the SOSI dialogs only set it.
 bool ImportResultsBasicDlg(ImportResultsRecord& record, BaseFileCls& importer);
 bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer);
 bool SosiResultsFilterDlg(ImportResultsRecord& record, SOSIFileCls& importer);

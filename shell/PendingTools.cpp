@@ -123,6 +123,12 @@ void ResetPendingTools()
     Results().clear();
 }
 
+Int32 RecordPendingToolCall(const PendingToolCall& call)
+{
+    PendingToolCalls().push_back(call);
+    return NextResult(call.operation);
+}
+
 // --- terrain model ---------------------------------------------------------------------------
 
 bool SelectResultObjects(MV_List<API_Element>& objects, Int32 kind)
@@ -464,15 +470,6 @@ bool ExportMeshToText(TextExportRec& /*record*/, const API_Element& terrain, boo
     const Int32 result = Log("ExportMeshToText", &terrain);
     cancelled = result == 2;
     return result == 0 || result == 2;
-}
-
-// --- site-object links -----------------------------------------------------------------------
-
-bool SetChangeLevelParam(BaseIDLP& /*lp*/, const API_Element& element, bool flag)
-{
-    const Int32 result = Log("SetChangeLevelParam", nullptr, element);
-    PendingToolCalls().back().value = flag ? 0 : 1;
-    return result == 0;
 }
 
 // --- settings dialogs ------------------------------------------------------------------------

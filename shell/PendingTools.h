@@ -13,7 +13,6 @@
 #include "common/MVString.h"
 #include "dialogs/SettingsDialog.h"
 #include "model/Collection.h"
-#include "model/LibPartParams.h"
 #include "model/SettingsRecords.h"
 #include "shell/ToolPalette.h"
 
@@ -30,8 +29,7 @@ struct PendingToolCall {
     std::vector<API_Guid> ids;   // their GUIDs, in the order handed in
     bool hasTerrain = false;     // a terrain mesh was handed in
     API_Guid terrain = {};
-    Int32 value = -1;            // a further number of the call (a kind, the change_level
-                                 // written); -1 for none
+    Int32 value = -1;            // a further number of the call (a kind); -1 for none
 };
 
 // The calls since the last reset, in order.
@@ -42,6 +40,9 @@ void SetPendingToolResult(const std::string& operation, Int32 result);
 void QueuePendingToolResult(const std::string& operation, Int32 result);
 // Empties the log and forgets every result.
 void ResetPendingTools();
+// Appends the call to the log and answers the result set for its operation (for stand-ins
+// kept in other files).
+Int32 RecordPendingToolCall(const PendingToolCall& call);
 
 // --- records of tools not built yet ----------------------------------------------------------
 
@@ -107,11 +108,6 @@ Int32 InputOutline(OutlineCls& outline);
 bool AskSaveTextFile(TextExportRec& record, bool& cancelled);
 // Result 0: written (true); 2: cancelled in the options (true, cancelled set); other: false.
 bool ExportMeshToText(TextExportRec& record, const API_Element& terrain, bool& cancelled);
-
-// --- site-object links -----------------------------------------------------------------------
-
-// Records the change_level it would write (1 for flag false, 0 for true) as the call's value.
-bool SetChangeLevelParam(BaseIDLP& lp, const API_Element& element, bool flag);
 
 // --- settings dialogs ------------------------------------------------------------------------
 

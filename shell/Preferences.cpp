@@ -287,6 +287,8 @@ bool ReadPrefsFile(MV_PrefList& list, const MV_String& path, bool clearFirst)
         const Int32 before = list.count;
         list.Insert(Elem(), -1);
         ok = list.count == before + 1 && ReadElement(&channel, list[before]) == FileCodeOk;
+        if (!ok && list.count > before)
+            list.Delete(before);  // only whole elements stay
     }
     FileClose(&channel);
     return ok;

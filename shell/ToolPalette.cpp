@@ -49,8 +49,7 @@ constexpr char ProductVersion[] =
     "Glebixon 1.1.3.1001 (AC220) 13/05/2019";
 #endif
 
-// Data update and the Show Coordinates command.
-void DoComputeAll(GlobalSettingsCls& /*settings*/) {}
+// The Show Coordinates command.
 void RefreshPaletteTracking(GlobalSettingsCls& /*settings*/) {}
 
 void RedrawGroupItems(const CToolsPlt& palette)

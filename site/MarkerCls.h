@@ -10,4 +10,5 @@ public:
     Int32 EditMarkers(const MV_List<API_Element>& levelMarkers,
                       const MV_List<API_Element>& pointMarkers);
     Int32 PlaceLevelMarkers(const API_Element& terrain);
+    Int32 RecomputeMarkers(const API_Element& terrain, const API_Element& levelMarker);
 };

@@ -9,4 +9,5 @@ public:
     Int32 EditPaints(const MV_List<API_Element>& areas);
     Int32 PlacePaintAreas(const MV_List<API_Element>& hatches, const API_Element& terrain);
     void PaintDefaults();
+    Int32 RecomputePaints(const API_Element& area);
 };

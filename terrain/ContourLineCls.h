@@ -30,4 +30,13 @@ public:
     Int32 DoContourAltitudeFromCurves(const MV_List<MV_Segment2D>& chains,
                                       const MV_List<API_Elem_Head>& heads);
     void EditDefaultContourSettings();
+
+    // The rebuild of the terrain's contour-lines object. exists (may be null) := some object was
+    // found; fromObject := the settings came from the terrain's object.
+    void FindContourObjects(bool* exists);
+    bool LoadContourSettings(bool& fromObject, bool fromSettings, Int16& value);
+    // Message number; extra (may be null) is a record of the calling tool, handed on unread.
+    Int32 ConvertModelToObject(Int32 mode, bool exists, Int16 value1, Int32 value2,
+                               const void* extra, const API_Element* existing);
+    void SetContourObjectLanguage();
 };

@@ -490,7 +490,12 @@ bool InCurrentDatabase(const StoredElement& stored)
 
 const API_Attribute* Layer(Int16 index)
 {
-    const auto& layers = Project().model.attributes[API_LayerID];
+    // A query: the table is looked up, never made.
+    const auto& attributes = Project().model.attributes;
+    const auto table = attributes.find(API_LayerID);
+    if (table == attributes.end())
+        return nullptr;
+    const auto& layers = table->second;
     if (index < 1 || size_t(index) > layers.size() || !layers[size_t(index) - 1])
         return nullptr;
     return &*layers[size_t(index) - 1];

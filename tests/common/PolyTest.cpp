@@ -144,6 +144,14 @@ TEST(PolyTest, BoundingBox)
          }(),
          {-1, 0, 1, 1}},
         {Circle(), {-1, -1, 1, 1}},
+        // One arc of one and a half turns on two vertices: every side is reached.
+        {[] {
+             MV_Poly p = Closed({{1, 0}, {-1, 0}});
+             p.arcs.Insert(Circular(0, 0, 1, 0, 3 * kPi), -1);
+             p.edgeArcs[0] = 0;
+             return p;
+         }(),
+         {-1, -1, 1, 1}},
         // Angles beyond a turn: 2pi + 0.1 to 2pi + 1 holds no axis direction.
         {[] {
              MV_Poly p = Closed({{std::cos(0.1), std::sin(0.1)}, {std::cos(1.0), std::sin(1.0)}});

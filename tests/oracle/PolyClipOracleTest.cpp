@@ -2,11 +2,12 @@
 //
 // Seeded random pairs of polygon sets (convex, concave, with holes, grid rectangles with
 // coincident edges, sets that share vertices, edges with collinear runs, self-crossing
-// contours) go through all four operations. The area of each result must agree with the
-// library's within 1e-9 relative (at least 1e-9 absolute), and with a slow referee's that
-// integrates the inside length over every crossing height; every result contour must be simple,
-// outer contours must run counter-clockwise and holes clockwise, and every hole must lie inside
-// its outer contour without crossing it.
+// contours; then larger stars and denser sets on whole and eighth units) go through all four
+// operations. The area of each result must agree with the library's within 1e-9 relative (at
+// least 1e-9 absolute) and with a slow referee's that integrates the inside length over every
+// crossing height; where the library is known wrong the referee alone decides. Every result
+// contour must be simple, outer contours must run counter-clockwise and holes clockwise, and
+// every hole must lie inside its outer contour without crossing it.
 #include "OracleClip.h"
 
 #include "StandInTesting.h"
@@ -145,6 +146,36 @@ Pair MakePair(std::uint32_t seed)
     p.subject = m.Make(int(seed % 7) == 4 ? 1 : int(seed % 7));
     const int clipKind = int(seed / 7 % 7);
     p.clip = clipKind == 4 ? m.Sharing(p.subject) : m.Make(clipKind);
+    return p;
+}
+
+// Larger and denser: stars of up to 300 vertices, self-crossing contours of up to 40 points on
+// whole or eighth units, sets of up to 8 grid rectangles.
+Pair MakeLargerPair(std::uint32_t seed)
+{
+    Maker m(seed);
+    auto make = [&](int kind) -> Shape {
+        Contour c;
+        switch (kind) {
+            case 0: return {m.Star(128, 128, 20, 120, m.Int(50, 300))};
+            case 1:
+            case 2:
+                for (int i = m.Int(10, 40); i > 0; --i) {
+                    const double unit = kind == 1 ? 1.0 : 8.0;
+                    c.push_back({m.Int(0, int(255 * unit)) / unit, m.Int(0, int(255 * unit)) / unit});
+                }
+                return {c};
+            default: {
+                Shape s;
+                for (int i = m.Int(2, 8); i > 0; --i)
+                    s.push_back(m.Rect(8));
+                return s;
+            }
+        }
+    };
+    Pair p;
+    p.subject = make(int(seed % 4));
+    p.clip = make(int(seed / 4 % 4));
     return p;
 }
 
@@ -321,17 +352,19 @@ struct Known {
     Int32 op;
 };
 const Known kLibraryFaults[] = {{906, 0}, {906, 2}, {906, 3}, {1698, 2}, {2043, 2}, {2336, 2}, {2381, 2}};
+const Known kLargerLibraryFaults[] = {{295, 2}};
 
-bool LibraryFault(std::uint32_t seed, Int32 op)
+template <size_t N>
+bool Listed(const Known (&list)[N], std::uint32_t seed, Int32 op)
 {
-    return std::any_of(std::begin(kLibraryFaults), std::end(kLibraryFaults),
+    return std::any_of(std::begin(list), std::end(list),
                        [&](const Known& k) { return k.seed == seed && k.op == op; });
 }
 
-// Empty when ClipPolygons agrees with the library and the referee on this seed and operation.
-std::string Check(std::uint32_t seed, Int32 op, double& relError)
+// Empty when ClipPolygons agrees with the library (unless it is known wrong there) and with
+// the referee on this pair and operation.
+std::string Check(const Pair& pair, Int32 op, bool libraryWrong, double& relError)
 {
-    const Pair pair = MakePair(seed);
     const MV_List<MV_Poly> s = ToPolys(pair.subject), c = ToPolys(pair.clip);
     MV_List<MV_HPoly> result;
     ClipPolygons(s, op, c, result);
@@ -339,13 +372,11 @@ std::string Check(std::uint32_t seed, Int32 op, double& relError)
     const double theirs = Oracle::Area(Oracle::Clip(Oracle::ToPaths(s), op, Oracle::ToPaths(c)));
     const double referee = RefereeArea(pair, op);
     auto rel = [](double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), 1.0); };
-    relError = rel(ours, theirs);
+    relError = libraryWrong ? rel(ours, referee) : rel(ours, theirs);
     std::ostringstream out;
     out.precision(17);
-    if ((relError > 1e-9 && !LibraryFault(seed, op)) || rel(ours, referee) > 1e-9)
+    if (relError > 1e-9 || rel(ours, referee) > 1e-9)
         out << "area " << ours << " against " << theirs << " (referee " << referee << "); ";
-    if (LibraryFault(seed, op))
-        relError = rel(ours, referee);
     const std::string fault = ResultFault(result);
     if (!fault.empty())
         out << fault;
@@ -353,36 +384,53 @@ std::string Check(std::uint32_t seed, Int32 op, double& relError)
 }
 
 // Seeds that once exposed a fault of ours; they stay whatever the random range becomes.
-const std::uint32_t kFixedSeeds[] = {83, 132, 326, 328, 377, 424, 470, 746, 2279, 2926};
+const std::uint32_t kFixedSeeds[] = {83,   132,  326,  328,  377,  424,   470,  746,  2279,
+                                     2926, 5125, 7184, 7903, 8608, 8755, 11479, 14653};
 
-void CheckSeeds(const std::vector<std::uint32_t>& seeds)
+std::vector<std::uint32_t> Range(std::uint32_t from, std::uint32_t to)
+{
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = from; seed <= to; ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
+template <typename Make, typename Wrong>
+void CheckSeeds(const std::vector<std::uint32_t>& seeds, Make make, Wrong libraryWrong)
 {
     double worst = 0.0;
     int failures = 0;
-    for (std::uint32_t seed : seeds)
+    for (std::uint32_t seed : seeds) {
+        const Pair pair = make(seed);
         for (Int32 op = 0; op < 4; ++op) {
             double rel = 0.0;
-            const std::string fault = Check(seed, op, rel);
+            const std::string fault = Check(pair, op, libraryWrong(seed, op), rel);
             worst = std::max(worst, rel);
             if (!fault.empty() && ++failures <= 20)
                 ADD_FAILURE() << "seed " << seed << " operation " << op << ": " << fault;
         }
+    }
     EXPECT_EQ(failures, 0);
     ::testing::Test::RecordProperty("worst_relative_area_error", std::to_string(worst));
     std::printf("worst relative area error %.3g over %zu seeds\n", worst, seeds.size());
 }
 
+auto kMixed = [](std::uint32_t seed, Int32 op) { return Listed(kLibraryFaults, seed, op); };
+
 TEST(PolyClipOracleTest, FixedSeeds)
 {
-    CheckSeeds(std::vector<std::uint32_t>(std::begin(kFixedSeeds), std::end(kFixedSeeds)));
+    CheckSeeds(std::vector<std::uint32_t>(std::begin(kFixedSeeds), std::end(kFixedSeeds)), MakePair, kMixed);
 }
 
 TEST(PolyClipOracleTest, RandomPairs)
 {
-    std::vector<std::uint32_t> seeds;
-    for (std::uint32_t seed = 1; seed <= 3000; ++seed)
-        seeds.push_back(seed);
-    CheckSeeds(seeds);
+    CheckSeeds(Range(1, 3000), MakePair, kMixed);
+}
+
+TEST(PolyClipOracleTest, LargerPairs)
+{
+    CheckSeeds(Range(1, 400), MakeLargerPair,
+               [](std::uint32_t seed, Int32 op) { return Listed(kLargerLibraryFaults, seed, op); });
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // toggle) and compares the tool operations it reached, with the element counts and the terrain
 // they got, and the alerts and dialogs the scripted user answered.
 #include "common/LibPartLookup.h"
+#include "common/ResString.h"
 #include "model/ElemTag.h"
+#include "model/SiteObjectHelpers.h"
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
 #include "shell/PendingTools.h"
@@ -44,6 +46,8 @@ const Elem Outline{API_HatchID, ElemKindOutline, false};
 const Elem SelectedOutline{API_HatchID, ElemKindOutline};
 Elem Sel(Int32 kind) { return {API_ObjectID, kind}; }
 Elem Unselected(Int32 kind) { return {API_ObjectID, kind, false}; }
+// A site object of its library part, placed with the part's parameters.
+Elem Placed(Int32 kind, const char* part) { return {API_ObjectID, kind, false, part}; }
 
 struct Row {
     const char* name;
@@ -63,6 +67,8 @@ struct Row {
     bool groupsSuspended = false;  // before the press; it must be so afterwards too
     Int16 tool = 0;                // the host's current tool afterwards; 0 unchecked
     const char* input = nullptr;   // the point input's answer
+    // After each press: change_level of the placed site objects, in project order.
+    std::vector<std::string> levels = {};
 };
 
 const Row Rows[] = {
@@ -138,24 +144,25 @@ const Row Rows[] = {
     {"coloured area edited", DoPaint, {Sel(ElemKindPaint)}, {"EditPaints 1"}, {}, {}, 1},
     {"coloured areas on hatches", DoPaint, {Terrain, Hatch, Hatch}, {"PlacePaintAreas 2 @0"}},
     {"coloured area defaults", DoPaint, {Terrain}, {"PaintDefaults 0"}},
-    {"edit z then x-y", DoEditXYZ, {Unselected(ElemKindBuilding), Unselected(ElemKindRoad)},
-     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "SetChangeLevelParam 1 =1",
-      "SetChangeLevelParam 1 =1", "RestoreLayerStates 0", "CollectCutFillResultTriple 1",
-      "UnlockElementLayers 1", "SetChangeLevelParam 1 =0", "SetChangeLevelParam 1 =0",
-      "RestoreLayerStates 0"},
-     {}, {}, 0, 2, APIWind_FloorPlanID, 1},
-    {"edit z of buildings only", DoEditXYZ, {Unselected(ElemKindBuilding)},
-     {"CollectCutFillResultTriple 0", "SetChangeLevelParam 1 =1"}, {}, {}, 0, 1,
-     APIWind_FloorPlanID, 0},
-    {"edit z from the 3D window", DoEditXYZ, {Unselected(ElemKindSidewalk)},
-     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "SetChangeLevelParam 1 =1",
-      "RestoreLayerStates 0"},
-     {}, {}, 0, 1, APIWind_3DModelID, 0},
+    {"edit z then x-y", DoEditXYZ,
+     {Placed(ElemKindBuilding, "GX3_BUILDING"), Terrain, Placed(ElemKindRoad, "GX3_ROAD"),
+      Placed(ElemKindPlateau, "GX3_PLATEAU")},
+     {"CollectCutFillResultTriple 2", "UnlockElementLayers 2", "RestoreLayerStates 0",
+      "CollectCutFillResultTriple 2", "UnlockElementLayers 2", "RestoreLayerStates 0"},
+     {}, {}, 0, 2, APIWind_FloorPlanID, 1, false, 0, nullptr, {"1 1 1", "0 0 0"}},
+    {"edit z of buildings only", DoEditXYZ, {Placed(ElemKindBuilding, "GX3_BUILDING")},
+     {"CollectCutFillResultTriple 0"}, {}, {}, 0, 1, APIWind_FloorPlanID, 0, false, 0, nullptr,
+     {"1"}},
+    {"edit z from the 3D window", DoEditXYZ, {Placed(ElemKindSidewalk, "GX3_SIDEWALK")},
+     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "RestoreLayerStates 0"}, {}, {}, 0,
+     1, APIWind_3DModelID, 0, false, 0, nullptr, {"1"}},
     {"edit z of nothing", DoEditXYZ, {Terrain, Hatch}, {}},
-    {"edit z failing", DoEditXYZ, {Unselected(ElemKindPlateau), Unselected(ElemKindPlateau)},
-     {"CollectCutFillResultTriple 2", "UnlockElementLayers 2", "SetChangeLevelParam 1 =1",
-      "RestoreLayerStates 0"},
-     {"message 43"}, {{"SetChangeLevelParam", {1}}}, 0, 1, APIWind_FloorPlanID, 0},
+    {"edit z of an object without parameters", DoEditXYZ, {Unselected(ElemKindPlateau)},
+     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "RestoreLayerStates 0"},
+     {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 0},
+    {"edit z with unreadable partners", DoEditXYZ, {Placed(ElemKindRoad, "GX3_ROAD")},
+     {"CollectCutFillResultTriple 1"}, {"message 43"}, {{"CollectCutFillResultTriple", {1}}}, 0,
+     1, APIWind_3DModelID, 1},
 
     // Parameters.
     {"volumes of the terrain", DoCalculationCommand, {Terrain}, {"DoCalculation 0 @0"}},
@@ -173,7 +180,7 @@ const Row Rows[] = {
     {"terrain and level marker", DoMarker, {SelectedTerrain, Sel(ElemKindLevelMarker)}, {},
      {"message 52"}},
     {"camera path", DoCameraCommand, {Terrain, Polyline}, {"DoCamera 1 @0"}},
-    {"camera without polyline", DoCameraCommand, {Terrain},  {},
+    {"camera without polyline", DoCameraCommand, {Terrain}, {},
      {"Command is applied when you have a terrain and a selected polyline!"}},
     {"camera without terrain", DoCameraCommand, {Polyline}, {},
      {"Command is applied when you have a terrain and a selected polyline!"}},
@@ -290,11 +297,9 @@ protected:
             API_Element element;
             std::memset(&element, 0, sizeof(element));
             element.header.typeID = e.type;
-            if (e.part != nullptr)
-                element.object.libInd = FindLibPartIndexByName(MV_String(e.part, MV_EncodingSystem), 4);
             API_Elem_Head head{};
             head.typeID = e.type;
-            head.guid = StandIn::AddElement(element, true);
+            head.guid = e.part != nullptr ? Place(element, e.part) : StandIn::AddElement(element);
             if (e.kind != 0) {
                 ElemInfo info;
                 EXPECT_TRUE(
@@ -306,6 +311,42 @@ protected:
         }
         StandIn::SetSelection(selection);
         return guids;
+    }
+    static API_Guid Place(API_Element& element, const char* part)
+    {
+        element.object.libInd = FindLibPartIndexByName(MV_String(part, MV_EncodingSystem), 4);
+        API_ElementMemo memo{};
+        memo.params = GetLibPartDefaultParams(element.object.libInd);
+        EXPECT_NE(memo.params, nullptr) << part;
+        EXPECT_TRUE(StandIn::UserAction(
+            "place", [&] { return ACAPI_Element_Create(&element, &memo) == NoError; }));
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return element.header.guid;
+    }
+    // change_level of each placed site object (read in the floor plan), "-" where it cannot be
+    // read.
+    static std::string Levels(const std::vector<Elem>& project, const std::vector<API_Guid>& guids)
+    {
+        const Int32 database = StandIn::CurrentDatabase();
+        SwitchDatabase(APIDb_FloorPlanID);
+        std::string text;
+        for (size_t i = 0; i < project.size(); ++i) {
+            if (project[i].part == nullptr || project[i].kind == 0)
+                continue;
+            API_ElementMemo memo{};
+            std::string level = "-";
+            if (ACAPI_Element_GetMemo(guids[i], &memo) == NoError && memo.params != nullptr) {
+                const Int32 count = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.params)) /
+                                    Int32(sizeof(API_AddParType));
+                for (Int32 p = 0; p < count; ++p)
+                    if (std::strcmp((*memo.params)[p].name, "change_level") == 0)
+                        level = std::to_string(Int32((*memo.params)[p].value.real));
+            }
+            ACAPI_DisposeElemMemoHdls(&memo);
+            text += (text.empty() ? "" : " ") + level;
+        }
+        SwitchDatabase(database);
+        return text;
     }
     static std::string Render(const PendingToolCall& call, const std::vector<API_Guid>& guids)
     {
@@ -336,10 +377,10 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
         ResetPendingTools();
         ChangeLevelToggle = 1;
         const std::vector<API_Guid> guids = Build(row.project);
-        if (row.window != APIWind_FloorPlanID)
-            ASSERT_TRUE(StandIn::ChangeWindow(row.window));
-        if (row.groupsSuspended)
+        ASSERT_TRUE(StandIn::ChangeWindow(row.window));  // the window outlives a reset
+        if (row.groupsSuspended) {
             ASSERT_EQ(ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr), NoError);
+        }
         for (const auto& [operation, results] : row.results)
             for (const Int32 result : results)
                 QueuePendingToolResult(operation, result);
@@ -354,8 +395,13 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
 
         GlobalSettingsCls settings;
         settings.Reset();
-        for (Int32 i = 0; i < row.presses; ++i)
+        std::vector<std::string> levels;
+        for (Int32 i = 0; i < row.presses; ++i) {
             row.entry(settings);
+            if (!row.levels.empty())
+                levels.push_back(Levels(row.project, guids));
+        }
+        EXPECT_EQ(levels, row.levels);
 
         std::vector<std::string> calls;
         for (const PendingToolCall& call : PendingToolCalls())
@@ -378,15 +424,20 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
             EXPECT_EQ(StandIn::CurrentWindow(), APIWind_FloorPlanID);
             EXPECT_TRUE(StandIn::Selection().empty());
         }
+        if (row.window == APIWind_3DModelID && row.entry == DoEditXYZ) {
+            EXPECT_EQ(StandIn::CurrentDatabase(), APIDb_3DModelID);
+        }
         if (row.tool != 0) {
             API_ToolBoxItem tool{};
             ASSERT_EQ(ACAPI_Environment(APICode("GTBX"), &tool), NoError);
             EXPECT_EQ(tool.typeID, row.tool);
+        }
+        if (row.tool == API_PolyLineID) {
             API_Element polyline;
             std::memset(&polyline, 0, sizeof(polyline));
             polyline.header.typeID = API_PolyLineID;
             ASSERT_EQ(ACAPI_Element_GetDefaults(&polyline, nullptr), NoError);
-            EXPECT_EQ(polyline.polyLine.pen, row.tool == API_PolyLineID ? 1 : polyline.polyLine.pen);
+            EXPECT_EQ(polyline.polyLine.pen, 1);
         }
     }
     for (const Entry entry : ButtonEntries) {

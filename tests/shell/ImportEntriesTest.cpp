@@ -216,6 +216,15 @@ protected:
         const MV_String text = LoadResString(32521, Int16(message));
         return StandIn::ToUtf8(std::u16string(text.buffer, text.length));
     }
+    // The texts of the alerts shown since the last reset.
+    static std::vector<std::string> Alerts()
+    {
+        std::vector<std::string> texts;
+        for (const StandIn::ShownDialog& shown : StandIn::ShownDialogs())
+            if (shown.alert)
+                texts.push_back(shown.largeText);
+        return texts;
+    }
     fs::path data_;
 };
 
@@ -235,14 +244,10 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
         c.entry(settings);
 
         EXPECT_EQ(PendingImports::CallLog(), c.calls);
-        std::vector<std::string> alerts;
-        for (const StandIn::ShownDialog& shown : StandIn::ShownDialogs())
-            if (shown.alert)
-                alerts.push_back(shown.largeText);
         std::vector<std::string> expected;
         for (Int32 message : c.messages)
             expected.push_back(MessageText(message));
-        EXPECT_EQ(alerts, expected);
+        EXPECT_EQ(Alerts(), expected);
         EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
         EXPECT_EQ(StandIn::ZoomRequests(), c.zooms);
         EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>());
@@ -311,14 +316,6 @@ protected:
         std::string error;
         ASSERT_TRUE(StandIn::ParseInputAnswer(text, &answer, &error)) << error;
         StandIn::QueueInputAnswer(answer);
-    }
-    static std::vector<std::string> Alerts()
-    {
-        std::vector<std::string> texts;
-        for (const StandIn::ShownDialog& shown : StandIn::ShownDialogs())
-            if (shown.alert)
-                texts.push_back(shown.largeText);
-        return texts;
     }
 };
 

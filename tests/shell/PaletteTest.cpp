@@ -194,13 +194,15 @@ TEST_F(PaletteTest, HiddenSwitchOnceThenTheAboutClick)
 {
     OpenPalette();
     std::string error;
+    Answer("dialog 32730: click 1");  // shift alone shows the box
     ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT, &error)) << error;
     EXPECT_FALSE(SosiModeActive) << "shift alone is not the switch";
     ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT | DG_MOD_COMMAND, &error));
     EXPECT_TRUE(SosiModeActive);
+    Answer("dialog 32730: click 1");  // once switched on, the box again
     ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT | DG_MOD_COMMAND, &error));
     EXPECT_TRUE(SosiModeActive);
-    EXPECT_TRUE(StandIn::ShownDialogs().empty());
+    EXPECT_EQ(StandIn::ShownDialogs().size(), 2u);
     EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
 }
 

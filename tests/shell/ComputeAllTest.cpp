@@ -1,0 +1,534 @@
+// tests/shell/ComputeAllTest.cpp - Data update and the road refresh, in-process.
+//
+// Data update: one table of projects (terrains and tagged objects, some selected) to the
+// recompute operations reached, with the elements they got, and the messages shown. The road
+// refresh: road objects of earlier versions converted in one undo step, the others untouched,
+// and a road whose parameters cannot all be written left as it was.
+#include "common/Language.h"
+#include "common/LibPartLookup.h"
+#include "common/ResString.h"
+#include "model/ElemTag.h"
+#include "model/ParamNames.h"
+#include "model/SiteLinks.h"
+#include "shell/AddOnState.h"
+#include "shell/CommandEntries.h"
+#include "shell/ComputeAll.h"
+#include "shell/PendingComputeAll.h"
+#include "shell/api/ElementCalls.h"
+
+#include "InProcessAddOn.h"
+#include "StandInProject.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Elem {
+    Int16 type;
+    Int32 kind = 0;              // tag kind; 0 untagged
+    bool selected = true;
+    const char* part = nullptr;  // library part of an object
+};
+const Elem Terrain{API_MeshID, ElemKindTerrain, false};
+const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
+const Elem Hatch{API_HatchID};
+const Elem RoadSection{API_ObjectID, 0, true, "GX3_ROAD"};
+Elem Sel(Int32 kind) { return {API_ObjectID, kind}; }
+
+struct Row {
+    const char* name;
+    std::vector<Elem> project;
+    // "Operation [i,j] @t =v": the project indices of the elements and of the terrain handed
+    // in; v the further number, "road" for the road part's index.
+    std::vector<std::string> calls;
+    std::vector<Int32> shown = {};  // messages shown, in order
+    std::vector<std::pair<const char*, std::vector<Int32>>> results = {};
+    Int32 presses = 1;
+    bool askAfter = true;           // AskBeforeComputeAll afterwards
+};
+
+// The selected objects are no road sections (the stand-in keeps every object otherwise).
+const std::vector<std::pair<const char*, std::vector<Int32>>> NoSections = {
+    {"KeepRoadsWithSection", {2}}};
+
+const Row Rows[] = {
+    {"nothing selected: every terrain", {Terrain, Terrain},
+     {"UpdateProjectDlg", "RefreshTerrains [0,1]"}},
+    {"nothing selected and no terrain", {{API_HatchID, 0, false}}, {}, {52}},
+    {"the update declined", {Terrain}, {"UpdateProjectDlg"}, {}, {{"UpdateProjectDlg", {2}}}},
+    {"not asked again once the box is ticked", {Terrain, Terrain},
+     {"UpdateProjectDlg", "RefreshTerrains [0,1]", "RefreshTerrains [0,1]"}, {},
+     {{"UpdateProjectDlg", {1}}}, 2, false},
+    {"the selected terrain", {Terrain, SelectedTerrain},
+     {"UpdateProjectDlg", "RefreshTerrains [1]"}},
+    {"terrain refresh failing", {Terrain}, {"UpdateProjectDlg", "RefreshTerrains [0]"}, {43},
+     {{"RefreshTerrains", {43}}}},
+    {"a terrain and one more element without marker", {SelectedTerrain, Hatch},
+     {"KeepRoadsWithSection []"}, {52}},
+    {"the terrain's level marker", {SelectedTerrain, Sel(ElemKindLevelMarker)},
+     {"KeepRoadsWithSection [1]", "RecomputeMarkers [1] @0"}},
+    {"a level marker beside two terrains", {Terrain, SelectedTerrain, Sel(ElemKindLevelMarker)},
+     {"KeepRoadsWithSection [2]"}, {52}},
+    {"three walls in one step", {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
+     {"KeepRoadsWithSection [0,1,2]", "RecomputeWalls [0]", "RecomputeWalls [1]",
+      "RecomputeWalls [2]"},
+     {}, {}},
+    {"one wall failing, the others recomputed",
+     {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
+     {"KeepRoadsWithSection [0,1,2]", "RecomputeWalls [0]", "RecomputeWalls [1]",
+      "RecomputeWalls [2]"},
+     {51}, {{"RecomputeWalls", {0, 1, 0}}}},
+    {"a basin", {Terrain, Sel(ElemKindBasin)},
+     {"KeepRoadsWithSection [1]", "DoBasinBuilder [1]"}},
+    {"a road", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]", "RoadReevaluate [0] =road"}},
+    {"a road section", {RoadSection},
+     {"KeepRoadsWithSection [0]", "RecomputeSections [0] =road"}},
+    {"a plateau", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]", "RoadDigging [0]"}, {},
+     NoSections},
+    {"a plateau failing", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]", "RoadDigging [0]"},
+     {43}, {{"KeepRoadsWithSection", {2}}, {"RoadDigging", {43}}}},
+    {"a sidewalk", {Sel(ElemKindSidewalk)},
+     {"KeepRoadsWithSection [0]", "RecomputeSideWalks [0]"}, {}, NoSections},
+    {"a retaining wall", {Sel(ElemKindRetainingWall)},
+     {"KeepRoadsWithSection [0]", "RecomputeRetainingWalls [0]"}, {}, NoSections},
+    {"a building", {Sel(ElemKindBuilding)},
+     {"KeepRoadsWithSection [0]", "RecomputeBuildings [0]"}, {}, NoSections},
+    {"a coloured area", {Sel(ElemKindPaint)}, {"KeepRoadsWithSection [0]", "RecomputePaints [0]"},
+     {}, NoSections},
+    {"an object that is none of these", {Sel(ElemKindPointMarker)},
+     {"KeepRoadsWithSection [0]"}, {52}, NoSections},
+    {"a road and a plateau", {Sel(ElemKindRoad), Sel(ElemKindPlateau)},
+     {"KeepRoadsWithSection [0,1]"}, {52}},
+    {"road sections unreadable", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]"}, {10},
+     {{"KeepRoadsWithSection", {1}}}},
+};
+
+bool SameGuid(const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+std::string IndexOf(const API_Guid& guid, const std::vector<API_Guid>& guids)
+{
+    for (size_t i = 0; i < guids.size(); ++i)
+        if (SameGuid(guids[i], guid))
+            return std::to_string(i);
+    return "?";
+}
+
+Int32 RoadPartIndex()
+{
+    return FindLibPartIndexByName(MV_String("GX3_ROAD", MV_EncodingSystem), 4);
+}
+
+std::string Render(const PendingToolCall& call, const std::vector<API_Guid>& guids)
+{
+    std::string text = call.operation;
+    const bool listed = call.operation != "UpdateProjectDlg";
+    if (listed) {
+        text += " [";
+        for (size_t i = 0; i < call.ids.size(); ++i)
+            text += (i > 0 ? "," : "") + IndexOf(call.ids[i], guids);
+        text += "]";
+    }
+    if (call.hasTerrain)
+        text += " @" + IndexOf(call.terrain, guids);
+    if (call.value != -1)
+        text += " =" + (call.value == RoadPartIndex() ? std::string("road")
+                                                      : std::to_string(call.value));
+    return text;
+}
+
+class ComputeAllTest : public InProcessAddOn {
+protected:
+    void TearDown() override
+    {
+        ResetPendingTools();
+        AskBeforeComputeAll = true;
+        InProcessAddOn::TearDown();
+    }
+    static API_Guid Add(const Elem& e)
+    {
+        API_Element element;
+        std::memset(&element, 0, sizeof(element));
+        element.header.typeID = e.type;
+        if (e.part != nullptr)
+            element.object.libInd = FindLibPartIndexByName(MV_String(e.part, MV_EncodingSystem), 4);
+        API_Elem_Head head{};
+        head.typeID = e.type;
+        head.guid = StandIn::AddElement(element, true);
+        if (e.kind != 0) {
+            ElemInfo info;
+            EXPECT_TRUE(StandIn::UserAction("tag", [&] { return WriteElemTag(info, e.kind, head); }));
+        }
+        return head.guid;
+    }
+};
+
+TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
+{
+    for (const Row& row : Rows) {
+        SCOPED_TRACE(row.name);
+        ServeResources();
+        ResetPendingTools();
+        AskBeforeComputeAll = true;
+        std::vector<API_Guid> guids;
+        std::vector<API_Guid> selection;
+        for (const Elem& e : row.project) {
+            guids.push_back(Add(e));
+            if (e.selected)
+                selection.push_back(guids.back());
+        }
+        StandIn::SetSelection(selection);
+        for (const auto& [operation, results] : row.results)
+            for (const Int32 result : results)
+                QueuePendingToolResult(operation, result);
+        for (size_t i = 0; i < row.shown.size(); ++i)
+            Answer("alert");
+        GlobalSettingsCls settings;
+        settings.Reset();
+        for (Int32 i = 0; i < row.presses; ++i)
+            DoComputeAll(settings);
+
+        std::vector<std::string> calls;
+        for (const PendingToolCall& call : PendingToolCalls())
+            calls.push_back(Render(call, guids));
+        EXPECT_EQ(calls, row.calls);
+        std::vector<std::string> shown;
+        for (const StandIn::ShownDialog& dialog : StandIn::ShownDialogs())
+            shown.push_back(dialog.largeText);
+        std::vector<std::string> expected;
+        for (const Int32 message : row.shown) {
+            const MV_String text = LoadResString(32521, Int16(message));
+            std::string utf8;
+            for (UInt32 i = 0; i < text.length; ++i)
+                utf8.push_back(text.GetCharAt(i));
+            expected.push_back(utf8);
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
+        EXPECT_EQ(settings.SelectedEntityCount, Int32(selection.size()));
+        EXPECT_EQ(AskBeforeComputeAll, row.askAfter);
+    }
+}
+
+TEST_F(ComputeAllTest, ObstacleDisplayGoesToThreeSections)
+{
+    GlobalSettingsCls settings;
+    settings.Reset();
+    SetObstacleDisplay(settings, 1, 7, 4);
+    const struct {
+        UInt32 section;
+        Int16 first;
+    } targets[] = {{SettingsSection_Road, 13}, {SettingsSection_General, 1},
+                   {SettingsSection_Plateau, 14}};
+    for (const auto& target : targets) {
+        EXPECT_EQ(settings.GetSettingInt(target.section, target.first), 1) << target.section;
+        EXPECT_EQ(settings.GetSettingInt(target.section, Int16(target.first + 1)), 7);
+        EXPECT_EQ(settings.GetSettingInt(target.section, Int16(target.first + 2)), 4);
+    }
+}
+
+// --- contour lines ---------------------------------------------------------------------------
+
+TEST_F(ComputeAllTest, ContourLinesRebuiltStepByStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::vector<Int32>>> results;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a new object", {},
+         {"LoadTerrain [] @0 =1", "FindContourObjects []", "LoadContourSettings [] =0",
+          "ConvertModelToObject [] =50", "SetContourObjectLanguage []"}},
+        {"the terrain has one", {{"FindContourObjects", {1}}},
+         {"LoadTerrain [] @0 =1", "FindContourObjects []", "LoadContourSettings [] =0",
+          "ConvertModelToObject [] =51", "SetContourObjectLanguage []"}},
+        {"terrain unreadable", {{"LoadTerrain", {1}}}, {"LoadTerrain [] @0 =1"}},
+        {"settings unreadable", {{"LoadContourSettings", {1}}},
+         {"LoadTerrain [] @0 =1", "FindContourObjects []", "LoadContourSettings [] =0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPendingTools();
+        const std::vector<API_Guid> guids = {Add(Terrain)};
+        for (const auto& [operation, results] : c.results)
+            for (const Int32 result : results)
+                QueuePendingToolResult(operation, result);
+        API_Element terrain{};
+        ASSERT_TRUE(StandIn::GetElement(guids[0], &terrain));
+        GlobalSettingsCls settings;
+        RefreshContourLines(terrain, nullptr, settings);
+        std::vector<std::string> calls;
+        for (const PendingToolCall& call : PendingToolCalls())
+            calls.push_back(Render(call, guids));
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+// Contour objects name their terrain by its identity text: "=" is the terrain's own, "=+" the
+// same with one more character, "=-" with one less.
+TEST_F(ComputeAllTest, ContourObjectOfATerrain)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> contourFor;  // the contour objects' terrain names
+        Int32 window;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"its object", {"South", "="}, APIWind_FloorPlanID, true},
+        {"others only", {"South", "=+", "=-"}, APIWind_FloorPlanID, false},
+        {"no object", {}, APIWind_FloorPlanID, false},
+        {"from the 3D window", {"="}, APIWind_3DModelID, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeResources();
+        const auto tagged = [](Int16 type, Int32 kind, const ElemInfo& info) {
+            API_Element element;
+            std::memset(&element, 0, sizeof(element));
+            element.header.typeID = type;
+            API_Elem_Head head{};
+            head.typeID = type;
+            head.guid = StandIn::AddElement(element, true);
+            EXPECT_TRUE(StandIn::UserAction("tag", [&] { return WriteElemTag(info, kind, head); }));
+            return head.guid;
+        };
+        const API_Guid terrainGuid = tagged(API_MeshID, ElemKindTerrain, ElemInfo());
+        API_Element terrain{};
+        ASSERT_TRUE(StandIn::GetElement(terrainGuid, &terrain));
+        ElemInfo terrainInfo;
+        ASSERT_TRUE(ReadElemTagFields(terrainInfo, ElemKindTerrain, terrain, false));
+        const MV_String& identity = terrainInfo.name;
+        ASSERT_GT(identity.length, 1u);
+        for (const std::string name : c.contourFor) {
+            ElemInfo info;
+            if (name == "=")
+                info.contourTerrainName = identity;
+            else if (name == "=-")
+                info.contourTerrainName = identity.Substring(0, identity.length - 1);
+            else if (name == "=+")
+                info.contourTerrainName = identity + MV_String("0", MV_EncodingSystem);
+            else
+                info.contourTerrainName = MV_String(name.c_str(), MV_EncodingSystem);
+            tagged(API_ObjectID, ElemKindContourLines, info);
+        }
+        if (c.window != APIWind_FloorPlanID) {
+            ASSERT_TRUE(StandIn::ChangeWindow(c.window));
+        }
+        GlobalSettingsCls settings;
+        EXPECT_EQ(ObjectWithTagIdExists(terrain, settings), c.expected);
+        EXPECT_EQ(StandIn::CurrentDatabase(),
+                  c.window == APIWind_3DModelID ? APIDb_3DModelID : APIDb_FloorPlanID);
+    }
+}
+
+// --- the library language ------------------------------------------------------------------
+
+// The localizer part holds the language index + 1; the parts are a copy of the build's library.
+TEST_F(ComputeAllTest, LibraryLanguageWrittenWhenItChanged)
+{
+    const std::filesystem::path library = prefs_ / "library";
+    std::filesystem::copy(GLEBIXON_BUILD_DIR "/VEQ_Library", library);
+    const std::filesystem::path partFile = library / "GX3_Localizator.gsm";
+    struct Case {
+        const char* name;
+        Int16 previous;
+        Int16 current;
+        Int16 stored;  // the part's "language" afterwards
+        Int32 rebuilds;
+    };
+    const Case cases[] = {
+        {"changed to German", 1, 3, 4, 1},
+        {"changed to Italian", 3, 0, 1, 1},
+        {"unchanged: the part is not touched", 5, 5, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::ResetHost();
+        ASSERT_TRUE(StandIn::AddLibraryFolder(library.string()));
+        const auto written = std::filesystem::last_write_time(partFile);
+        const Int32 rebuilds = StandIn::Rebuilds();
+        LanguageIndex = c.current;
+        GlobalSettingsCls settings;
+        SetLibraryLanguage(settings, c.previous);
+        EXPECT_EQ(StandIn::Rebuilds() - rebuilds, c.rebuilds);
+        if (c.rebuilds == 0) {
+            EXPECT_EQ(std::filesystem::last_write_time(partFile), written);
+        }
+        const Int32 index =
+            FindLibPartIndexByName(MV_String("GX3_Localizator", MV_EncodingSystem), 4);
+        LocalizatorLP lp;
+        API_AddParType** params = GetLibPartDefaultParams(index);
+        lp.params.Attach(params);
+        Int16 stored = -1;
+        EXPECT_TRUE(lp.ExchangeShort(stored, 3, LPRead));
+        EXPECT_EQ(stored, c.stored);
+        lp.params.Attach(nullptr);
+        ACAPI_DisposeAddParHdl(&params);
+    }
+}
+
+// --- the road refresh ------------------------------------------------------------------------
+
+constexpr Int32 UseNewSlope = 65;
+constexpr Int32 SlopeIncFill = 18;
+constexpr Int32 SlopeIncCut = 19;
+constexpr Int32 Language = 64;
+constexpr Int32 DepthFill = 66;
+constexpr Int32 DepthCut = 67;
+
+// A road object's values of the refresh.
+struct RoadValues {
+    Int16 useNewSlope;
+    double incFill;
+    double incCut;
+    double depthFill;
+    double depthCut;
+    Int16 language;
+};
+
+struct RoadCase {
+    const char* name;
+    bool tagged;
+    bool roadPart;             // an object of the road part (else of the wall part)
+    const char* missing;       // a parameter the object lacks, or null
+    RoadValues before;
+    RoadValues after;
+};
+
+// LanguageIndex 3 while the refresh runs: the language written is 4.
+const RoadCase RoadCases[] = {
+    {"earlier road converted", true, true, nullptr, {0, 1.5, 2.5, 0.0, 0.0, 1},
+     {1, 1.5, 2.5, 1.5, 2.5, 4}},
+    {"current road untouched", true, true, nullptr, {1, 1.5, 2.5, 0.25, 0.5, 1},
+     {1, 1.5, 2.5, 0.25, 0.5, 1}},
+    {"road without its language parameter stays unconverted", true, true, "language",
+     {0, 1.5, 2.5, 0.0, 0.0, 0}, {0, 1.5, 2.5, 0.0, 0.0, 0}},
+    {"road without its cut depth stays unconverted", true, true, "slope_depth_cut",
+     {0, 1.5, 2.5, 0.0, 0.0, 1}, {0, 1.5, 2.5, 0.0, 0.0, 1}},
+    {"untagged object of the road part untouched", false, true, nullptr,
+     {0, 1.5, 2.5, 0.0, 0.0, 1}, {0, 1.5, 2.5, 0.0, 0.0, 1}},
+};
+
+class RoadRefreshTest : public ComputeAllTest {
+protected:
+    static bool Exchange(RoadLP& lp, RoadValues& v, Int16 direction)
+    {
+        bool ok = lp.ExchangeShort(v.useNewSlope, UseNewSlope, direction);
+        ok = lp.ExchangeReal(v.incFill, SlopeIncFill, direction) && ok;
+        ok = lp.ExchangeReal(v.incCut, SlopeIncCut, direction) && ok;
+        ok = lp.ExchangeReal(v.depthFill, DepthFill, direction) && ok;
+        ok = lp.ExchangeReal(v.depthCut, DepthCut, direction) && ok;
+        ok = lp.ExchangeShort(v.language, Language, direction) && ok;
+        return ok;
+    }
+    // The object with the part's default parameters set to the case's values.
+    static API_Guid AddRoad(const RoadCase& c)
+    {
+        const Int32 part = c.roadPart ? RoadPartIndex()
+                                      : FindLibPartIndexByName(MV_String("GX3_WALL"), 4);
+        API_Element element;
+        std::memset(&element, 0, sizeof(element));
+        element.header.typeID = API_ObjectID;
+        element.object.libInd = part;
+        API_ElementMemo memo;
+        std::memset(&memo, 0, sizeof(memo));
+        memo.params = GetLibPartDefaultParams(part);
+        EXPECT_NE(memo.params, nullptr);
+        RoadLP lp(ElemKindRoad);
+        lp.params.Attach(memo.params);
+        RoadValues values = c.before;
+        EXPECT_TRUE(Exchange(lp, values, LPWrite));
+        if (c.missing != nullptr) {
+            const Int32 at = lp.params.FindParamIndex(MV_String(c.missing));
+            EXPECT_GE(at, 0);
+            std::strcpy(lp.params.Record(at)->name, "renamed");
+        }
+        lp.params.Attach(nullptr);
+        API_Guid guid = APINULLGuid;
+        EXPECT_TRUE(StandIn::UserAction("place", [&] {
+            if (ACAPI_Element_Create(&element, &memo) != NoError)
+                return false;
+            guid = element.header.guid;
+            ElemInfo info;
+            return !c.tagged || WriteElemTag(info, ElemKindRoad, element.header);
+        }));
+        ACAPI_DisposeAddParHdl(&memo.params);
+        return guid;
+    }
+    static RoadValues Read(const API_Guid& guid)
+    {
+        RoadValues v{-1, -1, -1, -1, -1, -1};
+        API_ElementMemo memo;
+        std::memset(&memo, 0, sizeof(memo));
+        EXPECT_EQ(ACAPI_Element_GetMemo(guid, &memo, SiteObjectMemoMask), NoError);
+        RoadLP lp(ElemKindRoad);
+        lp.params.Attach(memo.params);
+        Exchange(lp, v, LPRead);
+        lp.params.Attach(nullptr);
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return v;
+    }
+};
+
+TEST_F(RoadRefreshTest, EarlierRoadsConvertedInOneStep)
+{
+    std::vector<API_Guid> guids;
+    for (const RoadCase& c : RoadCases)
+        guids.push_back(AddRoad(c));
+    QueuePendingToolResult("EnsureLayerExists", 5);
+    QueuePendingToolResult("SetupLayerFlags", 0x11);
+    LanguageIndex = 3;
+    const Int32 undoBefore = StandIn::UndoDepth();
+    GlobalSettingsCls settings;
+    RefreshRoadObjects(settings);
+    EXPECT_EQ(StandIn::UndoDepth(), undoBefore + 1);
+    for (size_t i = 0; i < guids.size(); ++i) {
+        const RoadCase& c = RoadCases[i];
+        SCOPED_TRACE(c.name);
+        const RoadValues v = Read(guids[i]);
+        EXPECT_EQ(v.useNewSlope, c.after.useNewSlope);
+        EXPECT_DOUBLE_EQ(v.depthFill, c.after.depthFill);
+        EXPECT_DOUBLE_EQ(v.depthCut, c.missing != nullptr && std::string(c.missing) ==
+                                                 "slope_depth_cut" ? -1.0 : c.after.depthCut);
+        EXPECT_EQ(v.language, c.missing != nullptr && std::string(c.missing) == "language"
+                                  ? -1 : c.after.language);
+        EXPECT_DOUBLE_EQ(v.incFill, c.after.incFill);
+        EXPECT_DOUBLE_EQ(v.incCut, c.after.incCut);
+    }
+    // The operators layer made visible and unlocked for the step, then given back its status.
+    std::vector<std::string> calls;
+    for (const PendingToolCall& call : PendingToolCalls())
+        calls.push_back(call.operation + " " + std::to_string(call.value));
+    EXPECT_EQ(calls, (std::vector<std::string>{"EnsureLayerExists 0", "SetupLayerFlags 0",
+                                               "ApplyLayerFlags 17"}));
+    EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
+}
+
+TEST_F(RoadRefreshTest, NothingToRefresh)
+{
+    struct Case {
+        const char* name;
+        bool withCurrentRoad;
+    };
+    const Case cases[] = {{"no road objects", false}, {"only current roads", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeResources();
+        ResetPendingTools();
+        if (c.withCurrentRoad)
+            AddRoad(RoadCases[1]);
+        const Int32 undoBefore = StandIn::UndoDepth();
+        GlobalSettingsCls settings;
+        RefreshRoadObjects(settings);
+        // With a road the layer is looked after and the step runs, changing nothing.
+        EXPECT_EQ(StandIn::UndoDepth(), undoBefore);
+        EXPECT_EQ(PendingToolCalls().size(), c.withCurrentRoad ? 1u : 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,476 @@
+// tests/shell/PreferencesTest.cpp - the preferences file: saving, loading, resetting, bad input.
+//
+// Runs in-process with a fresh preferences folder and the build's library folder. The settings
+// saved come back through the file; a damaged file, one the part cannot take, or a settings
+// part that lacks a parameter or holds it in another form make loading fall back without a word
+// and leave the file byte for byte as it was; saving and resetting report their failures.
+#include "InProcessAddOn.h"
+
+#include "tests/model/PrefsTesting.h"
+
+#include "common/FontList.h"
+#include "common/LibPartLookup.h"
+#include "model/SettingsHostDefaults.h"
+#include "shell/BuiltInDefaults.h"
+#include "shell/Preferences.h"
+#include "shell/api/ElementCalls.h"
+#include "shell/api/LibraryCalls.h"
+
+#include "StandInFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace prefs_testing;
+
+// --- file bytes -------------------------------------------------------------------------------
+
+std::string U32(UInt32 v)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    return s;
+}
+std::string F64(double v)
+{
+    UInt64 bits = 0;
+    std::memcpy(&bits, &v, 8);
+    std::string s(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        s[size_t(i)] = char((bits >> (8 * i)) & 0xFF);
+    return s;
+}
+std::string Counted(const std::string& text) { return U32(UInt32(text.size())) + text; }
+std::string Element(char type, const std::string& name, const std::string& value)
+{
+    return std::string(1, type) + Counted(name) + value;
+}
+std::string File(UInt32 count, const std::string& elements) { return "MVPF" + U32(count) + elements; }
+
+constexpr char kMessage49[] = "Error while managing settings.";
+
+class PreferencesTest : public InProcessAddOn {
+protected:
+    void SetUp() override
+    {
+        InProcessAddOn::SetUp();
+        AddFont("Bodoni");
+        BuildFontList();
+    }
+    void TearDown() override
+    {
+        FontList.Clear();
+        StandIn::StopFileErrors();
+        InProcessAddOn::TearDown();
+    }
+    std::filesystem::path FilePath() const { return prefs_ / "Glebixon_10.prf"; }
+    void Put(const std::string& bytes) const
+    {
+        std::ofstream(FilePath(), std::ios::binary) << bytes;
+    }
+    std::string Content() const
+    {
+        std::ifstream in(FilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // What loading gives when it falls back: the built-in defaults over what the settings held.
+    static GlobalSettingsCls Fallback(const GlobalSettingsCls& before)
+    {
+        GlobalSettingsCls expected = before;
+        ApplyBuiltInDefaults(expected);
+        ResetContourAltitude(expected.contourAltitude);
+        SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+        return expected;
+    }
+    // What loading a file of the part's own defaults gives: the part's values (the built-in
+    // ones) over what the settings held, the fixed values, the layers; failed copies the
+    // section that cannot be read, which gets its built-in values whole.
+    using Section = void (*)(GlobalSettingsCls& to, const GlobalSettingsCls& from);
+    static GlobalSettingsCls PartDefaultsLoaded(const GlobalSettingsCls& before,
+                                                Section failed = nullptr)
+    {
+        GlobalSettingsCls builtIn = before;
+        ApplyBuiltInDefaults(builtIn);
+        GlobalSettingsCls expected = ExpectedRestore(builtIn, before);
+        if (failed != nullptr)
+            failed(expected, builtIn);
+        ApplyFixedValues(expected);
+        ResetContourAltitude(expected.contourAltitude);
+        SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+        return expected;
+    }
+    // The alerts shown since the start, by their large text.
+    static std::vector<std::string> Alerts()
+    {
+        std::vector<std::string> texts;
+        for (const StandIn::ShownDialog& d : StandIn::ShownDialogs())
+            if (d.alert)
+                texts.push_back(d.largeText);
+        return texts;
+    }
+    // The settings part as a copy of the build's with one parameter damaged, in a folder of its
+    // own; the build's folder is no longer active.
+    enum Damage { Renamed, MadeNumber, MadeText };
+    void UseDamagedPart(const char* name, Damage damage)
+    {
+        const Int32 index = FindLibPartIndexByName(Text("GX3_PREFS"), LibType_Object);
+        API_AddParType** params = nullptr;
+        Int32 count = 0;
+        ASSERT_EQ(ACAPI_LibPart_GetParams(index, nullptr, nullptr, &count, &params), NoError);
+        LPParamList list;
+        list.Attach(params);
+        API_AddParType* r = list.Record(list.FindParamIndex(Text(name)));
+        ASSERT_NE(r, nullptr) << name;
+        if (damage == Renamed)
+            r->name[0] = 'X';
+        else if (damage == MadeNumber) {
+            r->typeID = APIParT_RealNum;
+            r->value.real = 2;
+        } else {
+            r->typeID = APIParT_CString;
+            std::memset(r->value.uStr, 0, sizeof(r->value.uStr));
+        }
+        GSHandle section = nullptr;
+        ASSERT_EQ(ACAPI_LibPart_ParamsToSection(params, &section), NoError);
+        ACAPI_DisposeAddParHdl(&params);
+
+        const std::filesystem::path folder = prefs_ / (std::string("damaged-") + name);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(StandIn::AddLibraryFolder(folder.string()));
+        ASSERT_TRUE(StandIn::RemoveLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library"));
+        const std::u16string file = StandIn::ToHostPath((folder / "GX3_PREFS.gsm").string());
+        IO::Location partFile(file.c_str(), Int32(file.size()));
+        API_LibPart part;
+        std::memset(&part, 0, sizeof(part));
+        part.typeID = LibType_Object;
+        std::memcpy(part.docu_UName, u"GX3_PREFS", sizeof(u"GX3_PREFS"));
+        std::strcpy(part.parentUnID, API_RootObjectUnID);
+        part.location = &partFile;
+        ASSERT_EQ(ACAPI_LibPart_Create(&part), NoError);
+        API_LibPartSection pard;
+        std::memset(&pard, 0, sizeof(pard));
+        pard.sectType = UInt32(APICode("PARD"));
+        EXPECT_EQ(ACAPI_LibPart_AddSection(&pard, section), NoError);
+        BMKillHandle(&section);
+        ASSERT_EQ(ACAPI_LibPart_Save(&part), NoError);
+    }
+};
+
+// --- the file format ----------------------------------------------------------------------------
+
+TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
+{
+    const std::string point = Element(2, "punti_2D_pen", F64(4));
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool result;
+        Int32 elements;
+    } cases[] = {
+        {"no file", "", false, 1},  // removed below; the list is not cleared
+        {"empty", "", false, 0},
+        {"cut in the tag", "MVP", false, 0},
+        {"wrong tag", "MVPG" + U32(0), false, 0},
+        {"no count", "MVPF", false, 0},
+        {"count 0", File(0, ""), true, 0},
+        {"one element", File(1, point), true, 1},
+        {"count larger than what follows", File(2, point + point.substr(0, 6)), false, 1},
+        {"count far beyond the file", File(0xFFFFFFFFu, point), false, 0},
+        {"name length beyond the file", File(1, std::string(1, 2) + U32(0x7FFFFFFF) + "ab"), false, 0},
+        {"text length beyond the file",
+         File(1, Element(3, "punti_code", U32(0xFFFFFFF0u) + "Pt")), false, 0},
+        {"cut in a value", File(1, Element(2, "punti_2D_pen", "\x01\x02")), false, 0},
+        {"matrix larger than the file",
+         File(1, Element(5, "show_depth_RGB", U32(1000000) + U32(1000000) + F64(1))), false, 0},
+        {"matrix whose cells overflow",
+         File(1, Element(4, "show_depth_RGB", U32(0x7FFFFFFF) + U32(0x7FFFFFFF))), false, 0},
+        {"negative dimension",
+         File(1, Element(6, "show_depth_RGB", U32(0xFFFFFFFFu) + U32(0xFFFFFFFFu))), false, 0},
+        {"unknown type, no value", File(2, Element(9, "whatever", "") + point), true, 2},
+        {"hand-written types 1 and 4",
+         File(2, Element(1, "punti_2D_pen", U32(9)) +
+                     Element(4, "show_depth_RGB", U32(1) + U32(2) + U32(7) + U32(0xFFFFFFFEu))),
+         true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.bytes);
+        if (std::string(c.what) == "no file")
+            std::filesystem::remove(FilePath());
+        MV_PrefList list;
+        list.Insert(MV_Preferences::MV_Pref_Elem(), -1);  // cleared first
+        EXPECT_EQ(ReadPrefsFile(list, PrefsFilePath(), true), c.result);
+        EXPECT_EQ(list.count, c.elements);
+    }
+    MV_PrefList list;
+    ASSERT_TRUE(ReadPrefsFile(list, PrefsFilePath(), false));
+    EXPECT_EQ(list[0].type, 1);
+    EXPECT_EQ(list[0].intValue, 9);
+    EXPECT_EQ(list[1].type, 4);
+    EXPECT_EQ(list[1].dim1, 1);
+    EXPECT_EQ(list[1].dim2, 2);
+    ASSERT_EQ(list[1].intValues.count, 2);
+    EXPECT_EQ(list[1].intValues[1], -2);
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(PreferencesTest, SavedFileHoldsOneElementPerParameterOfTypes2356)
+{
+    GlobalSettingsCls s;
+    Fill(s, 1, "Bodoni");
+    s.point.code = Text("AB");
+    SaveSettings(s);
+    EXPECT_TRUE(Alerts().empty());
+
+    MV_PrefList list;
+    ASSERT_TRUE(ReadPrefsFile(list, PrefsFilePath(), true));
+    const Int32 index = FindLibPartIndexByName(Text("GX3_PREFS"), LibType_Object);
+    Int32 count = 0;
+    API_AddParType** params = nullptr;
+    ASSERT_EQ(ACAPI_LibPart_GetParams(index, nullptr, nullptr, &count, &params), NoError);
+    ACAPI_DisposeAddParHdl(&params);
+    EXPECT_EQ(list.count, count);
+    for (Int32 i = 0; i < list.count; ++i) {
+        const Int32 t = list[i].type;
+        EXPECT_TRUE(t == 2 || t == 3 || t == 5 || t == 6) << Bytes(list[i].name) << " " << t;
+    }
+    // A text of two characters: its length 2 and its two bytes.
+    EXPECT_NE(Content().find(Element(3, "punti_code", U32(2) + "AB")), std::string::npos);
+    EXPECT_NE(Content().find(Element(5, "show_depth_RGB", U32(4) + U32(3) + F64(0.1))),
+              std::string::npos);
+}
+
+// --- the round trips ----------------------------------------------------------------------------
+
+TEST_F(PreferencesTest, EverySectionSurvivesSaveAndLoad)
+{
+    GlobalSettingsCls saved, loaded;
+    Fill(saved, 1, "Bodoni");
+    SaveSettings(saved);
+    Fill(loaded, 2, "Arial");
+    GlobalSettingsCls expected = ExpectedRestore(saved, loaded);
+    ApplyFixedValues(expected);
+    ResetContourAltitude(expected.contourAltitude);
+    SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+
+    const std::string file = Content();
+    LoadSettings(loaded);
+    ExpectSame(expected, loaded);
+    EXPECT_EQ(Content(), file);
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(PreferencesTest, ResetWritesThePartsDefaultsAndReadsThemBack)
+{
+    GlobalSettingsCls s, fresh;
+    Fill(s, 1, "Bodoni");
+    SaveSettings(s);
+    ResetSettingsToDefaults(s);
+    EXPECT_TRUE(Alerts().empty());
+    // The part's defaults are the built-in ones, and so is what the next load gives.
+    EXPECT_EQ(s.point.pen, 4);
+    EXPECT_EQ(Bytes(s.outline.name), "OUTLINE");
+    Fill(fresh, 2, "Arial");
+    GlobalSettingsCls viaFile = fresh;
+    LoadSettings(viaFile);
+    EXPECT_EQ(viaFile.point.pen, 4);
+    EXPECT_EQ(Bytes(viaFile.terrain.name), "TERRAIN");
+    EXPECT_EQ(viaFile.sidewalk.thickness, 0.15);
+}
+
+// --- bad input ----------------------------------------------------------------------------------
+
+// Loading never reports and never writes the file. A file that cannot be read, or holds what
+// the part cannot take, makes it fall back to the built-in defaults; an empty list and the
+// types only hand-written files hold load over the part's defaults.
+TEST_F(PreferencesTest, LoadingFallsBackOnABadFileAndLeavesTheFileAsItWas)
+{
+    const std::string pen = Element(2, "punti_2D_pen", F64(9));
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool absent = false;  // no file at all
+        bool loads = false;   // over the part's defaults, with this survey point pen
+        UInt16 pen = 0;
+    } cases[] = {
+        {"no file", "", true},
+        {"empty", ""},
+        {"cut in the tag", "MV"},
+        {"wrong tag", "MVPf" + U32(1) + pen},
+        {"count larger than what follows", File(3, pen + pen)},
+        {"cut in an element", File(2, pen + pen.substr(0, pen.size() - 3))},
+        {"matrix larger than the file",
+         File(1, Element(5, "show_depth_RGB", U32(40000) + U32(40000) + F64(0.5)))},
+        {"name the part lacks", File(1, Element(2, "no_such_parameter", F64(1)))},
+        {"name differing in case", File(1, Element(2, "PUNTI_2D_pen", F64(1)))},
+        {"text for a number", File(1, Element(3, "punti_2D_pen", Counted("x")))},
+        {"number for a text", File(1, Element(2, "punti_code", F64(1)))},
+        {"matrix for a single value",
+         File(1, Element(5, "punti_2D_pen", U32(1) + U32(1) + F64(1)))},
+        {"single value for a matrix", File(1, Element(2, "show_depth_RGB", F64(1)))},
+        {"text matrix for a number matrix",
+         File(1, Element(6, "show_depth_RGB", U32(1) + U32(1) + Counted("x")))},
+        {"matrix without cells", File(1, Element(5, "show_depth_RGB", U32(0) + U32(3)))},
+        {"count 0: the part's defaults", File(0, ""), false, true, 4},
+        {"types 1 and 4 read as 2 and 5",
+         File(2, Element(1, "punti_2D_pen", U32(9)) +
+                     Element(4, "show_depth_RGB", U32(4) + U32(3) + U32(1) + std::string(44, '\0'))),
+         false, true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.bytes);
+        if (c.absent)
+            std::filesystem::remove(FilePath());
+        GlobalSettingsCls s;
+        Fill(s, 2, "Arial");
+        GlobalSettingsCls expected = c.loads ? PartDefaultsLoaded(s) : Fallback(s);
+        if (c.loads)
+            expected.point.pen = c.pen;  // the depth colours are among the fixed values
+        LoadSettings(s);
+        ExpectSame(expected, s);
+        EXPECT_EQ(std::filesystem::exists(FilePath()), !c.absent);
+        EXPECT_EQ(Content(), c.bytes);
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// A colour table too small for the contour section: that section alone gets its built-in
+// defaults, the others what the file holds.
+TEST_F(PreferencesTest, ASectionThatCannotBeReadGetsItsBuiltInDefaults)
+{
+    GlobalSettingsCls saved;
+    Fill(saved, 1, "Bodoni");
+    SaveSettings(saved);
+    const std::string file = Content();
+    const std::string colours = Element(5, "show_depth_RGB", U32(4) + U32(3));
+    const size_t at = file.find(colours);
+    ASSERT_NE(at, std::string::npos);
+    std::string damaged = file.substr(0, at) + Element(5, "show_depth_RGB", U32(2) + U32(3));
+    for (int i = 0; i < 6; ++i)
+        damaged += F64(0.5);
+    damaged += file.substr(at + colours.size() + 12 * 8);
+    Put(damaged);
+
+    GlobalSettingsCls s;
+    Fill(s, 2, "Arial");
+    GlobalSettingsCls builtIn = Fallback(s);
+    LoadSettings(s);
+    EXPECT_EQ(s.contour.colours[0].red, builtIn.contour.colours[0].red);
+    EXPECT_EQ(s.contour.linePen, builtIn.contour.linePen);
+    EXPECT_EQ(s.point.pen, saved.point.pen);
+    EXPECT_EQ(s.terrain.lineType, saved.terrain.lineType);
+    EXPECT_EQ(Content(), damaged);
+}
+
+// A settings part that lacks a parameter or holds it in another form.
+TEST_F(PreferencesTest, ADamagedSettingsPartFailsTheSectionsThatNeedIt)
+{
+    const struct {
+        const char* name;
+        Damage damage;
+        Section failed;  // copies the section that cannot be read
+    } cases[] = {
+        {"terrain_fill", Renamed,
+         [](GlobalSettingsCls& to, const GlobalSettingsCls& from) { to.terrain = from.terrain; }},
+        {"road_ID", MadeNumber,
+         [](GlobalSettingsCls& to, const GlobalSettingsCls& from) { to.road = from.road; }},
+        {"sidewalk_thickness", MadeText,
+         [](GlobalSettingsCls& to, const GlobalSettingsCls& from) { to.sidewalk = from.sidewalk; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeResources();
+        AddFont("Bodoni");
+        BuildFontList();
+        GlobalSettingsCls saved;
+        Fill(saved, 1, "Bodoni");
+        SaveSettings(saved);
+        const std::string goodFile = Content();
+        UseDamagedPart(c.name, c.damage);
+
+        // Loading the file of the whole part: a name or a type the part cannot take.
+        GlobalSettingsCls s;
+        Fill(s, 2, "Arial");
+        GlobalSettingsCls expected = Fallback(s);
+        LoadSettings(s);
+        ExpectSame(expected, s);
+        EXPECT_TRUE(Alerts().empty());
+
+        // Saving stops at the section and leaves the file alone.
+        Answer("alert");
+        SaveSettings(saved);
+        EXPECT_EQ(Alerts(), std::vector<std::string>{kMessage49});
+        EXPECT_EQ(Content(), goodFile);
+
+        // Resetting writes the part's defaults but cannot read the section back.
+        Answer("alert");
+        ResetSettingsToDefaults(s);
+        EXPECT_EQ(Alerts().size(), 2u);
+        EXPECT_NE(Content(), goodFile);
+
+        // Loading that file: the part's values, and the built-in values for the section it
+        // cannot serve.
+        Fill(s, 2, "Arial");
+        expected = PartDefaultsLoaded(s, c.failed);
+        LoadSettings(s);
+        ExpectSame(expected, s);
+        EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PreferencesTest, FailedWritesAreReported)
+{
+    const struct {
+        const char* what;
+        bool reset;
+        StandIn::FileOperation operation;
+    } cases[] = {
+        {"save, open", false, StandIn::FileOperation::Open},
+        {"save, write", false, StandIn::FileOperation::Write},
+        {"reset, open", true, StandIn::FileOperation::Open},
+        {"reset, write", true, StandIn::FileOperation::Write},
+    };
+    size_t shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlobalSettingsCls s;
+        Fill(s, 1, "Bodoni");
+        Answer("alert");
+        StandIn::InjectFileError(c.operation, IO::IOErr_AccessDenied);
+        if (c.reset)
+            ResetSettingsToDefaults(s);
+        else
+            SaveSettings(s);
+        StandIn::StopFileErrors();
+        ASSERT_EQ(Alerts().size(), ++shown);
+        EXPECT_EQ(Alerts().back(), kMessage49);
+    }
+}
+
+TEST_F(PreferencesTest, TheGisPartsParameterCountIsRefreshed)
+{
+    GisParamCount = 99;
+    RefreshGisParamCount();
+    EXPECT_EQ(GisParamCount, 0);  // the part's library is not active
+
+    ASSERT_TRUE(StandIn::AddLibraryFolder(GLEBIXON_BUILD_DIR "/library/builtin"));
+    const Int32 index = FindLibPartIndexByName(Text("GIS_SUBTYPE"), LibType_Object);
+    Int32 count = 0;
+    API_AddParType** params = nullptr;
+    ASSERT_EQ(ACAPI_LibPart_GetParams(index, nullptr, nullptr, &count, &params), NoError);
+    ACAPI_DisposeAddParHdl(&params);
+    RefreshGisParamCount();
+    EXPECT_GT(count, 3);
+    EXPECT_EQ(GisParamCount, count);
+}
+
+}  // namespace
