@@ -83,29 +83,36 @@ void TakeColumns(const MV_List<double>& cells, Int32 rows, Int32 columns, Int32 
     }
 }
 
-// The record forms of a coordinate row.
+// The record forms of a coordinate row: (x, y, code), (x, y, code, z) and (x, y, z).
+using Reals = MV_List<double>;
 struct CoordLongForm {
     using Record = MV_CoordLong;
     static constexpr Int32 Columns = 3;
-    static void Flatten(const MV_List<Record>& s, MV_List<double>& c) { CoordLongsToReals(s, c, true); }
-    static void Rebuild(const MV_List<double>& c, MV_List<Record>& t) { RealsToCoordLongs(c, t, true); }
+    static void Flatten(const MV_List<Record>& s, Reals& c) { CoordLongsToReals(s, c, true); }
+    static void Rebuild(const Reals& c, MV_List<Record>& t) { RealsToCoordLongs(c, t, true); }
 };
 struct Coord3DLongForm {
     using Record = MV_Coord3DLong;
     static constexpr Int32 Columns = 4;
-    static void Flatten(const MV_List<Record>& s, MV_List<double>& c) { Coord3DLongsToReals(s, c, true, true); }
-    static void Rebuild(const MV_List<double>& c, MV_List<Record>& t) { RealsToCoord3DLongs(c, t, true, true); }
+    static void Flatten(const MV_List<Record>& s, Reals& c)
+    {
+        Coord3DLongsToReals(s, c, true, true);
+    }
+    static void Rebuild(const Reals& c, MV_List<Record>& t)
+    {
+        RealsToCoord3DLongs(c, t, true, true);
+    }
 };
 struct Coord3DForm {
     using Record = API_Coord3D;
     static constexpr Int32 Columns = 3;
-    static void Flatten(const MV_List<Record>& s, MV_List<double>& c)
+    static void Flatten(const MV_List<Record>& s, Reals& c)
     {
         for (Int32 i = 0; i < s.count; ++i)
             for (const double v : {s[i].x, s[i].y, s[i].z})
                 c.Insert(v, -1);
     }
-    static void Rebuild(const MV_List<double>& c, MV_List<Record>& t) { DoublesToCoordList(c, t, true); }
+    static void Rebuild(const Reals& c, MV_List<Record>& t) { DoublesToCoordList(c, t, true); }
 };
 
 // n rows of a record form. A stored array wider than the form gives the first cells of each

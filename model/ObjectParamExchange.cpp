@@ -51,8 +51,8 @@ constexpr ParamRow PaintRows[] = {{26, S, 0}, {46, R, 3}, {34, S, 4}, {48, S, 5}
 
 bool ExchangeContourLineParams(ContourLineLP& lp, ContourSettings& settings, Int16 direction)
 {
-    ParamValue before[std::size(ContourRowsBefore)];
-    ParamValue after[std::size(ContourRowsAfter)];
+    WorkingValue before[std::size(ContourRowsBefore)];
+    WorkingValue after[std::size(ContourRowsAfter)];
     SettingsColour colours[4];
     const Int16 dir = direction == LPWrite ? LPWrite : LPRead;
     if (dir == LPWrite) {
@@ -91,7 +91,7 @@ bool ExchangeMarkerPtParams(MarkerPtLP& lp, MarkerSettings& settings, Int16 dire
         return false;
     if (direction != LPWrite)
         return true;
-    ParamValue offset[std::size(MarkerPtOffsetRows)];
+    WorkingValue offset[std::size(MarkerPtOffsetRows)];
     offset[0].realValue = -importOffset.x;
     offset[1].realValue = -importOffset.y;
     return ExchangeParamRows(lp, MarkerPtOffsetRows, offset, LPWrite);

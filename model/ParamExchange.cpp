@@ -69,7 +69,7 @@ template <typename Rec, size_t N>
 bool ExchangeSplitDepth(BaseLP& lp, Rec& record, double& depth, const ParamRow (&rows)[N],
                         size_t positiveRow, size_t negativeRow, Int16 direction)
 {
-    ParamValue values[N];
+    WorkingValue values[N];
     if (direction == LPWrite) {
         TakeParamRows(record, rows, values);
         SplitDepth(depth, values[positiveRow].realValue, values[negativeRow].realValue);
@@ -106,7 +106,8 @@ void SetFieldInt(ContourSettings& record, Int16 field, Int32 value)
         record.mainLineStep = value;
 }
 
-bool ExchangeParamValue(BaseLP& lp, const ParamRow& row, ParamValue& value, Int16 direction)
+bool ExchangeParamValue(BaseLP& lp, const ParamRow& row, WorkingValue& value,
+                        Int16 direction)
 {
     switch (row.kind) {
     case ParamKind::Short: return lp.ExchangeShort(value.shortValue, row.param, direction);
@@ -140,8 +141,8 @@ bool ExchangeBuildingParams(BuildingLP& lp, BuildingSettings& settings, Int16 di
 bool ExchangeDiggingParams(DiggingLP& lp, PlateauSettings& settings, bool sloped,
                            Int16 direction)
 {
-    ParamValue values[std::size(DiggingRows)];
-    ParamValue slope[1];
+    WorkingValue values[std::size(DiggingRows)];
+    WorkingValue slope[1];
     if (direction == LPWrite) {
         TakeParamRows(settings, DiggingRows, values);
         TakeParamRows(settings, DiggingSlopeRow, slope);
@@ -164,9 +165,9 @@ bool ExchangeDiggingParams(DiggingLP& lp, PlateauSettings& settings, bool sloped
 // 19 and 18 only for an object that is not so marked.
 bool ExchangeRoadParams(RoadLP& lp, RoadSettings& settings, Int16 direction)
 {
-    ParamValue values[std::size(RoadRows)];
-    ParamValue legacy[std::size(RoadLegacyRows)];
-    ParamValue& useNewSlope = legacy[2];
+    WorkingValue values[std::size(RoadRows)];
+    WorkingValue legacy[std::size(RoadLegacyRows)];
+    WorkingValue& useNewSlope = legacy[2];
     useNewSlope.shortValue = 1;
     if (direction == LPWrite) {
         TakeParamRows(settings, RoadRows, values);
@@ -220,9 +221,9 @@ void DoublesToCoordList(const MV_List<double>& values, MV_List<API_Coord3D>& tar
 {
     const Int32 points = values.count / 3;
     for (Int32 i = 0; i < points; ++i) {
-        const API_Coord3D p = interleaved
-                                  ? API_Coord3D{values[3 * i], values[3 * i + 1], values[3 * i + 2]}
-                                  : API_Coord3D{values[i], values[points + i], values[2 * points + i]};
+        const Int32 x = interleaved ? 3 * i : i;
+        const Int32 step = interleaved ? 1 : points;
+        const API_Coord3D p{values[x], values[x + step], values[x + 2 * step]};
         target.Insert(p, -1);
     }
 }

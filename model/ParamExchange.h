@@ -29,7 +29,7 @@ struct ParamRow {
 };
 
 // One working value per row; texts start as the empty text.
-struct ParamValue {
+struct WorkingValue {
     Int16 shortValue = 0;
     Int32 intValue = 0;
     double realValue = 0.0;
@@ -66,10 +66,11 @@ void SetFieldInt(ContourSettings& record, Int16 field, Int32 value);
 MV_String CheckedFontName(const MV_String& name);
 
 // Calls the typed operation of one row.
-bool ExchangeParamValue(BaseLP& lp, const ParamRow& row, ParamValue& value, Int16 direction);
+bool ExchangeParamValue(BaseLP& lp, const ParamRow& row, WorkingValue& value,
+                        Int16 direction);
 
 template <size_t N>
-bool ExchangeParamRows(BaseLP& lp, const ParamRow (&rows)[N], ParamValue (&values)[N],
+bool ExchangeParamRows(BaseLP& lp, const ParamRow (&rows)[N], WorkingValue (&values)[N],
                        Int16 direction)
 {
     for (size_t i = 0; i < N; ++i) {
@@ -80,11 +81,11 @@ bool ExchangeParamRows(BaseLP& lp, const ParamRow (&rows)[N], ParamValue (&value
 }
 
 template <typename R, size_t N>
-void TakeParamRows(const R& record, const ParamRow (&rows)[N], ParamValue (&values)[N])
+void TakeParamRows(const R& record, const ParamRow (&rows)[N], WorkingValue (&values)[N])
 {
     for (size_t i = 0; i < N; ++i) {
         const ParamRow& row = rows[i];
-        ParamValue& v = values[i];
+        WorkingValue& v = values[i];
         if (row.field == NoField)
             continue;
         switch (row.kind) {
@@ -102,11 +103,11 @@ void TakeParamRows(const R& record, const ParamRow (&rows)[N], ParamValue (&valu
 }
 
 template <typename R, size_t N>
-void StoreParamRows(R& record, const ParamRow (&rows)[N], const ParamValue (&values)[N])
+void StoreParamRows(R& record, const ParamRow (&rows)[N], const WorkingValue (&values)[N])
 {
     for (size_t i = 0; i < N; ++i) {
         const ParamRow& row = rows[i];
-        const ParamValue& v = values[i];
+        const WorkingValue& v = values[i];
         if (row.field == NoField)
             continue;
         switch (row.kind) {
@@ -123,7 +124,7 @@ void StoreParamRows(R& record, const ParamRow (&rows)[N], const ParamValue (&val
 template <typename R, size_t N>
 bool ExchangeRecordRows(BaseLP& lp, R& record, const ParamRow (&rows)[N], Int16 direction)
 {
-    ParamValue values[N];
+    WorkingValue values[N];
     if (direction == LPWrite) {
         TakeParamRows(record, rows, values);
         return ExchangeParamRows(lp, rows, values, LPWrite);
