@@ -42,6 +42,7 @@
 #include "terrain/TerrainServices.h"
 
 #include <cstring>
+#include <functional>
 
 Int32 CommandMessage = 0;
 
@@ -61,6 +62,8 @@ constexpr Int16 UndoTextList = 32560;
 constexpr Int16 UndoTextEntry = 2;
 constexpr Int32 ObjectLibraryType = 4;
 
+using Objects = MV_List<API_Element>;
+
 // The edit case: with selected objects of the kind, results (roads, plateaus and sidewalks:
 // reduced to the result objects of their triples first) are counted and edited. True when the
 // entry is done: edited, or stopped after message 10.
@@ -76,8 +79,7 @@ bool EditSelected(GlobalSettingsCls& settings, Int32 kind, bool results, Edit&& 
         ShowCommandMessage(MessageFindError);
         return true;
     }
-    settings.EditedEntityCount = objects.count;
-    ShowCommandMessage(edit(objects));
+    ShowEditResult(settings, objects, edit);
     return true;
 }
 
@@ -94,6 +96,32 @@ bool CollectCreateInput(MV_List<API_Element>& terrains,
         if (!CollectSelectedOfType(type, false, *list))
             return false;
     return true;
+}
+
+using CreateOne = std::function<Int32(const API_Element& input, const API_Element& terrain)>;
+using CreateMany = std::function<Int32(const Objects& inputs, const API_Element& terrain)>;
+
+// The whole pattern for a tool with one kind of 2D input: the edit case; else, with a terrain
+// in the project, one input element goes to createOne and more (or, without createOne, any
+// number) to createMany on the first terrain; every other case opens the defaults.
+template <typename Edit, typename Defaults>
+void EditCreateOrDefaults(GlobalSettingsCls& settings, Int32 kind, bool results, Edit&& edit,
+                          Int16 inputType, const CreateOne& createOne,
+                          const CreateMany& createMany, Defaults&& defaults)
+{
+    if (EditSelected(settings, kind, results, edit))
+        return;
+    Objects terrains;
+    Objects inputs;
+    if (!CollectCreateInput(terrains, {{inputType, &inputs}}))
+        return;
+    const bool onTerrain = terrains.count >= 1;
+    if (onTerrain && inputs.count == 1 && createOne)
+        ShowCommandMessage(createOne(inputs[0], terrains[0]));
+    else if (onTerrain && inputs.count >= (createOne ? 2 : 1) && createMany)
+        ShowCommandMessage(createMany(inputs, terrains[0]));
+    else
+        defaults();
 }
 
 const API_Element* FirstOrNone(const MV_List<API_Element>& list)
@@ -191,19 +219,12 @@ void DoPlateau(GlobalSettingsCls& settings)
 {
     DiggingCls tool;
     BeginCommandEntry(settings);
-    if (EditSelected(settings, ElemKindPlateau, true,
-                     [&](const MV_List<API_Element>& e) { return tool.EditPlateaus(e); }))
-        return;
-    MV_List<API_Element> terrains;
-    MV_List<API_Element> hatches;
-    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
-        return;
-    if (terrains.count >= 1 && hatches.count == 1)
-        ShowCommandMessage(tool.NewPlateau(hatches[0], terrains[0]));
-    else if (terrains.count >= 1 && hatches.count >= 2)
-        ShowCommandMessage(tool.NewPlateaus(hatches, terrains[0]));
-    else
-        tool.PlateauDefaults();
+    EditCreateOrDefaults(
+        settings, ElemKindPlateau, true, [&](const Objects& e) { return tool.EditPlateaus(e); },
+        API_HatchID,
+        [&](const API_Element& h, const API_Element& t) { return tool.NewPlateau(h, t); },
+        [&](const Objects& h, const API_Element& t) { return tool.NewPlateaus(h, t); },
+        [&] { tool.PlateauDefaults(); });
 }
 
 void DoRoadFromSelection(GlobalSettingsCls& settings)
@@ -242,8 +263,7 @@ void DoRoadSection(GlobalSettingsCls& settings)
         return;
     }
     if (sections.count >= 1) {
-        settings.EditedEntityCount = sections.count;
-        ShowCommandMessage(tool.EditSections(sections));
+        ShowEditResult(settings, sections, [&](const Objects& e) { return tool.EditSections(e); });
         return;
     }
     MV_List<API_Element> roads;
@@ -259,17 +279,11 @@ void DoSideWalk(GlobalSettingsCls& settings)
 {
     SideWalkCls tool;
     BeginCommandEntry(settings);
-    if (EditSelected(settings, ElemKindSidewalk, true,
-                     [&](const MV_List<API_Element>& e) { return tool.EditSideWalks(e); }))
-        return;
-    MV_List<API_Element> terrains;
-    MV_List<API_Element> hatches;
-    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
-        return;
-    if (terrains.count >= 1 && hatches.count == 1)
-        ShowCommandMessage(tool.SideWalkCreate(hatches[0], terrains[0]));
-    else
-        tool.SideWalkDefaults();
+    EditCreateOrDefaults(
+        settings, ElemKindSidewalk, true, [&](const Objects& e) { return tool.EditSideWalks(e); },
+        API_HatchID,
+        [&](const API_Element& h, const API_Element& t) { return tool.SideWalkCreate(h, t); },
+        nullptr, [&] { tool.SideWalkDefaults(); });
 }
 
 // --- street furniture ------------------------------------------------------------------------
@@ -318,36 +332,23 @@ void DoBuildingCommand(GlobalSettingsCls& settings)
 {
     BuildingCls tool;
     BeginCommandEntry(settings);
-    if (EditSelected(settings, ElemKindBuilding, false,
-                     [&](const MV_List<API_Element>& e) { return tool.EditBuildings(e); }))
-        return;
-    MV_List<API_Element> terrains;
-    MV_List<API_Element> hatches;
-    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
-        return;
-    if (terrains.count >= 1 && hatches.count == 1)
-        ShowCommandMessage(tool.DoBuilding(hatches[0], terrains[0]));
-    else if (terrains.count >= 1 && hatches.count >= 2)
-        ShowCommandMessage(tool.NewBuildings(hatches, terrains[0]));
-    else
-        tool.BuildingDefaults();
+    EditCreateOrDefaults(
+        settings, ElemKindBuilding, false, [&](const Objects& e) { return tool.EditBuildings(e); },
+        API_HatchID,
+        [&](const API_Element& h, const API_Element& t) { return tool.DoBuilding(h, t); },
+        [&](const Objects& h, const API_Element& t) { return tool.NewBuildings(h, t); },
+        [&] { tool.BuildingDefaults(); });
 }
 
 void DoWall(GlobalSettingsCls& settings)
 {
     WallCls tool;
     BeginCommandEntry(settings);
-    if (EditSelected(settings, ElemKindWall, false,
-                     [&](const MV_List<API_Element>& e) { return tool.EditWalls(e); }))
-        return;
-    MV_List<API_Element> terrains;
-    MV_List<API_Element> polylines;
-    if (!CollectCreateInput(terrains, {{API_PolyLineID, &polylines}}))
-        return;
-    if (terrains.count >= 1 && polylines.count == 1)
-        ShowCommandMessage(tool.PlaceWall(polylines[0], terrains[0]));
-    else
-        tool.WallDefaults();
+    EditCreateOrDefaults(
+        settings, ElemKindWall, false, [&](const Objects& e) { return tool.EditWalls(e); },
+        API_PolyLineID,
+        [&](const API_Element& l, const API_Element& t) { return tool.PlaceWall(l, t); }, nullptr,
+        [&] { tool.WallDefaults(); });
 }
 
 void DoObstacle(GlobalSettingsCls& settings)
@@ -397,17 +398,11 @@ void DoPaint(GlobalSettingsCls& settings)
         return;
     }
     tool.libPartIndex = paintPart;
-    if (EditSelected(settings, ElemKindPaint, false,
-                     [&](const MV_List<API_Element>& e) { return tool.EditPaints(e); }))
-        return;
-    MV_List<API_Element> terrains;
-    MV_List<API_Element> hatches;
-    if (!CollectCreateInput(terrains, {{API_HatchID, &hatches}}))
-        return;
-    if (terrains.count >= 1 && hatches.count >= 1)
-        ShowCommandMessage(tool.PlacePaintAreas(hatches, terrains[0]));
-    else
-        tool.PaintDefaults();
+    EditCreateOrDefaults(
+        settings, ElemKindPaint, false, [&](const Objects& e) { return tool.EditPaints(e); },
+        API_HatchID, nullptr,
+        [&](const Objects& h, const API_Element& t) { return tool.PlacePaintAreas(h, t); },
+        [&] { tool.PaintDefaults(); });
 }
 
 void DoEditXYZ(GlobalSettingsCls& settings)
@@ -494,8 +489,8 @@ void DoGravityCommand(GlobalSettingsCls& settings)
         ShowCommandMessage(tool.GravityPlaceObjects(FirstOrNone(terrains)));
         return;
     }
-    settings.EditedEntityCount = objects.count;
-    ShowCommandMessage(tool.GravityDropSelected(objects));
+    ShowEditResult(settings, objects,
+                   [&](const Objects& e) { return tool.GravityDropSelected(e); });
 }
 
 void DoMarker(GlobalSettingsCls& settings)

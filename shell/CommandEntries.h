@@ -86,6 +86,13 @@ bool CollectProjectTerrains(MV_List<API_Element>& terrains);
 bool CollectSelectedOfKind(Int32 kind, Int16 typeID, MV_List<API_Element>& out);
 // Selected editable elements of the type, the list emptied first:
 bool CollectSelectedOfType(Int16 typeID, bool switchDatabase, MV_List<API_Element>& out);
+// The edit step: EditedEntityCount := the objects' count, then edit's message shown.
+template <typename Edit>
+void ShowEditResult(GlobalSettingsCls& settings, const MV_List<API_Element>& objects, Edit&& edit)
+{
+    settings.EditedEntityCount = objects.count;
+    ShowCommandMessage(edit(objects));
+}
 // Deselects everything.
 void ClearSelection();
 // Runs body as one undoable command named with the add-on's undo text; the host's result is

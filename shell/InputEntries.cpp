@@ -41,6 +41,32 @@ bool GroupsSuspended()
 // Suspends groups, or lifts the suspension ('SUSP' on no elements).
 void SwitchGroupSuspension() { ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr); }
 
+// The start of the entries that work on the floor plan with the project's terrains; false when
+// the step or the scan failed (and said so).
+bool BeginOnFloorPlan(GlobalSettingsCls& settings, MV_List<API_Element>& terrains)
+{
+    BeginCommandEntry(settings);
+    return CommandFloorPlanStep() && CollectProjectTerrains(terrains);
+}
+
+// Survey points and break lines: the selected elements of the kind are edited; without any the
+// user draws new ones on an empty selection.
+template <typename Input, typename Edit>
+void InputOrEditSelected(GlobalSettingsCls& settings, Int32 kind, Int16 typeID, Input&& input,
+                         Edit&& edit)
+{
+    BeginCommandEntry(settings);
+    MV_List<API_Element> selected;
+    if (!CollectSelectedOfKind(kind, typeID, selected))
+        return;
+    if (selected.count > 0) {
+        ShowEditResult(settings, selected, edit);
+        return;
+    }
+    ClearSelection();
+    ShowCommandMessage(input());
+}
+
 // The result of the contour-lines command once groups are suspended.
 Int32 RunContourLines(GlobalSettingsCls& settings, ContourLineCls& tool,
                       const MV_List<API_Element>& terrains)
@@ -86,33 +112,17 @@ void DoTransformMesh(GlobalSettingsCls& settings)
 void DoSurveyPoint(GlobalSettingsCls& settings)
 {
     PointSettings record;
-    BeginCommandEntry(settings);
-    MV_List<API_Element> points;
-    if (!CollectSelectedOfKind(ElemKindPoint, API_HotspotID, points))
-        return;
-    if (points.count == 0) {
-        ClearSelection();
-        ShowCommandMessage(InputSurveyPoints(record));
-        return;
-    }
-    settings.EditedEntityCount = points.count;
-    ShowCommandMessage(EditSurveyPoints(record, points));
+    InputOrEditSelected(
+        settings, ElemKindPoint, API_HotspotID, [&] { return InputSurveyPoints(record); },
+        [&](const MV_List<API_Element>& points) { return EditSurveyPoints(record, points); });
 }
 
 void DoConstraintCommand(GlobalSettingsCls& settings)
 {
     ConstraintSettings record;
-    BeginCommandEntry(settings);
-    MV_List<API_Element> lines;
-    if (!CollectSelectedOfKind(ElemKindBreakLine, API_LineID, lines))
-        return;
-    if (lines.count == 0) {
-        ClearSelection();
-        ShowCommandMessage(DoConstraint(record));
-        return;
-    }
-    settings.EditedEntityCount = lines.count;
-    ShowCommandMessage(DoConstraintFromElements(record, lines));
+    InputOrEditSelected(
+        settings, ElemKindBreakLine, API_LineID, [&] { return DoConstraint(record); },
+        [&](const MV_List<API_Element>& lines) { return DoConstraintFromElements(record, lines); });
 }
 
 void DoOutline(GlobalSettingsCls& settings)
@@ -165,8 +175,8 @@ void DoTerrainMesh(GlobalSettingsCls& settings)
         return;
     }
     if (terrains.count >= 1) {
-        settings.EditedEntityCount = terrains.count;
-        ShowCommandMessage(EditTerrain(work, terrains));
+        ShowEditResult(settings, terrains,
+                       [&](const MV_List<API_Element>& t) { return EditTerrain(work, t); });
     } else if (outlines.count >= 1) {
         ShowCommandMessage(TerrainFromHatches(work, outlines[0]));
     } else {
@@ -177,11 +187,8 @@ void DoTerrainMesh(GlobalSettingsCls& settings)
 void DoContourLinesCommand(GlobalSettingsCls& settings)
 {
     ContourLineCls tool;
-    BeginCommandEntry(settings);
-    if (!CommandFloorPlanStep())
-        return;
     MV_List<API_Element> terrains;
-    if (!CollectProjectTerrains(terrains))
+    if (!BeginOnFloorPlan(settings, terrains))
         return;
     const bool suspendedBefore = GroupsSuspended();
     if (!suspendedBefore)
@@ -202,8 +209,9 @@ void DoSlopeRangeCommand(GlobalSettingsCls& settings)
         return;
     }
     if (ranges.count >= 1) {
-        settings.EditedEntityCount = ranges.count;
-        ShowCommandMessage(tool.UpdateSlopeRangeObjects(ranges));
+        ShowEditResult(settings, ranges, [&](const MV_List<API_Element>& objects) {
+            return tool.UpdateSlopeRangeObjects(objects);
+        });
         return;
     }
     MV_List<API_Element> terrains;
@@ -218,11 +226,8 @@ void DoSlopeRangeCommand(GlobalSettingsCls& settings)
 void DoTextExport(GlobalSettingsCls& settings)
 {
     TextExportRec record;
-    BeginCommandEntry(settings);
-    if (!CommandFloorPlanStep())
-        return;
     MV_List<API_Element> terrains;
-    if (!CollectProjectTerrains(terrains))
+    if (!BeginOnFloorPlan(settings, terrains))
         return;
     if (terrains.count != 1) {
         ShowCommandMessage(MessageNoConditions);

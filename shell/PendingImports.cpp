@@ -1,13 +1,10 @@
 // shell/PendingImports.cpp - the stand-ins of the importers' operations and the import dialogs.
 #include "PendingImports.h"
 
-#include "api/HostCalls.h"
-
 #include "common/Language.h"
 #include "common/ResString.h"
 #include "common/SettingsStore.h"
 
-#include "HostDialogs.h"
 #include "HostFileDialogs.h"
 
 #include <deque>

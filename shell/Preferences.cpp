@@ -244,7 +244,7 @@ Int32 LocatePrefsPart()
     return index;
 }
 
-// Sets every section that differs between the two copies of the settings from source.
+// The section's record of target becomes that of source.
 void CopySection(GlobalSettingsCls& target, GlobalSettingsCls& source, UInt32 section)
 {
     target.VisitSection(section, [&](auto& to) {

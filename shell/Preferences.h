@@ -39,15 +39,14 @@ struct MV_Preferences {
         MV_List<double> realValues;
         MV_List<MV_String> textValues;
     };
-
-    MV_List<MV_Pref_Elem> elements;  // in file order
 };
+// The preferences: their elements in file order.
 using MV_PrefList = MV_List<MV_Preferences::MV_Pref_Elem>;
 
 // The file's path; empty when the host has no preferences folder (every open fails then).
 MV_String PrefsFilePath();
-// True when the whole file was read. On false the elements read before the failure stay.
-// Counts, lengths and matrix sizes beyond what the file still holds fail before any read.
+// True when the whole file was read. On false the whole elements read before the failure stay.
+// A count, length or matrix size beyond what the file still holds fails before it is read.
 bool ReadPrefsFile(MV_PrefList& list, const MV_String& path, bool clearFirst);
 // True when the whole file was written (and closed).
 bool WritePrefsFile(const MV_PrefList& list, const MV_String& path);

@@ -168,8 +168,10 @@ void ExpandPolygon(const json& e, API_Element& record, json& memo)
         memo["vertexIDs"] = HexOf(ids);
         memo["meshPolyZ"] = HexOf(heights);
     }
-    API_Polygon poly{n, 1, Int32(arcs.size()), 0};
-    std::memcpy(record.bytes + offset, &poly, sizeof(poly));
+    const API_Polygon poly{n, 1, Int32(arcs.size()), 0};
+    if (size_t(offset) + sizeof(poly) > sizeof(record))
+        throw EntryError{"no room for the polygon counts"};
+    std::memcpy(reinterpret_cast<char*>(&record) + size_t(offset), &poly, sizeof(poly));
 }
 
 std::string TagHex(const json& tag)

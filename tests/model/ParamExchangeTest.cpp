@@ -145,7 +145,8 @@ void Fill(const FieldPtr& p, const FieldCase& c)
     if (p.s) *p.s = UInt16(20 + f);
     if (p.i) *p.i = 30 + f;
     if (p.d) *p.d = (f % 2 ? -1.0 : 1.0) * (0.5 + 1.25 * f);
-    if (p.t) *p.t = MV_String(c.expect == Expect::Font ? KnownFont : ("text " + std::to_string(f)).c_str());
+    const std::string text = c.expect == Expect::Font ? KnownFont : "text " + std::to_string(f);
+    if (p.t) *p.t = MV_String(text.c_str());
     if (p.c) *p.c = {0.1 + 0.01 * f, 0.4 + 0.01 * f, 0.7 + 0.01 * f};
 }
 
@@ -228,7 +229,7 @@ RecordCase Record(const char* record, const char* part, std::function<LP()> make
             Fill(Locate(written, c.field), c);
         }
         for (Int16 f = 0; f < 40; ++f)
-            EXPECT_TRUE(!Locate(written, f).Found() || listed.count(f)) << "field " << f << " not listed";
+            EXPECT_TRUE(!Locate(written, f).Found() || listed.count(f)) << "field " << f;
         LP lp = make();
         fixture.Attach(lp, rc.part);
         ASSERT_TRUE(exchange(lp, written, LPWrite));
@@ -391,7 +392,8 @@ TEST_F(ParamExchange, DepthIsSplitAtMinusOneTenMillionthAndReadAsTheSum)
     const struct {
         double depth, positive, negative;
     } cases[] = {
-        {-2.5, 0.0, -2.5}, {3.0, 3.0, 0.0}, {-5e-8, -5e-8, 0.0}, {-1e-7, 0.0, -1e-7}, {0.0, 0.0, 0.0},
+        {-2.5, 0.0, -2.5},   {3.0, 3.0, 0.0}, {-5e-8, -5e-8, 0.0},
+        {-1e-7, 0.0, -1e-7}, {0.0, 0.0, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.depth);
@@ -548,7 +550,7 @@ TEST_F(ParamExchange, AMissingParameterFailsAndChangesNoField)
     };
     for (const auto& c : cases)
         for (const Int16 d : {LPRead, LPWrite}) {
-            SCOPED_TRACE(std::string(c.part) + " without " + c.dropped + (d ? " writing" : " reading"));
+            SCOPED_TRACE(std::string(c.part) + " without " + c.dropped + (d ? ", writing" : ""));
             EXPECT_FALSE(c.exchange(*this, c.part, c.dropped, d));
         }
 }
@@ -714,11 +716,28 @@ void Store(LPParamList& params, const Stored& s)
     ASSERT_GE(params.SetArraySize(s.param, s.rows, s.columns, true), 0) << s.param;
     for (Int32 i = 0; i < s.rows * s.columns; ++i) {
         if (s.texts.empty())
-            ASSERT_GE(params.SetArrayParamCell(s.param, i / s.columns, i % s.columns, s.cells[i]), 0);
+            ASSERT_GE(params.SetArrayParamCell(s.param, i / s.columns, i % s.columns, s.cells[i]),
+                      0);
         else
             ASSERT_GE(params.SetStringCell(MV_String(s.param), i / s.columns, i % s.columns,
                                            MV_String(s.texts[i].c_str())), 0);
     }
+}
+
+// The parameters of the first object that has the array (the point marker's "coordinates"
+// when asked, the coloured area's otherwise).
+LPParamList& Holder(Objects& o, const Stored& s)
+{
+    const std::initializer_list<BaseLP*> holders = {
+        &o.road, &o.painter, &o.pointMarker, &o.levelMarker, &o.slopeRange, &o.contourLines};
+    for (BaseLP* lp : holders) {
+        if (lp == &o.painter && s.inPointMarker)
+            continue;
+        if (lp->params.FindParamIndex(MV_String(s.param)) >= 0)
+            return lp->params;
+    }
+    ADD_FAILURE() << "no object has " << s.param;
+    return o.prefs.params;
 }
 
 CalculationVolume Volume(double cut, double fill, const char* identifier, const char* name)
@@ -741,8 +760,8 @@ TEST_F(ParamExchange, ArraysAreWrittenInTheirLayouts)
     } cases[] = {
         {"cut nodes 3 and 1",
          [](Objects& o) {
-             return WriteCutNodes(o.road, ListOf<MV_CoordLong>({{1, 2, 15}, {3, 4, 15}, {5, 6, -1}}),
-                                  ListOf<MV_CoordLong>({{7, 8, -1}}));
+             const auto a = ListOf<MV_CoordLong>({{1, 2, 15}, {3, 4, 15}, {5, 6, -1}});
+             return WriteCutNodes(o.road, a, ListOf<MV_CoordLong>({{7, 8, -1}}));
          },
          {{"cuts_enne", 1, 2, {3, 1}},
           {"cuts_node", 3, 6, {1, 2, 15, 7, 8, -1, 3, 4, 15, 0, 0, 0, 5, 6, -1, 0, 0, 0}}}},
@@ -757,7 +776,8 @@ TEST_F(ParamExchange, ArraysAreWrittenInTheirLayouts)
              return ExchangeObstacleNodes(o.road, counts, points, LPWrite);
          },
          {{"nodi_ostacoli", 2, 1, {2, 4}},
-          {"ostacolo", 4, 6, {1, 1, 1, 3, 3, 3, 2, 2, 2, 4, 4, 4, 0, 0, 0, 5, 5, 5, 0, 0, 0, 6, 6, 6}}}},
+          {"ostacolo", 4, 6,
+           {1, 1, 1, 3, 3, 3, 2, 2, 2, 4, 4, 4, 0, 0, 0, 5, 5, 5, 0, 0, 0, 6, 6, 6}}}},
         {"no obstacles",
          [](Objects& o) {
              MV_List<Int32> counts;
@@ -821,7 +841,8 @@ TEST_F(ParamExchange, ArraysAreWrittenInTheirLayouts)
              lists.Insert(ListOf<API_Coord3D>({{7, 8, 9}}), -1);
              auto indices = ListOf<Int32>({3, 4, 5});
              MV_List<double> slopes;
-             return WriteSlopeRangeMask(o.slopeRange, lists) && WriteSlopeRangeIndices(o.slopeRange, indices) &&
+             return WriteSlopeRangeMask(o.slopeRange, lists) &&
+                    WriteSlopeRangeIndices(o.slopeRange, indices) &&
                     WriteSlopeRangeSlopes(o.slopeRange, slopes);
          },
          {{"XYZ_mask", 2, 6, {1, 2, 3, 7, 8, 9, 4, 5, 6, 0, 0, 0}},
@@ -862,20 +883,13 @@ TEST_F(ParamExchange, ArraysAreWrittenInTheirLayouts)
         Objects o(*this);
         ASSERT_TRUE(c.write(o));
         for (const Stored& s : c.stored)
-            for (BaseLP* lp : std::initializer_list<BaseLP*>{&o.road, &o.painter, &o.pointMarker, &o.levelMarker,
-                                                             &o.slopeRange, &o.contourLines}) {
-                if (lp == &o.painter && s.inPointMarker)
-                    continue;
-                if (lp->params.FindParamIndex(MV_String(s.param)) >= 0) {
-                    ExpectStored(lp->params, s);
-                    break;
-                }
-            }
+            ExpectStored(Holder(o, s), s);
     }
     Objects o(*this);
     SettingsColour p[4] = {{0.1, 0.2, 0.3}, {}, {}, {1, 1, 1}};
     ASSERT_TRUE(ExchangeDepthColoursPref(o.prefs, p[0], p[1], p[2], p[3], LPWrite));
-    ExpectStored(o.prefs.params, {"show_depth_RGB", 4, 3, {0.1, 0.2, 0.3, 0, 0, 0, 0, 0, 0, 1, 1, 1}});
+    ExpectStored(o.prefs.params,
+                 {"show_depth_RGB", 4, 3, {0.1, 0.2, 0.3, 0, 0, 0, 0, 0, 0, 1, 1, 1}});
 }
 
 }  // namespace
@@ -891,7 +905,8 @@ TEST_F(ParamExchange, ArraysReadBackAsWritten)
 {
     Objects o(*this);
     auto counts = ListOf<Int32>({2, 4});
-    auto points = ListOf<MV_CoordLong>({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}});
+    auto points = ListOf<MV_CoordLong>(
+        {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}});
     ASSERT_TRUE(ExchangeObstacleNodes(o.road, counts, points, LPWrite));
     MV_List<Int32> readCounts;
     MV_List<MV_CoordLong> readPoints;
@@ -970,7 +985,8 @@ TEST_F(ParamExchange, ShortArraysAreNeverReadPastTheirEnd)
              EXPECT_EQ(c[0].red, 0.5);
          }},
         {"obstacle counts beyond the rows",
-         {{"nodi_ostacoli", 2, 1, {2, 4}}, {"ostacolo", 2, 6, {1, 1, 1, 3, 3, 3, 2, 2, 2, 4, 4, 4}}},
+         {{"nodi_ostacoli", 2, 1, {2, 4}},
+          {"ostacolo", 2, 6, {1, 1, 1, 3, 3, 3, 2, 2, 2, 4, 4, 4}}},
          [](Objects& o) {
              MV_List<Int32> counts;
              MV_List<MV_CoordLong> points;
@@ -1034,7 +1050,8 @@ TEST_F(ParamExchange, ShortArraysAreNeverReadPastTheirEnd)
              EXPECT_EQ(Str(volumes[1].name), "");
          }},
         {"perimeter wider and narrower than its rows",
-         {{"perimetro_base", 1, 5, {1, 2, 3, 4, 99}}, {"perimetro_base_SX", 2, 3, {1, 2, 3, 4, 5, 6}}},
+         {{"perimetro_base", 1, 5, {1, 2, 3, 4, 99}},
+          {"perimetro_base_SX", 2, 3, {1, 2, 3, 4, 5, 6}}},
          [](Objects& o) {
              MV_List<MV_Coord3DLong> wide, narrow;
              ASSERT_TRUE(ExchangePerimeterBase(o.road, wide, LPRead));
@@ -1048,11 +1065,7 @@ TEST_F(ParamExchange, ShortArraysAreNeverReadPastTheirEnd)
         SCOPED_TRACE(c.what);
         Objects o(*this);
         for (const Stored& s : c.stored)
-            for (BaseLP* lp : std::initializer_list<BaseLP*>{&o.road, &o.painter, &o.levelMarker, &o.contourLines})
-                if (lp->params.FindParamIndex(MV_String(s.param)) >= 0) {
-                    Store(lp->params, s);
-                    break;
-                }
+            Store(Holder(o, s), s);
         c.check(o);
     }
 }
@@ -1063,7 +1076,8 @@ PaintInfo Polygon(Int32 first, Int32 count, Int16 base)
 {
     PaintInfo p;
     for (Int32 i = 0; i < count; ++i)
-        p.points.Insert(MV_CoordLong{double(first + i), double(-first - i), i == count - 1 ? -1 : 0}, -1);
+        p.points.Insert(MV_CoordLong{double(first + i), double(-first - i), i + 1 < count ? 0 : -1},
+                        -1);
     p.fill = base;
     p.pen = Int16(base + 1);
     p.fillPen = Int16(base + 2);
@@ -1083,7 +1097,8 @@ TEST_F(ParamExchange, ColouredAreaPolygonsRoundTrip)
     polygons.Insert(Polygon(8, 5, 30), -1);
     ASSERT_TRUE(ExchangePaintPolygons(lp, polygons, LPWrite));
     ExpectStored(lp.params, {"nodes", 3, 1, {4, 3, 5}});
-    for (const char* name : {"retino", "penna", "penna_retino", "sfondo_retino", "mat", "dislivello"}) {
+    for (const char* name :
+         {"retino", "penna", "penna_retino", "sfondo_retino", "mat", "dislivello"}) {
         Int32 rows = 0, columns = 0;
         lp.params.GetArrayDims(name, rows, columns);
         EXPECT_EQ(rows * 10 + columns, 31) << name;
@@ -1137,7 +1152,8 @@ void MarkEveryParam(LPParamList& params)
             params.SetArraySize(name, 2, 3, true);
             for (Int32 k = 0; k < 6; ++k) {
                 if (text)
-                    params.SetStringCell(name, k / 3, k % 3, MV_String((mark + "." + std::to_string(k)).c_str()));
+                    params.SetStringCell(name, k / 3, k % 3,
+                                         MV_String((mark + "." + std::to_string(k)).c_str()));
                 else
                     params.SetArrayParamCell(r.name, k / 3, k % 3, 1000.0 + i + k / 10.0);
             }
@@ -1160,9 +1176,10 @@ std::string ValueOf(LPParamList& params, const char* name)
         return text ? Text(params, name) : std::to_string(r->value.real);
     std::string out = std::to_string(r->dim1) + "x" + std::to_string(r->dim2);
     const Int32 rows = r->dim1, columns = r->dim2;
+    const MV_String n(name);
     for (Int32 k = 0; k < rows * columns; ++k)
-        out += " " + (text ? Str(params.GetStringCell(MV_String(name), k / columns, k % columns))
-                           : std::to_string(params.GetRealCell(MV_String(name), k / columns, k % columns)));
+        out += " " + (text ? Str(params.GetStringCell(n, k / columns, k % columns))
+                           : std::to_string(params.GetRealCell(n, k / columns, k % columns)));
     return out;
 }
 

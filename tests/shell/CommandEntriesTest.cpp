@@ -373,11 +373,14 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
 {
     for (const Row& row : Rows) {
         SCOPED_TRACE(row.name);
-        ServeResources();
+        StandIn::NewProject();
         ResetPendingTools();
         ChangeLevelToggle = 1;
+        const size_t shownBefore = StandIn::ShownDialogs().size();
         const std::vector<API_Guid> guids = Build(row.project);
-        ASSERT_TRUE(StandIn::ChangeWindow(row.window));  // the window outlives a reset
+        if (row.window != APIWind_FloorPlanID) {
+            ASSERT_TRUE(StandIn::ChangeWindow(row.window));
+        }
         if (row.groupsSuspended) {
             ASSERT_EQ(ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr), NoError);
         }
@@ -408,8 +411,9 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
             calls.push_back(Render(call, guids));
         EXPECT_EQ(calls, row.calls);
         std::vector<std::string> shown;
-        for (const StandIn::ShownDialog& dialog : StandIn::ShownDialogs())
-            shown.push_back(ShownText(dialog));
+        const std::vector<StandIn::ShownDialog> dialogs = StandIn::ShownDialogs();
+        for (size_t i = shownBefore; i < dialogs.size(); ++i)
+            shown.push_back(ShownText(dialogs[i]));
         std::vector<std::string> expectedShown;
         for (const std::string& text : row.shown)
             expectedShown.push_back(ExpectedShown(text));

@@ -324,10 +324,25 @@ TEST_F(LocatorTest, PlacedOnceInAWorksheetThenRefusedAndEditedWhenSelected)
     StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
     GlobalSettingsCls settings;
     settings.Reset();
-    // A wrong point input is reported and asked again; the locator lands at the clicked point.
+    // A cancelled point input places nothing; without the grid's snap no filter is set.
+    Answer("tool-settings: ok");
+    Input("cancel");
+    DoSOSILocator(settings);
+    EXPECT_TRUE(StandIn::ElementList(API_ObjectID).empty());
+    ASSERT_EQ(StandIn::ShownInputs().size(), 1u);
+    EXPECT_FALSE(StandIn::ShownInputs()[0].changeFilter);
+
+    // With the grid's neighbour snap the input's filter is switched on; the locator lands at the
+    // clicked point.
+    StandIn::SetGridNeighbourSnap(true);
     Answer("tool-settings: ok");
     Input("point 5 7");
     DoSOSILocator(settings);
+    StandIn::SetGridNeighbourSnap(false);
+    ASSERT_EQ(StandIn::ShownInputs().size(), 2u);
+    EXPECT_TRUE(StandIn::ShownInputs()[1].changeFilter);
+    EXPECT_EQ(StandIn::ShownInputs()[1].prompt,
+              "Define the position of the Coordinate Locator object");
     const std::vector<API_Guid> objects = StandIn::ElementList(API_ObjectID);
     ASSERT_EQ(objects.size(), 1u);
     API_Element placed{};

@@ -427,6 +427,29 @@ TEST_F(PreferencesTest, ADamagedSettingsPartFailsTheSectionsThatNeedIt)
     }
 }
 
+// Without the settings part loading falls back; saving and resetting, once the user has not
+// found the library, do nothing and say nothing.
+TEST_F(PreferencesTest, WithoutTheSettingsPartNothingIsSavedOrReset)
+{
+    GlobalSettingsCls s;
+    Fill(s, 1, "Bodoni");
+    SaveSettings(s);
+    const std::string file = Content();
+    ASSERT_TRUE(StandIn::RemoveLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library"));
+
+    Fill(s, 2, "Arial");
+    GlobalSettingsCls expected = Fallback(s);
+    LoadSettings(s);
+    ExpectSame(expected, s);
+    Answer("folder cancel");
+    SaveSettings(s);
+    Answer("folder cancel");
+    ResetSettingsToDefaults(s);
+    EXPECT_EQ(Content(), file);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+}
+
 TEST_F(PreferencesTest, FailedWritesAreReported)
 {
     const struct {
