@@ -194,21 +194,6 @@ MV_Poly2DAC::MV_Poly2DACSub CodedContour(const MV_Poly& poly)
     return sub;
 }
 
-// A run that returns to its first point in x and y is a closed contour: the repeat goes and
-// the closing edge comes in (nothing happens to a polygon that is closed already).
-void CloseOnRepeatedFirst(MV_Poly& poly)
-{
-    const Int32 n = poly.vertices.count;
-    if (n < 3 || poly.edgeArcs.count != n - 1)
-        return;
-    const API_Coord first = poly.vertices[0];
-    const API_Coord last = poly.vertices[n - 1];
-    if (!SamePoint(first.x, first.y, last.x, last.y))
-        return;
-    poly.vertices.RemoveLast();
-    poly.UpdateClockwise();
-}
-
 }  // namespace
 
 // --- coded lists -------------------------------------------------------------------------------
@@ -367,8 +352,7 @@ void CoordLongsToPolys(MV_List<MV_Poly>& target, const MV_List<MV_CoordLong>& co
 void Coord3DLongsToPolys(MV_List<MV_Poly>& target, const MV_List<MV_Coord3DLong>& coords)
 {
     SplitIntoPolys(target, coords, [](MV_Poly& poly, const MV_List<MV_Coord3DLong>& run) {
-        poly.SetFromCoord3DLongs(run);
-        CloseOnRepeatedFirst(poly);
+        poly.SetFromCoord3DLongs(run);  // closes a run that repeats its first point
     });
 }
 

@@ -12,6 +12,14 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kPi = 3.1415926535897932384626433832795;
 constexpr double kSame = 1e-7;
+constexpr double kGridSame = 1e-9;  // radians
+
+// Whether two points agree in x and y within kSame.
+template <typename P>
+bool SameXY(const P& a, const P& b)
+{
+    return std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame;
+}
 
 // Sets poly to count straight-edged vertices read through at(i); the last point is dropped
 // when it repeats the first (same(i, j) compares two points).
@@ -163,10 +171,7 @@ void MV_Poly::SetFromCoords(const MV_List<API_Coord>& coords, bool closeIfOpen)
 {
     SetStraight(
         *this, coords.count, closeIfOpen, [&](Int32 i) { return coords[i]; },
-        [&](Int32 i, Int32 j) {
-            return std::fabs(coords[i].x - coords[j].x) <= kSame &&
-                   std::fabs(coords[i].y - coords[j].y) <= kSame;
-        });
+        [&](Int32 i, Int32 j) { return SameXY(coords[i], coords[j]); });
 }
 
 void MV_Poly::SetFromCoords3D(const MV_List<API_Coord3D>& coords, bool closeIfOpen)
@@ -174,18 +179,16 @@ void MV_Poly::SetFromCoords3D(const MV_List<API_Coord3D>& coords, bool closeIfOp
     SetStraight(
         *this, coords.count, closeIfOpen, [&](Int32 i) { return API_Coord{coords[i].x, coords[i].y}; },
         [&](Int32 i, Int32 j) {
-            return std::fabs(coords[i].x - coords[j].x) <= kSame &&
-                   std::fabs(coords[i].y - coords[j].y) <= kSame &&
-                   std::fabs(coords[i].z - coords[j].z) <= kSame;
+            return SameXY(coords[i], coords[j]) && std::fabs(coords[i].z - coords[j].z) <= kSame;
         });
 }
 
 void MV_Poly::SetFromCoord3DLongs(const MV_List<MV_Coord3DLong>& coords)
 {
-    // Such a list always gives an open polygon.
+    // No close option: only a last point repeating the first in x and y closes; codes are ignored.
     SetStraight(
         *this, coords.count, false, [&](Int32 i) { return API_Coord{coords[i].x, coords[i].y}; },
-        [](Int32, Int32) { return false; });
+        [&](Int32 i, Int32 j) { return SameXY(coords[i], coords[j]); });
 }
 
 void MV_Poly::SetOrientation(Int32 mode)
@@ -254,14 +257,16 @@ void MV_Poly::AppendArcPoints(MV_Poly& target, const MV_Arc& arc, double stepAng
         double q = kPi * std::exp2(std::floor(std::log2(stepAngle / kPi)));
         while (std::fabs(e - b) / q > 1e7)  // a step too fine for any use: coarser grid
             q *= 2.0;
+        // Grid angles are whole multiples of q; one within kGridSame of the end is the end
+        // itself, so that it is not appended twice.
         if (arc.endAngle - arc.beginAngle > 0.0) {
-            for (double g = (std::floor(b / q) + 1.0) * q; g < e; g += q) {
-                target.vertices.Insert(arc.PointAt(g), -1);
+            for (double k = std::floor(b / q) + 1.0; k * q < e - kGridSame; k += 1.0) {
+                target.vertices.Insert(arc.PointAt(k * q), -1);
                 target.edgeArcs.Insert(-1, -1);
             }
         } else {
-            for (double g = (std::ceil(b / q) - 1.0) * q; g > e; g -= q) {
-                target.vertices.Insert(arc.PointAt(g), -1);
+            for (double k = std::ceil(b / q) - 1.0; k * q > e + kGridSame; k -= 1.0) {
+                target.vertices.Insert(arc.PointAt(k * q), -1);
                 target.edgeArcs.Insert(-1, -1);
             }
         }

@@ -1,7 +1,8 @@
 // common/PolySegment.cpp - the relation of two straight segments: apart, crossing or touching.
 //
 // A pure function on cross values: an end point of one segment within the tolerance of the
-// other's line and inside its extent touches; otherwise the end points' sides decide.
+// other's line and inside its extent touches (collinear overlap included, either way round);
+// otherwise the end points' sides decide.
 #include "common/Poly.h"
 
 #include <algorithm>
@@ -30,7 +31,8 @@ bool InExtent(const Seg& s, double qx, double qy, double t)
     return v >= lo - t && v <= hi + 1e-7;
 }
 
-// One direction of the test: o's end points against s; -1 when they lie on both sides.
+// One direction of the test: o's end points against s. -1 when they lie on both sides, -2 when
+// both lie on s's line outside its extent.
 Int32 Against(const Seg& s, const Seg& o, double t)
 {
     const double c1 = Cross(s, o.x1, o.y1);
@@ -39,7 +41,7 @@ Int32 Against(const Seg& s, const Seg& o, double t)
         (std::fabs(c2) < t && InExtent(s, o.x2, o.y2, t)))
         return 2;
     if (std::fabs(c1) < t && std::fabs(c2) < t)
-        return 0;
+        return -2;
     if (c1 * c2 >= t * t)
         return 0;
     return -1;
@@ -57,5 +59,9 @@ Int32 TestSegmentIntersection(double ax1, double ay1, double ax2, double ay2, do
     if (first >= 0)
         return first;
     const Int32 second = Against(b, a, t);
+    if (first == -2)  // collinear: a may still lie on b
+        return second == 2 ? 2 : 0;
+    if (second == -2)
+        return 0;
     return second >= 0 ? second : 1;
 }

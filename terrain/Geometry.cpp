@@ -216,45 +216,17 @@ Int32 NearestCutVertex(const MV_List<MV_CoordLong>& outline, double x, double y,
     return best;
 }
 
-// An arc that ends on a multiple of the flattening step can leave its last two points a
-// rounding error apart; that zero-length edge is no edge of the shape.
-void DropFlatteningRepeats(MV_Poly& flat)
-{
-    for (Int32 i = flat.vertices.count - 1; i >= 1 && flat.edgeArcs.count > 0; --i) {
-        if (SamePoint(flat.vertices[i].x, flat.vertices[i].y, flat.vertices[i - 1].x,
-                      flat.vertices[i - 1].y, 1e-9)) {
-            flat.vertices.Delete(i);
-            flat.edgeArcs.Delete(flat.edgeArcs.count - 1);
-        }
-    }
-    const Int32 last = flat.vertices.count - 1;
-    if (last >= 1 && flat.edgeArcs.count == flat.vertices.count &&
-        SamePoint(flat.vertices[last].x, flat.vertices[last].y, flat.vertices[0].x,
-                  flat.vertices[0].y, 1e-9)) {
-        flat.vertices.Delete(last);
-        flat.edgeArcs.Delete(last);
-    }
-}
-
 }  // namespace
 
 Int32 TestSegmentIntersection(const PlaneSegment& s, const PlaneSegment& t, const double& tol)
 {
-    const Int32 relation =
-        TestSegmentIntersection(s.x1, s.y1, s.x2, s.y2, t.x1, t.y1, t.x2, t.y2, &tol);
-    if (relation != 0)
-        return relation;
-    // Collinear with t's ends off s: s may still lie on t, which the one-way test gives up on.
-    return TestSegmentIntersection(t.x1, t.y1, t.x2, t.y2, s.x1, s.y1, s.x2, s.y2, &tol) == 2 ? 2
-                                                                                              : 0;
+    return TestSegmentIntersection(s.x1, s.y1, s.x2, s.y2, t.x1, t.y1, t.x2, t.y2, &tol);
 }
 
 bool CheckPolygonSegments(const MV_Poly& poly)
 {
     MV_Poly flat;
     poly.Flatten(flat, 12, 0.001);
-    if (poly.arcs.count > 0)
-        DropFlatteningRepeats(flat);
     const Int32 n = flat.edgeArcs.count;
     const Int32 m = flat.vertices.count;
     if (n == 0 || m == 0)

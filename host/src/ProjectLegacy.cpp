@@ -291,11 +291,18 @@ bool ExpandProjectEntries(std::string& text, ElementNumbers* numbers, bool* olde
         numbers->database = GuidOf(j.at("floorPlan"));
         *older = j.value("olderVersion", false);
         Int32 position = 0;
+        bool compact = j.contains("olderVersion");
         for (json& e : j["elements"]) {
             if (!e.is_object())
                 throw EntryError{"an element entry must be an object"};
+            for (const char* key : {"number", "libPart", "params", "points", "level",
+                                    "markerDatabase", "tag"})
+                compact = compact || e.contains(key);
+            compact = compact || !e.contains("record") || !e.contains("memo");
             ExpandEntry(e, j.at("floorPlan"), position++, *numbers);
         }
+        if (!compact)
+            return true;  // a file of the current form stays as it was written
     } catch (const EntryError& e) {
         *error = e.message;
         return false;

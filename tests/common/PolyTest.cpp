@@ -342,11 +342,14 @@ TEST(PolyTest, SetFromCoords)
         Pts in;
         bool closeIfOpen;
         Int32 vertices, edges;
+        Int32 longVertices, longEdges;  // coded lists have no close option
     } const cases[] = {
-        {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}, false, 3, 3},  // repeats its first point: closed
-        {{{0, 0}, {1, 0}, {1, 1}}, false, 3, 2},
-        {{{0, 0}, {1, 0}, {1, 1}}, true, 3, 3},
-        {{{0, 0}}, true, 0, 0},
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}, false, 3, 3, 3, 3},  // repeats its first point: closed
+        {{{0, 0}, {1, 0}, {1, 1}, {5e-8, -5e-8}}, true, 3, 3, 3, 3},  // a repeat within 1e-7
+        {{{0, 0}, {1, 0}, {1, 1}, {2e-7, 0}}, false, 4, 3, 4, 3},     // beyond 1e-7: no repeat
+        {{{0, 0}, {1, 0}, {1, 1}}, false, 3, 2, 3, 2},
+        {{{0, 0}, {1, 0}, {1, 1}}, true, 3, 3, 3, 2},
+        {{{0, 0}}, true, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         MV_List<API_Coord> list;
@@ -367,9 +370,8 @@ TEST(PolyTest, SetFromCoords)
         EXPECT_EQ(p.arcs.count, 0);
         EXPECT_EQ(p3.vertices.count, c.vertices);
         EXPECT_EQ(p3.edgeArcs.count, c.edges);
-        // Coded lists give an open polygon of all their points.
-        EXPECT_EQ(pl.vertices.count, c.in.size() < 2 ? 0 : Int32(c.in.size()));
-        EXPECT_EQ(pl.edgeArcs.count, c.in.size() < 2 ? 0 : Int32(c.in.size()) - 1);
+        EXPECT_EQ(pl.vertices.count, c.longVertices);
+        EXPECT_EQ(pl.edgeArcs.count, c.longEdges);
     }
     // A repeat in x and y but not in z is no repeat for 3D points.
     MV_List<API_Coord3D> lifted;
@@ -379,6 +381,14 @@ TEST(PolyTest, SetFromCoords)
     p.SetFromCoords3D(lifted, false);
     EXPECT_EQ(p.vertices.count, 3);
     EXPECT_EQ(p.edgeArcs.count, 2);
+    // Coded records compare x and y only: the same run is closed.
+    MV_List<MV_Coord3DLong> liftedLongs;
+    for (Int32 i = 0; i < lifted.count; ++i)
+        liftedLongs.Insert({lifted[i].x, lifted[i].y, lifted[i].z, i == 2 ? -1 : 0}, -1);
+    MV_Poly pl;
+    pl.SetFromCoord3DLongs(liftedLongs);
+    EXPECT_EQ(pl.vertices.count, 2);
+    EXPECT_EQ(pl.edgeArcs.count, 2);
     MV_List<API_Coord> coords;
     ClosePolyCoords(Closed(kSquareCW), coords);
     EXPECT_EQ(coords.count, 5);
@@ -422,6 +432,42 @@ TEST(PolyTest, FlattenOnGridAngles)
     EXPECT_EQ(flat.edgeArcs.count, flat.vertices.count);
 }
 
+TEST(PolyTest, FlattenArcEndingOnGrid)
+{
+    // Arcs whose end is a whole multiple of the grid angle: the end point comes once.
+    struct Case {
+        double begin, end;
+        Int32 segments;
+        Int32 arcPoints;  // span / q
+    } const cases[] = {
+        {0, kPi, 12, 16},                // q = pi/16
+        {2 * kPi, kPi, 32, 32},          // clockwise, q = pi/32
+        {kPi / 2, 3 * kPi / 2, 12, 16},  // q = pi/16
+        {-kPi / 2, kPi / 2, 8, 8},       // negative start, q = pi/8
+        {0, kPi / 2, 3, 4},              // q = pi/8
+        {kPi, 0, 4, 4},                  // clockwise, q = pi/4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.begin);
+        SCOPED_TRACE(c.end);
+        const MV_Arc arc = Circular(0, 0, 3, c.begin, c.end);
+        MV_Poly open;
+        open.vertices.Insert(arc.PointAt(c.begin), -1);
+        open.vertices.Insert(arc.PointAt(c.end), -1);
+        open.arcs.Insert(arc, -1);
+        open.edgeArcs.Insert(0, -1);
+        MV_Poly flat;
+        open.Flatten(flat, c.segments, 0.0);
+        EXPECT_EQ(flat.vertices.count, 1 + c.arcPoints);
+        EXPECT_EQ(flat.edgeArcs.count, c.arcPoints);
+        for (Int32 i = 1; i < flat.vertices.count; ++i)
+            EXPECT_GT(std::hypot(flat.vertices[i].x - flat.vertices[i - 1].x,
+                                 flat.vertices[i].y - flat.vertices[i - 1].y),
+                      1e-6)
+                << "edge " << i;
+    }
+}
+
 TEST(PolyTest, SegmentIntersection)
 {
     const double tol = 1e-7;
@@ -436,6 +482,10 @@ TEST(PolyTest, SegmentIntersection)
         {{0, 0, 2, 0}, {0, 1, 2, 1}, 0},    // parallel
         {{0, 0, 2, 0}, {1, 0.5, 1, 3}, 0},  // would cross beyond b's end
         {{0, 0, 0, 2}, {0, 1, 0, 3}, 2},    // vertical overlap
+        {{0, 0, 4, 0}, {1, 0, 2, 0}, 2},    // b within a
+        {{1, 0, 2, 0}, {0, 0, 4, 0}, 2},    // a within b: the reverse test decides
+        {{0, 1, 0, 2}, {0, 0, 0, 4}, 2},    // a within b, vertical
+        {{0, 0, 0, 1}, {0, 2, 0, 3}, 0},    // vertical collinear, apart
     };
     for (const Case& c : cases)
         EXPECT_EQ(TestSegmentIntersection(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2],

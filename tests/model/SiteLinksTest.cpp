@@ -285,3 +285,59 @@ TEST_F(SiteLinks, TagFieldsAreReadWhateverTheKindCharacterAndPointNumbersSplitOf
 }
 
 }  // namespace
+
+namespace {
+
+class SiteLinkValues : public SiteObjectTest {};
+
+TEST_F(SiteLinkValues, PaintOriginIsAppliedOnlyWhenAskedAndThePlateauLevelIsRead)
+{
+    const auto origin = [](const API_Element& element) {
+        API_ElementMemo memo{};
+        EXPECT_EQ(ACAPI_Element_GetMemo(element.header.guid, &memo, SiteObjectMemoMask), NoError);
+        LPParamList list;
+        list.Attach(memo.params);
+        const double x = list.GetRealCell(MV_String("origine"), 0, 0);
+        const double y = list.GetRealCell(MV_String("origine"), 0, 1);
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return std::make_pair(x, y);
+    };
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply);
+        const API_Element paint = Place("GX3_PAINTER");
+        const auto before = origin(paint);
+        PaintLP lp(ElemKindPaint);
+        EXPECT_TRUE(StandIn::UserAction("origin", [&] {
+            return WritePaintOrigin(lp, paint, API_Coord{3.0, 4.0}, apply);
+        }));
+        EXPECT_EQ(origin(paint), apply ? std::make_pair(3.0, 4.0) : before);
+    }
+    const API_Element plateau = Place("GX3_PLATEAU", {{"livello", 2.5}});
+    DiggingLP digging(ElemKindPlateau, false);
+    double level = 0;
+    EXPECT_TRUE(ReadDiggingLevel(digging, plateau, level));
+    EXPECT_DOUBLE_EQ(level, 2.5);
+}
+
+TEST_F(SiteLinkValues, TheObjectToolsDefaultIsARoadSectionOnlyWithTheRoadPartAndASection)
+{
+    const struct {
+        const char* part;
+        double section;
+        bool expected;
+    } cases[] = {{"GX3_ROAD", 1, true}, {"GX3_ROAD", 0, false}, {"GX3_BUILDING", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        API_Element defaults{};
+        defaults.header.typeID = API_ObjectID;
+        defaults.object.libInd = PartIndex(c.part);
+        API_ElementMemo memo{};
+        memo.params = std::string(c.part) == "GX3_ROAD" ? Params(c.part, {{"sezione", c.section}})
+                                                        : Params(c.part, {});
+        ASSERT_EQ(ACAPI_Element_ChangeDefaults(&defaults, &memo, nullptr), NoError);
+        ACAPI_DisposeElemMemoHdls(&memo);
+        EXPECT_EQ(RoadDefaultHasSection(), c.expected);
+    }
+}
+
+}  // namespace
