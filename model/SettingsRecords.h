@@ -242,8 +242,8 @@ ContourSettings CopyContourSettings(ContourSettings& dst, const ContourSettings&
 struct ContourAltitudeSettings {
     double altitude = 0.0;
     UInt16 pointPen = 0;
-    UInt16 linePen = 0;
     UInt16 lineType = 0;
+    UInt16 linePen = 0;
     UInt16 layer = 0;
 };
 ContourAltitudeSettings CopyContourAltitudeSettings(ContourAltitudeSettings& dst,

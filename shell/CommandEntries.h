@@ -74,7 +74,7 @@ bool CollectSelectedTaggedElements(Int32 kind, Int16 typeID, bool onlyEditable,
 void BeginCommandEntry(GlobalSettingsCls& settings);
 // The message as an error alert; 0 shows nothing.
 void ShowCommandMessage(Int32 message);
-// The error alert titled "Error" with entry of the command texts (list 32580).
+// The error alert titled "Error" with that entry of the command texts (list 32580).
 void ShowCommandAlert(Int16 entry);
 // The floor plan in front, the selection cleared when it had to be brought there; false after
 // message 42 when the host refuses.

@@ -260,8 +260,8 @@ TEST(BuiltInDefaults, LayerStepReachesEveryLayerField)
 
     ResetContourAltitude(g.contourAltitude);
     EXPECT_EQ(g.contourAltitude.pointPen, 4);
-    EXPECT_EQ(g.contourAltitude.linePen, 64);
-    EXPECT_EQ(g.contourAltitude.lineType, 1);
+    EXPECT_EQ(g.contourAltitude.lineType, 64);
+    EXPECT_EQ(g.contourAltitude.linePen, 1);
 }
 
 }  // namespace
