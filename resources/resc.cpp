@@ -199,7 +199,8 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
     static const char* const itemKinds[] = {"button", "text", "edit", "popup", "check",
                                             "radio", "listbox", "useritem", "icon", "picture",
                                             "group", "iconbutton", "usercontrol", "slider",
-                                            "separator", "richedit", "tabcontrol"};
+                                            "separator", "richedit", "tabcontrol",
+                                            "iconcheck"};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << path << ": cannot open\n";
@@ -317,7 +318,7 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
         DialogItem item;
         item.text = text;
         bool ok = f.size() >= 7 && ParseInt(f[1], &item.id) && item.id >= 1 && item.id <= 32767 &&
-                  (item.kind = KindNumber(f[2], itemKinds, 17)) != 0;
+                  (item.kind = KindNumber(f[2], itemKinds, 18)) != 0;
         for (int i = 0; ok && i < 4; ++i)
             ok = ParseInt(f[3 + size_t(i)], &item.rect[i]) && item.rect[i] >= -32768 &&
                  item.rect[i] <= 32767;

@@ -1,13 +1,11 @@
 // shell/ToolPalette.cpp - the tool palette: opening, menu texts, window kinds, clicks, pictures.
-//
-// Standing in until their owners are built: Compute all of Data update, the
-// tracking of item 8, and the library lookup of the pictures (common/LibPartLookup).
 #include "ToolPalette.h"
 
 #include "common/HostWindows.h"
 #include "common/InfoDialog.h"
 
 #include "AddOnState.h"
+#include "CommandEntries.h"
 #include "ComputeAll.h"
 #include "EntryPoints.h"
 #include "GlobalSettings.h"
@@ -48,9 +46,6 @@ constexpr char ProductVersion[] =
 #else
     "Glebixon 1.1.3.1001 (AC220) 13/05/2019";
 #endif
-
-// The Show Coordinates command.
-void RefreshPaletteTracking(GlobalSettingsCls& /*settings*/) {}
 
 void RedrawGroupItems(const CToolsPlt& palette)
 {

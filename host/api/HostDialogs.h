@@ -81,7 +81,9 @@ enum DGItemKind : Int32 {
     DG_ITEM_SLIDER = 14,     // value with a range
     DG_ITEM_SEPARATOR = 15,
     DG_ITEM_RICHEDIT = 16,   // multi-line text
-    DG_ITEM_TABCONTROL = 17  // shows one of its tab pages; value: the page shown, from 1
+    DG_ITEM_TABCONTROL = 17, // shows one of its tab pages; value: the page shown, from 1
+    DG_ITEM_ICONCHECK = 18   // push button with an icon that keeps a value 0 or 1; a click flips
+                             // it and sends a change message, not a click
 };
 
 // Dialog kinds of dialog resources.

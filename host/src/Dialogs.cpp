@@ -249,6 +249,11 @@ Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers)
     else if (kind == DG_ITEM_RADIO)
         SetItemValue(dialog, item, 1.0);
     const Int16 itemId = item.resource.id;
+    if (kind == DG_ITEM_ICONCHECK) {
+        item.value = item.value != 0.0 ? 0.0 : 1.0;
+        SendDialogMessage(dialog, DG_MSG_CHANGE, itemId, nullptr);
+        return 0;
+    }
     DGItemClickData data{dialog.id, itemId, modifiers, 0, 0};
     dialog.lastClick = DGMousePosData{dialog.id, itemId, Int16(item.resource.left),
                                       Int16(item.resource.top), modifiers};

@@ -344,6 +344,7 @@ void NewProject(bool reset)
     if (Project().open)
         SendProjectEvent(APINotify_Close);
     InitProject(Project());
+    UseElementNumbers({});
     SetEmbeddedLibraryFiles({});
     FrontFloorPlan();
     SendProjectEvent(reset ? APINotify_NewAndReset : APINotify_New);
@@ -406,6 +407,7 @@ void CloseProject()
     SendProjectEvent(APINotify_Close);
     std::vector<Int32> events = std::move(project.lastProjectEvents);
     InitProject(project);
+    UseElementNumbers({});
     SetEmbeddedLibraryFiles({});
     project.open = false;
     project.lastProjectEvents = std::move(events);

@@ -128,7 +128,7 @@ bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialo
                 *error = at + ": item id " + std::to_string(itemId) + " repeated";
                 return false;
             }
-        if (item.kind < DG_ITEM_BUTTON || item.kind > DG_ITEM_TABCONTROL) {
+        if (item.kind < DG_ITEM_BUTTON || item.kind > DG_ITEM_ICONCHECK) {
             *error = at + ": unknown item kind " + std::to_string(item.kind);
             return false;
         }

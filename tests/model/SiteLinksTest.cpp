@@ -5,6 +5,8 @@
 #include "model/ElemTag.h"
 #include "model/SiteLinks.h"
 
+#include <functional>
+
 namespace {
 
 const API_Guid G1 = {0x11, 0, 0x4000, 0x80, 0, {0, 0, 0, 0, 0, 1}};
@@ -129,21 +131,20 @@ TEST_F(SiteLinks, FlagsAndSkirtValuesAreWrittenAndApplied)
     mesh.header.typeID = API_MeshID;
     mesh.mesh.sideMat = 42;
     mesh.mesh.skirtLevel = 3.5;
+    const auto skirt = [&mesh](bool material, bool level) {
+        return [&mesh, material, level](RoadLP& lp, const API_Element& e) {
+            return WriteSkirtParams(lp, e, mesh, material, level);
+        };
+    };
     const struct {
         const char* what;
         std::function<bool(RoadLP&, const API_Element&)> run;
         const char* name;
         const char* expected;
     } cases[] = {
-        {"skirt material only",
-         [&](RoadLP& lp, const API_Element& e) { return WriteSkirtParams(lp, e, mesh, true, false); },
-         "mesh_skirt_material", "42"},
-        {"skirt material only leaves the skirt",
-         [&](RoadLP& lp, const API_Element& e) { return WriteSkirtParams(lp, e, mesh, true, false); },
-         "mesh_skirt", "0.25"},
-        {"skirt only",
-         [&](RoadLP& lp, const API_Element& e) { return WriteSkirtParams(lp, e, mesh, false, true); },
-         "mesh_skirt", "3.5"},
+        {"skirt material only", skirt(true, false), "mesh_skirt_material", "42"},
+        {"skirt material only leaves the skirt", skirt(true, false), "mesh_skirt", "0.25"},
+        {"skirt only", skirt(false, true), "mesh_skirt", "3.5"},
         {"change level off",
          [](RoadLP& lp, const API_Element& e) { return SetChangeLevelParam(lp, e, false); },
          "change_level", "1"},
