@@ -655,6 +655,9 @@ GSErrCode MoveStoredElements(const std::vector<API_Guid>& guids, double dx, doub
 
 // --- table functions ---------------------------------------------------------------------------
 
+// 'CABO', the 3D box of an element (ElementBounds.cpp); true when the code is that one.
+bool BoundsDatabaseCode(Int32 code, void* par1, void* par2, GSErrCode* result);
+
 namespace {
 
 std::vector<API_Guid> HeadGuids(const API_Elem_Head* heads, Int32 count)
@@ -680,6 +683,8 @@ GSErrCode Database(API_Token token, Int32 code, void* par1, void* par2)
     if (!TokenIsValid(token))
         return APIERR_GENERAL;
     if (GSErrCode served = NoError; GridDatabaseCode(code, par1, &served))
+        return served;
+    if (GSErrCode served = NoError; BoundsDatabaseCode(code, par1, par2, &served))
         return served;
     ProjectState& project = Project();
     if (code == APICode("GEIS")) {
