@@ -344,7 +344,11 @@ void DoDxfImport(GlobalSettingsCls& settings)
     CopyPointSettings(importer.pointSettings, settings.point);
     CopyConstraintSettings(importer.constraintSettings, settings.constraint);
     if (!ReadDxfFile(importer, &cancelled, &CommandMessage)) {
+        // The reader's own message says why (34: no usable layer); a failure it gave no
+        // reason for is still an error of reading, unless the user cancelled.
         if (CommandMessage != 0)
+            ShowMessage(CommandMessage, AlertError);
+        else if (!cancelled)
             ShowMessage(MsgReadError, AlertError);
         return;
     }

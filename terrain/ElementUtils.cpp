@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr GSErrCode kNoHeadBuffer = -7003;
+
 Int32 HexDigit(GS::UniChar c)
 {
     if (c >= u'0' && c <= u'9')
@@ -102,6 +104,23 @@ GSErrCode DeleteElementHeads(const MV_List<API_Elem_Head>& heads)
     for (Int32 i = 0; i < heads.count; ++i)
         buffer[i] = heads[i];
     const GSErrCode err = ACAPI_Element_Delete(buffer, heads.count);
+    GS::MemoryManager::Free(buffer);
+    return err;
+}
+
+GSErrCode ApplyElementTool(const MV_List<API_Element>* elements, Int32 tool)
+{
+    if (elements == nullptr)
+        return ACAPI_Element_Tool(nullptr, 0, tool, nullptr);
+    if (elements->count == 0)
+        return NoError;
+    auto* buffer = static_cast<API_Elem_Head*>(
+        GS::MemoryManager::Allocate(size_t(elements->count) * sizeof(API_Elem_Head)));
+    if (buffer == nullptr)
+        return kNoHeadBuffer;
+    for (Int32 i = 0; i < elements->count; ++i)
+        buffer[i] = (*elements)[i].header;
+    const GSErrCode err = ACAPI_Element_Tool(buffer, elements->count, tool, nullptr);
     GS::MemoryManager::Free(buffer);
     return err;
 }

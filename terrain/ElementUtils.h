@@ -24,6 +24,10 @@ void ParseGuid(API_Guid& guid, const MV_String& text);
 void TruncateToBuffer(const MV_String& text, MV_String& out, UInt32 n);
 // Deletes the elements in one host call; 0 for an empty list or when no buffer can be had.
 GSErrCode DeleteElementHeads(const MV_List<API_Elem_Head>& heads);
+// Applies the host's element tool (tool code, 'GRUP' for example) in one call to the headers of
+// the elements, in list order; with no list the tool works on the host's selection. 0 for an
+// empty list, -7003 when no header buffer can be had.
+GSErrCode ApplyElementTool(const MV_List<API_Element>* elements, Int32 tool);
 // Selects the elements: added to the selection with add, else in its place; false when no
 // reference could be built or the host refused.
 bool SelectElementList(const MV_List<API_Element>& elements, bool add);
