@@ -342,7 +342,7 @@ TEST_F(SubPalettesTest, HelpButtonsOpenTheManual)
                 const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
                 ASSERT_FALSE(shown.empty());
                 EXPECT_TRUE(shown.back().alert);
-                EXPECT_EQ(shown.back().largeText.rfind("Error: ", 0), 0u) << shown.back().largeText;
+                EXPECT_EQ(shown.back().largeText, "Error: unknown document!");
                 EXPECT_EQ(shown.back().disabledPalettes, (std::vector<Int16>{32400, c.dialog}));
             }
             EXPECT_TRUE(PalettesEnabled());
