@@ -38,10 +38,22 @@ double RoundHalfUp(double value)
     return std::floor(value + 0.5);
 }
 
+// A value kept within what a 32-bit float can take (damaged definitions may hold any value);
+// NaN stays NaN. Pixels stay within the 16-bit range of item coordinates.
+double Limited(double value, double limit)
+{
+    return value < -limit ? -limit : value > limit ? limit : value;
+}
+
+double Pixel(double value)
+{
+    return Limited(value, 32767.0);
+}
+
 void DrawLine(void* context, double x1, double y1, double x2, double y2)
 {
-    DGDrawMoveTo(context, float(x1), float(y1));
-    DGDrawLineTo(context, float(x2), float(y2));
+    DGDrawMoveTo(context, float(Pixel(x1)), float(Pixel(y1)));
+    DGDrawLineTo(context, float(Pixel(x2)), float(Pixel(y2)));
 }
 
 // The records of a definition handle, or null when the handle does not hold count of them.
@@ -137,10 +149,13 @@ void DrawSymbols(const ItemDrawTarget& target, const SampleLine& line, const Col
                                   RoundHalfUp(s * item.end.x + x0),
                                   RoundHalfUp(s * item.end.y + line.midY));
             } else if (item.kind == 9) {
-                if (RoundHalfUp(s * (item.begin.x + item.radius) + x0) > line.rightX)
+                const double cx = RoundHalfUp(s * item.begin.x + x0);
+                const double cy = RoundHalfUp(s * item.begin.y + line.midY);
+                // Left out when it reaches beyond the edge, or when its centre is no pixel.
+                if (!(RoundHalfUp(s * (item.begin.x + item.radius) + x0) <= line.rightX) ||
+                    Pixel(cx) != cx || Pixel(cy) != cy)
                     continue;
-                DrawArcInItem(target, Int16(RoundHalfUp(s * item.begin.x + x0)),
-                              Int16(RoundHalfUp(s * item.begin.y + line.midY)), s * item.radius,
+                DrawArcInItem(target, Int16(cx), Int16(cy), Pixel(s * item.radius),
                               item.beginAngle, item.endAngle, colour, 1);
             }
         }
@@ -266,8 +281,8 @@ void DrawArcInItem(const ItemDrawTarget& target, Int16 centreX, Int16 centreY, d
         return;
     SetFore(context, colour);
     DGDrawSetLineWidth(context, float(lineWidth));
-    DGDrawArc(context, float(centreX), float(centreY), float(radius), float(beginAngle),
-              float(endAngle));
+    DGDrawArc(context, float(centreX), float(centreY), float(Pixel(radius)),
+              float(Limited(beginAngle, 1e30)), float(Limited(endAngle, 1e30)));
 }
 
 void NormalizeLineItem(API_LineItem& item, double scale)

@@ -273,6 +273,19 @@ TEST_F(AttributeSamplesTest, UnusableDefinitionsDrawNothing)
     }
 }
 
+// Items of a damaged symbol definition far outside any item: the segment is drawn at the
+// edge of the coordinates the host takes, the arc left out.
+TEST_F(AttributeSamplesTest, HugeItemValuesStayWithinTheContext)
+{
+    API_Attribute symbol = LineType(64);
+    symbol.header.flags |= APILine_ScaledFlag;
+    symbol.linetype.height = 0.0;
+    symbol.linetype.defineScale = 1e-300;  // 2.822e303 pixels a unit
+    const Ops drawn = Sample(symbol);
+    // The segment from 0 to far beyond the edge, cut at 40; the tick beyond; the arc beyond.
+    EXPECT_EQ(drawn, (Ops{"fore 200 10 20", "pen 1", "move 0 5", "line 0 5 40 5"}));
+}
+
 TEST_F(AttributeSamplesTest, SampleInAGivenRectangle)
 {
     const ShortRect rect = {2, 10, 7, 4};  // right left of left: the width counts

@@ -4,6 +4,7 @@
 // asked for through the table's database function as the add-on asks for them. Story 1 of a
 // new project lies at 3.
 #include "Host.h"
+#include "HostLibrary.h"
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInProject.h"
@@ -12,9 +13,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -235,6 +239,53 @@ TEST_F(ElementBoundsTest, BoxesDoNotDependOnTheCurrentDatabase)
     ASSERT_EQ(Bounds(guid, &box), NoError);
     EXPECT_EQ(box.xMin, 4);
     EXPECT_EQ(box.yMax, 5);
+}
+
+// An object without parameters of its own stands as high as its part's default "ZZYZX" (the
+// test bench built beside the test program: 0.8).
+TEST_F(ElementBoundsTest, AnObjectWithoutParametersTakesItsPartsHeight)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path parts = fs::read_symlink("/proc/self/exe", error).parent_path() / "host" / "data";
+    const fs::path folder =
+        fs::temp_directory_path() / ("glebixon-bounds-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(parts / "TestBench.gsm", folder / "TestBench.gsm");
+    const std::u16string host = StandIn::ToHostPath(folder.string());
+    IO::Location location(host.c_str());
+    ASSERT_EQ(reinterpret_cast<HostProc_Environment>(table[Slot_Environment])(
+                  0, APICode("ALIB"), &location, nullptr),
+              NoError);
+    API_LibPart part{};
+    part.typeID = LibType_Object;
+    const std::u16string name = u"Test Bench";
+    name.copy(part.docu_UName, name.size());
+    ASSERT_EQ(reinterpret_cast<HostProc_LibPart_Search>(table[Slot_LibPart_Search])(0, &part,
+                                                                                    false, true),
+              NoError);
+    API_Element bench = Record(API_ObjectID);
+    bench.object.libInd = part.index;
+    bench.object.xRatio = 1;
+    bench.object.yRatio = 1;
+    bench.object.level = 1;
+    const struct {
+        const char* what;
+        StoredMemo memo;
+        double top;
+    } cases[] = {
+        {"the part's default", {}, 1.8},
+        {"the memo's own", Height(2), 3.0},
+    };
+    for (const auto& c : cases) {
+        API_Box3D box{};
+        ASSERT_EQ(Bounds(Store(bench, c.memo), &box), NoError) << c.what;
+        EXPECT_DOUBLE_EQ(box.zMin, 1.0) << c.what;
+        EXPECT_DOUBLE_EQ(box.zMax, c.top) << c.what;
+    }
+    StandIn::ResetHost();
+    fs::remove_all(folder);
 }
 
 }  // namespace

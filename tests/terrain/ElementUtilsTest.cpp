@@ -9,6 +9,7 @@
 #include "GSRoot.h"
 #include "StandIn.h"
 #include "StandInProject.h"
+#include "StandInTesting.h"
 #include "tests/model/ElemTagTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -116,17 +117,116 @@ TEST(ElementUtilsTextTest, FlattenPolyArcs)
     EXPECT_EQ(empty.vertices.count, 0);
 }
 
-TEST_F(ElementUtilsTest, BoundsOfAMissingElementAreEmpty)
+TEST_F(ElementUtilsTest, BoundsComeFromTheHostOrAreEmpty)
 {
-    double box[6] = {1, 2, 3, 4, 5, 6};
+    API_Element hotspot;
+    std::memset(&hotspot, 0, sizeof(hotspot));
+    hotspot.header.typeID = API_HotspotID;
+    hotspot.header.floorInd = 1;  // story 1 lies at 3
+    hotspot.hotspot.pos = {4, -2};
+    hotspot.hotspot.height = 1.5;
+    API_Element line;
+    std::memset(&line, 0, sizeof(line));
+    line.header.typeID = API_LineID;
+    line.line.begC = {1, 5};
+    line.line.endC = {-1, 2};
+    API_Element text;
+    std::memset(&text, 0, sizeof(text));
+    text.header.typeID = API_TextID;
     API_Guid missing{};
     missing.time_low = 0xDEAD;
-    EXPECT_NE(GetElementBounds(box, missing), NoError);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(box[i], EmptyBoxMin);
-        EXPECT_EQ(box[i + 3], EmptyBoxMax);
-        EXPECT_GT(box[i], box[i + 3]);
+    const struct {
+        const char* what;
+        API_Guid guid;
+        bool found;
+        double box[6];
+    } cases[] = {
+        {"hotspot", StandIn::AddElement(hotspot), true, {4, -2, 4.5, 4, -2, 4.5}},
+        {"line", StandIn::AddElement(line), true, {-1, 2, 0, 1, 5, 0}},
+        {"a text has no box", StandIn::AddElement(text), false, {}},
+        {"missing", missing, false, {}},
+    };
+    for (const auto& c : cases) {
+        double box[6] = {1, 2, 3, 4, 5, 6};
+        const GSErrCode err = GetElementBounds(box, c.guid);
+        EXPECT_EQ(err == NoError, c.found) << c.what;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(box[i], c.found ? c.box[i] : EmptyBoxMin) << c.what << " " << i;
+            EXPECT_EQ(box[i + 3], c.found ? c.box[i + 3] : EmptyBoxMax) << c.what << " " << i;
+        }
     }
+}
+
+// The members the host's group element names, in order.
+std::vector<API_Guid> GroupMembers(const API_Guid& group)
+{
+    API_ElementMemo memo{};
+    std::vector<API_Guid> members;
+    if (ACAPI_Element_GetMemo(group, &memo, APIMemoMask_SubElements) == NoError &&
+        memo.subElements != nullptr) {
+        const Int32 n = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.subElements)) /
+                        Int32(sizeof(API_MemoSubElement));
+        for (Int32 i = 0; i < n; ++i)
+            members.push_back((*memo.subElements)[i].guid);
+    }
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return members;
+}
+
+TEST_F(ElementUtilsTest, ApplyElementToolGroupsTheListOrTheSelection)
+{
+    const API_Element a = Hotspot();
+    const API_Element b = Hotspot();
+    const API_Element c = Hotspot();
+    MV_List<API_Element> list;
+    list.Insert(b, -1);
+    list.Insert(a, -1);
+    MV_List<API_Element> empty;
+    const struct {
+        const char* what;
+        const MV_List<API_Element>* elements;
+        std::vector<API_Guid> selection;
+        bool inCommand;
+        GSErrCode err;
+        std::vector<API_Guid> members;  // of the new group; none: no group made
+    } cases[] = {
+        {"the list, in its order", &list, {c.header.guid}, true, NoError,
+         {b.header.guid, a.header.guid}},
+        {"no list: the selection", nullptr, {c.header.guid, a.header.guid}, true, NoError,
+         {c.header.guid, a.header.guid}},
+        {"an empty list makes no call", &empty, {c.header.guid}, false, NoError, {}},
+        {"the host's refusal comes back", &list, {}, false, APIERR_NOTINUNDOSTEP, {}},
+    };
+    for (const auto& row : cases) {
+        StandIn::SetSelection(row.selection);
+        const size_t groups = StandIn::ElementList(API_GroupID).size();
+        GSErrCode err = -1;
+        if (row.inCommand)
+            StandIn::UserAction("group", [&] {
+                err = ApplyElementTool(row.elements, APICode("GRUP"));
+                return err == NoError;
+            });
+        else
+            err = ApplyElementTool(row.elements, APICode("GRUP"));
+        StandIn::TakeScenarioFailures();
+        EXPECT_EQ(err, row.err) << row.what;
+        const std::vector<API_Guid> after = StandIn::ElementList(API_GroupID);
+        ASSERT_EQ(after.size(), groups + (row.members.empty() ? 0 : 1)) << row.what;
+        if (!row.members.empty()) {
+            EXPECT_EQ(GroupMembers(after.back()), row.members) << row.what;
+        }
+    }
+
+    // No buffer for the headers: nothing reaches the host.
+    StandIn::FailAllocationAfter(0);
+    GSErrCode err = -1;
+    StandIn::UserAction("group", [&] {
+        err = ApplyElementTool(&list, APICode("GRUP"));
+        return false;
+    });
+    StandIn::StopFailingAllocations();
+    EXPECT_EQ(err, -7003);
+    EXPECT_EQ(StandIn::ElementList(API_GroupID).size(), 2u);
 }
 
 TEST_F(ElementUtilsTest, DeleteAndSelectLists)
