@@ -25,6 +25,6 @@ MV_String DoubleToText(double value, UInt16 precision)
             text.pop_back();
     }
     if (text == "-0")
-        text = "0";
+        return MV_String("0", MV_EncodingSystem);
     return MV_String(text.c_str(), MV_EncodingSystem);
 }

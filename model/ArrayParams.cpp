@@ -220,6 +220,19 @@ MV_String IdentifierText(const char (&identifier)[16])
 // The number of points of a padded run: the count, at least 0 and at most what is stored.
 Int32 ClampCount(Int32 count, Int32 stored) { return std::clamp(count, 0, std::max(stored, 0)); }
 
+// Writes the counts of a padded run as one column at index; longest receives the largest count
+// (0 when there are none).
+bool WriteRunCounts(BaseLP& lp, Int32 index, MV_List<Int32>& counts, Int32& longest)
+{
+    Int32 n = counts.count, one = 1;
+    if (!lp.ExchangeIntArray(counts, n, one, index, LPWrite))
+        return false;
+    longest = 0;
+    for (Int32 j = 0; j < counts.count; ++j)
+        longest = std::max(longest, counts[j]);
+    return true;
+}
+
 }  // namespace
 
 bool ExchangeQuantityArrays(ContourLineLP& lp, MV_List<CalculationVolume>& volumes,
@@ -336,12 +349,9 @@ bool ExchangePaintNodes(PaintLP& lp, MV_List<Int32>& counts, MV_List<MV_CoordLon
                         Int16 direction)
 {
     if (Writing(direction)) {
-        Int32 n = counts.count, one = 1;
-        if (!lp.ExchangeIntArray(counts, n, one, 39, LPWrite))
-            return false;
         Int32 longest = 0;
-        for (Int32 j = 0; j < counts.count; ++j)
-            longest = std::max(longest, counts[j]);
+        if (!WriteRunCounts(lp, 39, counts, longest))
+            return false;
         MV_List<double> cells;
         Int32 next = 0;
         for (Int32 j = 0; j < counts.count; ++j) {
@@ -389,12 +399,9 @@ bool ExchangeObstacleNodes(BaseIDLP& lp, MV_List<Int32>& counts, MV_List<MV_Coor
                            Int16 direction)
 {
     if (Writing(direction)) {
-        Int32 n = counts.count, one = 1;
-        if (!lp.ExchangeIntArray(counts, n, one, 13, LPWrite))
-            return false;
         Int32 longest = 0;
-        for (Int32 j = 0; j < counts.count; ++j)
-            longest = std::max(longest, counts[j]);
+        if (!WriteRunCounts(lp, 13, counts, longest))
+            return false;
         MV_List<Int32> starts;
         Int32 next = 0;
         for (Int32 j = 0; j < counts.count; ++j) {

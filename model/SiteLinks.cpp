@@ -11,7 +11,6 @@
 
 #include "GSRoot.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -136,26 +135,32 @@ API_Guid GuidFromText(const MV_String& text)
     API_Guid guid = APINULLGuid;
     if (text.buffer == nullptr || text.length != 36)
         return guid;
-    MV_TextBuffer bytes = text.ToText(MV_EncodingSystem);
-    unsigned v[11] = {};
-    char tail = 0;
-    const bool parsed =
-        bytes.bytes != nullptr &&
-        std::sscanf(bytes.bytes, "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%c", &v[0], &v[1], &v[2],
-                    &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &tail) == 11 &&
-        bytes.bytes[8] == '-' && bytes.bytes[13] == '-' && bytes.bytes[18] == '-' &&
-        bytes.bytes[23] == '-';
-    if (bytes.bytes != nullptr)
-        GS::MemoryManager::Free(bytes.bytes);
-    if (!parsed)
-        return guid;
-    guid.time_low = v[0];
-    guid.time_mid = UInt16(v[1]);
-    guid.time_hi_and_version = UInt16(v[2]);
-    guid.clock_seq_hi_and_reserved = UInt8(v[3]);
-    guid.clock_seq_low = UInt8(v[4]);
+    UInt8 bytes[16] = {};
+    Int32 digit = 0;
+    for (UInt32 i = 0; i < 36; ++i) {
+        const GS::UniChar c = text.buffer[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return guid;
+            continue;
+        }
+        const Int32 v = c >= u'0' && c <= u'9'   ? c - u'0'
+                        : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                        : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                 : -1;
+        if (v < 0)
+            return guid;
+        bytes[digit / 2] = UInt8(bytes[digit / 2] * 16 + v);
+        ++digit;
+    }
+    guid.time_low = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 |
+                    bytes[3];
+    guid.time_mid = UInt16(bytes[4] << 8 | bytes[5]);
+    guid.time_hi_and_version = UInt16(bytes[6] << 8 | bytes[7]);
+    guid.clock_seq_hi_and_reserved = bytes[8];
+    guid.clock_seq_low = bytes[9];
     for (int i = 0; i < 6; ++i)
-        guid.node[i] = UInt8(v[5 + i]);
+        guid.node[i] = bytes[10 + i];
     return guid;
 }
 

@@ -37,7 +37,6 @@ constexpr Int32 MsgWrongDxfExtension = 3;
 constexpr Int32 MsgReadError = 8;
 constexpr Int32 MsgFindError = 10;
 constexpr Int32 MsgPointError = 12;
-constexpr Int32 MsgFloorPlan = 42;
 constexpr Int32 MsgCreateError = 43;
 constexpr Int32 MsgWrongSosiExtension = 67;
 constexpr Int32 MsgLocatorPlaced = 69;
@@ -53,15 +52,6 @@ const MV_String SosiObjectPart("SOSI OBJECT");
 const MV_String LocatorPart("SOSI_COORDINATE_LOCATOR");
 
 enum FileKindValue : Int16 { Kind_Text = 0, Kind_AsciiGrid = 1, Kind_Dxf = 2, Kind_Sosi = 3 };
-
-// The floor plan in front (the selection cleared after a switch); message 42 when refused.
-bool TakeFloorPlanStep()
-{
-    if (EnsureFloorPlan(true))
-        return true;
-    ShowMessage(MsgFloorPlan, AlertError);
-    return false;
-}
 
 // Asks until a usable name or cancel, with the kind's reminder after every refused name. False
 // when cancelled.
@@ -113,7 +103,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
     Importer importer;
     bool cancelled = false;
     CommandMessage = 0;
-    if (!TakeFloorPlanStep())
+    if (!CommandFloorPlanStep())
         return;
     importer.kind = kind;
     if (!ChooseImportFile(importer, &cancelled, AskImportFile, MsgWrongTextExtension))
@@ -336,7 +326,7 @@ void DoDxfImport(GlobalSettingsCls& settings)
     DXFFileCls importer;
     bool cancelled = false;
     CommandMessage = 0;
-    if (!TakeFloorPlanStep())
+    if (!CommandFloorPlanStep())
         return;
     importer.kind = Kind_Dxf;
     if (!ChooseImportFile(importer, &cancelled, AskImportFile, MsgWrongDxfExtension))
@@ -406,7 +396,7 @@ void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode)
     importer.kind = Kind_Sosi;
     importer.mode = mode;
     importer.addToWorksheet = 1;
-    if (!TakeFloorPlanStep() || !SosiChooseAndRead(settings, importer, &cancelled, 1))
+    if (!CommandFloorPlanStep() || !SosiChooseAndRead(settings, importer, &cancelled, 1))
         return;
     for (;;) {
         if (!SosiResultsStep(importer, mode == 0))

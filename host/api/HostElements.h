@@ -904,7 +904,8 @@ using HostProc_DisposeAttrDefsHdls = GSErrCode (*)(API_Token, API_AttributeDef* 
 using HostProc_Element_ShapePrims = GSErrCode (*)(API_Token, const API_Elem_Head* head,
                                                   APIShapePrimsProc proc);
 // A tool command on the elements. 'SUSP' with no elements switches the suspension of groups,
-// which ACAPI_Environment 'ISSG' reports (par1 a bool); other commands: APIERR_BADPARS.
+// which ACAPI_Environment 'ISSG' reports (par1 a bool); 'GRUP' groups the given elements (the
+// selection when count is 0) into a new group element; other commands: APIERR_BADPARS.
 using HostProc_Element_Tool = GSErrCode (*)(API_Token, const API_Elem_Head* heads, Int32 count,
                                             Int32 command, void* pars);
 // The GUID of the element that had the running number index in the database whose identifier

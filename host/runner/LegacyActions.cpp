@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -25,15 +24,6 @@ std::map<std::string, std::string>& Snapshots()
 {
     static std::map<std::string, std::string> snapshots;
     return snapshots;
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
 }
 
 // The GUID of the N-th element; false when there is none.

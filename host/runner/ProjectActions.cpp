@@ -75,15 +75,6 @@ std::string Join(const std::vector<Int32>& codes)
     return text;
 }
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 bool Number(const std::string& text, double* value)
 {
     char* end = nullptr;

@@ -64,6 +64,15 @@ ScenarioActions::ScenarioActions(
         Registered().queries.push_back(query);
 }
 
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 std::string ErrorText(GSErrCode err)
 {
     if (err == NoError)

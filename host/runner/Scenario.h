@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Scenario;
 
@@ -87,3 +88,6 @@ private:
 
 // Host error code as text: "0" for success, else 0x followed by eight hex digits.
 std::string ErrorText(GSErrCode err);
+
+// The words of text, split at white space.
+std::vector<std::string> Words(const std::string& text);

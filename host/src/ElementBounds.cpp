@@ -7,7 +7,6 @@
 // thickness; hotspots, lines, arcs, circles, polylines and fills lie flat at their level. Arc
 // edges count with their bulge. Elements of any database are boxed; other types, and memos
 // that do not hold what the record counts, answer an error.
-#include "Host.h"
 #include "LibraryStore.h"
 #include "Project.h"
 
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace StandIn {
@@ -40,20 +40,6 @@ struct Box {
     }
     bool Empty() const { return lo[0] > hi[0]; }
 };
-
-// Records [0, count) of a memo part; false when the part holds fewer.
-template <typename T>
-bool PartRecords(const StoredMemo& memo, MemoPartIndex part, size_t count, std::vector<T>* out)
-{
-    out->assign(count, T{});
-    if (count == 0)
-        return true;
-    const auto& bytes = memo.parts[part];
-    if (!bytes || bytes->size() < count * sizeof(T))
-        return false;
-    std::memcpy(out->data(), bytes->data(), count * sizeof(T));
-    return true;
-}
 
 double StoryLevel(Int16 floorInd)
 {
@@ -116,8 +102,8 @@ bool AddPolygon(Box& box, const StoredMemo& memo, const API_Polygon& poly, Heigh
         return false;
     std::vector<API_Coord> coords;
     std::vector<API_PolyArc> arcs;
-    if (!PartRecords(memo, MemoCoords, size_t(poly.nCoords) + 1, &coords) ||
-        !PartRecords(memo, MemoArcs, size_t(poly.nArcs), &arcs))
+    if (!MemoRecords(memo, MemoCoords, size_t(poly.nCoords) + 1, &coords) ||
+        !MemoRecords(memo, MemoArcs, size_t(poly.nArcs), &arcs))
         return false;
     for (Int32 i = 1; i <= poly.nCoords; ++i)
         box.Add(coords[size_t(i)].x, coords[size_t(i)].y, z(i));
@@ -155,7 +141,7 @@ double ObjectHeight(const StoredElement& stored)
     const auto& bytes = stored.memo.parts[MemoParams];
     std::vector<API_AddParType> records;
     double height = 0.0;
-    if (bytes && PartRecords(stored.memo, MemoParams, bytes->size() / sizeof(API_AddParType),
+    if (bytes && MemoRecords(stored.memo, MemoParams, bytes->size() / sizeof(API_AddParType),
                              &records) &&
         ParamValue(records, "ZZYZX", &height))
         return height;
@@ -213,7 +199,7 @@ bool AddMesh(Box& box, const StoredElement& stored, double story)
     const double base = story + mesh.level;
     std::vector<double> heights;
     if (memo.parts[MemoMeshPolyZ] &&
-        !PartRecords(memo, MemoMeshPolyZ, size_t(std::max(0, mesh.poly.nCoords)) + 1, &heights))
+        !MemoRecords(memo, MemoMeshPolyZ, size_t(std::max(0, mesh.poly.nCoords)) + 1, &heights))
         return false;
     const bool ok = AddPolygon(box, memo, mesh.poly, [&](Int32 i) {
         return base + (heights.empty() ? 0.0 : heights[size_t(i)]);
@@ -222,7 +208,7 @@ bool AddMesh(Box& box, const StoredElement& stored, double story)
         return false;
     const auto& levels = memo.parts[MemoLevelCoords];
     std::vector<API_MeshLevelCoord> points;
-    if (levels && !PartRecords(memo, MemoLevelCoords, levels->size() / sizeof(API_MeshLevelCoord),
+    if (levels && !MemoRecords(memo, MemoLevelCoords, levels->size() / sizeof(API_MeshLevelCoord),
                                &points))
         return false;
     for (const API_MeshLevelCoord& p : points)
@@ -239,7 +225,9 @@ bool ElementBox(const StoredElement& stored, Box* box)
     switch (e.header.typeID) {
     case API_ObjectID:
     case API_LampID: AddObject(*box, stored, story); return true;
-    case API_HotspotID: box->Add(e.hotspot.pos.x, e.hotspot.pos.y, story + e.hotspot.height); return true;
+    case API_HotspotID:
+        box->Add(e.hotspot.pos.x, e.hotspot.pos.y, story + e.hotspot.height);
+        return true;
     case API_LineID:
         box->Add(e.line.begC.x, e.line.begC.y, story);
         box->Add(e.line.endC.x, e.line.endC.y, story);

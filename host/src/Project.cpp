@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace StandIn {
@@ -293,8 +294,30 @@ const FieldSpan kMarkerSpans[] = {
 };
 #undef SPAN
 
-template <size_t N>
-void ApplySpans(const FieldSpan (&spans)[N], API_Element& target, const API_Element& source,
+// The spans of the type's own fields; none for other types.
+std::span<const FieldSpan> TypeSpans(Int16 typeID)
+{
+    switch (typeID) {
+    case API_ObjectID:
+    case API_LampID: return kTypeSpans;
+    case API_MeshID: return kMeshSpans;
+    case API_LineID: return kDrawingSpans;
+    case API_PolyLineID: return kPolyLineSpans;
+    case API_SplineID: return kSplineSpans;
+    case API_ArcID:
+    case API_CircleID: return kArcSpans;
+    case API_HotspotID: return kHotspotSpans;
+    case API_HatchID: return kHatchSpans;
+    case API_SlabID: return kSlabSpans;
+    case API_TextID: return kTextSpans;
+    case API_CutPlaneID:
+    case API_ElevationID:
+    case API_InteriorElevationID: return kMarkerSpans;
+    default: return {};
+    }
+}
+
+void ApplySpans(std::span<const FieldSpan> spans, API_Element& target, const API_Element& source,
                 const API_Element& mask, std::vector<bool>& done)
 {
     for (const FieldSpan& span : spans) {
@@ -318,24 +341,7 @@ void ApplyElementMask(API_Element& target, const API_Element& source, const API_
     } else {
         std::vector<bool> done(sizeof(API_Element), false);
         ApplySpans(kHeadSpans, target, source, *mask, done);
-        switch (target.header.typeID) {
-        case API_ObjectID:
-        case API_LampID: ApplySpans(kTypeSpans, target, source, *mask, done); break;
-        case API_MeshID: ApplySpans(kMeshSpans, target, source, *mask, done); break;
-        case API_LineID: ApplySpans(kDrawingSpans, target, source, *mask, done); break;
-        case API_PolyLineID: ApplySpans(kPolyLineSpans, target, source, *mask, done); break;
-        case API_SplineID: ApplySpans(kSplineSpans, target, source, *mask, done); break;
-        case API_ArcID:
-        case API_CircleID: ApplySpans(kArcSpans, target, source, *mask, done); break;
-        case API_HotspotID: ApplySpans(kHotspotSpans, target, source, *mask, done); break;
-        case API_HatchID: ApplySpans(kHatchSpans, target, source, *mask, done); break;
-        case API_SlabID: ApplySpans(kSlabSpans, target, source, *mask, done); break;
-        case API_TextID: ApplySpans(kTextSpans, target, source, *mask, done); break;
-        case API_CutPlaneID:
-        case API_ElevationID:
-        case API_InteriorElevationID: ApplySpans(kMarkerSpans, target, source, *mask, done); break;
-        default: break;
-        }
+        ApplySpans(TypeSpans(target.header.typeID), target, source, *mask, done);
         for (size_t i = sizeof(API_Elem_Head); i < sizeof(API_Element); ++i)
             if (!done[i] && mask->bytes[i] != 0)
                 target.bytes[i] = source.bytes[i];

@@ -11,6 +11,7 @@
 #include "StandInProject.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,6 +60,20 @@ struct StoredMemo {
 
     bool operator==(const StoredMemo&) const = default;
 };
+
+// Records [0, count) of a stored memo part as T; false when the part holds fewer.
+template <typename T>
+bool MemoRecords(const StoredMemo& memo, MemoPartIndex part, size_t count, std::vector<T>* out)
+{
+    out->assign(count, T{});
+    if (count == 0)
+        return true;
+    const auto& bytes = memo.parts[part];
+    if (!bytes || bytes->size() < count * sizeof(T))
+        return false;
+    std::memcpy(out->data(), bytes->data(), count * sizeof(T));
+    return true;
+}
 
 // Copies the parts of memo that mask selects; absent handles give absent parts.
 StoredMemo MemoFromHandles(const API_ElementMemo& memo, UInt64 mask);

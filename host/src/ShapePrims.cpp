@@ -20,20 +20,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// One memo part as records of T: false when the part holds fewer than count records.
-template <typename T>
-bool MemoRecords(const StoredMemo& memo, MemoPartIndex part, size_t count, std::vector<T>* out)
-{
-    out->assign(count, T{});
-    if (count == 0)
-        return true;
-    const auto& bytes = memo.parts[part];
-    if (!bytes || bytes->size() < count * sizeof(T))
-        return false;
-    std::memcpy(out->data(), bytes->data(), count * sizeof(T));
-    return true;
-}
-
 // A polygon's arrays, checked: coordinates and contour ends are indexed from 1 (entry 0 kept),
 // contour ends rise within the coordinates, arcs begin on an edge.
 struct PolygonArrays {

@@ -5,6 +5,7 @@
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
 #include "tests/shell/InProcessAddOn.h"
+#include "tests/testing/AddOnFolderTesting.h"
 
 #include "HostDialogs.h"
 #include "StandInShell.h"
@@ -15,17 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path AddOnRoot()
-{
-    return fs::temp_directory_path() / ("glebixon-info-" + std::to_string(::getpid()));
-}
+fs::path AddOnRoot() { return addon_folder_testing::Folder("info"); }
 
 // The add-on file lies in AddOnRoot(), its manuals in AddOnRoot()/Documentation.
 MV_String AddOnFile(bool folderOnly)
 {
-    const fs::path file = folderOnly ? AddOnRoot() : AddOnRoot() / "libglebixon22.so";
-    return MV_String(StandIn::ToUtf8(StandIn::ToHostPath(file.string())).c_str(),
-                     MV_EncodingUTF8);
+    return addon_folder_testing::AddOnPath(AddOnRoot(), folderOnly);
 }
 
 void Alert(Int16 kind, const MV_String& title, const MV_String& largeText,

@@ -6,6 +6,8 @@
 
 #include "StandInTesting.h"
 
+#include "PolyTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,18 +15,8 @@
 
 namespace {
 
-using Pts = std::vector<API_Coord>;
-
-MV_Poly Make(const Pts& pts)
-{
-    MV_Poly p;
-    for (const API_Coord& c : pts)
-        p.vertices.Insert(c, -1);
-    for (size_t i = 0; i < pts.size(); ++i)
-        p.edgeArcs.Insert(-1, -1);
-    p.UpdateClockwise();
-    return p;
-}
+using poly_testing::Closed;
+using poly_testing::Pts;
 
 Pts Square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
 
@@ -32,7 +24,7 @@ MV_List<MV_Poly> Set(const std::vector<Pts>& polys)
 {
     MV_List<MV_Poly> list;
     for (const Pts& p : polys)
-        list.Insert(Make(p), -1);
+        list.Insert(Closed(p), -1);
     return list;
 }
 
@@ -145,7 +137,7 @@ TEST(PolyClipTest, ArcEdgesCountAsChords)
 {
     // A half disc on two vertices and one arc: its chord is the diameter, so it clips as a
     // degenerate segment and contributes nothing; with a third vertex it is the triangle.
-    MV_Poly tri = Make({{0, 0}, {2, 0}, {1, 1}});
+    MV_Poly tri = Closed({{0, 0}, {2, 0}, {1, 1}});
     MV_Arc arc;
     arc.centerX = 1.0;
     arc.centerY = 0.0;

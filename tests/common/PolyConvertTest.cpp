@@ -12,6 +12,8 @@
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
+#include "tests/testing/BoundStandInTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -431,20 +433,8 @@ TEST(PolyHostPolygon, Equality)
 
 // --- element polygons --------------------------------------------------------------------------
 
-class PolyElementTest : public ::testing::Test {
+class PolyElementTest : public BoundStandInTest {
 protected:
-    void SetUp() override
-    {
-        StandIn::ResetHost();
-        table_ = StandIn::BuildFunctionTable(0x160001);
-        HostInterface::BindTable(table_.data());
-    }
-    void TearDown() override
-    {
-        HostInterface::BindTable(nullptr);
-        StandIn::ResetHost();
-    }
-
     // A new element of the type whose polygon is poly, written by ToElementMemo.
     API_Elem_Head Create(Int16 type, const MV_Poly& poly)
     {
@@ -460,8 +450,6 @@ protected:
         ACAPI_DisposeElemMemoHdls(&memo);
         return element.header;
     }
-
-    std::vector<void*> table_;
 };
 
 TEST_F(PolyElementTest, MemoLayout)

@@ -7,6 +7,8 @@
 
 #include "StandInTesting.h"
 
+#include "PolyTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,19 +17,9 @@
 
 namespace {
 
-using Pts = std::vector<API_Coord>;
+using poly_testing::Closed;
+using poly_testing::Pts;
 constexpr double kPi = std::numbers::pi;
-
-MV_Poly Closed(const Pts& pts)
-{
-    MV_Poly p;
-    for (const API_Coord& c : pts)
-        p.vertices.Insert(c, -1);
-    for (size_t i = 0; i < pts.size(); ++i)
-        p.edgeArcs.Insert(-1, -1);
-    p.UpdateClockwise();
-    return p;
-}
 
 Pts Vertices(const MV_Poly& p)
 {

@@ -7,6 +7,8 @@
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
+#include "tests/testing/BoundStandInTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,28 +27,17 @@ API_Element MakeElement(Int16 typeId, Int32 libIndex = 0)
     return element;
 }
 
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public BoundStandInTest {
 protected:
     void SetUp() override
     {
-        StandIn::ResetHost();
-        StandIn::HostEnvironment() = StandIn::Environment();
-        table_ = StandIn::BuildFunctionTable(0x160001);
-        HostInterface::BindTable(table_.data());
+        BoundStandInTest::SetUp();
         hotspot_ = StandIn::AddElement(MakeElement(API_HotspotID));
         object_ = StandIn::AddElement(MakeElement(API_ObjectID, 7));
         door_ = StandIn::AddElement(MakeElement(API_DoorID, 7));
         slab_ = StandIn::AddElement(MakeElement(API_SlabID));
         locked_ = StandIn::AddElement(MakeElement(API_HotspotID), /*editable=*/false);
     }
-    void TearDown() override
-    {
-        HostInterface::BindTable(nullptr);
-        StandIn::ResetHost();
-        StandIn::HostEnvironment() = StandIn::Environment();
-    }
-
-    std::vector<void*> table_;
     API_Guid hotspot_{}, object_{}, door_{}, slab_{}, locked_{};
 };
 

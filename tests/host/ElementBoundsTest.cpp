@@ -247,7 +247,8 @@ TEST_F(ElementBoundsTest, AnObjectWithoutParametersTakesItsPartsHeight)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path parts = fs::read_symlink("/proc/self/exe", error).parent_path() / "host" / "data";
+    const fs::path parts =
+        fs::read_symlink("/proc/self/exe", error).parent_path() / "host" / "data";
     const fs::path folder =
         fs::temp_directory_path() / ("glebixon-bounds-" + std::to_string(::getpid()));
     fs::remove_all(folder);

@@ -10,6 +10,8 @@
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
+#include "HostTableTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,13 +36,7 @@ std::vector<Seen> seen;
 std::vector<Seen> seenByObserver;
 std::function<void(Int32)> onEvent;  // run by the handler after recording
 
-std::vector<void*> table;
-
-template <typename Proc>
-Proc Slot(Int32 slot)
-{
-    return reinterpret_cast<Proc>(table[size_t(slot)]);
-}
+using host_table_testing::Slot;
 
 Seen Record(const API_NotifyElementType* note)
 {
@@ -158,10 +154,7 @@ class ProjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StandIn::ResetHost();
-        StandIn::HostEnvironment() = StandIn::Environment();
-        table = StandIn::BuildFunctionTable(0x160001);
-        StandIn::TakeScenarioFailures();
+        host_table_testing::FreshHost();
         seen.clear();
         seenByObserver.clear();
         onEvent = nullptr;

@@ -9,6 +9,8 @@
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
+#include "HostTableTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,13 +22,7 @@
 
 namespace {
 
-std::vector<void*> table;
-
-template <typename Proc>
-Proc Slot(Int32 slot)
-{
-    return reinterpret_cast<Proc>(table[size_t(slot)]);
-}
+using host_table_testing::Slot;
 
 struct Seen {
     API_ShapePrim prim;
@@ -165,10 +161,7 @@ class ShapePrimsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StandIn::ResetHost();
-        StandIn::HostEnvironment() = StandIn::Environment();
-        table = StandIn::BuildFunctionTable(0x160001);
-        StandIn::TakeScenarioFailures();
+        host_table_testing::FreshHost();
         stopAfter = 0;
     }
 };

@@ -341,4 +341,32 @@ TEST_F(SiteLinkValues, TheObjectToolsDefaultIsARoadSectionOnlyWithTheRoadPartAnd
     }
 }
 
+TEST(SiteLinkTexts, GuidTextsParseOnlyInTheirExactForm)
+{
+    const API_Guid guid = {0x01A2B3C4, 0xD5E6, 0x0000, 0x00, 0x7F, {0, 0, 0, 0, 0, 0x9A}};
+    const struct {
+        std::u16string text;
+        bool parses;
+    } cases[] = {
+        {u"01A2B3C4-D5E6-0000-007F-00000000009A", true},
+        {u"01a2b3c4-d5e6-0000-007f-00000000009a", true},  // lower case
+        {u"", false},
+        {u"01A2B3C4-D5E6-0000-007F-00000000009", false},    // one digit short
+        {u"01A2B3C4-D5E6-0000-007F-00000000009AB", false},  // one too many
+        {u"01A2B3C4+D5E6-0000-007F-00000000009A", false},
+        {u"01A2B3C4-D5E6-0000-007G-00000000009A", false},
+        {u" 1A2B3C4-D5E6-0000-007F-00000000009A", false},   // no space for a digit
+        {u"0x A2B3C-D5E6-0000-007F-00000000009A", false},   // no prefix
+        {u"01A2B3C4-D5E6-0000-+07F-00000000009A", false},   // no sign
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        MV_String text("");
+        text.AppendChars(c.text.data(), UInt32(c.text.size()));
+        EXPECT_TRUE(Same(GuidFromText(text), c.parses ? guid : APINULLGuid));
+    }
+    MV_String written;
+    EXPECT_TRUE(Same(GuidFromText(GuidToString(written, G2)), G2)) << "the written form";
+}
+
 }  // namespace

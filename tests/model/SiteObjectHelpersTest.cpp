@@ -8,6 +8,7 @@
 #include "shell/api/ProjectCalls.h"
 
 #include "tests/common/LPParamListTestRecords.h"
+#include "tests/testing/PartFileTesting.h"
 
 #include "ElemTagTestFixture.h"
 #include "StandInProject.h"
@@ -204,22 +205,8 @@ protected:
         GSHandle section = nullptr;
         ASSERT_EQ(ACAPI_LibPart_ParamsToSection(params.handle, &section), NoError);
 
-        const std::u16string file = StandIn::ToHostPath((folder_ / "Bench.gsm").string());
-        IO::Location partFile(file.c_str(), Int32(file.size()));
-        API_LibPart part;
-        std::memset(&part, 0, sizeof(part));
-        part.typeID = LibType_Object;
-        std::memcpy(part.docu_UName, u"Bench", sizeof(u"Bench"));
-        std::strcpy(part.parentUnID, API_RootObjectUnID);
-        part.location = &partFile;
-        ASSERT_EQ(ACAPI_LibPart_Create(&part), NoError);
-        API_LibPartSection pard;
-        std::memset(&pard, 0, sizeof(pard));
-        pard.sectType = UInt32(APICode("PARD"));
-        EXPECT_EQ(ACAPI_LibPart_AddSection(&pard, section), NoError);
-        BMKillHandle(&section);
-        ASSERT_EQ(ACAPI_LibPart_Save(&part), NoError);
-        index_ = part.index;
+        ASSERT_NO_FATAL_FAILURE(
+            part_file_testing::SaveObjectPart(folder_ / "Bench.gsm", u"Bench", section, &index_));
         ASSERT_GT(index_, 0);
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "InProcessAddOn.h"
 
 #include "tests/model/PrefsTesting.h"
+#include "tests/testing/PartFileTesting.h"
 
 #include "common/FontList.h"
 #include "common/LibPartLookup.h"
@@ -146,21 +147,8 @@ protected:
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(StandIn::AddLibraryFolder(folder.string()));
         ASSERT_TRUE(StandIn::RemoveLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library"));
-        const std::u16string file = StandIn::ToHostPath((folder / "GX3_PREFS.gsm").string());
-        IO::Location partFile(file.c_str(), Int32(file.size()));
-        API_LibPart part;
-        std::memset(&part, 0, sizeof(part));
-        part.typeID = LibType_Object;
-        std::memcpy(part.docu_UName, u"GX3_PREFS", sizeof(u"GX3_PREFS"));
-        std::strcpy(part.parentUnID, API_RootObjectUnID);
-        part.location = &partFile;
-        ASSERT_EQ(ACAPI_LibPart_Create(&part), NoError);
-        API_LibPartSection pard;
-        std::memset(&pard, 0, sizeof(pard));
-        pard.sectType = UInt32(APICode("PARD"));
-        EXPECT_EQ(ACAPI_LibPart_AddSection(&pard, section), NoError);
-        BMKillHandle(&section);
-        ASSERT_EQ(ACAPI_LibPart_Save(&part), NoError);
+        ASSERT_NO_FATAL_FAILURE(
+            part_file_testing::SaveObjectPart(folder / "GX3_PREFS.gsm", u"GX3_PREFS", section));
     }
 };
 

@@ -14,6 +14,8 @@
 #include "InProcessAddOn.h"
 #include "StandInShell.h"
 
+#include "tests/testing/AddOnFolderTesting.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,15 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The add-on file's folder for the manual's lookup; its manuals lie in Documentation.
-fs::path AddOnFolder()
-{
-    return fs::temp_directory_path() / ("glebixon-subpalettes-" + std::to_string(::getpid()));
-}
+fs::path AddOnFolder() { return addon_folder_testing::Folder("subpalettes"); }
 
 MV_String AddOnPath(bool folderOnly)
 {
-    const fs::path path = folderOnly ? AddOnFolder() : AddOnFolder() / "libglebixon22.so";
-    return MV_String(StandIn::ToUtf8(StandIn::ToHostPath(path.string())).c_str(), MV_EncodingUTF8);
+    return addon_folder_testing::AddOnPath(AddOnFolder(), folderOnly);
 }
 
 class SubPalettesTest : public InProcessAddOn {
