@@ -2,6 +2,7 @@
 #include "terrain/ElementUtils.h"
 
 #include "common/Selection.h"
+#include "model/SiteLinks.h"
 #include "shell/api/ElementCalls.h"
 #include "shell/api/HostCalls.h"
 #include "terrain/ToolBase.h"
@@ -13,17 +14,6 @@
 namespace {
 
 constexpr GSErrCode kNoHeadBuffer = -7003;
-
-Int32 HexDigit(GS::UniChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -58,31 +48,7 @@ GSErrCode GetElementBounds(double box[6], const API_Guid& guid)
 
 void ParseGuid(API_Guid& guid, const MV_String& text)
 {
-    std::memset(&guid, 0, sizeof(guid));
-    if (text.buffer == nullptr || text.length != 36)
-        return;
-    UInt8 bytes[16] = {};
-    Int32 digit = 0;
-    for (UInt32 i = 0; i < 36; ++i) {
-        const GS::UniChar c = text.buffer[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-')
-                return;
-            continue;
-        }
-        const Int32 v = HexDigit(c);
-        if (v < 0)
-            return;
-        bytes[digit / 2] = UInt8(bytes[digit / 2] * 16 + v);
-        ++digit;
-    }
-    guid.time_low = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
-    guid.time_mid = UInt16(bytes[4] << 8 | bytes[5]);
-    guid.time_hi_and_version = UInt16(bytes[6] << 8 | bytes[7]);
-    guid.clock_seq_hi_and_reserved = bytes[8];
-    guid.clock_seq_low = bytes[9];
-    for (int i = 0; i < 6; ++i)
-        guid.node[i] = bytes[10 + i];
+    guid = GuidFromText(text);
 }
 
 void TruncateToBuffer(const MV_String& text, MV_String& out, UInt32 n)

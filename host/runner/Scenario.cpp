@@ -11,14 +11,7 @@
 
 namespace {
 
-std::string Trim(const std::string& s)
-{
-    const size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    const size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
+using StandIn::Trim;
 
 std::string Join(const std::vector<std::string>& parts, const std::string& sep)
 {

@@ -1,13 +1,12 @@
 // host/src/DialogScript.cpp - parsing the scripted user's answers (syntax in StandInDialogs.h).
 #include "DialogState.h"
 #include "Host.h"
+#include "StandIn.h"
 
 #include <cstdlib>
 #include <sstream>
 
 namespace StandIn {
-
-namespace {
 
 std::string Trim(const std::string& s)
 {
@@ -17,6 +16,8 @@ std::string Trim(const std::string& s)
     const size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
+
+namespace {
 
 bool ParseWhole(const std::string& text, long* value)
 {

@@ -27,6 +27,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace StandIn {
 
 namespace {
@@ -230,12 +232,28 @@ bool ReadWholeFile(const std::string& path, PartFile::Bytes* data)
     return !in.bad();
 }
 
+// Writes beside the file and renames over it, so that a reader (another process reading the
+// same library folder) sees the old or the new part, never half of one.
 bool WriteWholeFile(const std::string& path, const std::vector<UInt8>& data)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    out.close();
-    return bool(out);
+    const std::string temporary = path + ".writing-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
 }
 
 LibraryStore& Store()

@@ -37,6 +37,8 @@ std::u16string ToHostPath(const std::string& posixPath);
 std::string ToPosixPath(const std::u16string& hostPath);
 std::string ToUtf8(const std::u16string& text);
 std::u16string FromUtf8(const std::string& text);
+// The text without the blanks, tabs and carriage returns at either end.
+std::string Trim(const std::string& s);
 
 // What the add-on registered with the host.
 struct MenuRegistration {

@@ -38,7 +38,7 @@ std::string Utf8(const MV_String& text)
 
 std::string ManualPath(const char* name)
 {
-    return StandIn::ToUtf8(StandIn::ToHostPath((AddOnRoot() / "Documentation" / name).string()));
+    return addon_folder_testing::ManualPath(AddOnRoot(), name);
 }
 
 const MV_String Product("Glebixon");
@@ -48,12 +48,7 @@ protected:
     void SetUp() override
     {
         InProcessAddOn::SetUp();
-        fs::remove_all(AddOnRoot());
-        fs::create_directories(AddOnRoot() / "Documentation");
-        LibPartLookupServices services;
-        services.dataFolderPath = AddOnFile;
-        services.showAlertBox = Alert;
-        SetLibPartLookupServices(services);
+        addon_folder_testing::UseAddOnFolder(AddOnRoot(), AddOnFile, Alert);
     }
     void TearDown() override
     {

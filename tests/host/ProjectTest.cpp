@@ -112,14 +112,7 @@ std::vector<API_Guid> ElemList(Int16 type, UInt32 filter = 0)
     return guids;
 }
 
-template <typename T>
-GSHandle HandleOf(const std::vector<T>& records)
-{
-    GSHandle h = BMAllocateHandle(Int32(records.size() * sizeof(T)), 0, 0);
-    if (!records.empty())
-        std::memcpy(*h, records.data(), records.size() * sizeof(T));
-    return h;
-}
+using host_table_testing::HandleOf;
 
 Int16 MakeLayer(const char* name, Int16 flags)
 {

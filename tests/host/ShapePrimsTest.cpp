@@ -83,14 +83,7 @@ GSErrCode RunBody(void* context)
     return (*static_cast<std::function<GSErrCode()>*>(context))();
 }
 
-template <typename T>
-GSHandle HandleOf(const std::vector<T>& records)
-{
-    GSHandle h = BMAllocateHandle(Int32(records.size() * sizeof(T)), 0, 0);
-    if (!records.empty())
-        std::memcpy(*h, records.data(), records.size() * sizeof(T));
-    return h;
-}
+using host_table_testing::HandleOf;
 
 API_Element Record(Int16 type)
 {

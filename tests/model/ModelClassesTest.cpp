@@ -20,6 +20,8 @@
 
 #include "StandInTesting.h"
 
+#include "tests/testing/StrTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,14 +29,6 @@
 #include <string>
 
 namespace {
-
-std::string Str(const MV_String& s)
-{
-    std::string out;
-    for (UInt32 i = 0; i < s.length; ++i)
-        out.push_back(s.GetCharAt(i));
-    return out;
-}
 
 template <typename T>
 std::unique_ptr<BaseCls> Make()

@@ -1,6 +1,8 @@
 // tests/model/SettingsRecordsTest.cpp - settings records: get and set by index, copies, colours.
 #include "model/SettingsRecords.h"
 
+#include "tests/testing/StrTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const MV_String& s)
-{
-    std::string out;
-    for (UInt32 i = 0; i < s.length; ++i)
-        out.push_back(s.GetCharAt(i));
-    return out;
-}
 
 constexpr Int16 FirstIndex = -1;
 constexpr Int16 LastIndex = 30;

@@ -2,6 +2,8 @@
 #include "shell/BuiltInDefaults.h"
 #include "shell/GlobalSettings.h"
 
+#include "tests/testing/StrTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(const MV_String& s)
-{
-    std::string out;
-    for (UInt32 i = 0; i < s.length; ++i)
-        out.push_back(s.GetCharAt(i));
-    return out;
-}
 
 // Every value the accessors can read, over sections 0 to 19 and ids -1 to 30.
 std::vector<std::string> Snapshot(const GlobalSettingsCls& g)

@@ -311,14 +311,9 @@ TEST_F(SubPalettesTest, HelpButtonsOpenTheManual)
         {SubPalette_Earthmoving, 7},      {SubPalette_StreetFurniture, 11},
         {SubPalette_Parameters, 6},       {SubPalette_RoadSection, 2}, {SubPalette_Sosi, 3},
     };
-    fs::remove_all(AddOnFolder());
-    fs::create_directories(AddOnFolder() / "Documentation");
-    LibPartLookupServices services;
-    services.dataFolderPath = AddOnPath;
-    services.showAlertBox = ShowAlertBox;
-    SetLibPartLookupServices(services);
-    const std::string manual = StandIn::ToUtf8(
-        StandIn::ToHostPath((AddOnFolder() / "Documentation" / "INT_Glebixon_11.pdf").string()));
+    addon_folder_testing::UseAddOnFolder(AddOnFolder(), AddOnPath, ShowAlertBox);
+    const std::string manual =
+        addon_folder_testing::ManualPath(AddOnFolder(), "INT_Glebixon_11.pdf");
     for (bool present : {true, false}) {
         if (present)
             std::ofstream(AddOnFolder() / "Documentation" / "INT_Glebixon_11.pdf") << "%PDF";
