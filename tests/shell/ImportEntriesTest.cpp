@@ -1,6 +1,6 @@
 // tests/shell/ImportEntriesTest.cpp - the import entries over the importers' stand-ins: file
 // choice with its reminders, cancels, the result dialogs with "Import again..." and the switch,
-// placement failures, and the SOSI and shapefile flows.
+// placement failures, the SOSI and shapefile flows, and the library parts the SOSI imports need.
 //
 // In-process against the stand-in with the 22 build's resources: the file dialogs and result
 // dialogs are answered by the scripted user, the readers and placers are the recording stand-ins
@@ -10,11 +10,15 @@
 #include "shell/Messages.h"
 #include "shell/PendingImports.h"
 
+#include "common/LibPartLookup.h"
+#include "dialogs/Alerts.h"
+
 #include "InProcessAddOn.h"
 #include "StandInFileDialogs.h"
 #include "StandInInput.h"
 #include "StandInProject.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -302,6 +306,131 @@ TEST_F(ImportEntriesTest, ShapeReaderResetEmptiesEveryList)
     EXPECT_EQ(reader.fileHeader[103], 0);
     EXPECT_EQ(reader.recordHeader[7], 0);
     EXPECT_EQ(reader.points.count + reader.polygonsZ.count + reader.multipatches.count, 0);
+}
+
+// The library folder service of the part cases: re-adds the case's library folder and counts
+// the lookups that missed.
+struct LibraryFolderService {
+    std::string folder;
+    int calls = 0;
+};
+LibraryFolderService libraryFolder;
+
+bool ReAddLibraryFolder(bool /*checkActive*/)
+{
+    ++libraryFolder.calls;
+    return StandIn::AddLibraryFolder(libraryFolder.folder);
+}
+
+class ImportEntriesPartsTest : public ImportEntriesTest {
+protected:
+    void TearDown() override
+    {
+        SetLibPartLookupServices({});
+        ImportEntriesTest::TearDown();
+    }
+    // Only the named parts of the build's library folder are active, in a folder of the case's
+    // own that the service re-adds; lookups alert through the add-on's alert.
+    void UseLibraryWith(const std::vector<const char*>& parts)
+    {
+        const fs::path folder = prefs_ / "library";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path build = GLEBIXON_BUILD_DIR "/VEQ_Library";
+        for (const char* part : parts) {
+            const std::string file = std::string(part) + ".gsm";
+            fs::copy_file(build / file, folder / file);
+        }
+        ASSERT_TRUE(StandIn::RemoveLibraryFolder(build.string()));
+        ASSERT_TRUE(StandIn::AddLibraryFolder(folder.string()));
+        for (const char* part : {"SOSI OBJECT", "SOSI_COORDINATE_LOCATOR"}) {
+            const bool held = std::find_if(parts.begin(), parts.end(), [&](const char* p) {
+                                  return std::string(p) == part;
+                              }) != parts.end();
+            ASSERT_EQ(FindLibPartIndexByName(MV_String(part), 4) > 0, held) << part;
+        }
+        libraryFolder = {folder.string(), 0};
+        LibPartLookupServices services;
+        services.ensureLibraryFolder = ReAddLibraryFolder;
+        services.showAlertBox = ShowAlertBox;
+        SetLibPartLookupServices(services);
+    }
+};
+
+// The 2D import needs neither part and stays in its window; the terrain and object imports look
+// theirs up first, and a part still missing after the folder is re-added and the chooser is
+// cancelled ends the import before the file choice.
+TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
+{
+    struct PartCase {
+        const char* name;
+        void (*entry)(GlobalSettingsCls& settings);
+        std::vector<const char*> parts;  // the parts the library holds
+        std::vector<std::string> answers;
+        std::vector<Queued> outcomes;
+        std::vector<std::string> calls;
+        int missed;       // lookups that missed: each re-adds the folder and shows the chooser
+        bool floorPlan;   // the import switched from the worksheet to the floor plan
+        Int32 zooms;
+    };
+    const char* const Object = "SOSI OBJECT";
+    const char* const Locator = "SOSI_COORDINATE_LOCATOR";
+    const Queued Objects{"SosiImportStepsDlg", {true, false, 2}};
+    const Queued NoFiles{"AskSosiFiles", Cancelled};
+    const PartCase cases[] = {
+        {"2D: created without either part, in the worksheet",
+         DoSOSIImport2D,
+         {},
+         {"dialog 32540: click 1"},
+         {},
+         {"AskSosiFiles", "SosiRead", "SosiAssembleObjects", "SosiComputeExtents",
+          "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"},
+         0, false, 1},
+        {"terrain: locator missing", DoSOSIImport, {Object}, {}, {}, {"SosiImportStepsDlg"}, 1,
+         false, 0},
+        {"terrain: the object part is not needed", DoSOSIImport, {Locator}, {}, {NoFiles},
+         {"SosiImportStepsDlg", "AskSosiFiles"}, 0, true, 0},
+        {"objects: locator missing", DoSOSIImport, {Object}, {}, {Objects},
+         {"SosiImportStepsDlg"}, 1, false, 0},
+        {"objects: object part missing", DoSOSIImport, {Locator}, {}, {Objects},
+         {"SosiImportStepsDlg"}, 1, false, 0},
+        {"objects: both missing, ends at the first", DoSOSIImport, {}, {}, {Objects},
+         {"SosiImportStepsDlg"}, 1, false, 0},
+        {"objects: both there", DoSOSIImport, {Object, Locator}, {}, {Objects, NoFiles},
+         {"SosiImportStepsDlg", "AskSosiFiles"}, 0, true, 0},
+    };
+    const std::string chooser = "folder \"Glebixon: Library Selection\" cancel";
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeResources();
+        PendingImports::Reset();
+        ASSERT_NO_FATAL_FAILURE(UseLibraryWith(c.parts));
+        StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
+        for (int i = 0; i < c.missed; ++i) {
+            Answer("folder cancel");
+            Answer("alert");
+        }
+        for (const std::string& answer : c.answers)
+            Answer(answer);
+        for (const Queued& q : c.outcomes)
+            PendingImports::QueueOutcome(q.operation, q.outcome);
+        GlobalSettingsCls settings;
+        settings.Reset();
+        c.entry(settings);
+
+        EXPECT_EQ(PendingImports::CallLog(), c.calls);
+        EXPECT_EQ(libraryFolder.calls, c.missed);
+        EXPECT_EQ(StandIn::ShownHostDialogs(),
+                  std::vector<std::string>(size_t(c.missed), chooser));
+        EXPECT_EQ(Alerts(),
+                  std::vector<std::string>(size_t(c.missed), "Attention: Library not loaded."));
+        EXPECT_EQ(StandIn::CurrentWindow(),
+                  c.floorPlan ? APIWind_FloorPlanID : APIWind_WorksheetID);
+        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+        EXPECT_EQ(StandIn::ZoomRequests(), c.zooms);
+        EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>());
+    }
+    StandIn::HostEnvironment().windowType = APIWind_FloorPlanID;
 }
 
 }  // namespace
