@@ -13,10 +13,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace StandIn {
 
-void RecordEvent(Int32 code, const API_Elem_Head& head, const StoredElement* parent,
+void RecordEvent(Int32 code, const API_Elem_Head& head, SharedElement parent,
                  const API_ActTranPars* tranPars)
 {
     OpenStep& step = Project().step;
@@ -26,10 +27,9 @@ void RecordEvent(Int32 code, const API_Elem_Head& head, const StoredElement* par
     event.code = code;
     event.head = head;
     event.observed = IsObserved(head.guid);
-    if (parent != nullptr)
-        event.parent = *parent;
+    event.parent = std::move(parent);
     if (tranPars != nullptr)
-        event.tranPars = *tranPars;
+        event.tranPars = std::make_shared<API_ActTranPars>(*tranPars);
     step.events.push_back(std::move(event));
 }
 
@@ -125,9 +125,9 @@ GSErrCode GetTranParams(API_Token token, API_ActTranPars* tranPars)
     if (tranPars == nullptr)
         return APIERR_BADPARS;
     const ElementEvent* event = Project().step.notifying;
-    if (event == nullptr || event->code != 4)
+    if (event == nullptr || event->code != 4 || !event->tranPars)
         return APIERR_NOTNOTIFYING;
-    *tranPars = event->tranPars;
+    *tranPars = *event->tranPars;
     return NoError;
 }
 

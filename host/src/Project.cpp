@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <unordered_set>
 #include <utility>
 
 namespace StandIn {
@@ -388,7 +389,8 @@ void SyncPolygonCounts(StoredElement& stored)
     std::memcpy(stored.element.bytes + offset, &poly, sizeof(poly));
 }
 
-// Markers open a database of their own.
+}  // namespace
+
 Int32 MarkerDatabaseType(Int16 typeID)
 {
     switch (typeID) {
@@ -398,8 +400,6 @@ Int32 MarkerDatabaseType(Int16 typeID)
     default: return 0;
     }
 }
-
-}  // namespace
 
 // --- the project -------------------------------------------------------------------------------
 
@@ -473,21 +473,17 @@ bool ParseGuidText(const std::string& text, API_Guid* guid)
     return true;
 }
 
-StoredElement* FindElement(const API_Guid& guid)
+const StoredElement* FindElement(const API_Guid& guid)
 {
-    for (StoredElement& stored : Project().model.elements)
-        if (stored.element.header.guid == guid)
-            return &stored;
-    return nullptr;
+    return Project().model.elements.Find(guid);
+}
+
+StoredElement* WritableElement(const API_Guid& guid)
+{
+    return Project().model.elements.Writable(guid);
 }
 
 namespace {
-
-std::vector<UInt8> GuidKey(const API_Guid& guid)
-{
-    const auto* bytes = reinterpret_cast<const UInt8*>(&guid);
-    return std::vector<UInt8>(bytes, bytes + sizeof(guid));
-}
 
 bool InCurrentDatabase(const StoredElement& stored)
 {
@@ -497,14 +493,11 @@ bool InCurrentDatabase(const StoredElement& stored)
 const API_Attribute* Layer(Int16 index)
 {
     // A query: the table is looked up, never made.
-    const auto& attributes = Project().model.attributes;
-    const auto table = attributes.find(API_LayerID);
-    if (table == attributes.end())
+    const AttributeTable* layers = FindAttributeTable(API_LayerID);
+    if (layers == nullptr || index < 1 || size_t(index) > layers->size() ||
+        !(*layers)[size_t(index) - 1])
         return nullptr;
-    const auto& layers = table->second;
-    if (index < 1 || size_t(index) > layers.size() || !layers[size_t(index) - 1])
-        return nullptr;
-    return &*layers[size_t(index) - 1];
+    return &*(*layers)[size_t(index) - 1];
 }
 
 bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variationID)
@@ -529,12 +522,38 @@ bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variatio
 
 bool IsObserved(const API_Guid& guid)
 {
-    return Project().observed.count(GuidKey(guid)) != 0;
+    return Project().observed.count(guid) != 0;
 }
 
 bool CurrentDatabaseHoldsElements()
 {
     return Project().currentDatabase.typeID != APIDb_3DModelID;
+}
+
+namespace {
+
+bool MarkerOpens(Int32 databaseType, const API_Guid& databaseUnId)
+{
+    for (const StoredElement& stored : Project().model.elements)
+        if (MarkerDatabaseType(stored.element.header.typeID) == databaseType &&
+            stored.element.cutPlane.databaseUnId == databaseUnId)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void LeaveDatabaseWithoutMarker()
+{
+    ProjectState& project = Project();
+    const Int32 type = project.currentDatabase.typeID;
+    if (type != APIDb_SectionID && type != APIDb_ElevationID && type != APIDb_InteriorElevationID)
+        return;
+    if (MarkerOpens(type, project.currentDatabase.unId))
+        return;
+    project.currentDatabase = DatabaseRef{APIDb_FloorPlanID, project.floorPlanUnId};
+    if (Host().environment.windowType == type)
+        ChangeWindow(APIWind_FloorPlanID);
 }
 
 // --- element operations ------------------------------------------------------------------------
@@ -570,9 +589,9 @@ GSErrCode CreateStoredElement(API_Element* element, StoredMemo memo)
         stored.element.cutPlane.databaseType = dbType;
         stored.element.cutPlane.databaseUnId = NewGuid();
     }
-    project.model.elements.push_back(stored);
     *element = stored.element;
-    RecordEvent(1, stored.element.header, nullptr);
+    project.model.elements.Append(std::move(stored));
+    RecordEvent(1, element->header, nullptr);
     return NoError;
 }
 
@@ -586,16 +605,29 @@ GSErrCode DeleteStoredElements(const std::vector<API_Guid>& guids)
     if (const GSErrCode err = RequireStep("element deletion"); err != NoError)
         return err;
     ProjectState& project = Project();
-    for (const API_Guid& guid : guids) {
-        auto at = std::find_if(project.model.elements.begin(), project.model.elements.end(),
-                               [&](const StoredElement& s) { return s.element.header.guid == guid; });
-        if (at == project.model.elements.end())
+    std::vector<API_Guid> all = guids;
+    // A marker takes the elements of its database along.
+    for (const API_Guid& guid : guids)
+        if (const StoredElement* marker = FindElement(guid);
+            MarkerDatabaseType(marker->element.header.typeID) != 0) {
+            const DatabaseRef database{marker->element.cutPlane.databaseType,
+                                       marker->element.cutPlane.databaseUnId};
+            for (const StoredElement& stored : project.model.elements)
+                if (stored.database == database)
+                    all.push_back(stored.element.header.guid);
+        }
+    std::unordered_set<API_Guid, GuidHash> deleted;
+    for (const API_Guid& guid : all) {
+        const StoredElement* stored = FindElement(guid);
+        if (stored == nullptr)
             continue;  // named twice
-        const API_Elem_Head head = at->element.header;
-        project.model.elements.erase(at);
-        std::erase(project.selection, guid);
+        const API_Elem_Head head = stored->element.header;
+        project.model.elements.Erase(guid);
+        deleted.insert(guid);
         RecordEvent(5, head, nullptr);
     }
+    std::erase_if(project.selection, [&](const API_Guid& guid) { return deleted.count(guid) != 0; });
+    LeaveDatabaseWithoutMarker();
     return NoError;
 }
 
@@ -651,10 +683,10 @@ GSErrCode MoveStoredElements(const std::vector<API_Guid>& guids, double dx, doub
     tran.theCosA = 1.0;
     tran.theRatio = 1.0;
     for (const API_Guid& guid : guids) {
-        StoredElement* stored = FindElement(guid);
-        const StoredElement parent = *stored;
+        SharedElement parent = Project().model.elements.Shared(guid);
+        StoredElement* stored = WritableElement(guid);
         MoveElement(*stored, dx, dy);
-        RecordEvent(4, stored->element.header, &parent, &tran);
+        RecordEvent(4, stored->element.header, std::move(parent), &tran);
     }
     return NoError;
 }
@@ -676,7 +708,7 @@ std::vector<API_Guid> HeadGuids(const API_Elem_Head* heads, Int32 count)
 
 // The element of a GUID in the current database: BADID when there is none, BADDATABASE when it
 // lives in another database.
-GSErrCode Reachable(const API_Guid& guid, StoredElement** stored)
+GSErrCode Reachable(const API_Guid& guid, const StoredElement** stored)
 {
     *stored = FindElement(guid);
     if (*stored == nullptr)
@@ -734,13 +766,10 @@ GSErrCode Database(API_Token token, Int32 code, void* par1, void* par2)
             project.currentDatabase = DatabaseRef{APIDb_3DModelID, APINULLGuid};
             return NoError;
         }
-        for (const StoredElement& stored : project.model.elements)
-            if (MarkerDatabaseType(stored.element.header.typeID) == info->typeID &&
-                stored.element.cutPlane.databaseUnId == info->databaseUnId) {
-                project.currentDatabase = DatabaseRef{info->typeID, info->databaseUnId};
-                return NoError;
-            }
-        return APIERR_BADDATABASE;
+        if (!MarkerOpens(info->typeID, info->databaseUnId))
+            return APIERR_BADDATABASE;
+        project.currentDatabase = DatabaseRef{info->typeID, info->databaseUnId};
+        return NoError;
     }
     return APIERR_BADPARS;
 }
@@ -811,7 +840,7 @@ GSErrCode ElementGet(API_Token token, API_Element* element, UInt64 /*mask*/)
         return APIERR_GENERAL;
     if (element == nullptr)
         return APIERR_BADPARS;
-    StoredElement* stored = nullptr;
+    const StoredElement* stored = nullptr;
     if (const GSErrCode err = Reachable(element->header.guid, &stored); err != NoError)
         return err;
     *element = stored->element;
@@ -834,12 +863,17 @@ GSErrCode ElementSelect(API_Token token, GSHandle neigs, Int32 count, bool add)
     for (Int32 i = 0; i < count; ++i)
         if (FindElement(refs[i].guid) == nullptr)
             return APIERR_BADID;
-    for (Int32 i = 0; i < count; ++i) {
-        auto at = std::find(host.selection.begin(), host.selection.end(), refs[i].guid);
-        if (add && at == host.selection.end())
-            host.selection.push_back(refs[i].guid);
-        if (!add && at != host.selection.end())
-            host.selection.erase(at);
+    std::unordered_set<API_Guid, GuidHash> selected(host.selection.begin(), host.selection.end());
+    if (add) {
+        for (Int32 i = 0; i < count; ++i)
+            if (selected.insert(refs[i].guid).second)
+                host.selection.push_back(refs[i].guid);
+    } else {
+        std::unordered_set<API_Guid, GuidHash> dropped;
+        for (Int32 i = 0; i < count; ++i)
+            dropped.insert(refs[i].guid);
+        std::erase_if(host.selection,
+                      [&](const API_Guid& guid) { return dropped.count(guid) != 0; });
     }
     return NoError;
 }
@@ -880,7 +914,7 @@ GSErrCode ElementGetMemo(API_Token token, const API_Guid* guid, API_ElementMemo*
     if (guid == nullptr || memo == nullptr)
         return APIERR_BADPARS;
     std::memset(memo, 0, sizeof(*memo));
-    StoredElement* stored = nullptr;
+    const StoredElement* stored = nullptr;
     if (const GSErrCode err = Reachable(*guid, &stored); err != NoError)
         return err;
     return MemoToHandles(stored->memo, memo, mask) ? NoError : APIERR_GENERAL;
@@ -975,19 +1009,20 @@ GSErrCode ElementChange(API_Token token, API_Element* element, const API_Element
         return APIERR_GENERAL;
     if (element == nullptr)
         return APIERR_BADPARS;
-    StoredElement* stored = nullptr;
+    const StoredElement* stored = nullptr;
     if (const GSErrCode err = Reachable(element->header.guid, &stored); err != NoError)
         return err;
     if (const GSErrCode err = RequireStep("element change"); err != NoError)
         return err;
-    const StoredElement parent = *stored;
-    ApplyElementMask(stored->element, *element, mask);
+    SharedElement parent = Project().model.elements.Shared(element->header.guid);
+    StoredElement* changed = WritableElement(element->header.guid);
+    ApplyElementMask(changed->element, *element, mask);
     if (memo != nullptr) {
-        ReplaceMemoParts(stored->memo, *memo, memoMask);
-        SyncPolygonCounts(*stored);
+        ReplaceMemoParts(changed->memo, *memo, memoMask);
+        SyncPolygonCounts(*changed);
     }
-    *element = stored->element;
-    RecordEvent(3, stored->element.header, &parent);
+    *element = changed->element;
+    RecordEvent(3, changed->element.header, std::move(parent));
     return NoError;
 }
 
@@ -1005,8 +1040,8 @@ GSErrCode ElementChangeParameters(API_Token token, API_Elem_Head* heads, Int32 c
     if (const GSErrCode err = RequireStep("element parameter change"); err != NoError)
         return err;
     for (Int32 i = 0; i < count; ++i) {
-        StoredElement* stored = FindElement(heads[i].guid);
-        const StoredElement parent = *stored;
+        SharedElement parent = Project().model.elements.Shared(heads[i].guid);
+        StoredElement* stored = WritableElement(heads[i].guid);
         // Only a record of the element's own type can lend it fields.
         if (defaults != nullptr && mask != nullptr &&
             defaults->header.typeID == stored->element.header.typeID)
@@ -1018,7 +1053,7 @@ GSErrCode ElementChangeParameters(API_Token token, API_Elem_Head* heads, Int32 c
             ReplaceMemoParts(stored->memo, *memo, parts);
         }
         heads[i] = stored->element.header;
-        RecordEvent(3, stored->element.header, &parent);
+        RecordEvent(3, stored->element.header, std::move(parent));
     }
     return NoError;
 }
@@ -1040,7 +1075,7 @@ GSErrCode ElementGetUserData(API_Token token, const API_Elem_Head* head,
     if (head == nullptr || userData == nullptr)
         return APIERR_BADPARS;
     std::memset(userData, 0, sizeof(*userData));
-    StoredElement* stored = nullptr;
+    const StoredElement* stored = nullptr;
     if (const GSErrCode err = Reachable(head->guid, &stored); err != NoError)
         return err;
     if (!stored->userData)
@@ -1059,23 +1094,24 @@ GSErrCode ElementSetUserData(API_Token token, const API_Elem_Head* head,
         return APIERR_GENERAL;
     if (head == nullptr || userData == nullptr)
         return APIERR_BADPARS;
-    StoredElement* stored = nullptr;
+    const StoredElement* stored = nullptr;
     if (const GSErrCode err = Reachable(head->guid, &stored); err != NoError)
         return err;
     if (const GSErrCode err = RequireStep("user data change"); err != NoError)
         return err;
-    const StoredElement parent = *stored;
+    SharedElement parent = Project().model.elements.Shared(head->guid);
+    StoredElement* changed = WritableElement(head->guid);
     if (userData->dataHdl == nullptr) {
-        stored->userData.reset();
+        changed->userData.reset();
     } else {
         StoredUserData data;
         data.dataVersion = userData->dataVersion;
         data.platformSign = userData->platformSign;
         data.flags = userData->flags;
         data.data = HandleBytes(userData->dataHdl);
-        stored->userData = std::move(data);
+        changed->userData = std::move(data);
     }
-    RecordEvent(3, stored->element.header, &parent);
+    RecordEvent(3, changed->element.header, std::move(parent));
     return NoError;
 }
 
@@ -1087,7 +1123,7 @@ GSErrCode ElementAttachObserver(API_Token token, const API_Guid* guid, UInt32 /*
         return APIERR_BADPARS;
     if (FindElement(*guid) == nullptr)
         return APIERR_BADID;
-    Project().observed.insert(GuidKey(*guid));
+    Project().observed.insert(*guid);
     return NoError;
 }
 
@@ -1139,8 +1175,9 @@ API_Guid AddElement(const API_Element& element, bool editable)
     stored.element.header.guid = NewGuid();
     stored.element.header.modiStamp = project.nextStamp++;
     stored.database = DatabaseRef{APIDb_FloorPlanID, project.floorPlanUnId};
-    project.model.elements.push_back(stored);
-    return stored.element.header.guid;
+    const API_Guid guid = stored.element.header.guid;
+    project.model.elements.Append(std::move(stored));
+    return guid;
 }
 
 void SetSelection(const std::vector<API_Guid>& guids)
@@ -1186,11 +1223,7 @@ bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId)
     case APIWind_SectionID:
     case APIDb_ElevationID:
     case APIDb_InteriorElevationID: {
-        bool found = false;
-        for (const StoredElement& stored : project.model.elements)
-            found = found || (MarkerDatabaseType(stored.element.header.typeID) == windowType &&
-                              stored.element.cutPlane.databaseUnId == databaseUnId);
-        if (!found)
+        if (!MarkerOpens(windowType, databaseUnId))
             return false;
         database = {windowType, databaseUnId};
         break;

@@ -7,15 +7,17 @@
 // step closes.
 #pragma once
 
+#include "ElementStore.h"
 #include "HostElements.h"
 #include "StandInProject.h"
 
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace StandIn {
@@ -114,11 +116,27 @@ struct StoredElement {
     bool editable = true;
 };
 
-// What an undo step snapshots.
+// An attribute table, [index - 1]; a deleted attribute leaves its place empty.
+using AttributeTable = std::vector<std::optional<API_Attribute>>;
+// The tables by attribute type, shared with the undo history: a step copies the tables it
+// changes, not the others.
+using AttributeTables = std::map<Int16, std::shared_ptr<AttributeTable>>;
+
+// What undo and redo restore.
 struct ProjectModel {
-    std::vector<StoredElement> elements;  // in the host's element order (creation order)
-    std::map<Int16, std::vector<std::optional<API_Attribute>>> attributes;  // [index - 1]
+    ElementStore elements;  // in the host's element order (creation order)
+    AttributeTables attributes;
 };
+
+// The table of a type in the model, made when missing; for building a model outside any step.
+AttributeTable& ModelTable(ProjectModel& model, Int16 type);
+// Whether two sets of tables hold the same attributes.
+bool SameTables(const AttributeTables& a, const AttributeTables& b);
+// The project's table of a type, or null.
+const AttributeTable* FindAttributeTable(Int16 type);
+// The project's table of a type to change in the open step: copied first when the history
+// shares it; the step keeps the tables as they were. Null when there is no such table.
+AttributeTable* WritableAttributeTable(Int16 type);
 
 struct StoredModuleData {
     Int32 dataVersion = 0;
@@ -136,20 +154,24 @@ struct ElementEvent {
     Int32 code = 0;
     API_Elem_Head head{};
     bool observed = false;
-    std::optional<StoredElement> parent;  // change and edit
-    API_ActTranPars tranPars{};           // edit
+    SharedElement parent;                        // change and edit
+    std::shared_ptr<API_ActTranPars> tranPars;  // edit
 };
 
+// An undo entry: the elements the step changed, with their records before and after, and the
+// attribute tables before and after when the step changed any.
 struct UndoStep {
     std::u16string name;
-    ProjectModel before;
-    ProjectModel after;
+    std::vector<RecordChange> elements;
+    std::optional<AttributeTables> attributesBefore;
+    std::optional<AttributeTables> attributesAfter;
+    size_t bytes = 0;  // what the entry holds that the model does not
 };
 
 struct OpenStep {
     int depth = 0;
     std::u16string name;
-    ProjectModel before;
+    std::optional<AttributeTables> attributesBefore;  // set when the step changes a table
     bool changed = false;
     std::vector<ElementEvent> events;
     bool delivering = false;                  // the batch is with the handlers
@@ -160,7 +182,7 @@ struct ProjectState {
     bool open = true;
     ProjectModel model;
     std::vector<API_Guid> selection;
-    std::set<std::vector<UInt8>> observed;  // GUID bytes of observed elements
+    std::unordered_set<API_Guid, GuidHash> observed;
     DatabaseRef currentDatabase;
     API_Guid floorPlanUnId = APINULLGuid;
     UInt32 nextGuid = 1;
@@ -175,6 +197,7 @@ struct ProjectState {
     std::vector<UndoStep> undo;
     std::vector<UndoStep> redo;
     OpenStep step;
+    UndoLimits undoLimits;
 
     Int32 rebuilds = 0;
     std::vector<Int32> lastBatch;          // codes of the last delivered batch, -1 and -2 too
@@ -195,7 +218,9 @@ void InitStories(ProjectState& project);
 void InitDefaults(ProjectState& project);
 
 // The stored element of a GUID, or null.
-StoredElement* FindElement(const API_Guid& guid);
+const StoredElement* FindElement(const API_Guid& guid);
+// The element to change in the open step (the step keeps its record as it was), or null.
+StoredElement* WritableElement(const API_Guid& guid);
 API_Guid NewGuid();
 std::string GuidText(const API_Guid& guid);
 bool ParseGuidText(const std::string& text, API_Guid* guid);
@@ -203,6 +228,9 @@ bool ParseGuidText(const std::string& text, API_Guid* guid);
 // The database an element made now would belong to: the current one; false for the 3D model,
 // which holds no elements of its own.
 bool CurrentDatabaseHoldsElements();
+// When the current database belongs to a marker the project no longer has, the floor plan
+// becomes current and comes to the front.
+void LeaveDatabaseWithoutMarker();
 bool IsObserved(const API_Guid& guid);
 
 // Undo steps. A model change outside an open step is refused: RequireStep reports it to the
@@ -213,7 +241,7 @@ void BeginStep(const std::u16string& name);
 void EndStep();
 bool StepIsOpen();
 // Records an element event of the open step (ignored while its batch is being delivered).
-void RecordEvent(Int32 code, const API_Elem_Head& head, const StoredElement* parent,
+void RecordEvent(Int32 code, const API_Elem_Head& head, SharedElement parent,
                  const API_ActTranPars* tranPars = nullptr);
 // Sends the step's events to the installed handlers as batches.
 void DeliverElementBatch(OpenStep& step);
@@ -236,6 +264,8 @@ void FillNotifySlots(std::vector<void*>& table);
 // full of 0xFF and a field whose first byte alone is 0xFF select it; bytes outside the named
 // fields go byte by byte. The header's type, GUID and stamp never change.
 void ApplyElementMask(API_Element& target, const API_Element& source, const API_Element* mask);
+// The type of the database a marker of the type opens, or 0 for other types.
+Int32 MarkerDatabaseType(Int16 typeID);
 // Offsets of the polygon counts in a type's record, or -1 for types without a polygon.
 Int32 PolygonOffset(Int16 typeID);
 

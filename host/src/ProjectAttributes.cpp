@@ -11,7 +11,9 @@
 #include "GSRoot.h"
 #include "Host.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace StandIn {
@@ -30,27 +32,20 @@ API_Attribute NewAttribute(Int16 type, Int16 index, const std::string& name)
 
 void FillTable(ProjectModel& model, Int16 type, Int16 count, const char* stem)
 {
-    auto& table = model.attributes[type];
+    AttributeTable& table = ModelTable(model, type);
     for (Int16 i = 1; i <= count; ++i)
         table.push_back(NewAttribute(type, i, std::string(stem) + " " + std::to_string(i)));
 }
 
 const char* const kFonts[] = {"Arial", "Courier New", "Times New Roman", "Verdana"};
 
-std::vector<std::optional<API_Attribute>>* Table(Int16 type)
+const API_Attribute* FindAttribute(Int16 type, Int16 index, const char* name)
 {
-    auto& attributes = Project().model.attributes;
-    auto at = attributes.find(type);
-    return at == attributes.end() ? nullptr : &at->second;
-}
-
-API_Attribute* FindAttribute(Int16 type, Int16 index, const char* name)
-{
-    auto* table = Table(type);
+    const AttributeTable* table = FindAttributeTable(type);
     if (table == nullptr)
         return nullptr;
     if (index == 0 && name != nullptr && name[0] != 0) {
-        for (auto& attr : *table)
+        for (const auto& attr : *table)
             if (attr && std::strncmp(attr->header.name, name, sizeof(attr->header.name)) == 0)
                 return &*attr;
         return nullptr;
@@ -58,6 +53,12 @@ API_Attribute* FindAttribute(Int16 type, Int16 index, const char* name)
     if (index < 1 || size_t(index) > table->size() || !(*table)[size_t(index) - 1])
         return nullptr;
     return &*(*table)[size_t(index) - 1];
+}
+
+// The slot of an attribute found by FindAttribute, to change in the open step.
+std::optional<API_Attribute>& WritableSlot(const API_Attribute& found)
+{
+    return (*WritableAttributeTable(found.header.typeID))[size_t(found.header.index) - 1];
 }
 
 bool NameIsTerminated(const API_Attr_Head& head)
@@ -85,7 +86,7 @@ GSErrCode AttributeGetNum(API_Token token, Int16 typeID, Int32* count)
         return APIERR_GENERAL;
     if (count == nullptr)
         return APIERR_BADPARS;
-    const auto* table = Table(typeID);
+    const AttributeTable* table = FindAttributeTable(typeID);
     if (table == nullptr)
         return APIERR_BADPARS;
     *count = Int32(table->size());
@@ -112,16 +113,17 @@ GSErrCode AttributeCreate(API_Token token, API_Attribute* attribute, void* /*def
     if (attribute == nullptr || !NameIsTerminated(attribute->header) ||
         attribute->header.name[0] == 0)
         return APIERR_BADPARS;
-    auto* table = Table(attribute->header.typeID);
+    const AttributeTable* table = FindAttributeTable(attribute->header.typeID);
     if (table == nullptr || table->size() >= 32767)
         return APIERR_BADPARS;
     if (FindAttribute(attribute->header.typeID, 0, attribute->header.name) != nullptr)
         return APIERR_NAMEALREADYUSED;
     if (const GSErrCode err = RequireStep("attribute creation"); err != NoError)
         return err;
-    attribute->header.index = Int16(table->size() + 1);
+    AttributeTable& writable = *WritableAttributeTable(attribute->header.typeID);
+    attribute->header.index = Int16(writable.size() + 1);
     attribute->header.guid = NewGuid();
-    table->push_back(*attribute);
+    writable.push_back(*attribute);
     return NoError;
 }
 
@@ -131,8 +133,8 @@ GSErrCode AttributeModify(API_Token token, API_Attribute* attribute, void* /*def
         return APIERR_GENERAL;
     if (attribute == nullptr || !NameIsTerminated(attribute->header))
         return APIERR_BADPARS;
-    API_Attribute* found = FindAttribute(attribute->header.typeID, attribute->header.index,
-                                         attribute->header.name);
+    const API_Attribute* found = FindAttribute(attribute->header.typeID, attribute->header.index,
+                                               attribute->header.name);
     if (found == nullptr)
         return APIERR_BADINDEX;
     const API_Attribute* named = attribute->header.name[0] != 0
@@ -143,14 +145,15 @@ GSErrCode AttributeModify(API_Token token, API_Attribute* attribute, void* /*def
         return APIERR_NAMEALREADYUSED;
     if (const GSErrCode err = RequireStep("attribute change"); err != NoError)
         return err;
-    const API_Attr_Head keep = found->header;
-    *found = *attribute;
-    found->header.typeID = keep.typeID;
-    found->header.index = keep.index;
-    found->header.guid = keep.guid;
-    if (found->header.name[0] == 0)
-        std::memcpy(found->header.name, keep.name, sizeof(keep.name));
-    *attribute = *found;
+    API_Attribute& target = *WritableSlot(*found);
+    const API_Attr_Head keep = target.header;
+    target = *attribute;
+    target.header.typeID = keep.typeID;
+    target.header.index = keep.index;
+    target.header.guid = keep.guid;
+    if (target.header.name[0] == 0)
+        std::memcpy(target.header.name, keep.name, sizeof(keep.name));
+    *attribute = target;
     return NoError;
 }
 
@@ -161,7 +164,7 @@ GSErrCode AttributeDelete(API_Token token, const API_Attr_Head* head)
         return APIERR_GENERAL;
     if (head == nullptr || !NameIsTerminated(*head))
         return APIERR_BADPARS;
-    API_Attribute* found = FindAttribute(head->typeID, head->index, head->name);
+    const API_Attribute* found = FindAttribute(head->typeID, head->index, head->name);
     if (found == nullptr || found->header.index == 1)
         return APIERR_BADINDEX;
     if (const GSErrCode err = RequireStep("attribute deletion"); err != NoError)
@@ -175,7 +178,7 @@ GSErrCode AttributeDelete(API_Token token, const API_Attr_Head* head)
                 onLayer.push_back(stored.element.header.guid);
         DeleteStoredElements(onLayer);
     }
-    (*Table(type))[size_t(index) - 1].reset();
+    (*WritableAttributeTable(type))[size_t(index) - 1].reset();
     return NoError;
 }
 
@@ -215,7 +218,7 @@ const std::vector<LineTypeDefinition>& LineTypeDefinitions()
 void ApplyLineTypeDefinitions(ProjectModel& model)
 {
     for (const LineTypeDefinition& def : LineTypeDefinitions()) {
-        API_LinetypeType& type = model.attributes[API_LinetypeID][size_t(def.index) - 1]->linetype;
+        API_LinetypeType& type = ModelTable(model, API_LinetypeID)[size_t(def.index) - 1]->linetype;
         std::strncpy(type.head.name, def.name, sizeof(type.head.name) - 1);
         type.kind = def.kind;
         type.period = def.period;
@@ -322,6 +325,49 @@ GSErrCode ModulDataDelete(API_Token token, const GS::UniChar* name)
 
 }  // namespace
 
+AttributeTable& ModelTable(ProjectModel& model, Int16 type)
+{
+    auto& table = model.attributes[type];
+    if (!table)
+        table = std::make_shared<AttributeTable>();
+    return *table;
+}
+
+const AttributeTable* FindAttributeTable(Int16 type)
+{
+    const auto& attributes = Project().model.attributes;
+    const auto at = attributes.find(type);
+    return at == attributes.end() ? nullptr : at->second.get();
+}
+
+AttributeTable* WritableAttributeTable(Int16 type)
+{
+    ProjectState& project = Project();
+    auto at = project.model.attributes.find(type);
+    if (at == project.model.attributes.end())
+        return nullptr;
+    if (project.step.depth > 0 && !project.step.attributesBefore)
+        project.step.attributesBefore = project.model.attributes;
+    if (at->second.use_count() > 1)
+        at->second = std::make_shared<AttributeTable>(*at->second);
+    return at->second.get();
+}
+
+bool SameTables(const AttributeTables& a, const AttributeTables& b)
+{
+    const auto sameAttribute = [](const std::optional<API_Attribute>& x,
+                                  const std::optional<API_Attribute>& y) {
+        return x.has_value() == y.has_value() &&
+               (!x || std::memcmp(&*x, &*y, sizeof(API_Attribute)) == 0);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return x.first == y.first &&
+               (x.second == y.second ||
+                std::equal(x.second->begin(), x.second->end(), y.second->begin(),
+                           y.second->end(), sameAttribute));
+    });
+}
+
 void InitAttributes(ProjectModel& model)
 {
     model.attributes.clear();
@@ -330,12 +376,12 @@ void InitAttributes(ProjectModel& model)
     FillTable(model, API_FilltypeID, 80, "Fill");
     FillTable(model, API_MaterialID, 100, "Material");
     FillTable(model, API_BuildingMaterialID, 20, "Building Material");
-    model.attributes[API_LayerID].push_back(NewAttribute(API_LayerID, 1, "Default Layer"));
-    for (auto& fill : model.attributes[API_FilltypeID])
+    ModelTable(model, API_LayerID).push_back(NewAttribute(API_LayerID, 1, "Default Layer"));
+    for (auto& fill : ModelTable(model, API_FilltypeID))
         fill->filltype.subType = fill->header.index == 65 ? 3 : 1;  // 65: the one of subtype 3
     Int16 index = 1;
     for (const char* font : kFonts)
-        model.attributes[API_FontID].push_back(NewAttribute(API_FontID, index++, font));
+        ModelTable(model, API_FontID).push_back(NewAttribute(API_FontID, index++, font));
     ApplyLineTypeDefinitions(model);
 }
 

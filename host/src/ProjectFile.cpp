@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -149,6 +150,86 @@ StoredMemo ReadMemo(const json& j)
     return memo;
 }
 
+// What is wrong with an element's memo against its record, or null: typed parts hold whole
+// records, and a polygon's memo holds at least the coordinates, contours and arcs its record
+// counts.
+const char* MemoDisagreement(const StoredElement& stored)
+{
+    static const std::pair<MemoPartIndex, size_t> kRecordSizes[] = {
+        {MemoCoords, sizeof(API_Coord)},         {MemoPends, sizeof(Int32)},
+        {MemoArcs, sizeof(API_PolyArc)},         {MemoVertexIDs, sizeof(UInt32)},
+        {MemoMeshPolyZ, sizeof(double)},         {MemoParams, sizeof(API_AddParType)},
+        {MemoSubElements, sizeof(API_MemoSubElement)},
+    };
+    const StoredMemo& memo = stored.memo;
+    for (const auto& [part, size] : kRecordSizes)
+        if (memo.parts[part] && memo.parts[part]->size() % size != 0)
+            return "a memo part is cut inside a record";
+    const Int32 offset = PolygonOffset(stored.element.header.typeID);
+    if (offset < 0)
+        return nullptr;
+    API_Polygon poly;
+    std::memcpy(&poly, stored.element.bytes + offset, sizeof(poly));
+    const auto count = [&](MemoPartIndex part, size_t size) {
+        return memo.parts[part] ? Int64(memo.parts[part]->size() / size) : 0;
+    };
+    if (poly.nCoords < 0 || poly.nSubPolys < 0 || poly.nArcs < 0 ||
+        (poly.nCoords > 0 && count(MemoCoords, sizeof(API_Coord)) < Int64(poly.nCoords) + 1) ||
+        (poly.nSubPolys > 0 && count(MemoPends, sizeof(Int32)) < Int64(poly.nSubPolys) + 1) ||
+        count(MemoArcs, sizeof(API_PolyArc)) < Int64(poly.nArcs))
+        return "the memo holds fewer polygon records than the record counts";
+    return nullptr;
+}
+
+// The current story must exist; an element on a layer the project lacks goes to layer 1, as a
+// new element does (when there is one).
+void CheckReferences(ProjectState& read)
+{
+    if (std::none_of(read.stories.begin(), read.stories.end(),
+                     [&](const API_StoryType& story) { return story.index == read.currentStory; }))
+        throw FileError{"the current story " + std::to_string(read.currentStory) +
+                        " does not exist"};
+    const AttributeTable& layers = ModelTable(read.model, API_LayerID);
+    if (layers.empty() || !layers[0])
+        return;
+    std::vector<API_Guid> stray;
+    for (const StoredElement& stored : read.model.elements) {
+        const Int16 layer = stored.element.header.layer;
+        if (layer < 1 || size_t(layer) > layers.size() || !layers[size_t(layer) - 1])
+            stray.push_back(stored.element.header.guid);
+    }
+    for (const API_Guid& guid : stray)
+        read.model.elements.Writable(guid)->element.header.layer = 1;
+}
+
+// The smallest GUID counter above every GUID of the host's numbered form in the project, so
+// that a new GUID never repeats one of the file's.
+UInt32 GuidCounterAbove(const ProjectState& read)
+{
+    UInt32 above = 1;
+    const auto see = [&](const API_Guid& guid) {
+        API_Guid numbered = guid;
+        numbered.time_low = 0;
+        API_Guid form = APINULLGuid;
+        form.time_hi_and_version = 0x4000;
+        form.clock_seq_hi_and_reserved = 0x80;
+        if (numbered == form && guid.time_low != UINT32_MAX)
+            above = std::max(above, guid.time_low + 1);
+    };
+    see(read.floorPlanUnId);
+    for (const StoredElement& stored : read.model.elements) {
+        see(stored.element.header.guid);
+        see(stored.database.unId);
+        if (MarkerDatabaseType(stored.element.header.typeID) != 0)
+            see(stored.element.cutPlane.databaseUnId);
+    }
+    for (const auto& [type, table] : read.model.attributes)
+        for (const auto& attr : *table)
+            if (attr)
+                see(attr->header.guid);
+    return above;
+}
+
 API_Guid ReadGuid(const json& j)
 {
     API_Guid guid;
@@ -177,7 +258,7 @@ std::string ProjectToJson(const ProjectState& project)
     json attributes = json::array();
     for (const auto& [type, table] : project.model.attributes) {
         json records = json::array();
-        for (const auto& attr : table)
+        for (const auto& attr : *table)
             records.push_back(attr ? json(RecordHex(&*attr, sizeof(*attr))) : json(nullptr));
         attributes.push_back({{"type", type}, {"records", records}});
     }
@@ -246,7 +327,7 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
         if (read.stories.empty())
             throw FileError{"a project needs a story"};
         for (const json& a : j.at("attributes")) {
-            auto& table = read.model.attributes[a.at("type").get<Int16>()];
+            AttributeTable& table = ModelTable(read.model, a.at("type").get<Int16>());
             for (const json& r : a.at("records")) {
                 if (r.is_null()) {
                     table.push_back(std::nullopt);
@@ -260,8 +341,17 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
         for (const json& e : j.at("elements")) {
             StoredElement stored;
             ReadRecord(e.at("record"), &stored.element, sizeof(stored.element));
+            const std::string guidText = e.at("guid").get<std::string>();
+            const auto fail = [&](const std::string& what) {
+                throw FileError{"element " + guidText + ": " + what};
+            };
             if (!(stored.element.header.guid == ReadGuid(e.at("guid"))))
-                throw FileError{"element GUID and record disagree"};
+                fail("GUID and record disagree");
+            const Int16 type = stored.element.header.typeID;
+            if (type <= API_ZombieElemID || type > API_LastElemTypeID)
+                fail("unknown element type " + std::to_string(type));
+            if (e.at("type").get<Int16>() != type)
+                fail("type field and record disagree");
             stored.database.typeID = e.at("database").at("type").get<Int32>();
             stored.database.unId = ReadGuid(e.at("database").at("id"));
             stored.editable = e.at("editable").get<bool>();
@@ -275,8 +365,13 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
                 data.data = HexField(u.at("data"));
                 stored.userData = std::move(data);
             }
-            read.model.elements.push_back(std::move(stored));
+            if (const char* bad = MemoDisagreement(stored))
+                fail(bad);
+            if (!read.model.elements.Append(std::move(stored)))
+                fail("GUID used twice");
         }
+        CheckReferences(read);
+        read.nextGuid = std::max(read.nextGuid, GuidCounterAbove(read));
         for (const json& d : j.at("defaults")) {
             ToolDefault tool;
             ReadRecord(d.at("record"), &tool.element, sizeof(tool.element));

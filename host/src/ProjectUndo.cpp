@@ -1,11 +1,14 @@
 // host/src/ProjectUndo.cpp - undo steps, undoable commands and the user's actions.
 //
-// A step opens with a snapshot of the model. Steps nest: an undoable command called while a step
-// is open runs inside it. When the outermost step ends, its element batch goes to the handlers
-// while the step is still open, so what the handlers change joins the same step; then the step
-// closes and, when anything changed, becomes one undo entry holding the model before and after.
-// Undo and redo put one of the two back exactly and clear nothing but the redo list on a new
-// step; they deliver no element events.
+// A step journals what it touches: the element store keeps the record of each element as it was
+// when the step first changed it, and the attribute tables as they were when it first changed
+// one. Steps nest: an undoable command called while a step is open runs inside it. When the
+// outermost step ends, its element batch goes to the handlers while the step is still open, so
+// what the handlers change joins the same step; then the step closes and, when anything really
+// changed, becomes one undo entry holding the touched records before and after. Undo and redo
+// put one side back exactly and clear nothing but the redo list on a new step; they deliver no
+// element events. The history keeps at most the steps and bytes its limits allow, dropping the
+// oldest entries first.
 #include "Project.h"
 
 #include "GSRoot.h"
@@ -21,6 +24,10 @@ namespace StandIn {
 GSErrCode RequireStep(const char* what)
 {
     OpenStep& step = Project().step;
+    if (!Project().open) {
+        ReportScenarioFailure(std::string(what) + " with no project open");
+        return APIERR_GENERAL;
+    }
     if (step.depth == 0) {
         ReportScenarioFailure(std::string(what) + " outside an undoable command");
         return APIERR_NOTINUNDOSTEP;
@@ -41,10 +48,80 @@ void BeginStep(const std::u16string& name)
     if (step.depth++ > 0)
         return;
     step.name = name;
-    step.before = project.model;
+    step.attributesBefore.reset();
     step.changed = false;
     step.events.clear();
+    project.model.elements.BeginJournal();
 }
+
+namespace {
+
+size_t RecordBytes(const StoredElement& stored)
+{
+    size_t bytes = sizeof(StoredElement) + 32;  // with the shared record's control block
+    for (const auto& part : stored.memo.parts)
+        bytes += part ? part->capacity() : 0;
+    for (const auto& array : stored.memo.paramArrays)
+        bytes += sizeof(array) + (array ? array->capacity() : 0);
+    for (const auto& blocks : stored.memo.subElementBlocks)
+        for (const auto& block : blocks)
+            bytes += sizeof(block) + (block ? block->capacity() : 0);
+    return bytes + (stored.userData ? stored.userData->data.capacity() : 0);
+}
+
+size_t TablesBytes(const std::optional<AttributeTables>& tables)
+{
+    size_t bytes = 0;
+    if (tables)
+        for (const auto& [type, table] : *tables)
+            bytes += 64 + table->capacity() * sizeof(std::optional<API_Attribute>);
+    return bytes;
+}
+
+// What an entry holds beyond the model: its change list, the records of the side the model does
+// not have (before for an undo entry, after for a redo entry) and those tables. An estimate at
+// the records' sizes.
+size_t EntryBytes(const UndoStep& entry, bool holdsBefore)
+{
+    size_t bytes = sizeof(UndoStep) + entry.name.capacity() * sizeof(char16_t) +
+                   entry.elements.capacity() * sizeof(RecordChange);
+    for (const RecordChange& change : entry.elements)
+        if (const SharedElement& held = holdsBefore ? change.before : change.after)
+            bytes += RecordBytes(*held);
+    return bytes + TablesBytes(holdsBefore ? entry.attributesBefore : entry.attributesAfter);
+}
+
+size_t HistoryBytes(const std::vector<UndoStep>& entries)
+{
+    size_t bytes = 0;
+    for (const UndoStep& entry : entries)
+        bytes += entry.bytes;
+    return bytes;
+}
+
+// Drops the oldest undo entries (then the oldest redo entries, the farthest from now) until the
+// history fits its limits; the newest undo entry stays.
+void KeepHistoryInLimits(ProjectState& project)
+{
+    const UndoLimits& limits = project.undoLimits;
+    size_t bytes = HistoryBytes(project.undo) + HistoryBytes(project.redo);
+    const auto over = [&] {
+        return project.undo.size() + project.redo.size() > std::max<size_t>(limits.steps, 1) ||
+               bytes > limits.bytes;
+    };
+    size_t dropUndo = 0;
+    while (over() && project.undo.size() - dropUndo > 1) {
+        bytes -= project.undo[dropUndo].bytes;
+        ++dropUndo;
+    }
+    project.undo.erase(project.undo.begin(), project.undo.begin() + std::ptrdiff_t(dropUndo));
+    while (over() && !project.redo.empty()) {
+        bytes -= project.redo.front().bytes;
+        project.redo.erase(project.redo.begin());
+    }
+}
+
+}  // namespace
 
 void EndStep()
 {
@@ -57,11 +134,37 @@ void EndStep()
         return;
     }
     DeliverElementBatch(step);
-    if (step.changed) {
-        project.undo.push_back(UndoStep{step.name, std::move(step.before), project.model});
+    UndoStep entry;
+    entry.name = step.name;
+    entry.elements = project.model.elements.TakeJournal();
+    if (step.attributesBefore && !SameTables(*step.attributesBefore, project.model.attributes)) {
+        entry.attributesBefore = std::move(step.attributesBefore);
+        entry.attributesAfter = project.model.attributes;
+    }
+    // A step that changed nothing leaves no entry, so the user's Undo never seems to do nothing.
+    if (!entry.elements.empty() || entry.attributesBefore) {
+        entry.bytes = EntryBytes(entry, true);
+        project.undo.push_back(std::move(entry));
         project.redo.clear();
+        KeepHistoryInLimits(project);
     }
     step = OpenStep();
+}
+
+void SetUndoLimits(const UndoLimits& limits)
+{
+    Project().undoLimits = limits;
+    KeepHistoryInLimits(Project());
+}
+
+UndoLimits CurrentUndoLimits()
+{
+    return Project().undoLimits;
+}
+
+size_t UndoHistoryBytes()
+{
+    return HistoryBytes(Project().undo) + HistoryBytes(Project().redo);
 }
 
 namespace {
@@ -79,12 +182,17 @@ GSErrCode CallUndoableCommand(API_Token token, const GS::UniChar* undoText,
     return result;
 }
 
-// Selected elements that the restored model no longer has leave the selection.
-void Restore(const ProjectModel& model)
+// Puts one side of an entry back. Selected elements that the model no longer has leave the
+// selection; when the current database belonged to a marker that is gone, the floor plan comes
+// to the front.
+void Restore(const UndoStep& entry, bool before)
 {
     ProjectState& project = Project();
-    project.model = model;
+    project.model.elements.Apply(entry.elements, before);
+    if (const auto& tables = before ? entry.attributesBefore : entry.attributesAfter)
+        project.model.attributes = *tables;
     std::erase_if(project.selection, [](const API_Guid& guid) { return FindElement(guid) == nullptr; });
+    LeaveDatabaseWithoutMarker();
 }
 
 Bytes Pack(const void* data, size_t size)
@@ -144,15 +252,16 @@ void FillUndoSlots(std::vector<void*>& table)
 
 namespace {
 
-// Takes the last step of from, puts back its model before (undo) or after (redo), and keeps the
-// step in to.
+// Takes the last step of from, puts back its records before (undo) or after (redo), and keeps
+// the step in to.
 bool StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool before)
 {
     if (StepIsOpen() || from.empty())
         return false;
     UndoStep step = std::move(from.back());
     from.pop_back();
-    Restore(before ? step.before : step.after);
+    Restore(step, before);
+    step.bytes = EntryBytes(step, !before);
     to.push_back(std::move(step));
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "HostElements.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,19 @@ bool Undo();
 bool Redo();
 Int32 UndoDepth();
 Int32 RedoDepth();
+
+// The bound of the undo history, a host setting: at most steps entries and about bytes of
+// records that only the history holds. Past it the oldest entries are dropped; the newest one
+// always stays.
+struct UndoLimits {
+    size_t steps = 100;
+    size_t bytes = size_t(2) << 30;
+};
+void SetUndoLimits(const UndoLimits& limits);
+UndoLimits CurrentUndoLimits();
+// Bytes the undo and redo entries hold that the model does not (records replaced or deleted,
+// change lists, attribute tables).
+size_t UndoHistoryBytes();
 
 // Brings a window of the type to the front (section windows need the database of a marker);
 // its database becomes current and the window-change event (0x80000) is sent.

@@ -287,7 +287,7 @@ TEST_F(LibraryStoreTest, OpenParametersOfThePartOrOfAPlacedElement)
     API_Element element{};
     element.header.typeID = API_ObjectID;
     const API_Guid guid = StandIn::AddElement(element);
-    StandIn::FindElement(guid)->memo = StandIn::MemoFromHandles(memo, APIMemoMask_AddPars);
+    StandIn::Project().model.elements.Writable(guid)->memo = StandIn::MemoFromHandles(memo, APIMemoMask_AddPars);
     Slot<HostProc_DisposeAddParHdl>(Slot_DisposeAddParHdl)(0, &own);
 
     struct Case {
