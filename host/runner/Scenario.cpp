@@ -46,6 +46,17 @@ Registry& Registered()
     return registry;
 }
 
+// Prints what the host found wrong since the last call, each prefixed with where; the count.
+int ReportHostFailures(const std::string& where)
+{
+    int count = 0;
+    for (const std::string& failure : StandIn::TakeScenarioFailures()) {
+        ++count;
+        std::cerr << where << ": " << failure << "\n";
+    }
+    return count;
+}
+
 }  // namespace
 
 ScenarioActions::ScenarioActions(
@@ -309,7 +320,8 @@ bool Scenario::RunFile(const std::string& path)
             const size_t close = line.find(']');
             if (close == std::string::npos) {
                 std::cerr << path << ":" << lineNo << ": unclosed step label\n";
-                return false;
+                ok = false;
+                break;
             }
             label = line.substr(0, close + 1);
             line = Trim(line.substr(close + 1));
@@ -329,7 +341,8 @@ bool Scenario::RunFile(const std::string& path)
                 ++op;
             if (op == 0 || op == words.size()) {
                 std::cerr << where << ": expect needs KEY OP VALUE\n";
-                return false;
+                ok = false;
+                break;
             }
             const std::string key = Join({words.begin(), words.begin() + long(op)}, " ");
             const size_t valueAt = rest.find(" " + words[op] + " ");
@@ -339,7 +352,8 @@ bool Scenario::RunFile(const std::string& path)
             const std::string actual = Query(key, &known);
             if (!known) {
                 std::cerr << where << ": unknown expectation key " << key << "\n";
-                return false;
+                ok = false;
+                break;
             }
             const bool held = words[op] == "=" ? actual == value
                               : words[op] == "!=" ? actual != value
@@ -356,17 +370,18 @@ bool Scenario::RunFile(const std::string& path)
         std::string error;
         const bool ran = Run(verb, rest, &error);
         // What the host found wrong meanwhile (an unexpected dialog, say) fails the step.
-        for (const std::string& failure : StandIn::TakeScenarioFailures()) {
-            ++failed_;
-            std::cerr << where << ": " << failure << "\n";
-        }
+        failed_ += ReportHostFailures(where);
         if (!ran) {
             std::cerr << where << ": " << error << "\n";
             ok = false;
             break;
         }
     }
+    // Answers announced and never taken fail this script, whether or not an add-on is still
+    // loaded; the reset reports them, and the next script starts with none.
     Unload();
+    StandIn::ResetHost();
+    failed_ += ReportHostFailures(path + ": at the end of the script");
     StandIn::HostEnvironment() = startEnvironment;
     return ok;
 }

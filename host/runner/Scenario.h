@@ -14,6 +14,8 @@
 //   unload               FreeData, then the module is closed
 //   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ) or "~" (contains); see Query
 //   quit                 ends the script
+// An answer announced (dialog, alert, file dialog, input) and not used by the end of the script
+// fails the script; the next script starts with none.
 // "{version}" stands for the host main version the add-on is built for (22 or 21).
 #pragma once
 

@@ -1,0 +1,28 @@
+# tests/runner/leftover-answer.cmake - runs SCRIPT and then NEXT in one runner; the answer
+# SCRIPT left over must fail SCRIPT with MESSAGE and must not be charged to NEXT.
+#   cmake -DRUNNER=... -DADDON=... -DSCRIPT=... -DNEXT=... -DMESSAGE=... -P leftover-answer.cmake
+execute_process(COMMAND ${RUNNER} --addon ${ADDON} ${SCRIPT} ${NEXT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "exit status ${status}, not 1")
+endif()
+if(NOT out MATCHES "scenario: [0-9]+ passed, 1 failed")
+  message(FATAL_ERROR "not exactly one failure")
+endif()
+string(REPLACE "\n" ";" lines "${err}")
+set(charged FALSE)
+foreach(line IN LISTS lines)
+  string(FIND "${line}" "${SCRIPT}:" at_script)
+  string(FIND "${line}" "${MESSAGE}" at_message)
+  if(at_script EQUAL 0 AND at_message GREATER 0)
+    set(charged TRUE)
+  endif()
+  string(FIND "${line}" "${NEXT}:" at_next)
+  if(at_next EQUAL 0)
+    message(FATAL_ERROR "charged to the next script: ${line}")
+  endif()
+endforeach()
+if(NOT charged)
+  message(FATAL_ERROR "no failure of ${SCRIPT} naming \"${MESSAGE}\"")
+endif()
