@@ -12,6 +12,7 @@
 #include "StandInDialogs.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -590,7 +591,9 @@ GSErrCode CreateStoredElement(API_Element* element, StoredMemo memo)
         stored.element.cutPlane.databaseUnId = NewGuid();
     }
     *element = stored.element;
-    project.model.elements.Append(std::move(stored));
+    const bool added = project.model.elements.Append(std::move(stored));
+    assert(added && "new GUIDs are unique");
+    (void)added;
     RecordEvent(1, element->header, nullptr);
     return NoError;
 }

@@ -13,6 +13,7 @@
 #include "HostTableTesting.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -676,6 +677,139 @@ TEST_F(ProjectTest, StoriesAreListedAndChosen)
     BMKillHandle(&stories);
 }
 
+// --- the undo history at scale -------------------------------------------------------------------
+
+TEST_F(ProjectTest, PastItsBoundTheHistoryDropsTheOldestStepsAndUndoesTheRestExactly)
+{
+    StandIn::SetUndoLimits({3, size_t(1) << 30});
+    std::vector<std::string> states{ModelText()};
+    std::vector<API_Guid> made;
+    for (Int16 pen = 1; pen <= 6; ++pen) {
+        made.push_back(CreateHotspot(pen));
+        states.push_back(ModelText());
+    }
+    EXPECT_EQ(StandIn::UndoDepth(), 3) << "the three oldest steps are gone";
+    for (size_t back = 1; back <= 3; ++back) {
+        ASSERT_TRUE(StandIn::Undo());
+        EXPECT_TRUE(ModelText() == states[6 - back]) << back << " steps back";
+    }
+    EXPECT_FALSE(StandIn::Undo()) << "no step is left beyond the bound";
+    EXPECT_EQ(StandIn::ElementList(), (std::vector<API_Guid>{made[0], made[1], made[2]}));
+    for (size_t forward = 1; forward <= 3; ++forward) {
+        ASSERT_TRUE(StandIn::Redo());
+        EXPECT_TRUE(ModelText() == states[3 + forward]);
+    }
+
+    // A byte bound: each step changes six elements and keeps their records; the bound holds
+    // eight records, so only the newest step fits.
+    const size_t bound = 8 * sizeof(StandIn::StoredElement);
+    StandIn::SetUndoLimits({100, bound});
+    for (Int16 pen = 20; pen < 23; ++pen)
+        ASSERT_EQ(InStep([&] {
+                      for (const API_Guid& guid : made) {
+                          API_Element e = Record(API_HotspotID);
+                          e.header.guid = guid;
+                          e.hotspot.pen = pen;
+                          API_Element mask{};
+                          std::memset(&mask.hotspot.pen, 0xFF, sizeof(mask.hotspot.pen));
+                          GSErrCode err = Slot<HostProc_Element_Change>(Slot_Element_Change)(
+                              0, &e, &mask, nullptr, 0, false);
+                          if (err != NoError)
+                              return err;
+                      }
+                      return GSErrCode(NoError);
+                  }),
+                  NoError);
+    EXPECT_EQ(StandIn::UndoDepth(), 1);
+    EXPECT_LE(StandIn::UndoHistoryBytes(), bound);
+    ASSERT_TRUE(StandIn::Undo());
+    API_Element read{};
+    ASSERT_TRUE(StandIn::GetElement(made[0], &read));
+    EXPECT_EQ(read.hotspot.pen, 21);
+}
+
+TEST_F(ProjectTest, AStepThatChangesNothingLeavesNoUndoEntry)
+{
+    const API_Guid guid = CreateHotspot(4);
+    const Int16 layer = MakeLayer("Kept", 0);
+    const Int32 depth = StandIn::UndoDepth();
+    struct Case {
+        const char* what;
+        std::function<GSErrCode()> body;
+    } cases[] = {
+        {"a change to the same values", [&] {
+             API_Element e = Record(API_HotspotID);
+             e.header.guid = guid;
+             Slot<HostProc_Element_Get>(Slot_Element_Get)(0, &e, 0);
+             return Slot<HostProc_Element_Change>(Slot_Element_Change)(0, &e, nullptr, nullptr,
+                                                                       0, false);
+         }},
+        {"an element made and deleted", [] {
+             API_Element e = Record(API_LineID);
+             GSErrCode err = Create(&e);
+             return err | Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, &e.header, 1);
+         }},
+        {"a change and its reverse", [&] { return StandIn::MoveElements({guid}, 2, 0) |
+                                                  StandIn::MoveElements({guid}, -2, 0); }},
+        {"a layer set to what it is", [&] {
+             API_Attribute a{};
+             a.header.typeID = API_LayerID;
+             a.header.index = layer;
+             Slot<HostProc_Attribute_Get>(Slot_Attribute_Get)(0, &a);
+             return Slot<HostProc_Attribute_Modify>(Slot_Attribute_Modify)(0, &a, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InStep(c.body), NoError) << c.what;
+        EXPECT_EQ(StandIn::UndoDepth(), depth) << c.what;
+    }
+}
+
+TEST_F(ProjectTest, MarkersTakeTheirDatabaseAlongWhenTheyGo)
+{
+    StandIn::Host().projectHandler = [](Int32, Int32) { return NoError; };
+    API_Element marker = Record(API_CutPlaneID);
+    ASSERT_EQ(InStep([&] { return Create(&marker); }), NoError);
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_SectionID, marker.cutPlane.databaseUnId));
+    API_Element inSection = Record(API_HotspotID);
+    ASSERT_EQ(InStep([&] { return Create(&inSection); }), NoError);
+
+    // Undoing the marker's creation with its window in front: the floor plan comes back.
+    ASSERT_TRUE(StandIn::Undo());
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(StandIn::CurrentDatabase(), APIDb_FloorPlanID);
+    EXPECT_EQ(StandIn::CurrentWindow(), APIWind_FloorPlanID);
+    const API_Guid next = CreateHotspot(1);
+    EXPECT_EQ(ElemList(API_HotspotID), (std::vector<API_Guid>{next}))
+        << "the next element lands in the floor plan";
+
+    // Deleting a marker deletes the elements of its database; undo brings both back.
+    marker = Record(API_CutPlaneID);
+    ASSERT_EQ(InStep([&] { return Create(&marker); }), NoError);
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_SectionID, marker.cutPlane.databaseUnId));
+    inSection = Record(API_HotspotID);
+    ASSERT_EQ(InStep([&] { return Create(&inSection); }), NoError);
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, &marker.header, 1);
+              }),
+              NoError);
+    EXPECT_EQ(StandIn::ElementList(), (std::vector<API_Guid>{next}));
+    EXPECT_EQ(StandIn::CurrentDatabase(), APIDb_FloorPlanID);
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(StandIn::ElementList(),
+              (std::vector<API_Guid>{next, marker.header.guid, inSection.header.guid}));
+}
+
+TEST_F(ProjectTest, NothingIsMadeAfterTheProjectIsClosed)
+{
+    StandIn::CloseProject();
+    API_Element e = Record(API_HotspotID);
+    EXPECT_NE(InStep([&] { return Create(&e); }), NoError);
+    EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u);
+    EXPECT_TRUE(StandIn::ElementList().empty());
+    EXPECT_EQ(StandIn::UndoDepth(), 0);
+}
+
 // --- the project's life ------------------------------------------------------------------------
 
 std::vector<Int32> projectEvents;
@@ -762,6 +896,85 @@ TEST_F(ProjectTest, SaveAndOpenKeepTheProjectAndSendTheirEventsInOrder)
         EXPECT_FALSE(StandIn::OpenProjectFile(file, &error)) << b.text;
         EXPECT_TRUE(projectEvents.empty()) << "a bad file leaves the project as it was";
     }
+    EXPECT_EQ(StandIn::ElementList().size(), 3u);
+    std::filesystem::remove(file);
+}
+
+TEST_F(ProjectTest, OpeningRefusesABrokenProjectAndRepairsWhatTheHostWould)
+{
+    StandIn::UserAction("draw", [] {
+        StandIn::DrawElement(API_HatchID, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+        StandIn::DrawElement(API_HotspotID, {{1, 1, 0}});
+        return true;
+    });
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("glebixon-broken-" + std::to_string(getpid()) + ".json"))
+                                 .string();
+    std::string error;
+    ASSERT_TRUE(StandIn::SaveProjectFile(file, &error)) << error;
+    std::ifstream in(file);
+    const nlohmann::json good = nlohmann::json::parse(in);
+    in.close();
+    const auto write = [&](const nlohmann::json& j) { std::ofstream(file) << j.dump(); };
+    using Edit = std::function<void(nlohmann::json&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        const char* message;
+    } refused[] = {
+        {"a GUID twice", [](nlohmann::json& j) { j["elements"].push_back(j["elements"][0]); },
+         "GUID used twice"},
+        {"an undefined type", [](nlohmann::json& j) {
+             nlohmann::json& e = j["elements"][1];
+             std::string record = e["record"];
+             record.replace(0, 4, "f401");  // type 500
+             e["record"] = record;
+             e["type"] = 500;
+         }, "unknown element type 500"},
+        {"a type field that disagrees", [](nlohmann::json& j) { j["elements"][1]["type"] = 1; },
+         "type field and record disagree"},
+        {"a current story that does not exist", [](nlohmann::json& j) { j["currentStory"] = 7; },
+         "the current story 7 does not exist"},
+        {"a memo shorter than its record", [](nlohmann::json& j) {
+             std::string coords = j["elements"][0]["memo"]["coords"];
+             j["elements"][0]["memo"]["coords"] = coords.substr(0, coords.size() - 64);
+         }, "fewer polygon records"},
+        {"a memo cut inside a record", [](nlohmann::json& j) {
+             std::string pends = j["elements"][0]["memo"]["pends"];
+             j["elements"][0]["memo"]["pends"] = pends.substr(0, pends.size() - 2);
+         }, "cut inside a record"},
+    };
+    for (const Case& c : refused) {
+        nlohmann::json broken = good;
+        c.edit(broken);
+        write(broken);
+        EXPECT_FALSE(StandIn::OpenProjectFile(file, &error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+
+    // A counter at or below the file's GUIDs and an element on a missing layer are repaired.
+    nlohmann::json repairable = good;
+    repairable["nextGuid"] = 1;
+    nlohmann::json& hotspot = repairable["elements"][1];
+    API_Element record{};
+    {
+        std::string hex = hotspot["record"];
+        for (size_t i = 0; i + 1 < hex.size() && i / 2 < sizeof(record); i += 2)
+            record.bytes[i / 2] = char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    const size_t layerAt = offsetof(API_Elem_Head, layer) * 2;
+    std::string hex = hotspot["record"];
+    hex.replace(layerAt, 4, "0900");  // layer 9
+    hotspot["record"] = hex;
+    write(repairable);
+    ASSERT_TRUE(StandIn::OpenProjectFile(file, &error)) << error;
+    API_Element read{};
+    ASSERT_TRUE(StandIn::GetElement(record.header.guid, &read));
+    EXPECT_EQ(read.header.layer, 1);
+    const std::vector<API_Guid> opened = StandIn::ElementList();
+    const API_Guid fresh = CreateHotspot(1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), fresh), 0)
+        << "a new element never takes a GUID of the file";
     EXPECT_EQ(StandIn::ElementList().size(), 3u);
     std::filesystem::remove(file);
 }
