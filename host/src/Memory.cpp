@@ -3,12 +3,27 @@
 // A handle points at the first member of a hidden block record, so *handle is the data. The
 // record keeps a capacity beyond the size the add-on asked for: growing by doubling makes n
 // appends of one record cost O(n) copying in all, while BMGetHandleSize still reports exactly
-// the requested size. Shrinking keeps the storage until it is less than a quarter used.
+// the requested size. Shrinking keeps the storage until it is less than a quarter used. Under
+// the address sanitizer the room past the size is poisoned, so touching it is reported.
 #include "GSRoot.h"
 #include "StandInTesting.h"
 
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GLEBIXON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLEBIXON_ASAN 1
+#endif
+#endif
+#if defined(GLEBIXON_ASAN)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 namespace {
 
@@ -46,10 +61,29 @@ Block* BlockOf(GSHandle handle)
     return reinterpret_cast<Block*>(handle);
 }
 
-// Storage of at least size bytes; never null for size 0 so that a zero-byte block has a start.
+// Bytes malloc gave for a capacity: a zero-byte block still has one, so that it has a start.
+size_t StorageBytes(size_t capacity)
+{
+    return capacity == 0 ? 1 : capacity;
+}
+
 char* NewStorage(size_t capacity)
 {
-    return static_cast<char*>(std::malloc(capacity == 0 ? 1 : capacity));
+    return static_cast<char*>(std::malloc(StorageBytes(capacity)));
+}
+
+// Makes the whole storage addressable again, as before it is freed or its size changes.
+void UnpoisonStorage(const Block* block)
+{
+    ASAN_UNPOISON_MEMORY_REGION(block->data, StorageBytes(block->capacity));
+}
+
+// Sets the reported size; everything past it up to the storage's end is poisoned.
+void SetSize(Block* block, size_t size)
+{
+    UnpoisonStorage(block);
+    block->size = size;
+    ASAN_POISON_MEMORY_REGION(block->data + size, StorageBytes(block->capacity) - size);
 }
 
 }  // namespace
@@ -66,8 +100,8 @@ extern "C" GSHandle BMAllocateHandle(Int32 size, Int32 /*flags*/, Int32 /*action
         std::free(block);
         return nullptr;
     }
-    block->size = size_t(size);
     block->capacity = size_t(size);
+    SetSize(block, size_t(size));
     ++stats.liveHandles;
     return &block->data;
 }
@@ -80,7 +114,7 @@ extern "C" GSHandle BMReallocHandle(GSHandle handle, Int32 newSize, Int32 /*flag
     Block* block = BlockOf(handle);
     const size_t wanted = size_t(newSize);
     if (wanted <= block->capacity && wanted >= block->capacity / 4) {
-        block->size = wanted;
+        SetSize(block, wanted);
         return handle;
     }
     size_t capacity = wanted;
@@ -92,10 +126,11 @@ extern "C" GSHandle BMReallocHandle(GSHandle handle, Int32 newSize, Int32 /*flag
     if (storage == nullptr)
         return nullptr;
     std::memcpy(storage, block->data, wanted < block->size ? wanted : block->size);
+    UnpoisonStorage(block);
     std::free(block->data);
     block->data = storage;
-    block->size = wanted;
     block->capacity = capacity;
+    SetSize(block, wanted);
     ++stats.storageMoves;
     return handle;
 }
@@ -110,6 +145,7 @@ extern "C" void BMKillHandle(GSHandle* handle)
     if (handle == nullptr || *handle == nullptr)
         return;
     Block* block = BlockOf(*handle);
+    UnpoisonStorage(block);
     std::free(block->data);
     std::free(block);
     *handle = nullptr;
@@ -161,6 +197,15 @@ Int32 InjectedAllocationFailures()
 MemoryStats GetMemoryStats()
 {
     return stats;
+}
+
+bool SpareCapacityPoisoned()
+{
+#if defined(GLEBIXON_ASAN)
+    return true;
+#else
+    return false;
+#endif
 }
 
 }  // namespace StandIn

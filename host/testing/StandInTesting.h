@@ -23,5 +23,8 @@ struct MemoryStats {
     Int64 storageMoves;    // times a handle's storage was really reallocated
 };
 MemoryStats GetMemoryStats();
+// Whether a handle's room past its reported size is poisoned for the address sanitizer (the
+// sanitizer build): touching it there is reported.
+bool SpareCapacityPoisoned();
 
 }  // namespace StandIn

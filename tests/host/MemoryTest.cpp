@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,44 @@ TEST(HostMemory, GrowingOneRecordAtATimeIsAmortised)
     }
     EXPECT_LT(StandIn::GetMemoryStats().storageMoves - movesBefore, 40);
     BMKillHandle(&h);
+}
+
+// In the sanitizer build the room between a handle's reported size and its capacity is
+// poisoned: touching the first byte past the size is reported, while the bytes within it stay
+// usable, however the size was reached.
+TEST(HostMemory, TouchingPastTheReportedSizeIsReportedBySanitizer)
+{
+    if (!StandIn::SpareCapacityPoisoned())
+        GTEST_SKIP() << "not built with the address sanitizer";
+    struct Case {
+        const char* name;
+        std::vector<Int32> sizes;  // allocated at the first, then resized to each of the others
+        bool read;
+    };
+    const Case cases[] = {
+        {"shrink that keeps the storage", {64, 40}, false},
+        {"grow that doubles the storage", {16, 17}, false},
+        {"grow into the room a shrink left", {64, 20, 30}, false},
+        {"shrink to nothing", {3, 0}, false},
+        {"zero-byte block", {0}, false},
+        {"read after a shrink", {64, 40}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GSHandle h = BMAllocateHandle(c.sizes.front(), 2, 0);
+        ASSERT_NE(h, nullptr);
+        for (size_t i = 1; i < c.sizes.size(); ++i)
+            ASSERT_NE(h = BMReallocHandle(h, c.sizes[i], 2, 0), nullptr);
+        const Int32 size = BMGetHandleSize(h);
+        ASSERT_EQ(size, c.sizes.back());
+        std::memset(*h, 'x', size_t(size));
+        volatile char* data = *h;
+        if (c.read)
+            EXPECT_DEATH((void)data[size], "use-after-poison");
+        else
+            EXPECT_DEATH(data[size] = 'x', "use-after-poison");
+        BMKillHandle(&h);
+    }
 }
 
 TEST(HostMemory, InjectedFailureLeavesTheOldBlock)
