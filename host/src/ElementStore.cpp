@@ -45,11 +45,11 @@ SharedElement ElementStore::Shared(const API_Guid& guid) const
     return at ? SharedElement(slots_[*at].element) : nullptr;
 }
 
-void ElementStore::Journal(const Slot& slot)
+void ElementStore::Journal(Slot& slot)
 {
-    if (!journaling_ || journaled_.count(slot.guid) != 0)
+    if (!journaling_ || slot.journaledIn == journalNumber_)
         return;
-    journaled_.emplace(slot.guid, journal_.size());
+    slot.journaledIn = journalNumber_;
     journal_.push_back(RecordChange{slot.guid, slot.place, slot.element, nullptr});
 }
 
@@ -87,7 +87,8 @@ bool ElementStore::Erase(const API_Guid& guid)
     Journal(slot);
     slot.element.reset();
     --live_;
-    SweepWhenSparse();
+    if (!journaling_)
+        SweepWhenSparse();
     return true;
 }
 
@@ -111,21 +112,21 @@ void ElementStore::RebuildIndex()
 void ElementStore::BeginJournal()
 {
     journaling_ = true;
+    ++journalNumber_;
     journal_.clear();
-    journaled_.clear();
 }
 
 std::vector<RecordChange> ElementStore::TakeJournal()
 {
     std::vector<RecordChange> changes = std::move(journal_);
-    journal_.clear();
-    journaled_.clear();
+    journal_ = {};
     journaling_ = false;
     for (RecordChange& change : changes)
         change.after = Shared(change.guid);
     // An element changed and changed back, or made and deleted in the same step, is no change.
     std::erase_if(changes, [](const RecordChange& c) { return SameState(c.before, c.after); });
     changes.shrink_to_fit();
+    SweepWhenSparse();
     return changes;
 }
 

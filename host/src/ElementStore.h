@@ -3,8 +3,9 @@
 // Records are shared between the store and the undo history (copy on write): a change copies
 // only the element it touches, and a step keeps the records it replaced. Each element keeps the
 // place it was created at, so an element that undo or redo brings back returns to its place.
-// Deletion leaves a tombstone that a later pass sweeps away, so deleting many elements costs
-// one pass, not one pass each. A copy of the store shares the records with the original; either
+// Deletion leaves a tombstone that a later pass sweeps away (at the end of a step, or once the
+// tombstones outnumber the live elements outside one), so deleting many elements costs one pass,
+// not one pass each. A copy of the store shares the records with the original; either
 // side copies a record before it changes it.
 #pragma once
 
@@ -95,10 +96,11 @@ private:
         UInt64 place;
         API_Guid guid;
         std::shared_ptr<StoredElement> element;  // null: deleted
+        UInt64 journaledIn = 0;                  // the journal that has this slot's record
     };
 
     std::optional<size_t> SlotOf(const API_Guid& guid) const;
-    void Journal(const Slot& slot);
+    void Journal(Slot& slot);
     void SweepWhenSparse();
     void RebuildIndex();
 
@@ -107,8 +109,8 @@ private:
     size_t live_ = 0;
     UInt64 nextPlace_ = 1;
     bool journaling_ = false;
+    UInt64 journalNumber_ = 0;
     std::vector<RecordChange> journal_;
-    std::unordered_map<API_Guid, size_t, GuidHash> journaled_;  // GUID -> journal entry
 };
 
 }  // namespace StandIn

@@ -619,17 +619,15 @@ GSErrCode DeleteStoredElements(const std::vector<API_Guid>& guids)
                 if (stored.database == database)
                     all.push_back(stored.element.header.guid);
         }
-    std::unordered_set<API_Guid, GuidHash> deleted;
     for (const API_Guid& guid : all) {
         const StoredElement* stored = FindElement(guid);
         if (stored == nullptr)
             continue;  // named twice
         const API_Elem_Head head = stored->element.header;
         project.model.elements.Erase(guid);
-        deleted.insert(guid);
         RecordEvent(5, head, nullptr);
     }
-    std::erase_if(project.selection, [&](const API_Guid& guid) { return deleted.count(guid) != 0; });
+    std::erase_if(project.selection, [](const API_Guid& guid) { return FindElement(guid) == nullptr; });
     LeaveDatabaseWithoutMarker();
     return NoError;
 }
