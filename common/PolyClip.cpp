@@ -1,53 +1,97 @@
-// common/PolyClip.cpp - the scanbeam sweep behind ClipPolygons.
+// common/PolyClip.cpp - the sweep behind ClipPolygons.
 //
-// The contours' non-horizontal edges enter an active edge table at their bottom heights; the
-// sweep runs over the scanbeams between consecutive vertex heights, splits a scanbeam at the
-// crossings found by comparing the edge order at its bottom and at its top, and walks each band
-// left to right with an even-odd parity per input set. Coincident edges are taken together as a
-// bundle. The inside spans of the bands give the result's boundary: the span sides, and the
-// horizontal runs where the inside differs between a band and the one above. The boundary
-// pieces are linked into loops (each loop is split where it meets itself, so every loop is
-// simple), counter-clockwise loops become outer contours and each clockwise loop the hole of
-// the smallest outer contour around it.
+// The operands are moved to their joint bounding box and scaled by a power of two to integers
+// of at most 40 bits, so the sweep sees the same numbers wherever the polygons lie. All
+// decisions (edge order, crossings, coincidence) are exact in 128-bit integers; only the
+// crossing points are rounded to the grid. The non-horizontal edges enter an active edge table
+// at their bottom heights; a crossing of two neighbours in the table is found when they become
+// neighbours and is taken from a queue ordered by height, which swaps them. Each region between
+// neighbours carries an even-odd parity per input set; an edge (or a bundle of coincident
+// edges) with the inside on one side only is a boundary, and each boundary edge emits pieces
+// between the points where its state changes. At a vertex height the horizontal runs where the
+// inside below differs from the inside above are emitted too. The pieces are linked into loops
+// (split where a loop meets itself, so every loop is simple), counter-clockwise loops become
+// outer contours and each clockwise loop the hole of the smallest outer contour around it.
 #include "common/PolyClip.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
+#include <cstdint>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.1415926535897932384626433832795;
-// Relative distance below which two heights or two x of one height are taken as one.
-constexpr double kSnap = 1e-12;
+__extension__ typedef __int128 I128;
+using I64 = std::int64_t;
+
+// Grid coordinates lie in [0, 2^40]: one unit is 2^-40 of the operands' extent or less, so
+// that the 128-bit products below have ample room.
+constexpr int kGridBits = 40;
+// Vertices within this many units of the line through their neighbours are dropped.
+constexpr long double kFlat = 1.0L;
+
+// A grid point; fx and fy are the offsets of the exact point from it (at most half a unit),
+// kept for the coordinates of the result only.
+struct Pt {
+    I64 x, y;
+    float fx = 0.0f, fy = 0.0f;
+};
+bool operator==(Pt a, Pt b) { return a.x == b.x && a.y == b.y; }
+bool Less(Pt a, Pt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+int Sign(I128 v) { return (v > 0) - (v < 0); }
+
+I128 Cross(Pt o, Pt a, Pt b) { return I128(a.x - o.x) * (b.y - o.y) - I128(a.y - o.y) * (b.x - o.x); }
+
+// Floor and nearest of a / b for b > 0.
+I128 FloorDiv(I128 a, I128 b)
+{
+    I128 q = a / b;
+    if (a % b != 0 && a < 0)
+        --q;
+    return q;
+}
+I64 RoundDiv(I128 a, I128 b) { return I64(FloorDiv(2 * a + b, 2 * b)); }
+// a / b for b > 0 rounded, and the offset of the exact value from it.
+I64 RoundDiv(I128 a, I128 b, float& offset)
+{
+    const I64 q = RoundDiv(a, b);
+    offset = float(static_cast<long double>(a - I128(q) * b) / static_cast<long double>(b));
+    return q;
+}
 
 struct Edge {
-    double xb, yb, xt, yt;  // bottom and top end
-    double dx;              // dx / dy
-    int owner;              // 0 subject, 1 clip
-    int id;
-    double XAt(double y) const
-    {
-        if (y == yb)
-            return xb;
-        if (y == yt)
-            return xt;
-        return xb + (y - yb) * dx;
-    }
+    I64 xb, yb, xt, yt;  // bottom and top end
+    I64 dx, dy;          // top minus bottom, dy > 0
+    I128 det;            // cross product of bottom and top
+    unsigned bit;        // 1 subject, 2 clip
+    Pt bottom, top;      // the ends with their offsets
+    // x at height y times dy.
+    I128 Num(I64 y) const { return I128(xb) * dy + I128(y - yb) * dx; }
 };
 
-// A directed piece of the result's boundary, the inside on its left. tag: the edge it runs
-// along, or -1 for a horizontal run.
-struct Piece {
-    API_Coord a, b;
-    int tag;
-};
-
-bool Inside(Int32 operation, int s, int c)
+// Sign of (x of e at y) - X.
+int CmpX(const Edge& e, I64 y, I64 x) { return Sign(e.Num(y) - I128(x) * e.dy); }
+// Sign of (x of e at y) - (x of f at y).
+int CmpX(const Edge& e, const Edge& f, I64 y) { return Sign(e.Num(y) * f.dy - f.Num(y) * e.dy); }
+// Sign of dx/dy of e less that of f.
+int CmpSlope(const Edge& e, const Edge& f) { return Sign(I128(e.dx) * f.dy - I128(f.dx) * e.dy); }
+bool Collinear(const Edge& e, const Edge& f)
 {
-    switch (operation) {
+    return CmpSlope(e, f) == 0 && Cross({e.xb, e.yb}, {e.xt, e.yt}, {f.xb, f.yb}) == 0;
+}
+
+// The result's boundary as directed pieces, the inside on their left.
+struct Piece {
+    Pt a, b;
+};
+
+bool Inside(Int32 op, unsigned p)
+{
+    const bool s = p & 1u, c = p & 2u;
+    switch (op) {
         case kClipDifference: return s && !c;
         case kClipIntersection: return s && c;
         case kClipXor: return s != c;
@@ -55,595 +99,666 @@ bool Inside(Int32 operation, int s, int c)
     }
 }
 
-bool Overlap(const MV_Box& a, const MV_Box& b)
+// 0 not a boundary, 1 inside on the left (the piece runs up), 2 inside on the right (down).
+unsigned char StateOf(Int32 op, unsigned left, unsigned right)
 {
-    return !(a.xMin > b.xMax || b.xMin > a.xMax || a.yMin > b.yMax || b.yMin > a.yMax);
+    const bool l = Inside(op, left), r = Inside(op, right);
+    return l == r ? 0 : l ? 1 : 2;
 }
 
-void AddEdges(const MV_Poly& poly, int owner, std::vector<Edge>& edges)
-{
-    const Int32 n = poly.vertices.count;
-    for (Int32 i = 0; i < n; ++i)
-        if (!std::isfinite(poly.vertices[i].x) || !std::isfinite(poly.vertices[i].y))
-            return;
-    for (Int32 i = 0; i < n; ++i) {
-        API_Coord p = poly.vertices[i];
-        API_Coord q = poly.vertices[(i + 1) % n];
-        if (p.y == q.y)
-            continue;
-        if (p.y > q.y)
-            std::swap(p, q);
-        edges.push_back({p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y), owner, int(edges.size())});
+// A crossing of two neighbours, ordered by height: floor of y, then its fraction.
+struct Event {
+    I64 yFloor;
+    long double frac;
+    int a, b;  // left and right edge before the swap
+    Pt p;      // the crossing on the grid
+    bool operator>(const Event& o) const
+    {
+        return yFloor > o.yFloor || (yFloor == o.yFloor && frac > o.frac);
     }
-}
+};
 
-// Finds the result's boundary pieces band by band.
 class Sweep {
 public:
-    Sweep(std::vector<Edge>& edges, Int32 operation) : edges_(edges), op_(operation) {}
-
+    Sweep(std::vector<Edge>& edges, Int32 op) : e_(edges), op_(op) {}
     std::vector<Piece> Run();
 
 private:
-    void Band(double lo, double hi);
-    // Left-to-right order in a band: by x at the bottom, then at the top.
-    bool Before(int a, int b) const
+    void Emit(Pt a, Pt b)
     {
-        return xLo_[a] < xLo_[b] || (xLo_[a] == xLo_[b] && xHi_[a] < xHi_[b]);
+        if (!(a == b))
+            pieces_.push_back({a, b});
     }
-    // Restores the order by insertion: the table is nearly sorted, swaps are crossings.
-    void SortBand()
+    // Ends the edge's current piece at p and starts one of the given state there.
+    void SetState(int e, unsigned char s, Pt p)
     {
-        for (size_t i = 1; i < active_.size(); ++i)
-            for (size_t j = i; j > 0 && Before(active_[j], active_[j - 1]); --j)
-                std::swap(active_[j], active_[j - 1]);
+        if (state_[e] == 1)
+            Emit(start_[e], p);
+        else if (state_[e] == 2)
+            Emit(p, start_[e]);
+        state_[e] = s;
+        start_[e] = p;
     }
-    // Adds the runs; through receives the x where one side passes on unchanged (nothing else
-    // there), in order.
-    void Horizontal(double y, const std::vector<std::pair<double, double>>& below,
-                    const std::vector<std::pair<double, double>>& above,
-                    std::vector<double>* through = nullptr);
-    void FlushTop(double nextLo);
-    // Sets tied when edges crossing at the bottom were made to meet there: sort and try again.
-    void Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out,
-                   bool& tied);
+    // New states of the table's edges from lo to hi, bundles of coincident edges taken as one.
+    void States(size_t lo, size_t hi, std::vector<unsigned char>& out) const;
+    void CheckPair(size_t i);
+    void Cross(const Event& ev);
+    void Level(I64 y, std::vector<int>& ending, std::vector<int>& starting);
+    void Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_t from, size_t to);
+    bool Pending(I64 y) const
+    {
+        return !queue_.empty() && (queue_.top().yFloor < y || (queue_.top().yFloor == y && queue_.top().frac == 0));
+    }
 
-    std::vector<Edge>& edges_;
+    std::vector<Edge>& e_;
     Int32 op_;
-    std::vector<int> active_;
-    std::vector<double> xLo_, xHi_;  // per edge: x at the band's bottom and top
+    std::vector<int> ael_;  // active edges, left to right
+    std::vector<int> pos_;  // per edge: its index in ael_, or -1
+    std::vector<unsigned char> lp_;     // per edge: parity of the region on its left
+    std::vector<unsigned char> state_;  // per edge: its boundary state
+    std::vector<Pt> start_;             // per edge: where its current piece began
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> queue_;
+    I64 curFloor_ = 0;
+    long double curFrac_ = 0;
     std::vector<Piece> pieces_;
-    std::vector<std::pair<double, double>> top_;  // inside runs at the last band's top
-    double topY_ = 0.0;
-    bool haveTop_ = false;
-    std::vector<int> scratch_;
-    std::vector<int> group_;  // per edge: the crossing group it joins
-    std::vector<double> vertexXs_;  // x of the vertices at the top of the current vertex band
-    double vertexY_ = 0.0;          // their height
-    std::vector<double> through_;
-    std::vector<int> open_;         // per edge: its last side piece, or -1
-    std::vector<int> openSide_;     // that piece's side: 0 left, 1 right
-    std::vector<double> openY_;     // the height its top has reached
+    // Scratch of Cluster.
+    std::vector<int> slice_, passing_, startingSorted_;
+    std::vector<unsigned char> newState_;
+    std::vector<I64> eventXs_;
 };
 
-// Inverted pairs between the order at the band's bottom and the order by x at its top, as
-// crossing heights strictly inside the band.
-void Sweep::Crossings(double lo, double hi, std::vector<std::pair<double, std::pair<int, int>>>& out,
-                      bool& tied)
+void Sweep::States(size_t lo, size_t hi, std::vector<unsigned char>& out) const
 {
-    const size_t n = active_.size();
-    bool sorted = true;
-    for (size_t i = 1; i < n && sorted; ++i)
-        sorted = xHi_[active_[i - 1]] <= xHi_[active_[i]];
-    if (sorted)
-        return;
-    // Merge sort by top x, reporting every inverted pair.
-    std::vector<int> a(active_), tmp(n);
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t from = 0; from < n; from += 2 * width) {
-            const size_t mid = std::min(from + width, n), to = std::min(from + 2 * width, n);
-            size_t i = from, j = mid, k = from;
-            while (i < mid || j < to) {
-                if (j >= to || (i < mid && xHi_[a[i]] <= xHi_[a[j]])) {
-                    tmp[k++] = a[i++];
-                    continue;
-                }
-                for (size_t m = i; m < mid; ++m) {
-                    const Edge& e = edges_[a[m]];
-                    const Edge& f = edges_[a[j]];
-                    const double den = e.dx - f.dx;
-                    if (den == 0.0)
-                        continue;
-                    const double y = lo + (xLo_[a[j]] - xLo_[a[m]]) / den;
-                    // A crossing within rounding of the band's top counts as at the top; one
-                    // within rounding of its bottom makes the two edges meet at the bottom.
-                    const double tol = kSnap * (1.0 + std::fabs(y));
-                    if (y > lo + tol && y < hi - tol) {
-                        out.push_back({y, {a[m], a[j]}});
-                    } else if (!(y > lo + tol)) {
-                        xLo_[a[j]] = xLo_[a[m]] = std::min(xLo_[a[j]], xLo_[a[m]]);
-                        tied = true;
-                    }
-                }
-                tmp[k++] = a[j++];
-            }
-        }
-        a.swap(tmp);
+    out.clear();
+    for (size_t k = lo; k <= hi;) {
+        size_t g = k;
+        while (g + 1 <= hi && Collinear(e_[ael_[g]], e_[ael_[g + 1]]))
+            ++g;
+        const int last = ael_[g];
+        out.push_back(StateOf(op_, lp_[ael_[k]], lp_[last] ^ e_[last].bit));
+        for (size_t m = k + 1; m <= g; ++m)
+            out.push_back(0);
+        k = g + 1;
     }
+}
+
+// Queues the crossing of the neighbours at i and i + 1 when they swap below both tops.
+void Sweep::CheckPair(size_t i)
+{
+    if (i + 1 >= ael_.size())
+        return;
+    const int a = ael_[i], b = ael_[i + 1];
+    const Edge& ea = e_[a];
+    const Edge& eb = e_[b];
+    if (CmpX(ea, eb, std::min(ea.yt, eb.yt)) <= 0)
+        return;
+    I128 den = I128(ea.dx) * eb.dy - I128(ea.dy) * eb.dx;
+    if (den == 0)
+        return;
+    I128 nx = ea.dx * eb.det - eb.dx * ea.det;
+    I128 ny = ea.dy * eb.det - eb.dy * ea.det;
+    if (den < 0) {
+        den = -den;
+        nx = -nx;
+        ny = -ny;
+    }
+    Event ev;
+    const I128 fl = FloorDiv(ny, den);
+    ev.yFloor = I64(fl);
+    const I128 rem = ny - fl * den;
+    ev.frac = rem == 0 ? 0.0L : static_cast<long double>(rem) / static_cast<long double>(den);
+    // Not below what the sweep has passed.
+    if (ev.yFloor < curFloor_ || (ev.yFloor == curFloor_ && ev.frac < curFrac_)) {
+        ev.yFloor = curFloor_;
+        ev.frac = curFrac_;
+    }
+    ev.a = a;
+    ev.b = b;
+    ev.p.x = RoundDiv(nx, den, ev.p.fx);
+    ev.p.y = RoundDiv(ny, den, ev.p.fy);
+    queue_.push(ev);
+}
+
+void Sweep::Cross(const Event& ev)
+{
+    const int a = ev.a, b = ev.b;
+    if (pos_[a] < 0 || pos_[b] != pos_[a] + 1)
+        return;  // no longer neighbours
+    curFloor_ = ev.yFloor;
+    curFrac_ = ev.frac;
+    const size_t i = size_t(pos_[a]);
+    std::swap(ael_[i], ael_[i + 1]);
+    pos_[b] = int(i);
+    pos_[a] = int(i + 1);
+    lp_[b] = lp_[a];
+    lp_[a] = static_cast<unsigned char>(lp_[b] ^ e_[b].bit);
+    const unsigned char sa = state_[a], sb = state_[b];
+    // The neighbours too: a bundle may have formed or broken up.
+    size_t lo = i > 0 ? i - 1 : 0, hi = std::min(ael_.size() - 1, i + 2);
+    while (lo > 0 && Collinear(e_[ael_[lo - 1]], e_[ael_[lo]]))
+        --lo;
+    while (hi + 1 < ael_.size() && Collinear(e_[ael_[hi]], e_[ael_[hi + 1]]))
+        ++hi;
+    States(lo, hi, newState_);
+    for (size_t k = lo; k <= hi; ++k) {
+        const int e = ael_[k];
+        const unsigned char s = newState_[k - lo];
+        if (s != state_[e])
+            SetState(e, s, ev.p);
+    }
+    // A boundary that goes on through the crossing of another boundary has a vertex there.
+    if ((sa | sb) != 0 && (state_[a] | state_[b]) != 0) {
+        if (state_[a] == sa && sa != 0)
+            SetState(a, sa, ev.p);
+        if (state_[b] == sb && sb != 0)
+            SetState(b, sb, ev.p);
+    }
+    if (i > 0)
+        CheckPair(i - 1);
+    CheckPair(i + 1);
+}
+
+// One group of vertex events at height y whose parity changes cancel outside [from, to).
+void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_t from, size_t to)
+{
+    const I64 xa = events[from].first, xb = events[to - 1].first;
+    auto first = std::partition_point(ael_.begin(), ael_.end(),
+                                      [&](int e) { return CmpX(e_[e], y, xa) < 0; });
+    auto last = std::partition_point(first, ael_.end(), [&](int e) { return CmpX(e_[e], y, xb) <= 0; });
+    const size_t p0 = size_t(first - ael_.begin()), p1 = size_t(last - ael_.begin());
+    const unsigned p0Parity = p0 < ael_.size() ? lp_[ael_[p0]] : 0u;
+
+    eventXs_.clear();
+    startingSorted_.clear();
+    for (size_t k = from; k < to; ++k) {
+        eventXs_.push_back(events[k].first);
+        const int e = events[k].second;
+        if (e_[e].yb == y)
+            startingSorted_.push_back(e);
+    }
+    eventXs_.erase(std::unique(eventXs_.begin(), eventXs_.end()), eventXs_.end());
+    auto aboveLess = [&](int e, int f) {
+        const int c = CmpX(e_[e], e_[f], y);
+        if (c != 0)
+            return c < 0;
+        return CmpSlope(e_[e], e_[f]) < 0;
+    };
+    std::stable_sort(startingSorted_.begin(), startingSorted_.end(), aboveLess);
+
+    // Below: ending and passing edges (the slice); above: passing and starting edges.
+    passing_.clear();
+    for (size_t k = p0; k < p1; ++k)
+        if (e_[ael_[k]].yt != y)
+            passing_.push_back(ael_[k]);
+    slice_.resize(passing_.size() + startingSorted_.size());
+    std::merge(passing_.begin(), passing_.end(), startingSorted_.begin(), startingSorted_.end(),
+               slice_.begin(), aboveLess);
+
+    // The horizontal runs: walk below and above edges together by x.
+    struct Break {
+        Pt p;
+        unsigned below, above;  // parities right of p
+    };
+    std::vector<Break> breaks;
+    unsigned pb = p0Parity, pa = p0Parity;
+    auto mark = [&](Pt p) {
+        if (!breaks.empty() && breaks.back().p.x == p.x)
+            breaks.back() = {breaks.back().p, pb, pa};
+        else
+            breaks.push_back({p, pb, pa});
+    };
+
+    // New parities and states above.
+    {
+        unsigned par = p0Parity;
+        for (int e : slice_) {
+            lp_[e] = static_cast<unsigned char>(par);
+            par ^= e_[e].bit;
+        }
+    }
+    // Splice the slice in, so that States sees the table above y.
+    const std::vector<int> below(ael_.begin() + std::ptrdiff_t(p0), ael_.begin() + std::ptrdiff_t(p1));
+    for (int e : below)
+        if (e_[e].yt == y)
+            pos_[e] = -1;
+    if (slice_.size() == below.size()) {
+        std::copy(slice_.begin(), slice_.end(), ael_.begin() + std::ptrdiff_t(p0));
+        for (size_t k = 0; k < slice_.size(); ++k)
+            pos_[slice_[k]] = int(p0 + k);
+    } else {
+        ael_.erase(ael_.begin() + std::ptrdiff_t(p0), ael_.begin() + std::ptrdiff_t(p1));
+        ael_.insert(ael_.begin() + std::ptrdiff_t(p0), slice_.begin(), slice_.end());
+        for (size_t k = p0; k < ael_.size(); ++k)
+            pos_[ael_[k]] = int(k);
+    }
+    if (!slice_.empty())
+        States(p0, p0 + slice_.size() - 1, newState_);
+
+    // Walk in x order: the below list (ending and passing) and the starting edges.
+    size_t i = 0, j = 0;
+    while (i < below.size() || j < startingSorted_.size()) {
+        bool takeBelow = j >= startingSorted_.size();
+        if (!takeBelow && i < below.size()) {
+            const Edge& eb = e_[below[i]];
+            const Edge& es = e_[startingSorted_[j]];
+            takeBelow = CmpX(eb, y, es.xb) <= 0;
+        }
+        if (takeBelow) {
+            const int e = below[i++];
+            const Edge& ed = e_[e];
+            pb ^= ed.bit;
+            if (ed.yt == y) {
+                SetState(e, 0, ed.top);
+                mark(ed.top);
+                continue;
+            }
+            pa ^= ed.bit;
+            const I128 num = ed.Num(y);
+            Pt p{0, y};
+            p.x = RoundDiv(num, ed.dy, p.fx);
+            const bool onVertex = num == I128(p.x) * ed.dy &&
+                                  std::binary_search(eventXs_.begin(), eventXs_.end(), p.x);
+            const unsigned char s = newState_[size_t(pos_[e]) - p0];
+            const bool changed = s != state_[e];
+            if (changed || (onVertex && s != 0))
+                SetState(e, s, p);
+            // Edges of a bundle at a break change the parities to its right.
+            if (changed || onVertex || (!breaks.empty() && breaks.back().p.x == p.x))
+                mark(p);
+        } else {
+            const int e = startingSorted_[j++];
+            const Edge& ed = e_[e];
+            pa ^= ed.bit;
+            state_[e] = 0;
+            SetState(e, newState_[size_t(pos_[e]) - p0], ed.bottom);
+            mark(ed.bottom);
+        }
+    }
+    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const bool in0 = Inside(op_, breaks[k].below), in1 = Inside(op_, breaks[k].above);
+        const Pt l = breaks[k].p, r = breaks[k + 1].p;
+        if (in0 && !in1)
+            Emit(r, l);
+        else if (in1 && !in0)
+            Emit(l, r);
+    }
+    const size_t end = p0 + slice_.size();
+    for (size_t k = p0 > 0 ? p0 - 1 : 0; k < end; ++k)
+        CheckPair(k);
+}
+
+void Sweep::Level(I64 y, std::vector<int>& ending, std::vector<int>& starting)
+{
+    std::vector<std::pair<I64, int>> events;
+    events.reserve(ending.size() + starting.size());
+    for (int e : ending)
+        events.push_back({e_[e].xt, e});
+    for (int e : starting)
+        events.push_back({e_[e].xb, e});
+    std::sort(events.begin(), events.end());
+    // Right of a group whose parities cancel, nothing changes until the next group.
+    std::vector<std::pair<size_t, size_t>> groups;
+    unsigned diff = 0;
+    size_t from = 0;
+    for (size_t k = 0; k < events.size(); ++k) {
+        diff ^= e_[events[k].second].bit;
+        if (diff == 0 && (k + 1 == events.size() || events[k + 1].first > events[k].first)) {
+            groups.push_back({from, k + 1});
+            from = k + 1;
+        }
+    }
+    curFloor_ = y;
+    curFrac_ = 0;
+    // Right to left keeps the table positions of the groups still to do.
+    for (size_t g = groups.size(); g-- > 0;)
+        Cluster(y, events, groups[g].first, groups[g].second);
 }
 
 std::vector<Piece> Sweep::Run()
 {
-    std::vector<double> ys;
-    ys.reserve(edges_.size() * 2);
-    for (const Edge& e : edges_) {
-        ys.push_back(e.yb);
-        ys.push_back(e.yt);
+    const size_t n = e_.size();
+    pos_.assign(n, -1);
+    lp_.assign(n, 0);
+    state_.assign(n, 0);
+    start_.assign(n, Pt{0, 0});
+    std::vector<int> byBottom(n), byTop(n);
+    for (size_t i = 0; i < n; ++i)
+        byBottom[i] = byTop[i] = int(i);
+    std::sort(byBottom.begin(), byBottom.end(), [&](int a, int b) { return e_[a].yb < e_[b].yb; });
+    std::sort(byTop.begin(), byTop.end(), [&](int a, int b) { return e_[a].yt < e_[b].yt; });
+    size_t nb = 0, nt = 0;
+    std::vector<int> ending, starting;
+    while (nb < n || nt < n) {
+        I64 y = nt < n ? e_[byTop[nt]].yt : 0;
+        if (nb < n && e_[byBottom[nb]].yb < y)
+            y = e_[byBottom[nb]].yb;
+        while (Pending(y)) {
+            const Event ev = queue_.top();
+            queue_.pop();
+            Cross(ev);
+        }
+        ending.clear();
+        starting.clear();
+        for (; nt < n && e_[byTop[nt]].yt == y; ++nt)
+            ending.push_back(byTop[nt]);
+        for (; nb < n && e_[byBottom[nb]].yb == y; ++nb)
+            starting.push_back(byBottom[nb]);
+        Level(y, ending, starting);
     }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    std::vector<int> byBottom(edges_.size());
-    for (size_t i = 0; i < byBottom.size(); ++i)
-        byBottom[i] = int(i);
-    std::sort(byBottom.begin(), byBottom.end(),
-              [&](int a, int b) { return edges_[a].yb < edges_[b].yb; });
-    xLo_.assign(edges_.size(), 0.0);
-    xHi_.assign(edges_.size(), 0.0);
-    open_.assign(edges_.size(), -1);
-    openSide_.assign(edges_.size(), 0);
-    openY_.assign(edges_.size(), 0.0);
-    size_t next = 0;
-    std::vector<std::pair<double, std::pair<int, int>>> cross;
-    for (size_t yi = 0; yi + 1 < ys.size(); ++yi) {
-        const double y = ys[yi];
-        const double yTop = ys[yi + 1];
-        // Edges ending here leave; the local minima and the bounds' next edges enter.
-        active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                     [&](int e) { return edges_[e].yt <= y; }),
-                      active_.end());
-        std::vector<int> entering;
-        while (next < byBottom.size() && edges_[byBottom[next]].yb <= y) {
-            const int e = byBottom[next++];
-            xLo_[e] = edges_[e].xb;
-            entering.push_back(e);
-        }
-        for (int e : active_)
-            xLo_[e] = xHi_[e];
-        for (int e : entering)
-            xHi_[e] = edges_[e].XAt(yTop);
-        for (int e : active_)
-            xHi_[e] = edges_[e].XAt(yTop);
-        std::sort(entering.begin(), entering.end(), [&](int a, int b) { return Before(a, b); });
-        scratch_.resize(active_.size() + entering.size());
-        std::merge(active_.begin(), active_.end(), entering.begin(), entering.end(),
-                   scratch_.begin(), [&](int a, int b) { return Before(a, b); });
-        active_.swap(scratch_);
-        SortBand();
-        if (active_.empty())
-            continue;
-        // The vertices at the band's top, where passing edges are snapped to.
-        vertexXs_.clear();
-        vertexY_ = yTop;
-        for (size_t k = next; k < byBottom.size() && edges_[byBottom[k]].yb == yTop; ++k)
-            vertexXs_.push_back(edges_[byBottom[k]].xb);
-        for (int e : active_)
-            if (edges_[e].yt == yTop)
-                vertexXs_.push_back(edges_[e].xt);
-        std::sort(vertexXs_.begin(), vertexXs_.end());
-        for (int pass = 0; pass < 4; ++pass) {
-            bool tied = false;
-            cross.clear();
-            Crossings(y, yTop, cross, tied);
-            if (!tied)
-                break;
-            SortBand();
-        }
-        if (cross.empty()) {
-            Band(y, yTop);
-            continue;
-        }
-        group_.resize(edges_.size());
-        std::sort(cross.begin(), cross.end());
-        for (size_t k = 1; k < cross.size(); ++k)
-            if (cross[k].first - cross[k - 1].first <= kSnap * (1.0 + std::fabs(cross[k].first)))
-                cross[k].first = cross[k - 1].first;
-        size_t c = 0;
-        double lo = y;
-        while (lo < yTop) {
-            const double hi = c < cross.size() ? cross[c].first : yTop;
-            for (int e : active_)
-                xHi_[e] = edges_[e].XAt(hi);
-            // Edges crossing at this height meet at one point: the x of the lowest-numbered edge
-            // of each group that crosses there.
-            const size_t first = c;
-            for (; c < cross.size() && cross[c].first == hi; ++c) {
-                const int e = cross[c].second.first, f = cross[c].second.second;
-                group_[e] = e;
-                group_[f] = f;
-            }
-            for (bool joined = true; joined;) {
-                joined = false;
-                for (size_t k = first; k < c; ++k) {
-                    int& ge = group_[cross[k].second.first];
-                    int& gf = group_[cross[k].second.second];
-                    if (ge != gf) {
-                        ge = gf = std::min(ge, gf);
-                        joined = true;
-                    }
-                }
-            }
-            for (size_t k = first; k < c; ++k)
-                for (int e : {cross[k].second.first, cross[k].second.second})
-                    xHi_[e] = edges_[group_[e]].XAt(hi);
-            SortBand();
-            Band(lo, hi);
-            if (hi < yTop)
-                for (int e : active_)
-                    xLo_[e] = xHi_[e];
-            lo = hi;
-        }
-    }
-    FlushTop(std::numeric_limits<double>::infinity());
     return std::move(pieces_);
 }
 
-void Sweep::FlushTop(double nextLo)
+// --- loops ------------------------------------------------------------------------------------
+
+// Clockwise turn from direction back to direction v, as a class (0: less than half a turn,
+// 1: half a turn, 2: more, 3: a full turn) and, inside a class, ordered by cross products.
+int TurnClass(Pt back, Pt v)
 {
-    if (haveTop_ && topY_ != nextLo) {
-        Horizontal(topY_, top_, {});
-        top_.clear();
-        haveTop_ = false;
-    }
+    const I128 c = I128(back.x) * v.y - I128(back.y) * v.x;
+    if (c < 0)
+        return 0;
+    if (c > 0)
+        return 2;
+    return I128(back.x) * v.x + I128(back.y) * v.y < 0 ? 1 : 3;
+}
+bool TurnsLess(Pt back, Pt u, Pt w)
+{
+    const int cu = TurnClass(back, u), cw = TurnClass(back, w);
+    if (cu != cw)
+        return cu < cw;
+    return I128(u.x) * w.y - I128(u.y) * w.x < 0;
 }
 
-// One band between lo and hi with the active edges in left-to-right order.
-void Sweep::Band(double lo, double hi)
-{
-    FlushTop(lo);
-    struct Bundle {
-        size_t from, to;  // its edges in active_
-        double x0, x1;    // its x at the bottom and the top
-        bool ends;        // an edge of it ends at the top: x1 is a vertex
-    };
-    std::vector<Bundle> sides;  // left and right side of each span, in order
-    int parity[2] = {0, 0};
-    bool inside = false;
-    const size_t n = active_.size();
-    for (size_t i = 0; i < n;) {
-        // A bundle: edges that run together through the band.
-        const int rep = active_[i];
-        const double tl = kSnap * (1.0 + std::fabs(xLo_[rep]));
-        const double th = kSnap * (1.0 + std::fabs(xHi_[rep]));
-        Bundle b{i, i, xLo_[rep], xHi_[rep], false};
-        for (; b.to < n; ++b.to) {
-            const int e = active_[b.to];
-            if (std::fabs(xLo_[e] - b.x0) > tl || std::fabs(xHi_[e] - xHi_[rep]) > th)
-                break;
-            parity[edges_[e].owner] ^= 1;
-            if (!b.ends && edges_[e].yt == hi) {
-                b.ends = true;
-                b.x1 = xHi_[e];
-            }
-        }
-        i = b.to;
-        const bool now = Inside(op_, parity[0], parity[1]);
-        if (now != inside)
-            sides.push_back(b);
-        inside = now;
+struct PtHash {
+    size_t operator()(Pt p) const
+    {
+        return std::hash<I64>()(p.x * 0x9E3779B97F4A7C15LL ^ p.y);
     }
-    // Tops within rounding of a vertex go to the vertex.
-    if (hi == vertexY_)
-        for (Bundle& b : sides) {
-            if (b.ends)
-                continue;
-            const double tol = kSnap * (1.0 + std::fabs(b.x1));
-            auto it = std::lower_bound(vertexXs_.begin(), vertexXs_.end(), b.x1 - tol);
-            if (it != vertexXs_.end() && *it <= b.x1 + tol) {
-                b.x1 = *it;
-                b.ends = true;
-            }
-        }
-    // The tops must not cross: raise each top to the one on its left, but keep vertices and
-    // lower the computed tops before them instead; tops within rounding of each other meet.
-    double floor = -std::numeric_limits<double>::infinity();
-    for (Bundle& b : sides)
-        if (b.ends)
-            floor = std::max(floor, b.x1);
-        else
-            b.x1 = std::max(b.x1, floor);
-    double ceiling = std::numeric_limits<double>::infinity();
-    for (size_t k = sides.size(); k-- > 0;)
-        if (sides[k].ends)
-            ceiling = std::min(ceiling, sides[k].x1);
-        else
-            sides[k].x1 = std::min(sides[k].x1, ceiling);
-    for (size_t k = 1; k < sides.size(); ++k)
-        sides[k].x1 = std::max(sides[k].x1, sides[k - 1].x1);
-    for (size_t k = 1; k < sides.size(); ++k) {
-        Bundle& a = sides[k - 1];
-        Bundle& b = sides[k];
-        if (b.x1 - a.x1 <= kSnap * (1.0 + std::fabs(b.x1))) {
-            if (b.ends && !a.ends)
-                a.x1 = b.x1;
-            else
-                b.x1 = a.x1;
-        }
-    }
-    for (Bundle& b : sides)
-        for (size_t k = b.from; k < b.to; ++k) {
-            xLo_[active_[k]] = b.x0;
-            xHi_[active_[k]] = b.x1;
-        }
-    std::vector<std::pair<double, double>> bottom;
-    bottom.reserve(sides.size() / 2);
-    for (size_t k = 0; k + 1 < sides.size(); k += 2)
-        bottom.push_back({sides[k].x0, sides[k + 1].x0});
-    through_.clear();
-    Horizontal(lo, haveTop_ ? top_ : std::vector<std::pair<double, double>>(), bottom, &through_);
-    top_.clear();
-    // A side that goes on along the same edge, with nothing else at its point, lengthens its
-    // piece from the band below.
-    for (size_t k = 0; k < sides.size(); ++k) {
-        const Bundle& b = sides[k];
-        const int e = active_[b.from];
-        const int side = int(k % 2);
-        const int open = open_[e];
-        const bool left = side == 0;
-        if (open >= 0 && openY_[e] == lo && openSide_[e] == side &&
-            (left ? pieces_[open].a.x : pieces_[open].b.x) == b.x0 &&
-            std::binary_search(through_.begin(), through_.end(), b.x0)) {
-            (left ? pieces_[open].a : pieces_[open].b) = {b.x1, hi};
-        } else {
-            open_[e] = int(pieces_.size());
-            openSide_[e] = side;
-            if (left)
-                pieces_.push_back({{b.x1, hi}, {b.x0, lo}, edges_[e].id});
-            else
-                pieces_.push_back({{b.x0, lo}, {b.x1, hi}, edges_[e].id});
-        }
-        openY_[e] = hi;
-    }
-    for (size_t k = 0; k + 1 < sides.size(); k += 2)
-        top_.push_back({sides[k].x1, sides[k + 1].x1});
-    topY_ = hi;
-    haveTop_ = true;
-}
-
-// The horizontal runs at height y that are inside on one side only: inside below runs right to
-// left, inside above left to right.
-void Sweep::Horizontal(double y, const std::vector<std::pair<double, double>>& below,
-                       const std::vector<std::pair<double, double>>& above,
-                       std::vector<double>* through)
-{
-    struct Event {
-        double x;
-        int side;   // 0 below, 1 above
-        int delta;  // -1 end, +1 start, 0 a point
-    };
-    // Both lists run left to right, so their events come sorted and only need merging. A run
-    // of no width still ends a run there: a boundary may touch it from that side.
-    std::vector<Event> one[2];
-    for (int side = 0; side < 2; ++side)
-        for (const auto& r : side == 0 ? below : above) {
-            const bool wide = r.first < r.second;
-            one[side].push_back({r.first, side, wide ? 1 : 0});
-            one[side].push_back({r.second, side, wide ? -1 : 0});
-        }
-    std::vector<Event> ev(one[0].size() + one[1].size());
-    std::merge(one[0].begin(), one[0].end(), one[1].begin(), one[1].end(), ev.begin(),
-               [](const Event& a, const Event& b) {
-                   return a.x < b.x || (a.x == b.x && a.delta < b.delta);
-               });
-    int cover[2] = {0, 0};
-    for (size_t i = 0; i < ev.size();) {
-        const double x = ev[i].x;
-        const size_t first = i;
-        for (; i < ev.size() && ev[i].x == x; ++i)
-            cover[ev[i].side] += ev[i].delta;
-        if (through != nullptr && i - first == 2 && ev[first].side != ev[first + 1].side &&
-            ev[first].delta == ev[first + 1].delta && ev[first].delta != 0)
-            through->push_back(x);
-        if (i == ev.size())
-            break;
-        const double x2 = ev[i].x;
-        const bool b = cover[0] > 0, a = cover[1] > 0;
-        if (b && !a)
-            pieces_.push_back({{x2, y}, {x, y}, -1});
-        else if (a && !b)
-            pieces_.push_back({{x, y}, {x2, y}, -1});
-    }
-}
-
-bool Less(const API_Coord& a, const API_Coord& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
-bool Same(const API_Coord& a, const API_Coord& b) { return a.x == b.x && a.y == b.y; }
-
-double SignedArea(const std::vector<API_Coord>& v)
-{
-    double s = 0.0;
-    for (size_t i = 0, n = v.size(); i < n; ++i) {
-        const API_Coord& p = v[i];
-        const API_Coord& q = v[(i + 1) % n];
-        s += p.x * q.y - q.x * p.y;
-    }
-    return s / 2.0;
-}
-
-struct Loop {
-    std::vector<API_Coord> v;
-    std::vector<int> tag;     // tag of the piece leaving v[i]
-    std::vector<char> pinch;  // v[i] is shared with another loop or with itself: it stays
+};
+struct PtEq {
+    bool operator()(Pt a, Pt b) const { return a == b; }
 };
 
-// Drops the vertices inside a straight run (between two pieces of one edge, or two horizontal
-// runs the same way), vertices within rounding of the one before, and the tips of spikes.
-// Tag -2: a piece that runs along no single edge.
-void Simplify(Loop& loop)
-{
-    auto near = [](const API_Coord& a, const API_Coord& b) {
-        return std::fabs(a.x - b.x) <= kSnap * (1.0 + std::fabs(a.x)) &&
-               std::fabs(a.y - b.y) <= kSnap * (1.0 + std::fabs(a.y));
-    };
-    bool changed = true;
-    while (changed && loop.v.size() >= 3) {
-        changed = false;
-        const size_t n = loop.v.size();
-        std::vector<char> drop(n, 0);
-        std::vector<int> tag(loop.tag);
-        // Vertex 0 last, and only when neither neighbour went.
-        for (size_t k = 1; k <= n; ++k) {
-            const size_t i = k % n;
-            const size_t p = (i + n - 1) % n;
-            if (drop[p] || (i == 0 && drop[1]) || loop.pinch[i])
-                continue;
-            const API_Coord& a = loop.v[p];
-            const API_Coord& b = loop.v[i];
-            const API_Coord& c = loop.v[(i + 1) % n];
-            const bool sameEdge = loop.tag[p] >= 0 && loop.tag[p] == loop.tag[i];
-            const bool sameRun = loop.tag[p] < 0 && loop.tag[i] < 0 && a.y == b.y && b.y == c.y &&
-                                 (b.x - a.x) * (c.x - b.x) > 0.0;
-            if (sameEdge || sameRun || near(a, b) || Same(a, c)) {
-                drop[i] = 1;
-                changed = true;
-                // The piece that now leaves a runs along no single edge.
-                if (!sameEdge && !sameRun)
-                    tag[p] = -2;
-            }
-        }
-        Loop kept;
-        for (size_t i = 0; i < n; ++i)
-            if (!drop[i]) {
-                kept.v.push_back(loop.v[i]);
-                kept.tag.push_back(tag[i]);
-                kept.pinch.push_back(loop.pinch[i]);
-            }
-        loop.v.swap(kept.v);
-        loop.tag.swap(kept.tag);
-        loop.pinch.swap(kept.pinch);
-    }
-}
-
 // Links the pieces into simple loops.
-std::vector<Loop> Link(const std::vector<Piece>& pieces)
+std::vector<std::vector<Pt>> Link(const std::vector<Piece>& pieces)
 {
     const size_t n = pieces.size();
     std::vector<int> byStart(n);
     for (size_t i = 0; i < n; ++i)
         byStart[i] = int(i);
-    std::sort(byStart.begin(), byStart.end(),
-              [&](int a, int b) { return Less(pieces[a].a, pieces[b].a); });
-    // At each end point take the outgoing piece that turns least clockwise from the way back,
-    // so that loops meeting at a point touch without crossing.
+    std::sort(byStart.begin(), byStart.end(), [&](int a, int b) { return Less(pieces[a].a, pieces[b].a); });
+    // At each end take the outgoing piece that turns least clockwise from the way back, so
+    // that loops meeting at a point touch without crossing.
     std::vector<int> next(n, -1);
     std::vector<char> taken(n, 0);
-    std::vector<char> pinch(n, 0);  // per piece: its start has more than one outgoing piece
-    for (size_t i = 1; i < n; ++i)
-        if (Same(pieces[byStart[i]].a, pieces[byStart[i - 1]].a))
-            pinch[byStart[i]] = pinch[byStart[i - 1]] = 1;
     for (size_t i = 0; i < n; ++i) {
         const Piece& e = pieces[i];
         auto it = std::lower_bound(byStart.begin(), byStart.end(), e.b,
-                                   [&](int p, const API_Coord& q) { return Less(pieces[p].a, q); });
-        const double back = std::atan2(e.a.y - e.b.y, e.a.x - e.b.x);
-        double best = 10.0;
-        for (; it != byStart.end() && Same(pieces[*it].a, e.b); ++it) {
+                                   [&](int p, Pt q) { return Less(pieces[p].a, q); });
+        const Pt back{e.a.x - e.b.x, e.a.y - e.b.y};
+        int best = -1;
+        Pt bestDir{0, 0};
+        for (; it != byStart.end() && pieces[*it].a == e.b; ++it) {
             if (taken[*it])
                 continue;
             const Piece& f = pieces[*it];
-            double cw = back - std::atan2(f.b.y - f.a.y, f.b.x - f.a.x);
-            while (cw <= 0.0)
-                cw += 2.0 * kPi;
-            while (cw > 2.0 * kPi)
-                cw -= 2.0 * kPi;
-            if (cw < best) {
-                best = cw;
-                next[i] = *it;
+            const Pt dir{f.b.x - f.a.x, f.b.y - f.a.y};
+            if (best < 0 || TurnsLess(back, dir, bestDir)) {
+                best = *it;
+                bestDir = dir;
             }
         }
-        if (next[i] >= 0)
-            taken[next[i]] = 1;
+        next[i] = best;
+        if (best >= 0)
+            taken[size_t(best)] = 1;
     }
-    std::vector<Loop> loops;
+    std::vector<std::vector<Pt>> loops;
     std::vector<char> done(n, 0);
     std::vector<int> cycle;
+    std::vector<Pt> stack;
+    std::unordered_map<Pt, size_t, PtHash, PtEq> seen;
     for (size_t s = 0; s < n; ++s) {
         if (done[s])
             continue;
         cycle.clear();
         int p = int(s);
-        while (p >= 0 && !done[p]) {
-            done[p] = 1;
+        while (p >= 0 && !done[size_t(p)]) {
+            done[size_t(p)] = 1;
             cycle.push_back(p);
-            p = next[p];
+            p = next[size_t(p)];
         }
         if (p != int(s))
             continue;  // an open chain: not a boundary
         // Split where the loop meets itself: a point seen again closes the part since then.
-        std::vector<API_Coord> points;
-        points.reserve(cycle.size());
-        for (int piece : cycle)
-            points.push_back(pieces[piece].a);
-        std::sort(points.begin(), points.end(), Less);
-        const bool repeats = std::adjacent_find(points.begin(), points.end(), Same) != points.end();
-        std::vector<int> stack;
-        std::map<API_Coord, size_t, bool (*)(const API_Coord&, const API_Coord&)> seen(Less);
-        auto emit = [&](size_t from) {
-            Loop loop;
-            for (size_t k = from; k < stack.size(); ++k) {
-                loop.v.push_back(pieces[stack[k]].a);
-                loop.tag.push_back(pieces[stack[k]].tag);
-                loop.pinch.push_back(pinch[stack[k]]);
-                seen.erase(pieces[stack[k]].a);
-            }
-            stack.resize(from);
-            loops.push_back(std::move(loop));
-        };
+        stack.clear();
+        seen.clear();
         for (int piece : cycle) {
-            if (repeats) {
-                const API_Coord& a = pieces[piece].a;
-                auto it = seen.find(a);
-                if (it != seen.end())
-                    emit(it->second);
-                seen[a] = stack.size();
+            const Pt a = pieces[size_t(piece)].a;
+            auto found = seen.find(a);
+            if (found != seen.end()) {
+                const size_t from = found->second;
+                std::vector<Pt> loop(stack.begin() + std::ptrdiff_t(from), stack.end());
+                for (size_t k = from; k < stack.size(); ++k)
+                    seen.erase(stack[k]);
+                stack.resize(from);
+                loops.push_back(std::move(loop));
             }
-            stack.push_back(piece);
+            seen[a] = stack.size();
+            stack.push_back(a);
         }
         if (!stack.empty())
-            emit(0);
+            loops.push_back(stack);
     }
     return loops;
 }
 
-bool PointInLoop(const std::vector<API_Coord>& v, API_Coord p)
+// Squared distance of p from the segment from a to b.
+long double SegmentDistance2(Pt p, Pt a, Pt b)
 {
-    bool in = false;
-    for (size_t i = 0, n = v.size(), j = n - 1; i < n; j = i++) {
-        const API_Coord& a = v[i];
-        const API_Coord& b = v[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            in = !in;
-    }
-    return in;
+    const long double dx = static_cast<long double>(b.x - a.x), dy = static_cast<long double>(b.y - a.y);
+    const long double px = static_cast<long double>(p.x - a.x), py = static_cast<long double>(p.y - a.y);
+    const long double len2 = dx * dx + dy * dy;
+    const long double t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0L, 1.0L) : 0.0L;
+    const long double ex = px - t * dx, ey = py - t * dy;
+    return ex * ex + ey * ey;
 }
 
-MV_Box LoopBox(const std::vector<API_Coord>& v)
+// b can go: it lies within kFlat of the segment between its neighbours, or it is the tip of a
+// spike (a neighbour lies within kFlat of the edge to the other).
+bool Flat(Pt a, Pt b, Pt c)
 {
-    MV_Box box{v[0].x, v[0].y, v[0].x, v[0].y};
-    for (const API_Coord& p : v) {
-        box.xMin = std::min(box.xMin, p.x);
-        box.yMin = std::min(box.yMin, p.y);
-        box.xMax = std::max(box.xMax, p.x);
-        box.yMax = std::max(box.yMax, p.y);
-    }
-    return box;
+    if (a == b || b == c)
+        return true;
+    const I128 cross = Cross(a, b, c);
+    if (cross == 0)
+        return true;
+    // Each distance is at least |cross| over a side's length; the sum bounds every side.
+    const I64 sides = std::llabs(b.x - a.x) + std::llabs(b.y - a.y) + std::llabs(c.x - b.x) +
+                      std::llabs(c.y - b.y) + std::llabs(c.x - a.x) + std::llabs(c.y - a.y);
+    if (static_cast<long double>(cross < 0 ? -cross : cross) > kFlat * static_cast<long double>(sides))
+        return false;
+    const long double t2 = kFlat * kFlat;
+    return SegmentDistance2(b, a, c) <= t2 || SegmentDistance2(c, a, b) <= t2 || SegmentDistance2(a, b, c) <= t2;
 }
 
-void ToPoly(const std::vector<API_Coord>& v, MV_Poly& poly)
+// Drops repeated vertices, vertices on (or within rounding of) the line through their
+// neighbours, and the tips of spikes.
+void Simplify(std::vector<Pt>& v)
+{
+    std::vector<Pt> out;
+    out.reserve(v.size());
+    for (bool changed = true; changed && v.size() >= 3;) {
+        changed = false;
+        out.clear();
+        for (const Pt& p : v) {
+            while (out.size() >= 2 && Flat(out[out.size() - 2], out.back(), p)) {
+                out.pop_back();
+                changed = true;
+            }
+            if (!out.empty() && out.back() == p) {
+                changed = true;
+                continue;
+            }
+            out.push_back(p);
+        }
+        // Around the seam.
+        while (out.size() >= 3) {
+            const size_t m = out.size();
+            if (Flat(out[m - 2], out[m - 1], out[0]))
+                out.pop_back();
+            else if (Flat(out[m - 1], out[0], out[1]))
+                out.erase(out.begin());
+            else
+                break;
+            changed = true;
+        }
+        if (out.size() >= 2 && out.front() == out.back())
+            out.pop_back();
+        v.swap(out);
+    }
+}
+
+I128 TwiceArea(const std::vector<Pt>& v)
+{
+    I128 s = 0;
+    for (size_t i = 0, n = v.size(); i < n; ++i) {
+        const Pt& p = v[i];
+        const Pt& q = v[(i + 1) % n];
+        s += I128(p.x) * q.y - I128(q.x) * p.y;
+    }
+    return s;
+}
+
+struct Contour {
+    std::vector<Pt> v;
+    I128 area;  // twice the area, positive
+};
+
+// For each hole, the smallest outer contour around the middle of its first edge, or -1. Outer
+// edges are indexed by horizontal strips so that each test visits only the edges near it.
+std::vector<int> OwnersOfHoles(const std::vector<Contour>& outers, const std::vector<Contour>& holes)
+{
+    std::vector<int> owner(holes.size(), -1);
+    if (outers.empty() || holes.empty())
+        return owner;
+    struct Seg {
+        Pt lo, hi;  // doubled coordinates, lo.y < hi.y
+        int outer;
+    };
+    std::vector<Seg> segs;
+    I64 y0 = outers[0].v[0].y, y1 = y0;
+    double spans = 0.0;
+    for (size_t o = 0; o < outers.size(); ++o) {
+        const std::vector<Pt>& v = outers[o].v;
+        for (size_t i = 0, n = v.size(); i < n; ++i) {
+            Pt a{2 * v[i].x, 2 * v[i].y}, b{2 * v[(i + 1) % n].x, 2 * v[(i + 1) % n].y};
+            if (a.y == b.y)
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            segs.push_back({a, b, int(o)});
+            y0 = std::min(y0, a.y);
+            y1 = std::max(y1, b.y);
+            spans += double(b.y - a.y);
+        }
+    }
+    if (segs.empty())
+        return owner;
+    // Strips: about one per four edges, but no more than keep the index near four entries per
+    // edge.
+    const double height = double(y1 - y0) + 1.0;
+    double strips = std::max(1.0, std::min(double(segs.size()) / 4.0, 4.0 * double(segs.size()) * height / (spans + 1.0)));
+    strips = std::min(strips, 1e6);
+    const I64 h = std::max<I64>(1, I64(height / strips) + 1);
+    const size_t count = size_t((y1 - y0) / h) + 1;
+    std::vector<std::vector<int>> strip(count);
+    for (size_t s = 0; s < segs.size(); ++s)
+        for (size_t k = size_t((segs[s].lo.y - y0) / h), last = size_t((segs[s].hi.y - y0) / h); k <= last; ++k)
+            strip[k].push_back(int(s));
+    std::vector<int> hits;
+    for (size_t hIdx = 0; hIdx < holes.size(); ++hIdx) {
+        const std::vector<Pt>& v = holes[hIdx].v;
+        const Pt p{v[0].x + v[1].x, v[0].y + v[1].y};
+        if (p.y < y0 || p.y > y1)
+            continue;
+        hits.clear();
+        for (int s : strip[size_t((p.y - y0) / h)]) {
+            const Seg& g = segs[size_t(s)];
+            if (g.lo.y <= p.y && p.y < g.hi.y && Cross(g.lo, g.hi, p) > 0)
+                hits.push_back(g.outer);  // p lies left of the upward edge: a crossing to its right
+        }
+        std::sort(hits.begin(), hits.end());
+        int best = -1;
+        for (size_t k = 0; k < hits.size();) {
+            size_t m = k;
+            while (m < hits.size() && hits[m] == hits[k])
+                ++m;
+            if ((m - k) % 2 == 1 && (best < 0 || outers[size_t(hits[k])].area < outers[size_t(best)].area))
+                best = hits[k];
+            k = m;
+        }
+        owner[hIdx] = best;
+    }
+    return owner;
+}
+
+}  // namespace
+
+namespace {
+
+bool Overlap(const MV_Box& a, const MV_Box& b)
+{
+    return !(a.xMin > b.xMax || b.xMin > a.xMax || a.yMin > b.yMax || b.yMin > a.yMax);
+}
+
+bool Finite(const MV_Poly& poly)
+{
+    for (Int32 i = 0; i < poly.vertices.count; ++i)
+        if (!std::isfinite(poly.vertices[i].x) || !std::isfinite(poly.vertices[i].y))
+            return false;
+    return true;
+}
+
+// The grid: x = xMin + X * 2^shift, with X and Y in [0, 2^kGridBits].
+struct Grid {
+    double xMin, yMin;
+    int shift;
+    Pt To(const API_Coord& c) const
+    {
+        const double x = std::ldexp(c.x - xMin, -shift), y = std::ldexp(c.y - yMin, -shift);
+        Pt p{std::llround(x), std::llround(y)};
+        p.fx = float(x - double(p.x));
+        p.fy = float(y - double(p.y));
+        return p;
+    }
+    API_Coord From(Pt p) const
+    {
+        return {xMin + std::ldexp(double(p.x) + double(p.fx), shift),
+                yMin + std::ldexp(double(p.y) + double(p.fy), shift)};
+    }
+};
+
+void AddEdges(const MV_Poly& poly, unsigned bit, const Grid& grid, std::vector<Edge>& edges)
+{
+    const Int32 n = poly.vertices.count;
+    for (Int32 i = 0; i < n; ++i) {
+        Pt p = grid.To(poly.vertices[i]);
+        Pt q = grid.To(poly.vertices[(i + 1) % n]);
+        if (p.y == q.y)
+            continue;
+        if (p.y > q.y)
+            std::swap(p, q);
+        edges.push_back({p.x, p.y, q.x, q.y, q.x - p.x, q.y - p.y, I128(p.x) * q.y - I128(p.y) * q.x, bit, p, q});
+    }
+}
+
+void ToPoly(const std::vector<Pt>& v, const Grid& grid, MV_Poly& poly)
 {
     poly.Clear();
     poly.vertices.SetSize(Int32(v.size()), false);
     poly.edgeArcs.SetSize(Int32(v.size()), false);
     for (Int32 i = 0; i < poly.vertices.count; ++i)
-        poly.vertices[i] = v[size_t(i)];
+        poly.vertices[i] = grid.From(v[size_t(i)]);
     for (Int32 i = 0; i < poly.edgeArcs.count; ++i)
         poly.edgeArcs[i] = -1;
     poly.UpdateClockwise();
@@ -664,6 +779,10 @@ void ClipPolygons(const MV_List<MV_Poly>& subject, Int32 operation, const MV_Lis
     // Contours whose boxes meet nothing of the other set cannot change a difference or an
     // intersection.
     std::vector<char> useS(size_t(ns), 1), useC(size_t(nc), 1);
+    for (Int32 i = 0; i < ns; ++i)
+        useS[size_t(i)] = Finite(subject[i]);
+    for (Int32 j = 0; j < nc; ++j)
+        useC[size_t(j)] = Finite(clip[j]);
     if (operation <= kClipIntersection && ns > 0 && nc > 0) {
         std::vector<MV_Box> bs(static_cast<size_t>(ns)), bc(static_cast<size_t>(nc));
         for (Int32 i = 0; i < ns; ++i)
@@ -673,67 +792,82 @@ void ClipPolygons(const MV_List<MV_Poly>& subject, Int32 operation, const MV_Lis
         std::vector<char> sHit(size_t(ns), 0), cHit(size_t(nc), 0);
         for (Int32 i = 0; i < ns; ++i)
             for (Int32 j = 0; j < nc; ++j)
-                if (Overlap(bs[size_t(i)], bc[size_t(j)]))
+                if (useS[size_t(i)] && useC[size_t(j)] && Overlap(bs[size_t(i)], bc[size_t(j)]))
                     sHit[size_t(i)] = cHit[size_t(j)] = 1;
         useC = cHit;
         if (operation == kClipIntersection)
             useS = sHit;
     }
+    // The joint box of the vertices taken, and the power of two that brings it to the grid.
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int set = 0; set < 2; ++set) {
+        const MV_List<MV_Poly>& list = set == 0 ? subject : clip;
+        const std::vector<char>& use = set == 0 ? useS : useC;
+        for (Int32 i = 0; i < list.count; ++i) {
+            if (!use[size_t(i)])
+                continue;
+            for (Int32 k = 0; k < list[i].vertices.count; ++k) {
+                const API_Coord c = list[i].vertices[k];
+                if (!any) {
+                    x0 = x1 = c.x;
+                    y0 = y1 = c.y;
+                    any = true;
+                }
+                x0 = std::min(x0, c.x);
+                x1 = std::max(x1, c.x);
+                y0 = std::min(y0, c.y);
+                y1 = std::max(y1, c.y);
+            }
+        }
+    }
+    const double extent = std::max(x1 - x0, y1 - y0);
+    if (!any || !(extent > 0.0))
+        return;
+    int exponent = 0;
+    std::frexp(extent, &exponent);  // extent <= 2^exponent
+    const Grid grid{x0, y0, exponent - kGridBits};
+
     std::vector<Edge> edges;
     for (Int32 i = 0; i < ns; ++i)
         if (useS[size_t(i)])
-            AddEdges(subject[i], 0, edges);
+            AddEdges(subject[i], 1u, grid, edges);
     for (Int32 j = 0; j < nc; ++j)
         if (useC[size_t(j)])
-            AddEdges(clip[j], 1, edges);
+            AddEdges(clip[j], 2u, grid, edges);
     if (edges.empty())
         return;
 
-    Sweep sweep(edges, operation);
-    std::vector<Loop> loops = Link(sweep.Run());
+    std::vector<Piece> pieces = Sweep(edges, operation).Run();
+    std::vector<std::vector<Pt>> loops = Link(pieces);
+    pieces.clear();
+    pieces.shrink_to_fit();
 
-    struct Contour {
-        std::vector<API_Coord> v;
-        double area;
-        MV_Box box;
-    };
     std::vector<Contour> outers, holes;
-    for (Loop& loop : loops) {
+    for (std::vector<Pt>& loop : loops) {
         Simplify(loop);
-        if (loop.v.size() < 3)
+        if (loop.size() < 3)
             continue;
-        const double area = SignedArea(loop.v);
-        if (area == 0.0)
+        const I128 area = TwiceArea(loop);
+        if (area == 0)
             continue;
-        MV_Box box = LoopBox(loop.v);
-        (area > 0.0 ? outers : holes).push_back({std::move(loop.v), std::fabs(area), box});
+        (area > 0 ? outers : holes).push_back({std::move(loop), area > 0 ? area : -area});
     }
-    // Each hole goes to the smallest outer contour around the middle of its first edge.
+    const std::vector<int> owner = OwnersOfHoles(outers, holes);
     std::vector<std::vector<size_t>> owned(outers.size());
-    for (size_t h = 0; h < holes.size(); ++h) {
-        const API_Coord p{(holes[h].v[0].x + holes[h].v[1].x) / 2.0,
-                          (holes[h].v[0].y + holes[h].v[1].y) / 2.0};
-        size_t best = outers.size();
-        for (size_t o = 0; o < outers.size(); ++o) {
-            const MV_Box& b = outers[o].box;
-            if (p.x < b.xMin || p.x > b.xMax || p.y < b.yMin || p.y > b.yMax)
-                continue;
-            if ((best == outers.size() || outers[o].area < outers[best].area) &&
-                PointInLoop(outers[o].v, p))
-                best = o;
-        }
-        if (best < outers.size())
-            owned[best].push_back(h);
-    }
+    for (size_t h = 0; h < holes.size(); ++h)
+        if (owner[h] >= 0)
+            owned[size_t(owner[h])].push_back(h);
+    result.SetSize(Int32(outers.size()), false);
+    if (size_t(result.count) != outers.size())
+        return;
     for (size_t o = 0; o < outers.size(); ++o) {
-        MV_HPoly hpoly;
-        MV_Poly poly;
-        ToPoly(outers[o].v, poly);
-        hpoly.contours.Insert(poly, -1);
-        for (size_t h : owned[o]) {
-            ToPoly(holes[h].v, poly);
-            hpoly.contours.Insert(poly, -1);
-        }
-        result.Insert(hpoly, -1);
+        MV_List<MV_Poly>& contours = result[Int32(o)].contours;
+        contours.SetSize(Int32(1 + owned[o].size()), false);
+        if (size_t(contours.count) != 1 + owned[o].size())
+            continue;
+        ToPoly(outers[o].v, grid, contours[0]);
+        for (size_t k = 0; k < owned[o].size(); ++k)
+            ToPoly(holes[owned[o][k]].v, grid, contours[Int32(k + 1)]);
     }
 }
