@@ -433,7 +433,7 @@ TEST_F(PaletteTest, ListRowsPopUpEntriesAndItemGeometry)
     DGPopUpInsertItem(Palette, 11, DG_POPUP_BOTTOM);
     DGPopUpSetItemStatus(Palette, 11, 3, DG_POPUP_NOT_SELECTABLE);
     EXPECT_EQ(DGPopUpGetItemCount(Palette, 11), 3);
-    for (Int16 entry : {2, 3}) {
+    for (Int16 entry : {Int16(2), Int16(3)}) {
         DGPopUpSelectItem(Palette, 11, entry);
         EXPECT_EQ(DGPopUpGetSelected(Palette, 11), 1) << "entry " << entry << " is refused";
     }

@@ -68,9 +68,9 @@ TEST(ElementStoreTest, RandomStepsUndoAndRedoMatchWholeSnapshots)
     std::vector<Step> undo, redo;
     UInt32 next = 1;
     for (int round = 0; round < 400; ++round) {
-        const unsigned action = random() % 10;
+        const unsigned action = unsigned(random()) % 10;
         if (action < 2 && !undo.empty()) {  // undo, then maybe redo, several steps deep
-            const size_t depth = 1 + random() % std::min<size_t>(undo.size(), 4);
+            const size_t depth = 1 + unsigned(random()) % std::min<size_t>(undo.size(), 4);
             for (size_t d = 0; d < depth; ++d) {
                 store.Apply(undo.back().changes, true);
                 plain = undo.back().before;
@@ -78,7 +78,7 @@ TEST(ElementStoreTest, RandomStepsUndoAndRedoMatchWholeSnapshots)
                 undo.pop_back();
                 ExpectSame(store, plain, "after undo");
             }
-            const size_t again = random() % (depth + 1);
+            const size_t again = unsigned(random()) % (depth + 1);
             for (size_t d = 0; d < again; ++d) {
                 store.Apply(redo.back().changes, false);
                 plain = redo.back().after;
@@ -91,27 +91,27 @@ TEST(ElementStoreTest, RandomStepsUndoAndRedoMatchWholeSnapshots)
         Step step;
         step.before = plain;
         store.BeginJournal();
-        const unsigned ops = 1 + random() % 3;
+        const unsigned ops = 1 + unsigned(random()) % 3;
         for (unsigned op = 0; op < ops; ++op) {
-            const unsigned kind = random() % 8;
+            const unsigned kind = unsigned(random()) % 8;
             if (kind < 3 || plain.empty()) {  // append a few or many
-                const unsigned count = kind == 0 ? 1500 : 1 + random() % 20;
+                const unsigned count = kind == 0 ? 1500 : 1 + unsigned(random()) % 20;
                 for (unsigned n = 0; n < count; ++n) {
                     const API_Guid guid = GuidOf(next++);
                     ASSERT_TRUE(store.Append(Hotspot(guid, Int16(n % 100))));
                     plain.push_back({guid, Int16(n % 100)});
                 }
             } else if (kind < 5) {  // change some
-                for (unsigned n = 0; n < 1 + random() % 30; ++n) {
-                    Plain& p = plain[random() % plain.size()];
-                    p.pen = Int16(random() % 1000);
+                for (unsigned n = 0; n < 1 + unsigned(random()) % 30; ++n) {
+                    Plain& p = plain[unsigned(random()) % plain.size()];
+                    p.pen = Int16(unsigned(random()) % 1000);
                     store.Writable(p.guid)->element.hotspot.pen = p.pen;
                 }
             } else {  // delete a share, at times nearly all (the store sweeps then)
                 const unsigned keepOneIn = kind == 7 ? 50 : 3;
                 PlainModel kept;
                 for (const Plain& p : plain)
-                    if (random() % keepOneIn == 0)
+                    if (unsigned(random()) % keepOneIn == 0)
                         kept.push_back(p);
                     else
                         ASSERT_TRUE(store.Erase(p.guid));

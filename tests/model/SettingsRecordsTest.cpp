@@ -139,7 +139,7 @@ TEST(SettingsRecords, ContourColoursOnlyAt18To21)
     s.SetColour(17, {1.0, 1.0, 1.0});
     s.SetColour(22, {1.0, 1.0, 1.0});
     EXPECT_EQ(GetContourSettingColour(s, 19).green, 0.2);
-    for (Int16 i : {17, 18, 20, 21, 22}) {
+    for (Int16 i : std::initializer_list<Int16>{17, 18, 20, 21, 22}) {
         const SettingsColour c = GetContourSettingColour(s, i);
         EXPECT_EQ(c.red + c.green + c.blue, 0.0) << i;
     }

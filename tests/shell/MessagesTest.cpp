@@ -150,7 +150,7 @@ TEST_F(MessagesTest, ListsHoldTheirInternationalTexts)
         EXPECT_EQ(Utf8(LoadResString(c.list, c.index)), c.text)
             << "list " << c.list << " entry " << c.index;
     // Entry 233 is the international list's own: the others close with it.
-    for (Int16 language : {0, 2, 6}) {
+    for (Int16 language : std::initializer_list<Int16>{0, 2, 6}) {
         LanguageIndex = language;
         EXPECT_EQ(Utf8(LoadResString(Int16(32540 + language), 233)), "") << language;
         EXPECT_NE(Utf8(LoadResString(Int16(32540 + language), 163)), "") << language;
