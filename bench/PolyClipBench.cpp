@@ -46,7 +46,66 @@ double BestMs(int runs, F f)
     return best;
 }
 
+// A spiky star of n vertices: tips on radius r, the vertices between them on 0.4 r and turned
+// by 0.12 rad, so that each spike crosses the next few percent of the others and the crossings
+// of two such stars grow with n^2.
+MV_Poly SpikyStar(int n, double cx, double cy, double r, double turn)
+{
+    MV_List<API_Coord> coords;
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n + turn + (i % 2 == 1 ? 0.12 : 0.0);
+        const double rad = i % 2 == 0 ? r : 0.4 * r;
+        coords.Insert({std::round(cx + rad * std::cos(a)), std::round(cy + rad * std::sin(a))}, -1);
+    }
+    MV_Poly p;
+    p.SetFromCoords(coords, true);
+    return p;
+}
+
+// Survey-like: a terrain outline at projected coordinates (a wavy ring of a tenth of the
+// vertices, radius 2 km) and building footprints of 4 to 8 vertices, 8 to 30 m across, turned
+// at random, some overlapping one another or the outline; n vertices in all.
+void Survey(int n, MV_List<MV_Poly>& terrain, MV_List<MV_Poly>& buildings)
+{
+    std::mt19937 rng(static_cast<std::uint32_t>(n));
+    const double cx = 6600000.0, cy = 4620000.0, r = 2000.0;
+    const int outline = n / 10;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    MV_List<API_Coord> coords;
+    for (int i = 0; i < outline; ++i) {
+        const double a = 6.283185307179586 * i / outline;
+        const double rad = r * (0.9 + 0.05 * std::sin(7 * a) + 0.02 * unit(rng));
+        coords.Insert({cx + rad * std::cos(a), cy + rad * std::sin(a)}, -1);
+    }
+    MV_Poly ring;
+    ring.SetFromCoords(coords, true);
+    terrain.Insert(ring, -1);
+    for (int used = outline; used < n;) {
+        const double a = 6.283185307179586 * unit(rng), d = r * std::sqrt(unit(rng));
+        const double bx = cx + d * std::cos(a), by = cy + d * std::sin(a);
+        const double w = 8.0 + 22.0 * unit(rng), h = 8.0 + 22.0 * unit(rng), t = 3.14159 * unit(rng);
+        const bool ell = unit(rng) < 0.5;  // an L-shaped footprint of 6 corners
+        std::vector<API_Coord> local = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        if (ell)
+            local = {{0, 0}, {w, 0}, {w, h / 2}, {w / 2, h / 2}, {w / 2, h}, {0, h}};
+        MV_List<API_Coord> fp;
+        for (const API_Coord& c : local)
+            fp.Insert({bx + c.x * std::cos(t) - c.y * std::sin(t), by + c.x * std::sin(t) + c.y * std::cos(t)}, -1);
+        MV_Poly b;
+        b.SetFromCoords(fp, true);
+        buildings.Insert(b, -1);
+        used += fp.count;
+    }
+}
+
 const char* const kOps[] = {"difference", "intersection", "xor", "union"};
+
+struct Input {
+    const char* name;
+    int n;
+    MV_List<MV_Poly> subject, clip;
+    double scale;  // to the library's integers
+};
 
 }  // namespace
 
@@ -55,29 +114,51 @@ int main(int argc, char** argv)
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
     const std::vector<int> sizes = smoke ? std::vector<int>{100, 1000}
                                          : std::vector<int>{1000, 2000, 4000, 8000, 10000, 16000};
-    const int runs = smoke ? 1 : 5;
     bool agree = true;
-    std::printf("%7s %-12s %10s %12s %10s %14s\n", "n", "operation", "ours ms", "library ms",
-                "contours", "area rel diff");
+    std::printf("%-8s %7s %-12s %10s %12s %7s %9s %9s %12s\n", "input", "n", "operation", "ours ms",
+                "library ms", "ratio", "contours", "library", "area rel");
+    std::vector<Input> inputs;
     for (int n : sizes) {
         std::mt19937 rng(static_cast<std::uint32_t>(n));
-        MV_List<MV_Poly> subject, clip;
-        subject.Insert(Star(rng, n, 50000, 50000, 40000), -1);
-        clip.Insert(Star(rng, n, 62000, 50000, 40000), -1);
-        const ClipperLib::Paths s = Oracle::ToPaths(subject, 1.0), c = Oracle::ToPaths(clip, 1.0);
+        Input ring{"rings", n, {}, {}, 1.0};
+        ring.subject.Insert(Star(rng, n, 50000, 50000, 40000), -1);
+        ring.clip.Insert(Star(rng, n, 62000, 50000, 40000), -1);
+        inputs.push_back(ring);
+    }
+    for (int n : smoke ? std::vector<int>{100, 1000} : std::vector<int>{1000, 2000, 4000, 8000, 16000}) {
+        Input star{"stars", n, {}, {}, 1024.0};
+        star.subject.Insert(SpikyStar(n, 50000, 50000, 40000, 0.0), -1);
+        star.clip.Insert(SpikyStar(n, 53000, 51000, 40000, 0.5), -1);
+        inputs.push_back(star);
+    }
+    for (int n : smoke ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 30000, 100000}) {
+        Input survey{"survey", n, {}, {}, 1000.0};  // the library gets millimetres
+        Survey(n, survey.subject, survey.clip);
+        inputs.push_back(survey);
+    }
+    for (const Input& in : inputs) {
+        const ClipperLib::Paths s = Oracle::ToPaths(in.subject, in.scale), c = Oracle::ToPaths(in.clip, in.scale);
         for (Int32 op = 0; op < 4; ++op) {
             MV_List<MV_HPoly> result;
             ClipperLib::Paths theirs;
-            const double ours = BestMs(runs, [&] { ClipPolygons(subject, op, clip, result); });
+            // One run of the slow ones is enough; a few of the fast ones and the best counts.
+            const auto t0 = std::chrono::steady_clock::now();
+            ClipPolygons(in.subject, op, in.clip, result);
+            const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const int runs = smoke || first > 500.0 ? 1 : 3;
+            const double ours = std::min(first, BestMs(runs - 1 > 0 ? runs - 1 : 0, [&] { ClipPolygons(in.subject, op, in.clip, result); }));
             const double lib = BestMs(runs, [&] { theirs = Oracle::Clip(s, op, c); });
             Int32 contours = 0;
             for (Int32 i = 0; i < result.count; ++i)
                 contours += result[i].contours.count;
-            const double a = Oracle::Area(result), b = Oracle::Area(theirs, 1.0);
+            const double a = Oracle::Area(result), b = Oracle::Area(theirs, in.scale);
             const double rel = std::fabs(a - b) / std::max(std::fabs(b), 1.0);
-            // The library rounds its crossing points to whole units here.
+            // The library rounds its crossing points to whole units (and the survey to
+            // millimetres) here.
             agree = agree && rel < 1e-6;
-            std::printf("%7d %-12s %10.2f %12.2f %10d %14.2e\n", n, kOps[op], ours, lib, contours, rel);
+            std::printf("%-8s %7d %-12s %10.2f %12.2f %7.2f %9d %9zu %12.2e\n", in.name, in.n, kOps[op],
+                        ours, lib, ours / lib, contours, theirs.size(), rel);
+            std::fflush(stdout);
         }
     }
 
@@ -87,6 +168,7 @@ int main(int argc, char** argv)
     MV_List<MV_Poly> one;
     one.Insert(poly, -1);
     const ClipperLib::Path path = Oracle::ToPaths(one, 1.0)[0];
+    const int runs = smoke ? 1 : 5;
     const int count = smoke ? 10000 : 1000000;
     std::uniform_int_distribution<int> coord(10000, 90000);
     std::vector<API_Coord> points(static_cast<size_t>(count));

@@ -39,7 +39,6 @@ struct Pt {
     float fx = 0.0f, fy = 0.0f;
 };
 bool operator==(Pt a, Pt b) { return a.x == b.x && a.y == b.y; }
-bool Less(Pt a, Pt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
 int Sign(I128 v) { return (v > 0) - (v < 0); }
 
@@ -165,6 +164,14 @@ private:
     std::vector<int> slice_, passing_, startingSorted_;
     std::vector<unsigned char> newState_;
     std::vector<I64> eventXs_;
+    struct Break {
+        Pt p;
+        unsigned below, above;  // parities right of p
+    };
+    std::vector<Break> breaks_;
+    std::vector<int> below_;
+    std::vector<std::pair<I64, int>> events_;
+    std::vector<std::pair<size_t, size_t>> groups_;
 };
 
 void Sweep::States(size_t lo, size_t hi, std::vector<unsigned char>& out) const
@@ -295,11 +302,8 @@ void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_
                slice_.begin(), aboveLess);
 
     // The horizontal runs: walk below and above edges together by x.
-    struct Break {
-        Pt p;
-        unsigned below, above;  // parities right of p
-    };
-    std::vector<Break> breaks;
+    std::vector<Break>& breaks = breaks_;
+    breaks.clear();
     unsigned pb = p0Parity, pa = p0Parity;
     auto mark = [&](Pt p) {
         if (!breaks.empty() && breaks.back().p.x == p.x)
@@ -317,7 +321,8 @@ void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_
         }
     }
     // Splice the slice in, so that States sees the table above y.
-    const std::vector<int> below(ael_.begin() + std::ptrdiff_t(p0), ael_.begin() + std::ptrdiff_t(p1));
+    std::vector<int>& below = below_;
+    below.assign(ael_.begin() + std::ptrdiff_t(p0), ael_.begin() + std::ptrdiff_t(p1));
     for (int e : below)
         if (e_[e].yt == y)
             pos_[e] = -1;
@@ -389,15 +394,16 @@ void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_
 
 void Sweep::Level(I64 y, std::vector<int>& ending, std::vector<int>& starting)
 {
-    std::vector<std::pair<I64, int>> events;
-    events.reserve(ending.size() + starting.size());
+    std::vector<std::pair<I64, int>>& events = events_;
+    events.clear();
     for (int e : ending)
         events.push_back({e_[e].xt, e});
     for (int e : starting)
         events.push_back({e_[e].xb, e});
     std::sort(events.begin(), events.end());
     // Right of a group whose parities cancel, nothing changes until the next group.
-    std::vector<std::pair<size_t, size_t>> groups;
+    std::vector<std::pair<size_t, size_t>>& groups = groups_;
+    groups.clear();
     unsigned diff = 0;
     size_t from = 0;
     for (size_t k = 0; k < events.size(); ++k) {
@@ -421,17 +427,19 @@ std::vector<Piece> Sweep::Run()
     lp_.assign(n, 0);
     state_.assign(n, 0);
     start_.assign(n, Pt{0, 0});
-    std::vector<int> byBottom(n), byTop(n);
-    for (size_t i = 0; i < n; ++i)
-        byBottom[i] = byTop[i] = int(i);
-    std::sort(byBottom.begin(), byBottom.end(), [&](int a, int b) { return e_[a].yb < e_[b].yb; });
-    std::sort(byTop.begin(), byTop.end(), [&](int a, int b) { return e_[a].yt < e_[b].yt; });
+    std::vector<std::pair<I64, int>> byBottom(n), byTop(n);
+    for (size_t i = 0; i < n; ++i) {
+        byBottom[i] = {e_[i].yb, int(i)};
+        byTop[i] = {e_[i].yt, int(i)};
+    }
+    std::sort(byBottom.begin(), byBottom.end());
+    std::sort(byTop.begin(), byTop.end());
     size_t nb = 0, nt = 0;
     std::vector<int> ending, starting;
     while (nb < n || nt < n) {
-        I64 y = nt < n ? e_[byTop[nt]].yt : 0;
-        if (nb < n && e_[byBottom[nb]].yb < y)
-            y = e_[byBottom[nb]].yb;
+        I64 y = nt < n ? byTop[nt].first : 0;
+        if (nb < n && byBottom[nb].first < y)
+            y = byBottom[nb].first;
         while (Pending(y)) {
             const Event ev = queue_.top();
             queue_.pop();
@@ -439,10 +447,10 @@ std::vector<Piece> Sweep::Run()
         }
         ending.clear();
         starting.clear();
-        for (; nt < n && e_[byTop[nt]].yt == y; ++nt)
-            ending.push_back(byTop[nt]);
-        for (; nb < n && e_[byBottom[nb]].yb == y; ++nb)
-            starting.push_back(byBottom[nb]);
+        for (; nt < n && byTop[nt].first == y; ++nt)
+            ending.push_back(byTop[nt].second);
+        for (; nb < n && byBottom[nb].first == y; ++nb)
+            starting.push_back(byBottom[nb].second);
         Level(y, ending, starting);
     }
     return std::move(pieces_);
@@ -483,34 +491,59 @@ struct PtEq {
 std::vector<std::vector<Pt>> Link(const std::vector<Piece>& pieces)
 {
     const size_t n = pieces.size();
-    std::vector<int> byStart(n);
-    for (size_t i = 0; i < n; ++i)
-        byStart[i] = int(i);
-    std::sort(byStart.begin(), byStart.end(), [&](int a, int b) { return Less(pieces[a].a, pieces[b].a); });
-    // At each end take the outgoing piece that turns least clockwise from the way back, so
-    // that loops meeting at a point touch without crossing.
-    std::vector<int> next(n, -1);
-    std::vector<char> taken(n, 0);
+    // Both ends of every piece, sorted by point; at a point the ends come before the starts.
+    struct End {
+        I64 x, y;
+        int piece;
+        int start;
+        bool operator<(const End& o) const
+        {
+            return x < o.x || (x == o.x && (y < o.y || (y == o.y && start < o.start)));
+        }
+    };
+    std::vector<End> ends;
+    ends.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
-        const Piece& e = pieces[i];
-        auto it = std::lower_bound(byStart.begin(), byStart.end(), e.b,
-                                   [&](int p, Pt q) { return Less(pieces[p].a, q); });
-        const Pt back{e.a.x - e.b.x, e.a.y - e.b.y};
-        int best = -1;
-        Pt bestDir{0, 0};
-        for (; it != byStart.end() && pieces[*it].a == e.b; ++it) {
-            if (taken[*it])
-                continue;
-            const Piece& f = pieces[*it];
-            const Pt dir{f.b.x - f.a.x, f.b.y - f.a.y};
-            if (best < 0 || TurnsLess(back, dir, bestDir)) {
-                best = *it;
-                bestDir = dir;
+        ends.push_back({pieces[i].a.x, pieces[i].a.y, int(i), 1});
+        ends.push_back({pieces[i].b.x, pieces[i].b.y, int(i), 0});
+    }
+    std::sort(ends.begin(), ends.end());
+    // At each point every arriving piece takes the leaving piece that turns least clockwise
+    // from the way back, so that loops meeting at a point touch without crossing.
+    std::vector<int> next(n, -1);
+    std::vector<char> taken;
+    for (size_t g = 0; g < ends.size();) {
+        size_t m = g, firstStart = 0;
+        while (m < ends.size() && ends[m].x == ends[g].x && ends[m].y == ends[g].y)
+            ++m;
+        for (firstStart = g; firstStart < m && ends[firstStart].start == 0;)
+            ++firstStart;
+        if (firstStart - g == 1 && m - firstStart == 1) {
+            next[size_t(ends[g].piece)] = ends[firstStart].piece;
+        } else {
+            taken.assign(m - firstStart, 0);
+            for (size_t k = g; k < firstStart; ++k) {
+                const Piece& e = pieces[size_t(ends[k].piece)];
+                const Pt back{e.a.x - e.b.x, e.a.y - e.b.y};
+                size_t best = m;
+                Pt bestDir{0, 0};
+                for (size_t o = firstStart; o < m; ++o) {
+                    if (taken[o - firstStart])
+                        continue;
+                    const Piece& f = pieces[size_t(ends[o].piece)];
+                    const Pt dir{f.b.x - f.a.x, f.b.y - f.a.y};
+                    if (best == m || TurnsLess(back, dir, bestDir)) {
+                        best = o;
+                        bestDir = dir;
+                    }
+                }
+                if (best < m) {
+                    taken[best - firstStart] = 1;
+                    next[size_t(ends[k].piece)] = ends[best].piece;
+                }
             }
         }
-        next[i] = best;
-        if (best >= 0)
-            taken[size_t(best)] = 1;
+        g = m;
     }
     std::vector<std::vector<Pt>> loops;
     std::vector<char> done(n, 0);
@@ -722,19 +755,18 @@ bool Finite(const MV_Poly& poly)
 // The grid: x = xMin + X * 2^shift, with X and Y in [0, 2^kGridBits].
 struct Grid {
     double xMin, yMin;
-    int shift;
+    double toGrid, fromGrid;  // 2^-shift and 2^shift
     Pt To(const API_Coord& c) const
     {
-        const double x = std::ldexp(c.x - xMin, -shift), y = std::ldexp(c.y - yMin, -shift);
-        Pt p{std::llround(x), std::llround(y)};
+        const double x = (c.x - xMin) * toGrid, y = (c.y - yMin) * toGrid;
+        Pt p{std::llrint(x), std::llrint(y)};
         p.fx = float(x - double(p.x));
         p.fy = float(y - double(p.y));
         return p;
     }
     API_Coord From(Pt p) const
     {
-        return {xMin + std::ldexp(double(p.x) + double(p.fx), shift),
-                yMin + std::ldexp(double(p.y) + double(p.fy), shift)};
+        return {xMin + (double(p.x) + double(p.fx)) * fromGrid, yMin + (double(p.y) + double(p.fy)) * fromGrid};
     }
 };
 
@@ -826,7 +858,8 @@ void ClipPolygons(const MV_List<MV_Poly>& subject, Int32 operation, const MV_Lis
         return;
     int exponent = 0;
     std::frexp(extent, &exponent);  // extent <= 2^exponent
-    const Grid grid{x0, y0, exponent - kGridBits};
+    const Grid grid{x0, y0, std::ldexp(1.0, kGridBits - exponent),
+                    std::ldexp(1.0, exponent - kGridBits)};
 
     std::vector<Edge> edges;
     for (Int32 i = 0; i < ns; ++i)
