@@ -29,8 +29,9 @@ using I64 = std::int64_t;
 // Grid coordinates lie in [0, 2^40]: one unit is 2^-40 of the operands' extent or less, so
 // that the 128-bit products below have ample room.
 constexpr int kGridBits = 40;
-// Vertices within this many units of the line through their neighbours are dropped.
-constexpr long double kFlat = 1.0L;
+// Vertices within this many units (2^-37 of the extent) of the segment between their
+// neighbours are dropped: rounding leaves such folds and slivers where edges nearly coincide.
+constexpr long double kFlat = 8.0L;
 
 // A grid point; fx and fy are the offsets of the exact point from it (at most half a unit),
 // kept for the coordinates of the result only.

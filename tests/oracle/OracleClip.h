@@ -61,14 +61,23 @@ inline double Area(const ClipperLib::Paths& paths, double scale = kScale)
     return double(static_cast<long double>(twice) / 2.0L / (static_cast<long double>(scale) * scale));
 }
 
-// Area of our result: outer contours less their holes.
-inline double Area(const MV_List<MV_HPoly>& result)
+// Area of our result: outer contours less their holes. Far from the origin the vertices are
+// first moved back by (ox, oy) (exact for vertices near it), so that the sum keeps its digits.
+inline double Area(const MV_List<MV_HPoly>& result, double ox = 0.0, double oy = 0.0)
 {
-    double sum = 0.0;
+    long double sum = 0.0L;
     for (Int32 i = 0; i < result.count; ++i)
-        for (Int32 k = 0; k < result[i].contours.count; ++k)
-            sum += (k == 0 ? 1.0 : -1.0) * std::fabs(result[i].contours[k].GetArea());
-    return sum;
+        for (Int32 k = 0; k < result[i].contours.count; ++k) {
+            const MV_List<API_Coord>& v = result[i].contours[k].vertices;
+            long double twice = 0.0L;
+            for (Int32 j = 0; j < v.count; ++j) {
+                const API_Coord a = v[j], b = v[(j + 1) % v.count];
+                twice += static_cast<long double>(a.x - ox) * (b.y - oy) -
+                         static_cast<long double>(b.x - ox) * (a.y - oy);
+            }
+            sum += (k == 0 ? 1.0L : -1.0L) * std::fabs(twice) / 2.0L;
+        }
+    return double(sum);
 }
 
 }  // namespace Oracle

@@ -7,7 +7,9 @@
 // least 1e-9 absolute) and with a slow referee's that integrates the inside length over every
 // crossing height; where the library is known wrong the referee alone decides. Every result
 // contour must be simple, outer contours must run counter-clockwise and holes clockwise, and
-// every hole must lie inside its outer contour without crossing it.
+// every hole must lie inside its outer contour without crossing it. Every case runs again
+// scaled to millimetres up to kilometres and moved to projected coordinates: its result must
+// equal that of the same points at the origin, with the same areas.
 #include "OracleClip.h"
 
 #include "StandInTesting.h"
@@ -265,10 +267,10 @@ bool Crossing(API_Coord p, API_Coord q, API_Coord r, API_Coord s)
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-bool Touching(API_Coord p, API_Coord q, API_Coord r, API_Coord s)
+bool Touching(API_Coord p, API_Coord q, API_Coord r, API_Coord s, long double touch)
 {
-    return Crossing(p, q, r, s) || Distance(r, p, q) < kTouch || Distance(s, p, q) < kTouch ||
-           Distance(p, r, s) < kTouch || Distance(q, r, s) < kTouch;
+    return Crossing(p, q, r, s) || Distance(r, p, q) < touch || Distance(s, p, q) < touch ||
+           Distance(p, r, s) < touch || Distance(q, r, s) < touch;
 }
 
 Contour Points(const MV_Poly& poly)
@@ -281,19 +283,19 @@ Contour Points(const MV_Poly& poly)
 
 // Empty when the contour is simple: no edge meets a non-adjacent one, neighbours meet only at
 // their common vertex.
-std::string SimpleFault(const Contour& c)
+std::string SimpleFault(const Contour& c, long double touch)
 {
     const size_t n = c.size();
     if (n < 3)
         return "fewer than 3 vertices";
     for (size_t i = 0; i < n; ++i) {
         const API_Coord a = c[i], b = c[(i + 1) % n], next = c[(i + 2) % n];
-        if (Distance(next, a, b) < kTouch || Distance(a, b, next) < kTouch)
+        if (Distance(next, a, b) < touch || Distance(a, b, next) < touch)
             return "edge " + std::to_string(i) + " folds onto its neighbour";
         for (size_t j = i + 2; j < n; ++j) {
             if (i == 0 && j == n - 1)
                 continue;
-            if (Touching(a, b, c[j], c[(j + 1) % n]))
+            if (Touching(a, b, c[j], c[(j + 1) % n], touch))
                 return "edges " + std::to_string(i) + " and " + std::to_string(j) + " meet";
         }
     }
@@ -310,8 +312,8 @@ bool Inside(const Contour& v, API_Coord p)
     return in;
 }
 
-// Empty when the result is sound.
-std::string ResultFault(const MV_List<MV_HPoly>& result)
+// Empty when the result is sound; touch: closer than this counts as touching.
+std::string ResultFault(const MV_List<MV_HPoly>& result, long double touch = kTouch)
 {
     for (Int32 i = 0; i < result.count; ++i) {
         const MV_List<MV_Poly>& cs = result[i].contours;
@@ -320,7 +322,7 @@ std::string ResultFault(const MV_List<MV_HPoly>& result)
         std::vector<Contour> pts;
         for (Int32 k = 0; k < cs.count; ++k) {
             pts.push_back(Points(cs[k]));
-            const std::string fault = SimpleFault(pts.back());
+            const std::string fault = SimpleFault(pts.back(), touch);
             const std::string where = "polygon " + std::to_string(i) + " contour " + std::to_string(k);
             if (!fault.empty())
                 return where + ": " + fault;
@@ -383,6 +385,119 @@ std::string Check(const Pair& pair, Int32 op, bool libraryWrong, double& relErro
     return out.str();
 }
 
+// --- the same cases at survey coordinates -------------------------------------------------------
+
+// A case taken as millimetres to kilometres (f = 1e-3 to 1e3 m a unit) and moved to projected
+// coordinates (ox from 3e5 to 1e7, oy from 1e6 to 1e7).
+struct Move {
+    double ox, oy, f;
+};
+
+Move MoveFor(std::uint32_t seed)
+{
+    std::mt19937 rng(seed * 2654435761u + 1u);
+    std::uniform_real_distribution<double> x(3e5, 1e7), y(1e6, 1e7);
+    const double ox = x(rng), oy = y(rng);
+    return {ox, oy, std::pow(10.0, double(int(seed % 7) - 3))};
+}
+
+Shape Moved(const Shape& shape, double f, double ox, double oy)
+{
+    Shape out = shape;
+    for (Contour& c : out)
+        for (API_Coord& p : c)
+            p = {p.x * f + ox, p.y * f + oy};
+    return out;
+}
+
+// Empty when the moved case's result equals the result of the same polygons at the origin (the
+// moved ones moved back, which is exact), moved back: polygon by polygon the same contours and
+// vertices within 1e-9 of the extent (or what a double can hold at the offset); and when both
+// have the library's area (the referee's where the two differ) within 1e-9 relative, the far
+// one beyond what rounding its vertices to doubles there can change.
+std::string CheckMoved(const Pair& pair, Int32 op, const Move& m, double& relError)
+{
+    const Pair far{Moved(pair.subject, m.f, m.ox, m.oy), Moved(pair.clip, m.f, m.ox, m.oy)};
+    const Pair back{Moved(far.subject, 1.0, -m.ox, -m.oy), Moved(far.clip, 1.0, -m.ox, -m.oy)};
+    MV_List<MV_HPoly> result, origin;
+    ClipPolygons(ToPolys(far.subject), op, ToPolys(far.clip), result);
+    const MV_List<MV_Poly> s = ToPolys(back.subject), c = ToPolys(back.clip);
+    ClipPolygons(s, op, c, origin);
+    // The library on the moved-back points, scaled by a power of two to exact integers.
+    double extent = 0.0;
+    for (const Shape* shape : {&back.subject, &back.clip})
+        for (const Contour& k : *shape)
+            for (const API_Coord& p : k)
+                extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    int exponent = 0;
+    std::frexp(extent, &exponent);
+    const double scale = std::ldexp(1.0, 60 - exponent);
+    const double theirs = Oracle::Area(Oracle::Clip(Oracle::ToPaths(s, scale), op, Oracle::ToPaths(c, scale)), scale);
+    const double referee = RefereeArea(back, op);
+    const double ours = Oracle::Area(result, m.ox, m.oy), atOrigin = Oracle::Area(origin);
+    const double unit = m.f * m.f;  // the area of one square unit of the case
+    auto rel = [&](double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), unit); };
+    const bool libraryWrong = rel(theirs, referee) > 1e-9;
+    const double yardstick = libraryWrong ? referee : theirs;
+    // Far out a double holds a vertex to half its spacing there (ulp); moving the vertices of a
+    // boundary of length L that far changes the area by up to L ulp / 2.
+    const double ulp = std::ldexp(1.0, std::ilogb(std::max(m.ox, m.oy)) - 52);
+    double length = 0.0;
+    for (Int32 i = 0; i < origin.count; ++i)
+        for (Int32 k = 0; k < origin[i].contours.count; ++k) {
+            const MV_List<API_Coord>& v = origin[i].contours[k].vertices;
+            for (Int32 j = 0; j < v.count; ++j)
+                length += std::hypot(v[(j + 1) % v.count].x - v[j].x, v[(j + 1) % v.count].y - v[j].y);
+        }
+    relError = std::max(rel(atOrigin, yardstick), std::max(0.0, std::fabs(ours - yardstick) - length * ulp) /
+                                                      std::max(std::fabs(yardstick), unit));
+    std::ostringstream out;
+    out.precision(17);
+    if (relError > 1e-9 || rel(atOrigin, referee) > 1e-9)
+        out << "area " << ours << " (at the origin " << atOrigin << ") against " << theirs << " (referee "
+            << referee << "); ";
+    const double tol = 1e-9 * extent + 2.0 * ulp;
+    if (result.count != origin.count)
+        return out.str() + std::to_string(result.count) + " polygons, at the origin " + std::to_string(origin.count);
+    for (Int32 i = 0; i < result.count; ++i) {
+        const MV_List<MV_Poly>& a = result[i].contours;
+        const MV_List<MV_Poly>& b = origin[i].contours;
+        if (a.count != b.count)
+            return out.str() + "polygon " + std::to_string(i) + ": contour counts differ from the origin";
+        for (Int32 k = 0; k < a.count; ++k) {
+            if (a[k].vertices.count != b[k].vertices.count)
+                return out.str() + "polygon " + std::to_string(i) + ": vertex counts differ from the origin";
+            for (Int32 v = 0; v < a[k].vertices.count; ++v)
+                if (std::fabs(a[k].vertices[v].x - m.ox - b[k].vertices[v].x) > tol ||
+                    std::fabs(a[k].vertices[v].y - m.oy - b[k].vertices[v].y) > tol)
+                    return out.str() + "polygon " + std::to_string(i) + ": a vertex differs from the origin";
+        }
+    }
+    return out.str() + ResultFault(origin, kTouch * m.f);
+}
+
+template <typename Make>
+void CheckMovedSeeds(const std::vector<std::uint32_t>& seeds, Make make)
+{
+    double worst = 0.0;
+    int failures = 0;
+    for (std::uint32_t seed : seeds) {
+        const Pair pair = make(seed);
+        const Move m = MoveFor(seed);
+        for (Int32 op = 0; op < 4; ++op) {
+            double rel = 0.0;
+            const std::string fault = CheckMoved(pair, op, m, rel);
+            worst = std::max(worst, rel);
+            if (!fault.empty() && ++failures <= 20)
+                ADD_FAILURE() << "seed " << seed << " operation " << op << " at (" << m.ox << ", " << m.oy
+                              << ") by " << m.f << ": " << fault;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    ::testing::Test::RecordProperty("worst_relative_area_error", std::to_string(worst));
+    std::printf("moved: worst relative area error %.3g over %zu seeds\n", worst, seeds.size());
+}
+
 // Seeds that once exposed a fault of ours; they stay whatever the random range becomes.
 const std::uint32_t kFixedSeeds[] = {83,   132,  326,  328,  377,  424,   470,  746,  2279,
                                      2926, 5125, 7184, 7903, 8608, 8755, 11479, 14653};
@@ -431,6 +546,22 @@ TEST(PolyClipOracleTest, LargerPairs)
 {
     CheckSeeds(Range(1, 400), MakeLargerPair,
                [](std::uint32_t seed, Int32 op) { return Listed(kLargerLibraryFaults, seed, op); });
+}
+
+// Every case again at survey coordinates and scales.
+TEST(PolyClipOracleTest, MovedFixedSeeds)
+{
+    CheckMovedSeeds(std::vector<std::uint32_t>(std::begin(kFixedSeeds), std::end(kFixedSeeds)), MakePair);
+}
+
+TEST(PolyClipOracleTest, MovedRandomPairs)
+{
+    CheckMovedSeeds(Range(1, 3000), MakePair);
+}
+
+TEST(PolyClipOracleTest, MovedLargerPairs)
+{
+    CheckMovedSeeds(Range(1, 400), MakeLargerPair);
 }
 
 }  // namespace
