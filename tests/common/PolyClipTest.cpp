@@ -1,7 +1,9 @@
 // tests/common/PolyClipTest.cpp - ClipPolygons on small hand-made cases.
 //
 // Squares that overlap, share an edge, nest, touch at a corner or lie apart; empty sets; arc
-// edges taken as chords. Each case states the result's contour counts and total area.
+// edges taken as chords. Each case states the result's contour counts and total area. Small
+// overlapping squares at survey coordinates must give the exact areas and the result of the
+// same squares at the origin, moved.
 #include "common/PolyClip.h"
 
 #include "StandInTesting.h"
@@ -161,6 +163,62 @@ TEST(PolyClipTest, ContoursAllAtOneHeightContributeNothing)
     MV_List<MV_HPoly> r;
     ClipPolygons(s, kClipUnion, MV_List<MV_Poly>(), r);
     EXPECT_EQ(r.count, 0);
+}
+
+// Squares of side s overlapping by s/2 in x and y at projected coordinates, all four operations:
+// areas of the points as given (taken around the offset, where they are exact), and the same
+// contours and vertices as the squares moved to the origin (exactly: they are whole multiples of
+// the spacing of doubles there) give, moved back.
+TEST(PolyClipTest, SmallSquaresAtSurveyCoordinates)
+{
+    const double sides[] = {0.02, 0.2, 2.0, 50.0};
+    const API_Coord offsets[] = {{6.6e6, 4.62e6}, {3.191e6, 2.2337e6}, {4.37166e6, 3.060162e6}, {1.1e7, 1.5e6}, {1e8, 1e8}};
+    for (double side : sides)
+        for (const API_Coord& o : offsets) {
+            const Pts a = Square(o.x, o.y, side);
+            const Pts b = Square(o.x + side / 2, o.y + side / 2, side);
+            // Exact areas of the doubles: the differences are exact near the offset.
+            const double wa = a[1].x - o.x, ha = a[2].y - o.y;
+            const double wb = b[1].x - b[0].x, hb = b[2].y - b[0].y;
+            const double both = (a[1].x - b[0].x) * (a[2].y - b[0].y);
+            const double expected[] = {wa * ha - both, both, wa * ha + wb * hb - 2 * both, wa * ha + wb * hb - both};
+            auto moved = [&](const Pts& p) {
+                Pts out;
+                for (const API_Coord& c : p)
+                    out.push_back({c.x - o.x, c.y - o.y});
+                return out;
+            };
+            for (Int32 op = 0; op < 4; ++op) {
+                SCOPED_TRACE(testing::Message() << "side " << side << " at " << o.x << ", " << o.y << " operation " << op);
+                MV_List<MV_HPoly> far, near;
+                ClipPolygons(Set({a}), op, Set({b}), far);
+                ClipPolygons(Set({moved(a)}), op, Set({moved(b)}), near);
+                double area = 0.0;
+                for (Int32 i = 0; i < far.count; ++i)
+                    for (Int32 k = 0; k < far[i].contours.count; ++k) {
+                        Pts local;
+                        const MV_Poly& p = far[i].contours[k];
+                        for (Int32 v = 0; v < p.vertices.count; ++v)
+                            local.push_back({p.vertices[v].x - o.x, p.vertices[v].y - o.y});
+                        area += std::fabs(Area(Closed(local))) * (k == 0 ? 1.0 : -1.0);
+                    }
+                EXPECT_NEAR(area, expected[op], 1e-9 * expected[op]);
+                ASSERT_EQ(far.count, op == kClipXor ? 2 : 1);
+                ASSERT_EQ(far.count, near.count);
+                for (Int32 i = 0; i < far.count; ++i) {
+                    ASSERT_EQ(far[i].contours.count, near[i].contours.count);
+                    for (Int32 k = 0; k < far[i].contours.count; ++k) {
+                        const MV_Poly& f = far[i].contours[k];
+                        const MV_Poly& n = near[i].contours[k];
+                        ASSERT_EQ(f.vertices.count, n.vertices.count);
+                        for (Int32 v = 0; v < f.vertices.count; ++v) {
+                            EXPECT_EQ(f.vertices[v].x - o.x, n.vertices[v].x);
+                            EXPECT_EQ(f.vertices[v].y - o.y, n.vertices[v].y);
+                        }
+                    }
+                }
+            }
+        }
 }
 
 }  // namespace
