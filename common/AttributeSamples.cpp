@@ -1,7 +1,7 @@
 // common/AttributeSamples.cpp - draw contexts over update messages and the attribute samples.
 #include "AttributeSamples.h"
 
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include "GSRoot.h"
 

@@ -2,7 +2,7 @@
 #include "common/Explode.h"
 
 #include "common/Arcs.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <cstring>
 

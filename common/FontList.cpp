@@ -1,7 +1,7 @@
 // common/FontList.cpp - the project's fonts from the host's font attributes.
 #include "FontList.h"
 
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <algorithm>
 #include <cstring>

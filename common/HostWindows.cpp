@@ -1,7 +1,7 @@
 // common/HostWindows.cpp - window and database queries through the host's table.
 #include "HostWindows.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "LibPartLookup.h"
 #include "SettingsStore.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 #include "HostIO.h"

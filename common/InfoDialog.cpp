@@ -6,7 +6,7 @@
 #include "ResString.h"
 #include "SettingsStore.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "HostDialogs.h"
 

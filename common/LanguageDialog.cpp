@@ -6,7 +6,7 @@
 #include "Language.h"
 #include "ResString.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "HostDialogs.h"
 

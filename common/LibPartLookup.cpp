@@ -11,10 +11,10 @@
 #include "Selection.h"
 #include "SettingsStore.h"
 
-#include "shell/api/DialogCalls.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/DialogCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
 #include "WinShell.h"
 
 #include <cstddef>

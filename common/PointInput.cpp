@@ -1,7 +1,7 @@
 // common/PointInput.cpp - interactive point, line and polygon input in the plan.
 #include "PointInput.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include <algorithm>
 #include <cstring>

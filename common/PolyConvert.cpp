@@ -8,7 +8,7 @@
 #include "common/PolyConvert.h"
 
 #include "common/Arcs.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <cmath>
 #include <cstddef>

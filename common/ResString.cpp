@@ -3,7 +3,7 @@
 
 #include "Language.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "HostResources.h"
 

@@ -9,8 +9,8 @@
 #include "ResString.h"
 #include "SettingsStore.h"
 
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "GSRoot.h"
 #include "HostDialogs.h"

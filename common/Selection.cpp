@@ -3,8 +3,8 @@
 
 #include "HostWindows.h"
 
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // text is bytes of the system code page with every byte's halves swapped.
 #include "SettingsStore.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 

@@ -5,8 +5,8 @@
 // is closed.
 #include "ToolsPlt.h"
 
-#include "shell/api/DialogCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/DialogCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "HostDialogs.h"
 #include "HostElements.h"

@@ -8,7 +8,7 @@
 #include "common/Language.h"
 #include "common/ResString.h"
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "HostDialogs.h"
 

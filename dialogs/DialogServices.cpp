@@ -7,8 +7,8 @@
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
 #include "model/SettingsRecords.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 #include "HostDialogs.h"

@@ -1,7 +1,7 @@
 // dialogs/ItemDrawing.cpp - colour fills and attribute previews in dialog items.
 #include "ItemDrawing.h"
 
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <cstring>
 

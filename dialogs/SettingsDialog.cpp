@@ -7,7 +7,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 

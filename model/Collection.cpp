@@ -8,7 +8,7 @@
 
 #include "common/HostWindows.h"
 #include "common/Selection.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <cstring>
 #include <initializer_list>

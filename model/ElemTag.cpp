@@ -4,7 +4,7 @@
 
 #include "SiteObjectHelpers.h"
 
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include "GSRoot.h"
 

@@ -14,9 +14,9 @@
 
 #include "common/LPParamList.h"
 #include "common/LibPartLookup.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "GSRoot.h"
 

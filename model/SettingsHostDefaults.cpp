@@ -1,7 +1,7 @@
 // model/SettingsHostDefaults.cpp - reading the text and mesh tool defaults from the host.
 #include "SettingsHostDefaults.h"
 
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "SiteObjectHelpers.h"
 
 #include "common/LibPartLookup.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include "GSRoot.h"
 

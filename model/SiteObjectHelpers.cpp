@@ -6,9 +6,9 @@
 
 #include "common/FontList.h"
 #include "common/SettingsStore.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "HostIO.h"
 

@@ -1,7 +1,7 @@
 // shell/Binding.cpp - the module's only two exports: the binding with the host.
 #include "BuildInfo.h"
 #include "EntryPoints.h"
-#include "api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include <cstring>
 

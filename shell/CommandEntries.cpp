@@ -13,9 +13,9 @@
 #include "PendingTools.h"
 #include "ToolPalette.h"
 
-#include "api/ElementCalls.h"
-#include "api/HostCalls.h"
-#include "api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "common/Language.h"
 #include "common/LibPartLookup.h"

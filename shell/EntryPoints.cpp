@@ -6,7 +6,7 @@
 #include "Handlers.h"
 #include "LibraryFolder.h"
 #include "ToolPalette.h"
-#include "api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/HostWindows.h"
 #include "common/Language.h"

@@ -2,8 +2,8 @@
 // release, text conversion and splitting.
 #include "HostHelpers.h"
 
-#include "api/ElementCalls.h"
-#include "api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/HostWindows.h"
 

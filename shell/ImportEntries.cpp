@@ -11,9 +11,9 @@
 #include "Messages.h"
 #include "PendingImports.h"
 #include "ProjectData.h"
-#include "api/ElementCalls.h"
-#include "api/HostCalls.h"
-#include "api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "common/Language.h"
 #include "common/LibPartLookup.h"

@@ -8,8 +8,8 @@
 
 #include "PendingTools.h"
 
-#include "api/ElementCalls.h"
-#include "api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/Language.h"
 #include "common/ResString.h"

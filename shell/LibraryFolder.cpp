@@ -11,9 +11,9 @@
 #include "common/ResString.h"
 #include "common/SaveOnActiveLibraries.h"
 #include "model/SiteObjectHelpers.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "GSRoot.h"
 #include "HostIO.h"

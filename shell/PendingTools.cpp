@@ -5,8 +5,8 @@
 // user (or a scenario) sees the button do what it will do.
 #include "PendingTools.h"
 
-#include "api/ElementCalls.h"
-#include "api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"

@@ -7,8 +7,8 @@
 #include "BuiltInDefaults.h"
 #include "FileChannels.h"
 #include "Messages.h"
-#include "api/ElementCalls.h"
-#include "api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "common/LibPartLookup.h"
 #include "common/SettingsStore.h"

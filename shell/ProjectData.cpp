@@ -1,7 +1,7 @@
 // shell/ProjectData.cpp - the import offset and the shape height kept with the project.
 #include "ProjectData.h"
 
-#include "api/ProjectCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "dialogs/NumberText.h"
 

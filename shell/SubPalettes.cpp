@@ -8,8 +8,8 @@
 
 #include "CommandEntries.h"
 #include "GlobalSettings.h"
-#include "api/DialogCalls.h"
-#include "api/HostCalls.h"
+#include "hostcalls/DialogCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/InfoDialog.h"
 #include "common/Language.h"

@@ -12,7 +12,7 @@
 #include "LibraryFolder.h"
 #include "Preferences.h"
 #include "SubPalettes.h"
-#include "api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/Language.h"
 #include "common/LibPartLookup.h"

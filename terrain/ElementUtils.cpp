@@ -3,8 +3,8 @@
 
 #include "common/Selection.h"
 #include "model/SiteLinks.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 #include "terrain/ToolBase.h"
 
 #include "GSRoot.h"

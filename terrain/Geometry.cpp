@@ -2,7 +2,7 @@
 #include "terrain/Geometry.h"
 
 #include "model/ElemTag.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 #include "terrain/ElementUtils.h"
 
 #include "GSRoot.h"

@@ -6,7 +6,7 @@
 // of an edit's transformation are the real ones.
 #include "TerrainServices.h"
 
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <cstring>
 

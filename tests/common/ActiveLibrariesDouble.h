@@ -5,7 +5,7 @@
 // the order they came; every other code goes on to the stand-in.
 #pragma once
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 #include "HostApi.h"

@@ -2,8 +2,8 @@
 // rectangles, fill swatches, arcs, line-type items and line-type samples of the project's
 // solid, dashed and symbol line types, and definitions that do not hold what they claim.
 #include "common/AttributeSamples.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
 #include "StandInDialogs.h"

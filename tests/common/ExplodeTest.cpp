@@ -3,8 +3,8 @@
 // Primitives are fed to the callback directly for the filing rules and streamed by the
 // stand-in for whole elements (fills, groups of members).
 #include "common/Explode.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 #include "StandIn.h"

@@ -3,7 +3,7 @@
 // Files are written into a fresh folder and read through the stand-in's files and picture
 // conversions; the pictures are made by the stand-in's encoders.
 #include "common/Images.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "tests/host/FilesTestFolder.h"
 

@@ -4,7 +4,7 @@
 // syntax, so a test plays the part of a scenario: points, lines and polygons clicked, cursor
 // moves that draw rubber lines, and cancels.
 #include "common/PointInput.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 #include "StandIn.h"
 #include "StandInInput.h"
 #include "StandInProject.h"

@@ -5,8 +5,8 @@
 // and middle point), host polygons by their arrays, element polygons through the stand-in.
 #include "common/Arcs.h"
 #include "common/PolyConvert.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
 #include "StandInProject.h"

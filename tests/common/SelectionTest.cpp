@@ -1,7 +1,7 @@
 // tests/common/SelectionTest.cpp - reading and changing the host's selection through lists.
 #include "common/Selection.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
 #include "StandInProject.h"

@@ -7,7 +7,7 @@
 
 #include "common/Language.h"
 #include "common/SettingsStore.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "tests/host/FilesTestFolder.h"
 

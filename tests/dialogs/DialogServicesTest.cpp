@@ -8,7 +8,7 @@
 
 #include "common/ResString.h"
 #include "model/SettingsRecords.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include <gtest/gtest.h>
 

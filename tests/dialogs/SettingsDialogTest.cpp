@@ -13,8 +13,8 @@
 #include "common/Language.h"
 #include "common/ResString.h"
 #include "model/SettingsRecords.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
 #include "StandInDialogs.h"

@@ -6,8 +6,8 @@
 // product's resources.
 #pragma once
 
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/Language.h"
 

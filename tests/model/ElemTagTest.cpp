@@ -2,8 +2,8 @@
 // read back, the record's layout, damaged blocks, the older layout and its rewrite.
 #include "model/ElemTag.h"
 #include "model/SiteObjectHelpers.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "ElemTagTestFixture.h"
 #include "GSRoot.h"

@@ -17,8 +17,8 @@
 
 #include "common/FontList.h"
 #include "common/LibPartLookup.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "ElemTagTestFixture.h"
 

@@ -11,9 +11,9 @@
 #include "common/LPParamList.h"
 #include "model/SiteObjectHelpers.h"
 #include "common/LibPartLookup.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "GSRoot.h"
 #include "StandInLegacy.h"

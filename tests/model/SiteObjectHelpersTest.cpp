@@ -2,10 +2,10 @@
 // the line and rotation formulas, a part's default parameters and the font check.
 #include "model/SiteObjectHelpers.h"
 #include "common/FontList.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "tests/common/LPParamListTestRecords.h"
 #include "tests/testing/PartFileTesting.h"

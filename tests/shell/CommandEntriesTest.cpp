@@ -11,7 +11,7 @@
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
 #include "shell/PendingTools.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
 #include "StandInInput.h"

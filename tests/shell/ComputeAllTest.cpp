@@ -14,7 +14,7 @@
 #include "shell/CommandEntries.h"
 #include "shell/ComputeAll.h"
 #include "shell/PendingComputeAll.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
 #include "StandInProject.h"

@@ -4,7 +4,7 @@
 #include "shell/AddOnState.h"
 #include "shell/Handlers.h"
 #include "shell/ToolPalette.h"
-#include "shell/api/ElementCalls.h"
+#include "hostcalls/ElementCalls.h"
 
 #include "terrain/TerrainServices.h"
 

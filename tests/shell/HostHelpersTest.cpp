@@ -3,9 +3,9 @@
 //
 // In-process against the stand-in's function table, bound as SetImportedFuncAddrs binds it.
 #include "shell/HostHelpers.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "StandIn.h"
 #include "StandInProject.h"

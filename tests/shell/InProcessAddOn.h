@@ -5,7 +5,7 @@
 // preferences folder is a fresh temporary one. Every case starts in the international language.
 #pragma once
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "common/Language.h"
 

@@ -5,9 +5,9 @@
 // folder cases put the add-on file into a fresh folder and set up the host's active libraries.
 #include "shell/LibraryFolder.h"
 #include "common/SaveOnActiveLibraries.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "tests/common/ActiveLibrariesDouble.h"
 #include "tests/model/ElemTagTestFixture.h"

@@ -6,7 +6,7 @@
 // and leave the file byte for byte as it was; saving and resetting report their failures.
 #include "InProcessAddOn.h"
 
-#include "tests/model/PrefsTesting.h"
+#include "PrefsTesting.h"
 #include "tests/testing/PartFileTesting.h"
 
 #include "common/FontList.h"
@@ -14,8 +14,8 @@
 #include "model/SettingsHostDefaults.h"
 #include "shell/BuiltInDefaults.h"
 #include "shell/Preferences.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "StandInFiles.h"
 

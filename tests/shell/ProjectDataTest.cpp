@@ -2,8 +2,8 @@
 // and the number text they are written with.
 #include "dialogs/NumberText.h"
 #include "shell/ProjectData.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "StandIn.h"
 #include "StandInTesting.h"

@@ -3,7 +3,7 @@
 // These run in-process against the stand-in's function table, bound the way the add-on's
 // SetImportedFuncAddrs binds it.
 #include "shell/EntryPoints.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
 

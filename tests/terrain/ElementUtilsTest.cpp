@@ -2,8 +2,8 @@
 #include "terrain/ElementUtils.h"
 
 #include "model/SiteObjectHelpers.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 #include "terrain/ToolBase.h"
 
 #include "GSRoot.h"

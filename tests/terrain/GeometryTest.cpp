@@ -5,8 +5,8 @@
 #include "terrain/Geometry.h"
 
 #include "model/ElemTag.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
 #include "StandIn.h"

@@ -5,7 +5,7 @@
 // its SetUp and TearDown around their own steps.
 #pragma once
 
-#include "shell/api/HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
 

@@ -4,8 +4,8 @@
 // it and saves it; the section handle is released. Call it under ASSERT_NO_FATAL_FAILURE.
 #pragma once
 
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
 #include "StandIn.h"
 

@@ -1,4 +1,4 @@
-// shell/api/LibraryCalls.h - the host's library store through the host's table.
+// hostcalls/LibraryCalls.h - the host's library store through the host's table.
 //
 // Library parts are searched by document name and type, read back by index, their parameters
 // and sections read and written, new parts created (HostLibrary.h describes the records and the

@@ -1,4 +1,4 @@
-// shell/api/ProjectCalls.h - host calls on the project as a whole: undo steps, module data,
+// hostcalls/ProjectCalls.h - host calls on the project as a whole: undo steps, module data,
 // element numbers of earlier versions.
 #pragma once
 

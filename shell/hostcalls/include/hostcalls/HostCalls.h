@@ -1,4 +1,4 @@
-// shell/api/HostCalls.h - the add-on's host interface layer: every host call goes through here.
+// hostcalls/HostCalls.h - the add-on's host interface layer: every host call goes through here.
 //
 // The host's function table arrives through SetImportedFuncAddrs and the token through
 // Initialize. Each call passes the token first (menu and built-in library registration take

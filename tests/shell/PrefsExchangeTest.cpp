@@ -1,22 +1,22 @@
-// tests/model/PrefsExchangeTest.cpp - the settings sections through the settings part's parameters.
+// tests/shell/PrefsExchangeTest.cpp - the settings sections through the settings part's parameters.
 //
 // The settings part's defaults are read from the build's library folder; every field of every
 // section is set to a value of its own, captured into the parameters, and restored into settings
 // holding other values: exchanged fields come back, the others keep what they held. Then the
 // conversions, the shared obstacle parameters, the font check and parameters that are missing,
 // of the wrong kind or too small.
-#include "ParamClassTesting.h"
+#include "tests/model/ParamClassTesting.h"
 #include "PrefsTesting.h"
 
 #include "common/FontList.h"
 #include "common/LibPartLookup.h"
 #include "model/PrefsExchange.h"
 #include "model/SettingsHostDefaults.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
-#include "ElemTagTestFixture.h"
+#include "tests/model/ElemTagTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-// shell/api/ProjectCalls.cpp - undoable commands and module data through the host's table.
-#include "ProjectCalls.h"
+// shell/hostcalls/ProjectCalls.cpp - undoable commands and module data through the host's table.
+#include "hostcalls/ProjectCalls.h"
 
-#include "HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// shell/api/DialogCalls.h - palettes registered with the host, through the host's table.
+// hostcalls/DialogCalls.h - palettes registered with the host, through the host's table.
 //
 // The dialog manager itself (HostDialogs.h) is a host module the add-on calls directly; only
 // the palette registration goes through the table. Menu item texts ('SMIT') go through

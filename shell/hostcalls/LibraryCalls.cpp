@@ -1,7 +1,7 @@
-// shell/api/LibraryCalls.cpp - the library store's calls through the host's table.
-#include "LibraryCalls.h"
+// shell/hostcalls/LibraryCalls.cpp - the library store's calls through the host's table.
+#include "hostcalls/LibraryCalls.h"
 
-#include "HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// shell/api/ElementCalls.h - host calls on the project's elements, their memos and the selection.
+// hostcalls/ElementCalls.h - host calls on the project's elements, their memos and the selection.
 //
 // Thin wrappers over the host's table (HostElements.h describes each call); a slot the host left
 // empty answers APIERR_MISSINGFUNCTION (false for the filter).

@@ -1,18 +1,18 @@
-// tests/model/LibraryPartsTest.cpp - the compiled library parts against the parameter classes.
+// tests/shell/LibraryPartsTest.cpp - the compiled library parts against the parameter classes.
 //
 // The add-on's library folder (built beside the add-on) is made active through the host; every
 // part the model addresses is found by name, its default parameters are read and its class is
 // attached to them: each name must be there with its kind and array size, and each index is
 // written and read back. The settings part's defaults must be the built-in tool defaults, and
 // the tree and survey-object parts carry the names their tools exchange.
-#include "ParamClassTesting.h"
+#include "tests/model/ParamClassTesting.h"
 
 #include "common/LibPartLookup.h"
 #include "shell/BuiltInDefaults.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/LibraryCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/LibraryCalls.h"
 
-#include "ElemTagTestFixture.h"
+#include "tests/model/ElemTagTestFixture.h"
 
 #include <gtest/gtest.h>
 

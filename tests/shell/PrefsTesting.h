@@ -1,4 +1,4 @@
-// tests/model/PrefsTesting.h - settings filled field by field and compared, for the preferences tests.
+// tests/shell/PrefsTesting.h - settings filled field by field and compared, for the preferences tests.
 //
 // Fill gives every field of every section a value of its own for a seed; ExpectedRestore is
 // what a restore of captured settings must give over other settings (exchanged fields from the
@@ -9,9 +9,9 @@
 #include "common/MVString.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Preferences.h"
-#include "shell/api/HostCalls.h"
-#include "shell/api/ElementCalls.h"
-#include "shell/api/ProjectCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include <gtest/gtest.h>
 

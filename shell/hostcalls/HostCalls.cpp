@@ -1,5 +1,5 @@
-// shell/api/HostCalls.cpp - calls through the host's function table.
-#include "HostCalls.h"
+// shell/hostcalls/HostCalls.cpp - calls through the host's function table.
+#include "hostcalls/HostCalls.h"
 
 namespace {
 

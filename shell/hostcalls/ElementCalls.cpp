@@ -1,7 +1,7 @@
-// shell/api/ElementCalls.cpp - element, memo, selection and attribute calls through the table.
-#include "ElementCalls.h"
+// shell/hostcalls/ElementCalls.cpp - element, memo, selection and attribute calls through the table.
+#include "hostcalls/ElementCalls.h"
 
-#include "HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// tests/model/ModelClassesTest.cpp - tool classes and the SOSI defaults: built state, release.
+// tests/shell/ModelClassesTest.cpp - tool classes and the SOSI defaults: built state, release.
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"
 #include "earthworks/CalculationCls.h"

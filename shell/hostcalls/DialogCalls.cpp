@@ -1,7 +1,7 @@
-// shell/api/DialogCalls.cpp - palette registration through the host's table.
-#include "DialogCalls.h"
+// shell/hostcalls/DialogCalls.cpp - palette registration through the host's table.
+#include "hostcalls/DialogCalls.h"
 
-#include "HostCalls.h"
+#include "hostcalls/HostCalls.h"
 
 GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceId, HostPaletteCallback callback,
                                        Int32 flags, const API_Guid* paletteGuid)
