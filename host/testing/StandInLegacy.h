@@ -2,7 +2,7 @@
 //
 // The model as text (to compare the project before and after a command, undo and redo), the
 // user-data block of an element and its parameters by name. Project files of an earlier
-// version are described in host/src/ProjectLegacy.cpp.
+// version are described in host/src/project/ProjectLegacy.cpp.
 #pragma once
 
 #include "HostElements.h"

@@ -24,7 +24,7 @@ Int32 CurrentDatabase();
 // The project's life. NewProject sends close (32, when a project was open) and then new (1) or
 // new-and-reset (2); OpenProjectFile reads the file first and, when it is good, sends close,
 // replaces the project and sends open (4), then the conversion event (0x100) for a project of
-// an earlier version (host/src/ProjectLegacy.cpp); SaveProjectFile sends pre-save (8), writes, then save
+// an earlier version (host/src/project/ProjectLegacy.cpp); SaveProjectFile sends pre-save (8), writes, then save
 // (16). False with a message when the file cannot be read, parsed or written.
 void NewProject(bool reset = false);
 bool OpenProjectFile(const std::string& path, std::string* error);

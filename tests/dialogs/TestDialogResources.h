@@ -1,6 +1,6 @@
 // tests/dialogs/TestDialogResources.h - test-only dialogs and texts served as the add-on's resources.
 //
-// Builds a resource blob (the layout host/src/ResourceModule.h gives) from dialogs, icons and
+// Builds a resource blob (the layout host/src/files/ResourceModule.h gives) from dialogs, icons and
 // string lists described in the test, wraps it as the ".gxres" section of a minimal ELF file
 // and has the stand-in serve it as the add-on's own resource module. Nothing of it reaches the
 // product's resources.

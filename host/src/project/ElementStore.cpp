@@ -1,0 +1,179 @@
+// host/src/project/ElementStore.cpp - elements by GUID and place, shared with the undo history.
+#include "ElementStore.h"
+
+#include "Project.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace StandIn {
+
+namespace {
+
+bool SameRecord(const StoredElement& a, const StoredElement& b)
+{
+    return std::memcmp(&a.element, &b.element, sizeof(a.element)) == 0 && a.memo == b.memo &&
+           a.userData == b.userData && a.database == b.database && a.editable == b.editable;
+}
+
+bool SameState(const SharedElement& a, const SharedElement& b)
+{
+    if (a == b)
+        return true;
+    return a != nullptr && b != nullptr && SameRecord(*a, *b);
+}
+
+}  // namespace
+
+std::optional<size_t> ElementStore::SlotOf(const API_Guid& guid) const
+{
+    const auto at = index_.find(guid);
+    if (at == index_.end())
+        return std::nullopt;
+    return at->second;
+}
+
+const StoredElement* ElementStore::Find(const API_Guid& guid) const
+{
+    const auto at = SlotOf(guid);
+    return at ? slots_[*at].element.get() : nullptr;
+}
+
+SharedElement ElementStore::Shared(const API_Guid& guid) const
+{
+    const auto at = SlotOf(guid);
+    return at ? SharedElement(slots_[*at].element) : nullptr;
+}
+
+void ElementStore::Journal(Slot& slot)
+{
+    if (!journaling_ || slot.journaledIn == journalNumber_)
+        return;
+    slot.journaledIn = journalNumber_;
+    journal_.push_back(RecordChange{slot.guid, slot.place, slot.element, nullptr});
+}
+
+StoredElement* ElementStore::Writable(const API_Guid& guid)
+{
+    const auto at = SlotOf(guid);
+    if (!at || !slots_[*at].element)
+        return nullptr;
+    Slot& slot = slots_[*at];
+    Journal(slot);
+    if (slot.element.use_count() > 1)
+        slot.element = std::make_shared<StoredElement>(*slot.element);
+    return slot.element.get();
+}
+
+bool ElementStore::Append(StoredElement element)
+{
+    const API_Guid guid = element.element.header.guid;
+    if (SlotOf(guid))
+        return false;
+    index_.emplace(guid, slots_.size());
+    slots_.push_back(Slot{nextPlace_++, guid, nullptr});
+    Journal(slots_.back());
+    slots_.back().element = std::make_shared<StoredElement>(std::move(element));
+    ++live_;
+    return true;
+}
+
+bool ElementStore::Erase(const API_Guid& guid)
+{
+    const auto at = SlotOf(guid);
+    if (!at || !slots_[*at].element)
+        return false;
+    Slot& slot = slots_[*at];
+    Journal(slot);
+    slot.element.reset();
+    --live_;
+    if (!journaling_)
+        SweepWhenSparse();
+    return true;
+}
+
+void ElementStore::SweepWhenSparse()
+{
+    const size_t dead = slots_.size() - live_;
+    if (dead < 1024 || dead < live_)
+        return;
+    std::erase_if(slots_, [](const Slot& slot) { return !slot.element; });
+    RebuildIndex();
+}
+
+void ElementStore::RebuildIndex()
+{
+    index_.clear();
+    index_.reserve(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i)
+        index_.emplace(slots_[i].guid, i);
+}
+
+void ElementStore::BeginJournal()
+{
+    journaling_ = true;
+    ++journalNumber_;
+    journal_.clear();
+}
+
+std::vector<RecordChange> ElementStore::TakeJournal()
+{
+    std::vector<RecordChange> changes = std::move(journal_);
+    journal_ = {};
+    journaling_ = false;
+    for (RecordChange& change : changes)
+        change.after = Shared(change.guid);
+    // An element changed and changed back, or made and deleted in the same step, is no change.
+    std::erase_if(changes, [](const RecordChange& c) { return SameState(c.before, c.after); });
+    changes.shrink_to_fit();
+    SweepWhenSparse();
+    return changes;
+}
+
+void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
+{
+    assert(!journaling_);
+    std::vector<const RecordChange*> missing;
+    for (const RecordChange& change : changes) {
+        const SharedElement& target = before ? change.before : change.after;
+        const auto at = SlotOf(change.guid);
+        if (!at) {
+            if (target)
+                missing.push_back(&change);
+            continue;
+        }
+        Slot& slot = slots_[*at];
+        live_ += target ? 1 : 0;
+        live_ -= slot.element ? 1 : 0;
+        slot.element = std::const_pointer_cast<StoredElement>(target);
+    }
+    if (missing.empty()) {
+        SweepWhenSparse();
+        return;
+    }
+    // Elements whose tombstones were swept go back to their places in one merge.
+    std::sort(missing.begin(), missing.end(),
+              [](const RecordChange* a, const RecordChange* b) { return a->place < b->place; });
+    std::vector<Slot> back;
+    back.reserve(missing.size());
+    for (const RecordChange* change : missing)
+        back.push_back(Slot{change->place, change->guid,
+                            std::const_pointer_cast<StoredElement>(before ? change->before
+                                                                          : change->after)});
+    live_ += back.size();
+    const bool atEnd = slots_.empty() || slots_.back().place < back.front().place;
+    const size_t oldSize = slots_.size();
+    slots_.insert(slots_.end(), std::make_move_iterator(back.begin()),
+                  std::make_move_iterator(back.end()));
+    if (atEnd) {
+        for (size_t i = oldSize; i < slots_.size(); ++i)
+            index_.emplace(slots_[i].guid, i);
+    } else {
+        std::inplace_merge(slots_.begin(), slots_.begin() + std::ptrdiff_t(oldSize), slots_.end(),
+                           [](const Slot& a, const Slot& b) { return a.place < b.place; });
+        RebuildIndex();
+    }
+    SweepWhenSparse();
+}
+
+}  // namespace StandIn

@@ -1,0 +1,116 @@
+// host/src/project/ElementStore.h - the project's elements in the host's element order, found by GUID.
+//
+// Records are shared between the store and the undo history (copy on write): a change copies
+// only the element it touches, and a step keeps the records it replaced. Each element keeps the
+// place it was created at, so an element that undo or redo brings back returns to its place.
+// Deletion leaves a tombstone that a later pass sweeps away (at the end of a step, or once the
+// tombstones outnumber the live elements outside one), so deleting many elements costs one pass,
+// not one pass each. A copy of the store shares the records with the original; either
+// side copies a record before it changes it.
+#pragma once
+
+#include "HostElements.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace StandIn {
+
+struct StoredElement;
+
+struct GuidHash {
+    size_t operator()(const API_Guid& guid) const noexcept
+    {
+        UInt64 words[2];
+        std::memcpy(words, &guid, sizeof(words));
+        UInt64 h = words[0] * 0x9E3779B97F4A7C15ull ^ (words[1] + 0x632BE59BD9B4E019ull);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return size_t(h ^ (h >> 32));
+    }
+};
+
+using SharedElement = std::shared_ptr<const StoredElement>;
+
+// What one step did to one element: its record before and after (null: not there).
+struct RecordChange {
+    API_Guid guid;
+    UInt64 place = 0;
+    SharedElement before;
+    SharedElement after;
+};
+
+class ElementStore {
+public:
+    // Live elements in the host's order.
+    class Iterator {
+    public:
+        Iterator(const ElementStore* store, size_t at) : store_(store), at_(at) { Skip(); }
+        const StoredElement& operator*() const { return *store_->slots_[at_].element; }
+        const StoredElement* operator->() const { return store_->slots_[at_].element.get(); }
+        Iterator& operator++()
+        {
+            ++at_;
+            Skip();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        void Skip()
+        {
+            while (at_ < store_->slots_.size() && !store_->slots_[at_].element)
+                ++at_;
+        }
+        const ElementStore* store_;
+        size_t at_;
+    };
+
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, slots_.size()); }
+    size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+
+    const StoredElement* Find(const API_Guid& guid) const;
+    // A record to change in place; copied first when the history shares it. Null when none.
+    StoredElement* Writable(const API_Guid& guid);
+    // The shared record as it is now (a parent for an event), null when none.
+    SharedElement Shared(const API_Guid& guid) const;
+    // A new element at the end of the order; false when its GUID is taken.
+    bool Append(StoredElement element);
+    // False when there is no such element.
+    bool Erase(const API_Guid& guid);
+
+    // Changes are journaled from Begin to Take; Take gives what changed, each element once.
+    void BeginJournal();
+    bool Journaling() const { return journaling_; }
+    std::vector<RecordChange> TakeJournal();
+    // Puts each element back as the changes had it before (or after).
+    void Apply(const std::vector<RecordChange>& changes, bool before);
+
+private:
+    struct Slot {
+        UInt64 place;
+        API_Guid guid;
+        std::shared_ptr<StoredElement> element;  // null: deleted
+        UInt64 journaledIn = 0;                  // the journal that has this slot's record
+    };
+
+    std::optional<size_t> SlotOf(const API_Guid& guid) const;
+    void Journal(Slot& slot);
+    void SweepWhenSparse();
+    void RebuildIndex();
+
+    std::vector<Slot> slots_;  // by place
+    std::unordered_map<API_Guid, size_t, GuidHash> index_;  // GUID -> slot, tombstones too
+    size_t live_ = 0;
+    UInt64 nextPlace_ = 1;
+    bool journaling_ = false;
+    UInt64 journalNumber_ = 0;
+    std::vector<RecordChange> journal_;
+};
+
+}  // namespace StandIn

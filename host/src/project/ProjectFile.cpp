@@ -1,0 +1,521 @@
+// host/src/project/ProjectFile.cpp - the project as a JSON file, and the project's life (new, open, save,
+// close) with its project events.
+//
+// The file holds the elements in their order (record, memo parts, user data, database), the
+// attribute tables, stories, tool defaults, module data, the embedded library's part files and
+// the counters that keep GUIDs and stamps unique. Records and blocks are hex text, so
+// everything comes back byte for byte; records drop their trailing zero bytes. Undo history,
+// selection and observers are not saved.
+#include "Project.h"
+
+#include "Host.h"
+#include "StandInLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace StandIn {
+
+using nlohmann::json;
+
+namespace {
+
+std::string ToHex(const void* data, size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    const auto* bytes = static_cast<const UInt8*>(data);
+    std::string text;
+    text.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i) {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 15]);
+    }
+    return text;
+}
+
+std::string ToHex(const Bytes& bytes)
+{
+    return ToHex(bytes.data(), bytes.size());
+}
+
+bool FromHex(const std::string& text, Bytes* bytes)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    bytes->clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int hi = digit(text[i]);
+        const int lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes->push_back(char(hi * 16 + lo));
+    }
+    return true;
+}
+
+// A fixed-size record without its trailing zeros.
+std::string RecordHex(const void* record, size_t size)
+{
+    const auto* bytes = static_cast<const UInt8*>(record);
+    while (size > 0 && bytes[size - 1] == 0)
+        --size;
+    return ToHex(record, size);
+}
+
+// Reading fails with a message through this exception, caught at the top of ProjectFromJson.
+struct FileError {
+    std::string message;
+};
+
+Bytes HexField(const json& j)
+{
+    Bytes bytes;
+    if (!j.is_string() || !FromHex(j.get<std::string>(), &bytes))
+        throw FileError{"bad hex block"};
+    return bytes;
+}
+
+void ReadRecord(const json& j, void* record, size_t size)
+{
+    const Bytes bytes = HexField(j);
+    if (bytes.size() > size)
+        throw FileError{"record too long"};
+    std::memset(record, 0, size);
+    std::memcpy(record, bytes.data(), bytes.size());
+}
+
+json OptionalHex(const std::optional<Bytes>& bytes)
+{
+    return bytes ? json(ToHex(*bytes)) : json(nullptr);
+}
+
+std::optional<Bytes> ReadOptionalHex(const json& j)
+{
+    if (j.is_null())
+        return std::nullopt;
+    return HexField(j);
+}
+
+json MemoJson(const StoredMemo& memo)
+{
+    json j = json::object();
+    for (size_t part = 0; part < MemoPartCount; ++part)
+        if (memo.parts[part])
+            j[kMemoParts[part].name] = ToHex(*memo.parts[part]);
+    if (!memo.paramArrays.empty()) {
+        json arrays = json::array();
+        for (const auto& array : memo.paramArrays)
+            arrays.push_back(OptionalHex(array));
+        j["paramArrays"] = arrays;
+    }
+    if (!memo.subElementBlocks.empty()) {
+        json subs = json::array();
+        for (const auto& blocks : memo.subElementBlocks)
+            subs.push_back(json::array({OptionalHex(blocks[0]), OptionalHex(blocks[1]),
+                                        OptionalHex(blocks[2])}));
+        j["subElementBlocks"] = subs;
+    }
+    return j;
+}
+
+StoredMemo ReadMemo(const json& j)
+{
+    StoredMemo memo;
+    for (size_t part = 0; part < MemoPartCount; ++part)
+        if (j.contains(kMemoParts[part].name))
+            memo.parts[part] = HexField(j.at(kMemoParts[part].name));
+    if (j.contains("paramArrays"))
+        for (const json& array : j.at("paramArrays"))
+            memo.paramArrays.push_back(ReadOptionalHex(array));
+    if (j.contains("subElementBlocks"))
+        for (const json& blocks : j.at("subElementBlocks")) {
+            std::array<std::optional<Bytes>, 3> read;
+            for (size_t b = 0; b < 3; ++b)
+                read[b] = ReadOptionalHex(blocks.at(b));
+            memo.subElementBlocks.push_back(read);
+        }
+    const auto count = [&](size_t part, size_t size) {
+        return memo.parts[part] ? memo.parts[part]->size() / size : 0;
+    };
+    if (memo.paramArrays.size() != count(MemoParams, sizeof(API_AddParType)) ||
+        memo.subElementBlocks.size() != count(MemoSubElements, sizeof(API_MemoSubElement)))
+        throw FileError{"memo records and their blocks disagree"};
+    return memo;
+}
+
+// What is wrong with an element's memo against its record, or null: typed parts hold whole
+// records, and a polygon's memo holds at least the coordinates, contours and arcs its record
+// counts.
+const char* MemoDisagreement(const StoredElement& stored)
+{
+    static const std::pair<MemoPartIndex, size_t> kRecordSizes[] = {
+        {MemoCoords, sizeof(API_Coord)},         {MemoPends, sizeof(Int32)},
+        {MemoArcs, sizeof(API_PolyArc)},         {MemoVertexIDs, sizeof(UInt32)},
+        {MemoMeshPolyZ, sizeof(double)},         {MemoParams, sizeof(API_AddParType)},
+        {MemoSubElements, sizeof(API_MemoSubElement)},
+    };
+    const StoredMemo& memo = stored.memo;
+    for (const auto& [part, size] : kRecordSizes)
+        if (memo.parts[part] && memo.parts[part]->size() % size != 0)
+            return "a memo part is cut inside a record";
+    const Int32 offset = PolygonOffset(stored.element.header.typeID);
+    if (offset < 0)
+        return nullptr;
+    API_Polygon poly;
+    std::memcpy(&poly, stored.element.bytes + offset, sizeof(poly));
+    const auto count = [&](MemoPartIndex part, size_t size) {
+        return memo.parts[part] ? Int64(memo.parts[part]->size() / size) : 0;
+    };
+    if (poly.nCoords < 0 || poly.nSubPolys < 0 || poly.nArcs < 0 ||
+        (poly.nCoords > 0 && count(MemoCoords, sizeof(API_Coord)) < Int64(poly.nCoords) + 1) ||
+        (poly.nSubPolys > 0 && count(MemoPends, sizeof(Int32)) < Int64(poly.nSubPolys) + 1) ||
+        count(MemoArcs, sizeof(API_PolyArc)) < Int64(poly.nArcs))
+        return "the memo holds fewer polygon records than the record counts";
+    return nullptr;
+}
+
+// The current story must exist; an element on a layer the project lacks goes to layer 1, as a
+// new element does (when there is one).
+void CheckReferences(ProjectState& read)
+{
+    if (std::none_of(read.stories.begin(), read.stories.end(),
+                     [&](const API_StoryType& story) { return story.index == read.currentStory; }))
+        throw FileError{"the current story " + std::to_string(read.currentStory) +
+                        " does not exist"};
+    const AttributeTable& layers = ModelTable(read.model, API_LayerID);
+    if (layers.empty() || !layers[0])
+        return;
+    std::vector<API_Guid> stray;
+    for (const StoredElement& stored : read.model.elements) {
+        const Int16 layer = stored.element.header.layer;
+        if (layer < 1 || size_t(layer) > layers.size() || !layers[size_t(layer) - 1])
+            stray.push_back(stored.element.header.guid);
+    }
+    for (const API_Guid& guid : stray)
+        read.model.elements.Writable(guid)->element.header.layer = 1;
+}
+
+// The smallest GUID counter above every GUID of the host's numbered form in the project, so
+// that a new GUID never repeats one of the file's.
+UInt32 GuidCounterAbove(const ProjectState& read)
+{
+    UInt32 above = 1;
+    const auto see = [&](const API_Guid& guid) {
+        API_Guid numbered = guid;
+        numbered.time_low = 0;
+        API_Guid form = APINULLGuid;
+        form.time_hi_and_version = 0x4000;
+        form.clock_seq_hi_and_reserved = 0x80;
+        if (numbered == form && guid.time_low != UINT32_MAX)
+            above = std::max(above, guid.time_low + 1);
+    };
+    see(read.floorPlanUnId);
+    for (const StoredElement& stored : read.model.elements) {
+        see(stored.element.header.guid);
+        see(stored.database.unId);
+        if (MarkerDatabaseType(stored.element.header.typeID) != 0)
+            see(stored.element.cutPlane.databaseUnId);
+    }
+    for (const auto& [type, table] : read.model.attributes)
+        for (const auto& attr : *table)
+            if (attr)
+                see(attr->header.guid);
+    return above;
+}
+
+API_Guid ReadGuid(const json& j)
+{
+    API_Guid guid;
+    if (!j.is_string() || !ParseGuidText(j.get<std::string>(), &guid))
+        throw FileError{"bad GUID"};
+    return guid;
+}
+
+}  // namespace
+
+std::string ProjectToJson(const ProjectState& project)
+{
+    json j;
+    j["format"] = "glebixon-host-project";
+    j["version"] = 1;
+    j["floorPlan"] = GuidText(project.floorPlanUnId);
+    j["nextGuid"] = project.nextGuid;
+    j["nextStamp"] = project.nextStamp;
+    j["currentStory"] = project.currentStory;
+    json stories = json::array();
+    for (const API_StoryType& story : project.stories)
+        stories.push_back({{"index", story.index},
+                           {"level", story.level},
+                           {"name", ToUtf8(story.uName)}});
+    j["stories"] = stories;
+    json attributes = json::array();
+    for (const auto& [type, table] : project.model.attributes) {
+        json records = json::array();
+        for (const auto& attr : *table)
+            records.push_back(attr ? json(RecordHex(&*attr, sizeof(*attr))) : json(nullptr));
+        attributes.push_back({{"type", type}, {"records", records}});
+    }
+    j["attributes"] = attributes;
+    json elements = json::array();
+    for (const StoredElement& stored : project.model.elements) {
+        json e;
+        e["guid"] = GuidText(stored.element.header.guid);
+        e["type"] = stored.element.header.typeID;
+        e["database"] = {{"type", stored.database.typeID}, {"id", GuidText(stored.database.unId)}};
+        e["editable"] = stored.editable;
+        e["record"] = RecordHex(&stored.element, sizeof(stored.element));
+        e["memo"] = MemoJson(stored.memo);
+        if (stored.userData)
+            e["userData"] = {{"version", stored.userData->dataVersion},
+                             {"platform", stored.userData->platformSign},
+                             {"flags", stored.userData->flags},
+                             {"data", ToHex(stored.userData->data)}};
+        elements.push_back(e);
+    }
+    j["elements"] = elements;
+    json defaults = json::array();
+    for (const auto& [type, tool] : project.defaults)
+        defaults.push_back({{"type", type},
+                            {"record", RecordHex(&tool.element, sizeof(tool.element))},
+                            {"memo", MemoJson(tool.memo)}});
+    j["defaults"] = defaults;
+    json modules = json::array();
+    for (const auto& [name, data] : project.moduleData)
+        modules.push_back({{"name", ToHex(name.data(), name.size() * sizeof(char16_t))},
+                           {"nameText", ToUtf8(name)},
+                           {"version", data.dataVersion},
+                           {"platform", data.platformSign},
+                           {"data", ToHex(data.data)}});
+    j["moduleData"] = modules;
+    json library = json::object();
+    for (const auto& [name, data] : EmbeddedLibraryFiles())
+        library[name] = ToHex(data.data(), data.size());
+    if (!library.empty())
+        j["embeddedLibrary"] = library;
+    return j.dump(1);
+}
+
+bool ProjectFromJson(const std::string& text, ProjectState* project, std::string* error)
+{
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        return *error = "not a JSON project file", false;
+    try {
+        if (j.value("format", "") != "glebixon-host-project" || j.value("version", 0) != 1)
+            throw FileError{"not a project file of this host"};
+        ProjectState read;
+        read.floorPlanUnId = ReadGuid(j.at("floorPlan"));
+        read.currentDatabase = DatabaseRef{APIDb_FloorPlanID, read.floorPlanUnId};
+        read.nextGuid = j.at("nextGuid").get<UInt32>();
+        read.nextStamp = j.at("nextStamp").get<UInt64>();
+        read.currentStory = j.at("currentStory").get<Int16>();
+        for (const json& s : j.at("stories")) {
+            API_StoryType story{};
+            story.index = s.at("index").get<Int16>();
+            story.level = s.at("level").get<double>();
+            const std::u16string name = FromUtf8(s.at("name").get<std::string>()).substr(0, 63);
+            std::copy(name.begin(), name.end(), story.uName);
+            read.stories.push_back(story);
+        }
+        if (read.stories.empty())
+            throw FileError{"a project needs a story"};
+        for (const json& a : j.at("attributes")) {
+            AttributeTable& table = ModelTable(read.model, a.at("type").get<Int16>());
+            for (const json& r : a.at("records")) {
+                if (r.is_null()) {
+                    table.push_back(std::nullopt);
+                    continue;
+                }
+                API_Attribute attr;
+                ReadRecord(r, &attr, sizeof(attr));
+                table.push_back(attr);
+            }
+        }
+        for (const json& e : j.at("elements")) {
+            StoredElement stored;
+            ReadRecord(e.at("record"), &stored.element, sizeof(stored.element));
+            const std::string guidText = e.at("guid").get<std::string>();
+            const auto fail = [&](const std::string& what) {
+                throw FileError{"element " + guidText + ": " + what};
+            };
+            if (!(stored.element.header.guid == ReadGuid(e.at("guid"))))
+                fail("GUID and record disagree");
+            const Int16 type = stored.element.header.typeID;
+            if (type <= API_ZombieElemID || type > API_LastElemTypeID)
+                fail("unknown element type " + std::to_string(type));
+            if (e.at("type").get<Int16>() != type)
+                fail("type field and record disagree");
+            stored.database.typeID = e.at("database").at("type").get<Int32>();
+            stored.database.unId = ReadGuid(e.at("database").at("id"));
+            stored.editable = e.at("editable").get<bool>();
+            stored.memo = ReadMemo(e.at("memo"));
+            if (e.contains("userData")) {
+                const json& u = e.at("userData");
+                StoredUserData data;
+                data.dataVersion = u.at("version").get<Int16>();
+                data.platformSign = u.at("platform").get<UInt16>();
+                data.flags = u.at("flags").get<UInt32>();
+                data.data = HexField(u.at("data"));
+                stored.userData = std::move(data);
+            }
+            if (const char* bad = MemoDisagreement(stored))
+                fail(bad);
+            if (!read.model.elements.Append(std::move(stored)))
+                fail("GUID used twice");
+        }
+        CheckReferences(read);
+        read.nextGuid = std::max(read.nextGuid, GuidCounterAbove(read));
+        for (const json& d : j.at("defaults")) {
+            ToolDefault tool;
+            ReadRecord(d.at("record"), &tool.element, sizeof(tool.element));
+            tool.memo = ReadMemo(d.at("memo"));
+            read.defaults[d.at("type").get<Int16>()] = std::move(tool);
+        }
+        for (const json& m : j.at("moduleData")) {
+            const Bytes nameBytes = HexField(m.at("name"));
+            if (nameBytes.size() % 2 != 0)
+                throw FileError{"bad module data name"};
+            std::u16string name(nameBytes.size() / 2, u'\0');
+            if (!nameBytes.empty())
+                std::memcpy(name.data(), nameBytes.data(), nameBytes.size());
+            StoredModuleData data;
+            data.dataVersion = m.at("version").get<Int32>();
+            data.platformSign = m.at("platform").get<UInt16>();
+            data.data = HexField(m.at("data"));
+            read.moduleData[name] = std::move(data);
+        }
+        *project = std::move(read);
+        return true;
+    } catch (const FileError& e) {
+        *error = e.message;
+    } catch (const json::exception& e) {
+        *error = std::string("bad project file: ") + e.what();
+    }
+    return false;
+}
+
+// --- the project's life ------------------------------------------------------------------------
+
+namespace {
+
+void StartCommand()
+{
+    Project().lastProjectEvents.clear();
+}
+
+// The floor plan comes to the front of a new or opened project.
+void FrontFloorPlan()
+{
+    Host().environment.windowType = APIWind_FloorPlanID;
+}
+
+// The embedded library's part files of a project file's text (checked by ProjectFromJson).
+std::map<std::string, std::vector<UInt8>> EmbeddedLibraryOf(const std::string& text)
+{
+    std::map<std::string, std::vector<UInt8>> files;
+    const json j = json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("embeddedLibrary") || !j["embeddedLibrary"].is_object())
+        return files;
+    for (const auto& [name, hex] : j["embeddedLibrary"].items()) {
+        Bytes bytes;
+        if (hex.is_string() && FromHex(hex.get<std::string>(), &bytes))
+            files[name].assign(bytes.begin(), bytes.end());
+    }
+    return files;
+}
+
+}  // namespace
+
+void NewProject(bool reset)
+{
+    StartCommand();
+    if (Project().open)
+        SendProjectEvent(APINotify_Close);
+    InitProject(Project());
+    UseElementNumbers({});
+    SetEmbeddedLibraryFiles({});
+    FrontFloorPlan();
+    SendProjectEvent(reset ? APINotify_NewAndReset : APINotify_New);
+}
+
+bool OpenProjectFile(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return *error = "cannot open " + path, false;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    ElementNumbers numbers;
+    bool older = false;
+    ProjectState read;
+    if (!ExpandProjectEntries(content, &numbers, &older, error) ||
+        !ProjectFromJson(content, &read, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    StartCommand();
+    ProjectState& project = Project();
+    if (project.open)
+        SendProjectEvent(APINotify_Close);
+    std::vector<Int32> events = std::move(project.lastProjectEvents);
+    read.nextGuid = std::max(read.nextGuid, project.nextGuid);
+    project = std::move(read);
+    project.lastProjectEvents = std::move(events);
+    SetEmbeddedLibraryFiles(EmbeddedLibraryOf(text.str()));
+    FrontFloorPlan();
+    UseElementNumbers(std::move(numbers));
+    SendProjectEvent(APINotify_Open);
+    // A project of an earlier version is converted once it is open.
+    if (older)
+        SendProjectEvent(APINotify_ConvertUnId);
+    return true;
+}
+
+bool SaveProjectFile(const std::string& path, std::string* error)
+{
+    StartCommand();
+    SendProjectEvent(APINotify_PreSave);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string text = ProjectToJson(Project());
+    out << text;
+    out.close();
+    if (!out)
+        return *error = "cannot write " + path, false;
+    SendProjectEvent(APINotify_Save);
+    return true;
+}
+
+void CloseProject()
+{
+    StartCommand();
+    ProjectState& project = Project();
+    if (!project.open)
+        return;
+    SendProjectEvent(APINotify_Close);
+    std::vector<Int32> events = std::move(project.lastProjectEvents);
+    InitProject(project);
+    UseElementNumbers({});
+    SetEmbeddedLibraryFiles({});
+    project.open = false;
+    project.lastProjectEvents = std::move(events);
+}
+
+bool ProjectIsOpen()
+{
+    return Project().open;
+}
+
+std::vector<Int32> LastProjectEvents()
+{
+    return Project().lastProjectEvents;
+}
+
+}  // namespace StandIn

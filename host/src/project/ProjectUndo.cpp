@@ -1,0 +1,376 @@
+// host/src/project/ProjectUndo.cpp - undo steps, undoable commands and the user's actions.
+//
+// A step journals what it touches: the element store keeps the record of each element as it was
+// when the step first changed it, and the attribute tables as they were when it first changed
+// one. Steps nest: an undoable command called while a step is open runs inside it. When the
+// outermost step ends, its element batch goes to the handlers while the step is still open, so
+// what the handlers change joins the same step; then the step closes and, when anything really
+// changed, becomes one undo entry holding the touched records before and after. Undo and redo
+// put one side back exactly and clear nothing but the redo list on a new step; they deliver no
+// element events. The history keeps at most the steps and bytes its limits allow, dropping the
+// oldest entries first.
+#include "Project.h"
+
+#include "GSRoot.h"
+#include "Host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace StandIn {
+
+GSErrCode RequireStep(const char* what)
+{
+    OpenStep& step = Project().step;
+    if (!Project().open) {
+        ReportScenarioFailure(std::string(what) + " with no project open");
+        return APIERR_GENERAL;
+    }
+    if (step.depth == 0) {
+        ReportScenarioFailure(std::string(what) + " outside an undoable command");
+        return APIERR_NOTINUNDOSTEP;
+    }
+    step.changed = true;
+    return NoError;
+}
+
+bool StepIsOpen()
+{
+    return Project().step.depth > 0;
+}
+
+void BeginStep(const std::u16string& name)
+{
+    ProjectState& project = Project();
+    OpenStep& step = project.step;
+    if (step.depth++ > 0)
+        return;
+    step.name = name;
+    step.attributesBefore.reset();
+    step.changed = false;
+    step.events.clear();
+    project.model.elements.BeginJournal();
+}
+
+namespace {
+
+size_t RecordBytes(const StoredElement& stored)
+{
+    size_t bytes = sizeof(StoredElement) + 32;  // with the shared record's control block
+    for (const auto& part : stored.memo.parts)
+        bytes += part ? part->capacity() : 0;
+    for (const auto& array : stored.memo.paramArrays)
+        bytes += sizeof(array) + (array ? array->capacity() : 0);
+    for (const auto& blocks : stored.memo.subElementBlocks)
+        for (const auto& block : blocks)
+            bytes += sizeof(block) + (block ? block->capacity() : 0);
+    return bytes + (stored.userData ? stored.userData->data.capacity() : 0);
+}
+
+size_t TablesBytes(const std::optional<AttributeTables>& tables)
+{
+    size_t bytes = 0;
+    if (tables)
+        for (const auto& [type, table] : *tables)
+            bytes += 64 + table->capacity() * sizeof(std::optional<API_Attribute>);
+    return bytes;
+}
+
+// What an entry holds beyond the model: its change list, the records of the side the model does
+// not have (before for an undo entry, after for a redo entry) and those tables. An estimate at
+// the records' sizes.
+size_t EntryBytes(const UndoStep& entry, bool holdsBefore)
+{
+    size_t bytes = sizeof(UndoStep) + entry.name.capacity() * sizeof(char16_t) +
+                   entry.elements.capacity() * sizeof(RecordChange);
+    for (const RecordChange& change : entry.elements)
+        if (const SharedElement& held = holdsBefore ? change.before : change.after)
+            bytes += RecordBytes(*held);
+    return bytes + TablesBytes(holdsBefore ? entry.attributesBefore : entry.attributesAfter);
+}
+
+size_t HistoryBytes(const std::vector<UndoStep>& entries)
+{
+    size_t bytes = 0;
+    for (const UndoStep& entry : entries)
+        bytes += entry.bytes;
+    return bytes;
+}
+
+// Drops the oldest undo entries (then the oldest redo entries, the farthest from now) until the
+// history fits its limits; the newest undo entry stays.
+void KeepHistoryInLimits(ProjectState& project)
+{
+    const UndoLimits& limits = project.undoLimits;
+    size_t bytes = HistoryBytes(project.undo) + HistoryBytes(project.redo);
+    const auto over = [&] {
+        return project.undo.size() + project.redo.size() > std::max<size_t>(limits.steps, 1) ||
+               bytes > limits.bytes;
+    };
+    size_t dropUndo = 0;
+    while (over() && project.undo.size() - dropUndo > 1) {
+        bytes -= project.undo[dropUndo].bytes;
+        ++dropUndo;
+    }
+    project.undo.erase(project.undo.begin(), project.undo.begin() + std::ptrdiff_t(dropUndo));
+    while (over() && !project.redo.empty()) {
+        bytes -= project.redo.front().bytes;
+        project.redo.erase(project.redo.begin());
+    }
+}
+
+}  // namespace
+
+void EndStep()
+{
+    ProjectState& project = Project();
+    OpenStep& step = project.step;
+    if (step.depth == 0)
+        return;
+    if (step.depth > 1) {
+        --step.depth;
+        return;
+    }
+    DeliverElementBatch(step);
+    UndoStep entry;
+    entry.name = step.name;
+    entry.elements = project.model.elements.TakeJournal();
+    if (step.attributesBefore && !SameTables(*step.attributesBefore, project.model.attributes)) {
+        entry.attributesBefore = std::move(step.attributesBefore);
+        entry.attributesAfter = project.model.attributes;
+    }
+    // A step that changed nothing leaves no entry, so the user's Undo never seems to do nothing.
+    if (!entry.elements.empty() || entry.attributesBefore) {
+        entry.bytes = EntryBytes(entry, true);
+        project.undo.push_back(std::move(entry));
+        project.redo.clear();
+        KeepHistoryInLimits(project);
+    }
+    step = OpenStep();
+}
+
+void SetUndoLimits(const UndoLimits& limits)
+{
+    Project().undoLimits = limits;
+    KeepHistoryInLimits(Project());
+}
+
+UndoLimits CurrentUndoLimits()
+{
+    return Project().undoLimits;
+}
+
+size_t UndoHistoryBytes()
+{
+    return HistoryBytes(Project().undo) + HistoryBytes(Project().redo);
+}
+
+namespace {
+
+GSErrCode CallUndoableCommand(API_Token token, const GS::UniChar* undoText,
+                              APIUndoableBodyProc body, void* context)
+{
+    if (!TokenIsValid(token))
+        return APIERR_GENERAL;
+    if (body == nullptr)
+        return APIERR_BADPARS;
+    BeginStep(undoText != nullptr ? std::u16string(undoText) : std::u16string());
+    const GSErrCode result = body(context);
+    EndStep();
+    return result;
+}
+
+// Puts one side of an entry back. Selected elements that the model no longer has leave the
+// selection; when the current database belonged to a marker that is gone, the floor plan comes
+// to the front.
+void Restore(const UndoStep& entry, bool before)
+{
+    ProjectState& project = Project();
+    project.model.elements.Apply(entry.elements, before);
+    if (const auto& tables = before ? entry.attributesBefore : entry.attributesAfter)
+        project.model.attributes = *tables;
+    std::erase_if(project.selection, [](const API_Guid& guid) { return FindElement(guid) == nullptr; });
+    LeaveDatabaseWithoutMarker();
+}
+
+Bytes Pack(const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    return Bytes(bytes, bytes + size);
+}
+
+bool IsAreaType(Int16 type)
+{
+    return type == API_HatchID || type == API_MeshID || type == API_SlabID || type == API_ZoneID;
+}
+
+// The memo of a contour element drawn through the points.
+StoredMemo ContourMemo(Int16 type, std::vector<API_Coord3D> points)
+{
+    StoredMemo memo;
+    if (type == API_SplineID) {
+        std::vector<API_Coord> coords;
+        for (const API_Coord3D& p : points)
+            coords.push_back({p.x, p.y});
+        memo.parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
+        const std::vector<API_SplineDir> dirs(points.size(), API_SplineDir{0, 0, 0});
+        memo.parts[MemoBezierDirs] = Pack(dirs.data(), dirs.size() * sizeof(API_SplineDir));
+        return memo;
+    }
+    if (IsAreaType(type) && !points.empty() &&
+        (points.front().x != points.back().x || points.front().y != points.back().y))
+        points.push_back(points.front());
+    const Int32 n = Int32(points.size());
+    std::vector<API_Coord> coords{{0, 0}};
+    std::vector<double> heights{0};
+    for (const API_Coord3D& p : points) {
+        coords.push_back({p.x, p.y});
+        heights.push_back(p.z);
+    }
+    const Int32 pends[2] = {0, n};
+    memo.parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
+    memo.parts[MemoPends] = Pack(pends, sizeof(pends));
+    if (type == API_MeshID) {
+        // Vertex ids 1 to n - 1, the closing point repeating id 1; entry 0 the highest id.
+        std::vector<UInt32> ids{UInt32(std::max(n - 1, 0))};
+        for (Int32 i = 1; i <= n; ++i)
+            ids.push_back(i == n ? 1u : UInt32(i));
+        memo.parts[MemoVertexIDs] = Pack(ids.data(), ids.size() * sizeof(UInt32));
+        memo.parts[MemoMeshPolyZ] = Pack(heights.data(), heights.size() * sizeof(double));
+    }
+    return memo;
+}
+
+}  // namespace
+
+void FillUndoSlots(std::vector<void*>& table)
+{
+    FillSlot(table, Slot_CallUndoableCommand, CallUndoableCommand);
+}
+
+namespace {
+
+// Takes the last step of from, puts back its records before (undo) or after (redo), and keeps
+// the step in to.
+bool StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool before)
+{
+    if (StepIsOpen() || from.empty())
+        return false;
+    UndoStep step = std::move(from.back());
+    from.pop_back();
+    Restore(step, before);
+    step.bytes = EntryBytes(step, !before);
+    to.push_back(std::move(step));
+    return true;
+}
+
+}  // namespace
+
+bool Undo()
+{
+    return StepOver(Project().undo, Project().redo, true);
+}
+
+bool Redo()
+{
+    return StepOver(Project().redo, Project().undo, false);
+}
+
+Int32 UndoDepth()
+{
+    return Int32(Project().undo.size());
+}
+
+Int32 RedoDepth()
+{
+    return Int32(Project().redo.size());
+}
+
+bool UserAction(const std::string& undoName, const std::function<bool()>& action)
+{
+    BeginStep(FromUtf8(undoName));
+    const bool done = action();
+    EndStep();
+    return done;
+}
+
+API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points)
+{
+    ProjectState& project = Project();
+    API_Element element;
+    std::memset(&element, 0, sizeof(element));
+    auto tool = project.defaults.find(typeID);
+    StoredMemo memo;
+    if (tool != project.defaults.end()) {
+        element = tool->second.element;
+        memo = tool->second.memo;
+    }
+    element.header.typeID = typeID;
+    element.header.floorInd = project.currentStory;
+    const API_Coord3D p0 = points.empty() ? API_Coord3D{0, 0, 0} : points[0];
+    const API_Coord3D p1 = points.size() > 1 ? points[1] : p0;
+    switch (typeID) {
+    case API_HotspotID:
+        element.hotspot.pos = {p0.x, p0.y};
+        element.hotspot.height = p0.z;
+        break;
+    case API_ObjectID:
+    case API_LampID:
+        element.object.pos = {p0.x, p0.y};
+        element.object.level = p0.z;
+        break;
+    case API_TextID: element.text.loc = {p0.x, p0.y}; break;
+    case API_LineID:
+        element.line.begC = {p0.x, p0.y};
+        element.line.endC = {p1.x, p1.y};
+        break;
+    case API_ArcID:
+    case API_CircleID:
+        element.arc.origC = {p0.x, p0.y};
+        element.arc.r = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        element.arc.endAng = typeID == API_CircleID ? 2 * std::numbers::pi : std::numbers::pi;
+        break;
+    case API_CutPlaneID:
+    case API_ElevationID:
+    case API_InteriorElevationID:
+        element.cutPlane.begC = {p0.x, p0.y};
+        element.cutPlane.endC = {p1.x, p1.y};
+        break;
+    case API_PolyLineID:
+    case API_HatchID:
+    case API_MeshID:
+    case API_SlabID:
+    case API_ZoneID:
+    case API_SplineID: {
+        if (points.size() < (typeID == API_PolyLineID || typeID == API_SplineID ? 2u : 3u))
+            return APINULLGuid;
+        const StoredMemo contour = ContourMemo(typeID, points);
+        for (size_t part = 0; part < MemoPartCount; ++part)
+            if (contour.parts[part])
+                memo.parts[part] = contour.parts[part];
+        if (typeID == API_PolyLineID)
+            element.polyLine.closed = points.front().x == points.back().x &&
+                                      points.front().y == points.back().y;
+        if (typeID == API_SplineID)
+            element.spline.nPoints = Int32(points.size());
+        break;
+    }
+    default: break;
+    }
+    return CreateStoredElement(&element, std::move(memo)) == NoError ? element.header.guid
+                                                                     : APINULLGuid;
+}
+
+GSErrCode DeleteElements(const std::vector<API_Guid>& guids)
+{
+    return DeleteStoredElements(guids);
+}
+
+GSErrCode MoveElements(const std::vector<API_Guid>& guids, double dx, double dy)
+{
+    return MoveStoredElements(guids, dx, dy);
+}
+
+}  // namespace StandIn

@@ -1,0 +1,328 @@
+// host/src/project/ShapePrims.cpp - the 2D shape of an element as a stream of drawing primitives.
+//
+// Hotspots, lines, arcs, circles, texts and polylines are drawn as their own primitives (a
+// polyline's arc edges as arcs between straight runs); a fill is its polygon inside a fill
+// group followed by its contour lines inside a contour group; an object stands for its part's
+// symbol, which the stand-in cannot draw, by its hotspot and the outline of its box; a group
+// streams a reference to each member. The memo's arrays are checked against the counts of the
+// element record before anything is sent.
+#include "Host.h"
+#include "Project.h"
+#include "StandIn.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace StandIn {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A polygon's arrays, checked: coordinates and contour ends are indexed from 1 (entry 0 kept),
+// contour ends rise within the coordinates, arcs begin on an edge.
+struct PolygonArrays {
+    std::vector<API_Coord> coords;
+    std::vector<Int32> pends;
+    std::vector<API_PolyArc> arcs;
+};
+
+bool ReadPolygon(const StoredMemo& memo, const API_Polygon& poly, bool needContours,
+                 PolygonArrays* out)
+{
+    if (poly.nCoords < 0 || poly.nSubPolys < 0 || poly.nArcs < 0)
+        return false;
+    const size_t nCoords = size_t(poly.nCoords);
+    if (!MemoRecords(memo, MemoCoords, nCoords + 1, &out->coords) ||
+        !MemoRecords(memo, MemoArcs, size_t(poly.nArcs), &out->arcs))
+        return false;
+    if (needContours) {
+        if (!MemoRecords(memo, MemoPends, size_t(poly.nSubPolys) + 1, &out->pends))
+            return false;
+        Int32 previous = 0;
+        for (Int32 k = 1; k <= poly.nSubPolys; ++k) {
+            if (out->pends[size_t(k)] <= previous || out->pends[size_t(k)] > poly.nCoords)
+                return false;
+            previous = out->pends[size_t(k)];
+        }
+    }
+    for (const API_PolyArc& arc : out->arcs)
+        if (arc.begIndex < 1 || arc.begIndex >= poly.nCoords)
+            return false;
+    return true;
+}
+
+API_ShapePrimHead PrimHead(const API_Element& element, Int32 kind, Int16 pen, Int16 ltype)
+{
+    API_ShapePrimHead head{};
+    head.kind = kind;
+    head.pen = pen;
+    head.ltypeInd = ltype;
+    head.layer = element.header.layer;
+    head.owner = element.header.guid;
+    return head;
+}
+
+// Sends primitives to the callback until it answers something other than NoError.
+class Stream {
+public:
+    Stream(APIShapePrimsProc proc, const API_Element& element, Int16 pen, Int16 ltype)
+        : proc_(proc), element_(element), pen_(pen), ltype_(ltype)
+    {
+    }
+
+    GSErrCode result() const { return result_; }
+
+    API_ShapePrim Prim(Int32 kind) const
+    {
+        API_ShapePrim prim{};
+        prim.head = PrimHead(element_, kind, pen_, ltype_);
+        return prim;
+    }
+    void Send(const API_ShapePrim& prim, const void* par1 = nullptr, const void* par2 = nullptr,
+              const void* par3 = nullptr)
+    {
+        if (result_ == NoError)
+            result_ = proc_(&prim, par1, par2, par3);
+    }
+    void Control(Int32 kind, const void* par1 = nullptr) { Send(Prim(kind), par1); }
+    void Line(API_Coord a, API_Coord b)
+    {
+        API_ShapePrim prim = Prim(APIShapePrim_Line);
+        prim.line.begC = a;
+        prim.line.endC = b;
+        Send(prim);
+    }
+    // The edge from a to b that bulges by angle (positive: counter-clockwise).
+    void ChordArc(API_Coord a, API_Coord b, double angle)
+    {
+        const double half = angle / 2.0;
+        API_Coord centre{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+        if (std::fabs(std::fabs(angle) - kTwoPi / 2.0) >= 1e-5) {
+            const double t = std::tan(half);
+            centre.x -= (b.y - a.y) / t / 2.0;
+            centre.y += (b.x - a.x) / t / 2.0;
+        }
+        API_ShapePrim prim = Prim(APIShapePrim_Arc);
+        prim.arc.origC = centre;
+        prim.arc.r = std::hypot(a.x - centre.x, a.y - centre.y);
+        prim.arc.begAng = std::atan2(a.y - centre.y, a.x - centre.x);
+        if (prim.arc.begAng < 0.0)
+            prim.arc.begAng += kTwoPi;
+        prim.arc.endAng = prim.arc.begAng + angle;
+        prim.arc.ratio = 1.0;
+        prim.arc.reversed = angle < 0.0;
+        Send(prim);
+    }
+    // Coordinates from..to of a memo array indexed from 1: straight runs as polylines, arc
+    // edges as arcs.
+    void Path(const PolygonArrays& poly, size_t from, size_t to)
+    {
+        size_t runStart = from;
+        for (size_t i = from; i < to; ++i) {
+            const API_PolyArc* arc = nullptr;
+            for (const API_PolyArc& a : poly.arcs)
+                if (size_t(a.begIndex) == i)
+                    arc = &a;
+            if (arc == nullptr || std::fabs(arc->arcAngle) < 1e-5)
+                continue;
+            Run(poly, runStart, i);
+            ChordArc(poly.coords[i], poly.coords[i + 1], arc->arcAngle);
+            runStart = i + 1;
+        }
+        Run(poly, runStart, to);
+    }
+
+private:
+    void Run(const PolygonArrays& poly, size_t from, size_t to)
+    {
+        if (to <= from)
+            return;
+        API_ShapePrim prim = Prim(APIShapePrim_PolyLine);
+        prim.polyLine.nCoords = Int32(to - from + 1);
+        Send(prim, &poly.coords[from - 1]);  // the callback counts from 1
+    }
+
+    APIShapePrimsProc proc_;
+    const API_Element& element_;
+    Int16 pen_;
+    Int16 ltype_;
+    GSErrCode result_ = NoError;
+};
+
+GSErrCode StreamHatch(const StoredElement& stored, APIShapePrimsProc proc)
+{
+    const API_HatchType& hatch = stored.element.hatch;
+    PolygonArrays poly;
+    if (!ReadPolygon(stored.memo, hatch.poly, true, &poly))
+        return APIERR_BADPARS;
+    Stream stream(proc, stored.element, hatch.contPen, hatch.contLtype);
+    API_ShapePrimGroup group{};
+    group.contourShown = hatch.contPen > 0;
+    group.fillInd = hatch.fillInd;
+    group.fillPen = hatch.fillPen;
+    group.fillBGPen = hatch.fillBGPen;
+    group.contPen = hatch.contPen;
+    group.contLtype = hatch.contLtype;
+    group.owner = stored.element.header.guid;
+    stream.Control(APIShapePrim_FillBegin, &group);
+    API_ShapePrim prim = stream.Prim(APIShapePrim_Polygon);
+    prim.head.pen = hatch.fillPen;
+    prim.polygon.nCoords = hatch.poly.nCoords;
+    prim.polygon.nSubPolys = hatch.poly.nSubPolys;
+    prim.polygon.nArcs = hatch.poly.nArcs;
+    prim.polygon.fillInd = hatch.fillInd;
+    prim.polygon.fillPen = hatch.fillPen;
+    prim.polygon.fillBGPen = hatch.fillBGPen;
+    stream.Send(prim, poly.coords.data(), poly.pends.data(),
+                poly.arcs.empty() ? nullptr : poly.arcs.data());
+    stream.Control(APIShapePrim_FillEnd);
+    if (group.contourShown) {
+        stream.Control(APIShapePrim_ContourBegin);
+        for (Int32 k = 1; k <= hatch.poly.nSubPolys; ++k)
+            stream.Path(poly, size_t(poly.pends[size_t(k) - 1]) + 1, size_t(poly.pends[size_t(k)]));
+        stream.Control(APIShapePrim_ContourEnd);
+    }
+    return stream.result();
+}
+
+GSErrCode StreamPolyLine(const StoredElement& stored, APIShapePrimsProc proc)
+{
+    const API_PolyLineType& line = stored.element.polyLine;
+    PolygonArrays poly;
+    if (!ReadPolygon(stored.memo, line.poly, false, &poly))
+        return APIERR_BADPARS;
+    Stream stream(proc, stored.element, line.pen, line.ltypeInd);
+    if (line.poly.nCoords >= 2)
+        stream.Path(poly, 1, size_t(line.poly.nCoords));
+    return stream.result();
+}
+
+GSErrCode StreamText(const StoredElement& stored, APIShapePrimsProc proc)
+{
+    const API_TextType& text = stored.element.text;
+    std::u16string content;
+    if (const auto& bytes = stored.memo.parts[MemoTextContent]; bytes) {
+        const std::string utf8(bytes->data(), strnlen(bytes->data(), bytes->size()));
+        content = FromUtf8(utf8);
+    }
+    Stream stream(proc, stored.element, text.pen, 0);
+    API_ShapePrim prim = stream.Prim(APIShapePrim_Text);
+    prim.text.loc = text.loc;
+    prim.text.angle = text.angle;
+    prim.text.size = text.size;
+    prim.text.font = text.font;
+    prim.text.nChars = Int32(content.size());
+    stream.Send(prim, nullptr, content.empty() ? nullptr : content.c_str());
+    return stream.result();
+}
+
+// The hotspot at the position and the outline of the a x b box, mirrored and turned with it.
+GSErrCode StreamObject(const StoredElement& stored, APIShapePrimsProc proc)
+{
+    const API_ObjectType& object = stored.element.object;
+    Stream stream(proc, stored.element, object.pen, object.ltypeInd);
+    stream.Control(APIShapePrim_SymbolBegin);
+    API_ShapePrim point = stream.Prim(APIShapePrim_Point);
+    point.point.loc = object.pos;
+    stream.Send(point);
+    if (object.xRatio > 0.0 && object.yRatio > 0.0) {
+        const double c = std::cos(object.angle);
+        const double s = std::sin(object.angle);
+        const double mirror = object.reflected ? -1.0 : 1.0;
+        const double local[4][2] = {
+            {0.0, 0.0}, {object.xRatio, 0.0}, {object.xRatio, object.yRatio}, {0.0, object.yRatio}};
+        API_Coord corner[4];
+        for (int i = 0; i < 4; ++i) {
+            const double x = mirror * local[i][0];
+            const double y = local[i][1];
+            corner[i] = {object.pos.x + c * x - s * y, object.pos.y + s * x + c * y};
+        }
+        for (int i = 0; i < 4; ++i)
+            stream.Line(corner[i], corner[(i + 1) % 4]);
+    }
+    stream.Control(APIShapePrim_SymbolEnd);
+    return stream.result();
+}
+
+// The members named by the memo's sub-element records.
+GSErrCode StreamGroup(const StoredElement& stored, APIShapePrimsProc proc)
+{
+    const auto& bytes = stored.memo.parts[MemoSubElements];
+    const size_t count = bytes ? bytes->size() / sizeof(API_MemoSubElement) : 0;
+    if (bytes && bytes->size() % sizeof(API_MemoSubElement) != 0)
+        return APIERR_BADPARS;
+    std::vector<API_MemoSubElement> members;
+    MemoRecords(stored.memo, MemoSubElements, count, &members);
+    Stream stream(proc, stored.element, 0, 0);
+    stream.Control(APIShapePrim_MembersBegin);
+    for (const API_MemoSubElement& member : members) {
+        API_ShapePrimRef ref{};
+        ref.guid = member.guid;
+        ref.typeID = Int16(member.typeID);
+        stream.Send(stream.Prim(APIShapePrim_Reference), &ref);
+    }
+    stream.Control(APIShapePrim_MembersEnd);
+    return stream.result();
+}
+
+GSErrCode ElementShapePrims(API_Token token, const API_Elem_Head* head, APIShapePrimsProc proc)
+{
+    if (!TokenIsValid(token))
+        return APIERR_GENERAL;
+    if (head == nullptr || proc == nullptr)
+        return APIERR_BADPARS;
+    const StoredElement* found = FindElement(head->guid);
+    if (found == nullptr)
+        return APIERR_BADID;
+    if (!(found->database == Project().currentDatabase))
+        return APIERR_BADDATABASE;
+    const StoredElement stored = *found;  // the callback may change the project
+    const API_Element& element = stored.element;
+    switch (element.header.typeID) {
+    case API_HotspotID: {
+        Stream stream(proc, element, element.hotspot.pen, 0);
+        API_ShapePrim prim = stream.Prim(APIShapePrim_Point);
+        prim.point.loc = element.hotspot.pos;
+        stream.Send(prim);
+        return stream.result();
+    }
+    case API_LineID: {
+        Stream stream(proc, element, element.line.pen, element.line.ltypeInd);
+        stream.Line(element.line.begC, element.line.endC);
+        return stream.result();
+    }
+    case API_ArcID:
+    case API_CircleID: {
+        const API_ArcType& arc = element.arc;
+        Stream stream(proc, element, arc.pen, arc.ltypeInd);
+        API_ShapePrim prim = stream.Prim(APIShapePrim_Arc);
+        prim.arc.origC = arc.origC;
+        prim.arc.r = arc.r;
+        prim.arc.mainAxisDir = arc.mainAxisDir;
+        prim.arc.ratio = arc.ratio;
+        prim.arc.whole = element.header.typeID == API_CircleID || arc.whole;
+        prim.arc.begAng = prim.arc.whole ? 0.0 : arc.begAng;
+        prim.arc.endAng = prim.arc.whole ? kTwoPi : arc.endAng;
+        stream.Send(prim);
+        return stream.result();
+    }
+    case API_TextID: return StreamText(stored, proc);
+    case API_PolyLineID: return StreamPolyLine(stored, proc);
+    case API_HatchID: return StreamHatch(stored, proc);
+    case API_ObjectID:
+    case API_LampID: return StreamObject(stored, proc);
+    case API_GroupID: return StreamGroup(stored, proc);
+    default: return NoError;  // nothing the stand-in draws in plan
+    }
+}
+
+}  // namespace
+
+void FillShapePrimSlots(std::vector<void*>& table)
+{
+    FillSlot(table, Slot_Element_ShapePrims, ElementShapePrims);
+}
+
+}  // namespace StandIn
