@@ -280,6 +280,9 @@ struct ElementNumbers {
 // message when an entry is bad.
 bool ExpandProjectEntries(std::string& text, ElementNumbers* numbers, bool* older,
                           std::string* error);
+// The elements and attributes of a project file's JSON text, as JSON text (empty when it is not
+// an object).
+std::string ProjectModelPart(const std::string& projectJson);
 // What HostGuidFromIndex answers from now on.
 void UseElementNumbers(ElementNumbers numbers);
 void FillLegacySlots(std::vector<void*>& table);
