@@ -2,7 +2,8 @@
 //
 // Tests make one file operation fail the way a disk or a network share would: the next call of
 // the operation answers the given error (NoError too) and moves only the given bytes (reads and
-// writes), once. Other calls run on the real files.
+// writes), once. Other calls run on the real files. InjectFileErrorAfter(n, ...) lets n more
+// calls of the operation run first.
 #pragma once
 
 #include "HostTypes.h"
@@ -23,7 +24,11 @@ enum class FileOperation : Int32 {
 };
 
 void InjectFileError(FileOperation operation, GSErrCode error, UInt32 transferred = 0);
+void InjectFileErrorAfter(Int32 successes, FileOperation operation, GSErrCode error,
+                          UInt32 transferred = 0);
 void StopFileErrors();
+// Calls answered by an injection since the last StopFileErrors.
+Int32 InjectedFileErrors();
 void ResetFiles();
 
 }  // namespace StandIn

@@ -3,6 +3,8 @@
 
 #include "StandInTesting.h"
 
+#include "tests/testing/FaultSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,24 +122,17 @@ TEST(Bezier, DivisionIntoEqualSteps)
 TEST(Bezier, DivisionUnderFailingAllocations)
 {
     Coords coords(kLine);
-    const Int64 live = StandIn::GetMemoryStats().liveHandles;
-    for (Int32 n = 0;; ++n) {
-        bool injected = false;
-        {
-            MV_List<API_Coord3D> points;
-            StandIn::FailAllocationAfter(n);
-            DivideSplineIntoPoints(4, coords.handle(), 36, points);
-            injected = StandIn::InjectedAllocationFailures() > 0;
-            StandIn::StopFailingAllocations();
-            EXPECT_TRUE(points.count == 0 || points.count == 37) << n;
-            if (!injected) {
-                EXPECT_EQ(points.count, 37);
-            }
-        }
-        EXPECT_EQ(StandIn::GetMemoryStats().liveHandles, live) << n;
-        if (!injected)
-            break;
-    }
+    Int32 count = -1;
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        MV_List<API_Coord3D> points;
+        DivideSplineIntoPoints(4, coords.handle(), 36, points);
+        count = points.count;
+        return count != 0;
+    };
+    sweep.endedRight = [&] { EXPECT_EQ(count, 37); };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
 }
 
 TEST(Bezier, BoxHelpers)

@@ -4,6 +4,8 @@
 
 #include "StandInTesting.h"
 
+#include "tests/testing/FaultSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -209,28 +211,23 @@ TEST_F(MVListTest, SelfAssignmentAndDeadLists)
 // leaks what the dead list held (nested texts included).
 TEST_F(MVListTest, FailureAtEveryAllocation)
 {
-    for (Int32 n = 0;; ++n) {
-        StandIn::FailAllocationAfter(n);
-        {
-            Texts texts;
-            for (const char* s : {"one", "two", "three"})
-                texts.Insert(Text(s), -1);
-            Texts copy(texts);
-            copy.InsertList(texts, 1);
-            copy.Delete(0);
-            copy.SetSize(6, true);
-            if (copy.handle != nullptr) {
-                EXPECT_EQ(copy.count, 6) << "fault at allocation " << n;
-            } else {
-                EXPECT_EQ(copy.count, 0) << "fault at allocation " << n;
-            }
-        }
-        const bool injected = StandIn::InjectedAllocationFailures() > 0;
-        StandIn::StopFailingAllocations();
-        if (!injected)
-            break;
-        ASSERT_LT(n, 1000) << "the sequence never ran clean";
-    }
+    Int32 count = -1;
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        Texts texts;
+        for (const char* s : {"one", "two", "three"})
+            texts.Insert(Text(s), -1);
+        Texts copy(texts);
+        copy.InsertList(texts, 1);
+        copy.Delete(0);
+        copy.SetSize(6, true);
+        count = copy.count;
+        return copy.handle != nullptr;
+    };
+    sweep.endedRight = [&] { EXPECT_EQ(count, 6); };
+    sweep.cleanError = [&] { EXPECT_EQ(count, 0) << "a dead list holds nothing"; };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
 }
 
 TEST_F(MVListTest, AppendingManyRecordsIsFast)

@@ -13,6 +13,7 @@
 #include "StandInTesting.h"
 
 #include "tests/testing/BoundStandInTest.h"
+#include "tests/testing/FaultSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -340,28 +341,20 @@ TEST(PolyHostPolygon, RefusedPolygonsLeaveTheRecordFree)
 TEST(PolyHostPolygon, BuildingUnderFailingAllocations)
 {
     const MV_List<MV_Poly> polys = ListOf({Dome(), Square()});
-    const Int64 live = StandIn::GetMemoryStats().liveHandles;
-    for (Int32 n = 0;; ++n) {
-        bool built = false;
-        bool injected = false;
-        {
-            HostPolygon host;
-            StandIn::FailAllocationAfter(n);
-            built = Polygon2DDataFromPolys(host.data, polys);
-            injected = StandIn::InjectedAllocationFailures() > 0;
-            StandIn::StopFailingAllocations();
-            if (built) {
-                EXPECT_EQ(host.data.nContours, 2) << n;
-            } else {
-                EXPECT_EQ(host.data.vertices, nullptr) << n;
-            }
-        }
-        EXPECT_EQ(StandIn::GetMemoryStats().liveHandles, live) << n;
-        if (!injected) {
-            EXPECT_TRUE(built);
-            break;
-        }
-    }
+    Int32 contours = 0;
+    bool vertices = false;
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        HostPolygon host;
+        const bool built = Polygon2DDataFromPolys(host.data, polys);
+        contours = host.data.nContours;
+        vertices = host.data.vertices != nullptr;
+        return built;
+    };
+    sweep.endedRight = [&] { EXPECT_EQ(contours, 2); };
+    sweep.cleanError = [&] { EXPECT_FALSE(vertices); };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
 }
 
 TEST(PolyHostPolygon, FromCodedListWithHostArcMarkers)
@@ -514,26 +507,23 @@ TEST_F(PolyElementTest, MemoLayout)
 TEST_F(PolyElementTest, MemoUnderFailingAllocations)
 {
     const MV_Poly dome = Dome();
-    for (Int32 n = 0;; ++n) {
+    bool none = false;
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
         API_Element element;
         std::memset(&element, 0, sizeof(element));
         element.header.typeID = API_MeshID;
         API_ElementMemo memo;
         std::memset(&memo, 0, sizeof(memo));
-        StandIn::FailAllocationAfter(n);
         dome.ToElementMemo(element, memo);
-        const bool injected = StandIn::InjectedAllocationFailures() > 0;
-        StandIn::StopFailingAllocations();
         const bool whole = element.mesh.poly.nCoords == 5 && memo.coords != nullptr &&
                            memo.parcs != nullptr && memo.contourIDs != nullptr;
-        const bool none = element.mesh.poly.nCoords == 0 && memo.coords == nullptr;
-        EXPECT_TRUE(whole || none) << n;
+        none = element.mesh.poly.nCoords == 0 && memo.coords == nullptr;
         ACAPI_DisposeElemMemoHdls(&memo);
-        if (!injected) {
-            EXPECT_TRUE(whole);
-            break;
-        }
-    }
+        return whole;
+    };
+    sweep.cleanError = [&] { EXPECT_TRUE(none) << "no counts without their arrays"; };
+    fault_sweep::SweepAllocations(sweep);
 }
 
 TEST_F(PolyElementTest, RoundTripThroughAnElement)

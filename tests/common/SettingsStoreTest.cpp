@@ -2,6 +2,8 @@
 // marker, the whole-file helpers and the product version text.
 #include "SettingsStoreTestFolder.h"
 
+#include "tests/testing/FaultSweep.h"
+
 #include <algorithm>
 
 namespace {
@@ -143,6 +145,27 @@ TEST_F(SettingsStoreTest, UnreadableOrOverlongStoresAreNotReplaced)
     EXPECT_FALSE(ReadSettingsFile(false)) << "no special location 14";
     MV_String path;
     EXPECT_NE(SettingsFilePath(&path), NoError);
+}
+
+// A setting written under any failing file call is in the store file, or the call says it
+// failed and the file is as it was.
+TEST_F(SettingsStoreTest, WritingUnderFailingFileCalls)
+{
+    fault_sweep::Sweep sweep;
+    sweep.setUp = [&] {
+        PutStore("$a: 1\r\n");
+        SettingsStore.Clear();
+        SettingsStoreRead = false;
+    };
+    sweep.operation = [] { return SetSetting(MV_String("b"), MV_String("2"), true); };
+    sweep.endedRight = [&] { EXPECT_EQ(StoreText(), "$a: 1\r\n$b: 2\r\n"); };
+    sweep.cleanError = [&] { EXPECT_EQ(StoreText(), "$a: 1\r\n"); };
+    // Construct, Close and Write are left out: a file object that cannot be made is taken for no
+    // store, and the file is rewritten in place.
+    using Op = StandIn::FileOperation;
+    fault_sweep::SweepFileCalls(
+        sweep, {Op::Open, Op::DataLength, Op::Available, Op::SetPosition, Op::Read, Op::Flush},
+        IO::IOErr_AccessDenied);
 }
 
 TEST_F(SettingsStoreTest, SuiteMarkerAndSuiteManager)

@@ -10,6 +10,8 @@
 
 #include "GSRoot.h"
 
+#include "tests/testing/FaultSweep.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -180,16 +182,22 @@ TEST_F(ProjectDataTest, ReadingDamagedAndForeignBlocks)
 TEST_F(ProjectDataTest, AFailedAllocationKeepsTheOldBlock)
 {
     const std::string old = "OFFSET DATA   X: 1 Y: 2   SHAPE HEIGHT    H: *****";
-    StoreBlock(old);
-    const MV_String text("OFFSET DATA   X: 5 Y: 6   SHAPE HEIGHT    H: *****");
-    for (Int32 successes : {0, 1}) {  // the converted text, then the handle
-        StandIn::FailAllocationAfter(successes, true);
-        EXPECT_FALSE(StoreModuleText(text)) << successes;
-        StandIn::StopFailingAllocations();
-    }
+    const std::string stored = "OFFSET DATA   X: 5 Y: 6   SHAPE HEIGHT    H: *****";
+    const MV_String text(stored.c_str());
     std::string bytes;
-    ASSERT_TRUE(Block(&bytes));
-    EXPECT_EQ(bytes, old);
+    fault_sweep::Sweep sweep;
+    sweep.setUp = [&] { StoreBlock(old); };
+    sweep.operation = [&] { return StoreModuleText(text); };
+    sweep.endedRight = [&] {
+        ASSERT_TRUE(Block(&bytes));
+        EXPECT_EQ(bytes, stored + '\0') << "the text with its terminator";
+    };
+    sweep.cleanError = [&] {
+        ASSERT_TRUE(Block(&bytes));
+        EXPECT_EQ(bytes, old);
+    };
+    sweep.persistent = true;  // the converted text, then the handle, and on
+    fault_sweep::SweepAllocations(sweep);
 
     EXPECT_TRUE(StoreModuleText(MV_String("")));
     EXPECT_FALSE(Block(&bytes)) << "an empty text only deletes";

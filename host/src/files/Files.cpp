@@ -20,18 +20,25 @@ namespace {
 
 struct Injected {
     bool armed = false;
+    Int32 remaining = 0;  // calls of the operation still let through
     GSErrCode error = NoError;
     UInt32 transferred = 0;
 };
 std::array<Injected, size_t(FileOperation::Count)> injections;
+Int32 injectedCalls = 0;
 
-// The injection armed for the operation, taken (disarmed); null when there is none.
+// The injection due at this call of the operation, taken (disarmed); null when there is none.
 const Injected* TakeInjection(FileOperation operation)
 {
     Injected& slot = injections[size_t(operation)];
     if (!slot.armed)
         return nullptr;
+    if (slot.remaining > 0) {
+        --slot.remaining;
+        return nullptr;
+    }
     slot.armed = false;
+    ++injectedCalls;
     return &slot;
 }
 
@@ -39,14 +46,26 @@ const Injected* TakeInjection(FileOperation operation)
 
 void InjectFileError(FileOperation operation, GSErrCode error, UInt32 transferred)
 {
+    InjectFileErrorAfter(0, operation, error, transferred);
+}
+
+void InjectFileErrorAfter(Int32 successes, FileOperation operation, GSErrCode error,
+                          UInt32 transferred)
+{
     if (operation >= FileOperation::Count)
         return;
-    injections[size_t(operation)] = {true, error, transferred};
+    injections[size_t(operation)] = {true, successes < 0 ? 0 : successes, error, transferred};
 }
 
 void StopFileErrors()
 {
     injections.fill({});
+    injectedCalls = 0;
+}
+
+Int32 InjectedFileErrors()
+{
+    return injectedCalls;
 }
 
 void ResetFiles()
