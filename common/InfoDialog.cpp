@@ -5,6 +5,7 @@
 #include "LibPartLookup.h"
 #include "ResString.h"
 #include "SettingsStore.h"
+#include "StringLists.h"
 
 #include "hostcalls/HostCalls.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr Int16 InfoDialogId = 32730;
 constexpr Int16 PictureIcon = 32730;
 constexpr Int16 DocumentIcon = 32747;
-constexpr Int16 CommonTextsList = 32710;
 constexpr Int16 HelpEntry = 7;
 constexpr Int16 ErrorEntry = 10;
 constexpr Int16 WarningEntry = 14;
@@ -40,11 +40,6 @@ enum InfoItem : Int16 {
 constexpr const char* LanguagePrefixes[] = {"ITA_", "INT_", "FRA_", "GER_", "SPA_", "JPN_"};
 constexpr const char* OtherLanguagePrefix = "RUS_";
 constexpr Int16 InternationalLanguage = 1;
-
-MV_String CommonText(Int16 entry)
-{
-    return LoadResString(Int16(CommonTextsList + LanguageIndex), entry);
-}
 
 bool IsEmpty(const MV_String& text)
 {

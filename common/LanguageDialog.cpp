@@ -5,6 +5,7 @@
 // language from before the dialog back.
 #include "Language.h"
 #include "ResString.h"
+#include "StringLists.h"
 
 #include "hostcalls/HostCalls.h"
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr Int16 LanguageDialogId = 32734;
-constexpr Int16 CommonTextsList = 32710;
 constexpr Int16 OkText = 64;
 constexpr Int16 CancelText = 5;
 constexpr Int16 NoticeText = 65;
@@ -28,7 +28,7 @@ struct LanguageDialogData {
 
 void SetCommonText(Int16 dialId, Int16 item, Int16 entry)
 {
-    const MV_String text = LoadResString(Int16(CommonTextsList + LanguageIndex), entry);
+    const MV_String text = CommonText(entry);
     DGSetItemText(dialId, item, TextUnits(text));
 }
 

@@ -10,6 +10,7 @@
 #include "ResString.h"
 #include "Selection.h"
 #include "SettingsStore.h"
+#include "StringLists.h"
 
 #include "hostcalls/DialogCalls.h"
 #include "hostcalls/ElementCalls.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr Int16 CommonTextsList = 32710;
 constexpr Int16 LibrarySelectionEntry = 13;
 constexpr Int16 LibraryNotLoadedEntry = 85;
 constexpr char ProductName[] = "Glebixon";
@@ -65,11 +65,6 @@ LibPartLookupServices& Services()
 {
     static LibPartLookupServices services{NoLibraryFolder, NoAlert, SelectedHeads, NoDataFolder};
     return services;
-}
-
-MV_String CommonText(Int16 entry)
-{
-    return LoadResString(Int16(CommonTextsList + LanguageIndex), entry);
 }
 
 bool UsableName(const MV_String& name)

@@ -8,6 +8,7 @@
 #include "PathText.h"
 #include "ResString.h"
 #include "SettingsStore.h"
+#include "StringLists.h"
 
 #include "hostcalls/HostCalls.h"
 #include "hostcalls/LibraryCalls.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr Int16 SaveDialogId = 32752;
-constexpr Int16 CommonTextsList = 32710;
 
 enum SaveItem : Int16 {
     SaveButton = 1,
@@ -49,11 +49,6 @@ MV_List<MV_String>& LibraryPaths()
 {
     static MV_List<MV_String> paths;
     return paths;
-}
-
-MV_String CommonText(Int16 entry)
-{
-    return LoadResString(Int16(CommonTextsList + LanguageIndex), entry);
 }
 
 MV_String ItemText(Int16 dialId, Int16 item)

@@ -5,8 +5,8 @@
 // value, taken from its version text "Glebixon 1.1.3.1001 ... 13/05/2019".
 #include "AboutDlg.h"
 
-#include "common/Language.h"
 #include "common/ResString.h"
+#include "common/StringLists.h"
 
 #include "hostcalls/HostCalls.h"
 
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr Int16 AboutDialogId = 32529;
-constexpr Int16 CommonTextsList = 32710;
 
 struct AboutLine {
     Int16 item;
@@ -32,12 +31,11 @@ constexpr AboutLine AboutLines[] = {
 Int16 AboutDlgProc(Int16 message, Int16 dialId, Int16 item, void* /*userData*/,
                    void* /*msgData*/)
 {
-    const Int16 texts = Int16(CommonTextsList + LanguageIndex);
     if (message == DG_MSG_INIT) {
         DGSetDialogTitle(dialId, TextUnits(MV_String("Glebixon", MV_EncodingSystem)));
-        DGSetItemText(dialId, 1, TextUnits(LoadResString(texts, 64)));
+        DGSetItemText(dialId, 1, TextUnits(CommonText(64)));
         for (const AboutLine& line : AboutLines) {
-            MV_String text = LoadResString(texts, line.label);
+            MV_String text = CommonText(line.label);
             text += " ";
             text += line.value;
             DGSetItemText(dialId, line.item, TextUnits(text));

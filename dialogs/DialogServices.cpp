@@ -6,6 +6,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
+#include "common/StringLists.h"
 #include "model/SettingsRecords.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -24,11 +25,6 @@ void ResetPointPaletteState()
 }
 
 namespace {
-
-MV_String CommonText(Int16 index)
-{
-    return LoadResString(Int16(32710 + LanguageIndex), index);
-}
 
 const MV_String& NoText()
 {

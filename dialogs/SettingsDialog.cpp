@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
+#include "common/StringLists.h"
 #include "hostcalls/HostCalls.h"
 
 #include "GSRoot.h"
@@ -122,14 +123,13 @@ bool SettingsDlgCommonClick(SettingsDlgHead& data, Int16 item, Int16 layerItem,
 
 MV_String SettingsDlgHeaderText(Int16 headerMode, Int32 editedEntityCount)
 {
-    const Int16 list = Int16(32580 + LanguageIndex);
     if (headerMode == DialogHeader_Default)
         return MV_String("Default", MV_EncodingSystem);
     if (headerMode == DialogHeader_Creation)
-        return LoadResString(list, 18);
-    MV_String text = LoadResString(list, 19);
+        return LocalString(StringList::ToolTexts, 18);
+    MV_String text = LocalString(StringList::ToolTexts, 19);
     text += FormatInteger(editedEntityCount, 0);
-    text += LoadResString(list, 20);
+    text += LocalString(StringList::ToolTexts, 20);
     return text;
 }
 
@@ -140,10 +140,9 @@ void SetSettingsDlgHeader(Int16 dialId, Int16 item, Int16 headerMode, Int32 edit
 
 void SetSettingsDlgStandardTexts(Int16 dialId, Int16 titleIndex)
 {
-    DGSetDialogTitle(dialId, TextUnits(LoadResString(Int16(32550 + LanguageIndex), titleIndex)));
-    const Int16 common = Int16(32710 + LanguageIndex);
-    DGSetItemText(dialId, 1, TextUnits(LoadResString(common, 64)));
-    DGSetItemText(dialId, 2, TextUnits(LoadResString(common, 5)));
+    DGSetDialogTitle(dialId, TextUnits(LocalString(StringList::DialogTitles, titleIndex)));
+    DGSetItemText(dialId, 1, TextUnits(CommonText(64)));
+    DGSetItemText(dialId, 2, TextUnits(CommonText(5)));
 }
 
 void SetAdvancedDlgLogo(Int16 dialId, Int16 item, bool sosiMode, bool autVariant)

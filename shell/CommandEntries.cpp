@@ -21,6 +21,7 @@
 #include "common/LibPartLookup.h"
 #include "common/PointInput.h"
 #include "common/Selection.h"
+#include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"
@@ -53,13 +54,8 @@ constexpr Int32 MessageFindError = 10;
 constexpr Int32 MessageDatabaseError = 42;
 constexpr Int32 MessageObjectError = 43;
 constexpr Int32 MessageNoConditions = 52;
-constexpr Int16 MessageList = 32520;
-constexpr Int16 MessageTitleEntry = 54;
-constexpr Int16 CommandTextList = 32580;
 constexpr Int16 AlertNeedsTerrain = 7;
 constexpr Int16 AlertNeedsTerrainAndPolyline = 8;
-constexpr Int16 UndoTextList = 32560;
-constexpr Int16 UndoTextEntry = 2;
 constexpr Int32 ObjectLibraryType = 4;
 
 using Objects = MV_List<API_Element>;
@@ -165,8 +161,8 @@ void ShowCommandMessage(Int32 message) { ShowMessage(message, ErrorAlert); }
 
 void ShowCommandAlert(Int16 entry)
 {
-    ShowAlertBox(ErrorAlert, LoadResString(Int16(MessageList + LanguageIndex), MessageTitleEntry),
-                 LoadResString(Int16(CommandTextList + LanguageIndex), entry),
+    ShowAlertBox(ErrorAlert, LocalString(StringList::Messages, StringList::MessageTitleEntry),
+                 LocalString(StringList::ToolTexts, entry),
                  MV_String("", MV_EncodingSystem));
 }
 
@@ -206,8 +202,7 @@ void ClearSelection() { ACAPI_Element_Select(nullptr, 0, false); }
 
 void RunUndoableCommand(const std::function<void()>& body)
 {
-    const MV_String undoText = LoadResString(Int16(UndoTextList + LanguageIndex), UndoTextEntry);
-    ACAPI_CallUndoableCommand(TextUnits(undoText), [&body]() -> GSErrCode {
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&body]() -> GSErrCode {
         body();
         return NoError;
     });

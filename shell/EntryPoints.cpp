@@ -12,6 +12,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/SettingsStore.h"
+#include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "dialogs/DialogServices.h"
 #include "import/ImportServices.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr Int16 MenuListBase = 32500;
-
 // One menu handler per language list, each passing its own list id on.
 template <Int16 ListId>
 GSErrCode MenuHandlerFor(const API_MenuParams* params)
@@ -35,10 +34,10 @@ GSErrCode MenuHandlerFor(const API_MenuParams* params)
 }
 
 constexpr APIMenuCommandProc LanguageMenuHandlers[] = {
-    MenuHandlerFor<MenuListBase + 0>, MenuHandlerFor<MenuListBase + 1>,
-    MenuHandlerFor<MenuListBase + 2>, MenuHandlerFor<MenuListBase + 3>,
-    MenuHandlerFor<MenuListBase + 4>, MenuHandlerFor<MenuListBase + 5>,
-    MenuHandlerFor<MenuListBase + 6>,
+    MenuHandlerFor<StringList::Menu + 0>, MenuHandlerFor<StringList::Menu + 1>,
+    MenuHandlerFor<StringList::Menu + 2>, MenuHandlerFor<StringList::Menu + 3>,
+    MenuHandlerFor<StringList::Menu + 4>, MenuHandlerFor<StringList::Menu + 5>,
+    MenuHandlerFor<StringList::Menu + 6>,
 };
 static_assert(sizeof(LanguageMenuHandlers) / sizeof(LanguageMenuHandlers[0]) == LanguageCount,
               "one menu handler per language");
@@ -79,7 +78,7 @@ GSErrCode RegisterInterface()
     SosiModeActive = false;
     HostVariantAut = IsAutHostVariant();
     LoadLanguageSetting(false);
-    const GSErrCode err = ACAPI_Register_Menu(Int16(MenuListBase + LanguageIndex), 0,
+    const GSErrCode err = ACAPI_Register_Menu(Int16(StringList::Menu + LanguageIndex), 0,
                                               MenuCode_UserDef, 0);
     if (err != NoError)
         return err;
@@ -116,7 +115,7 @@ GSErrCode Initialize(API_Token token)
 
     GSErrCode menuErr = NoError;
     for (Int16 i = 0; i < LanguageCount; ++i)
-        menuErr |= ACAPI_Install_MenuHandler(Int16(MenuListBase + i), LanguageMenuHandlers[i]);
+        menuErr |= ACAPI_Install_MenuHandler(Int16(StringList::Menu + i), LanguageMenuHandlers[i]);
     if (menuErr != NoError)
         return menuErr;
     if (GSErrCode err = ACAPI_Notify_CatchNewElement(nullptr, ElementEventHandler); err != NoError)

@@ -19,6 +19,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
+#include "common/StringLists.h"
 #include "dialogs/AboutDlg.h"
 #include "model/Collection.h"
 #include "model/ProjectConversion.h"
@@ -178,8 +179,7 @@ void ConvertProjectElements()
         return;
     if (!FindPrefsLibPart())
         return;
-    const MV_String undoText = LoadResString(Int16(32560 + LanguageIndex), 2);
-    ACAPI_CallUndoableCommand(TextUnits(undoText), [&database]() -> GSErrCode {
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&database]() -> GSErrCode {
         MV_List<MV_String> names;
         MV_List<MV_String> identities;
         // The conversion's own result, so that a failed conversion is not reported as done.

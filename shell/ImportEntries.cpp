@@ -18,6 +18,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/PointInput.h"
+#include "common/StringLists.h"
 #include "model/Collection.h"
 
 #include "HostFileDialogs.h"
@@ -42,8 +43,6 @@ constexpr Int32 MsgWrongSosiExtension = 67;
 constexpr Int32 MsgLocatorPlaced = 69;
 constexpr Int32 MsgNotLocator = 70;
 constexpr Int32 LibPartObjects = 4;
-constexpr Int16 UndoTextsList = 32560;
-constexpr Int16 LocatorTextsList = 32570;
 constexpr Int16 LocatorPromptEntry = 15;
 constexpr UInt64 LocatorMemoMask = 0x7FFFFFFBFFFFFFFull;
 constexpr const char* UsedByGlebixParam = "used_by_Glebix";  // parameter 3
@@ -177,11 +176,6 @@ bool FindLocatorPart(Int32* index)
     return FindLibPartOrAsk(LocatorPart, index, true, MV_String(""), LibPartObjects);
 }
 
-MV_String UndoText()
-{
-    return LoadResString(Int16(UndoTextsList + LanguageIndex), 2);
-}
-
 // Sets the real parameter of that name in the handle to value; false when it has none.
 bool SetParamReal(API_AddParType** params, const char* name, double value)
 {
@@ -277,7 +271,7 @@ void PlaceLocator(Int32 locatorIndex)
         ShowMessage(MsgFindError, AlertError);
     } else if (AskLocatorSettings(locatorIndex, &params)) {
         const MV_String prompt =
-            LoadResString(Int16(LocatorTextsList + LanguageIndex), LocatorPromptEntry);
+            LocalString(StringList::SosiTexts, LocatorPromptEntry);
         const Int16 filter = grid.neighbourSnap != 0 ? 1 : PointFilterNone;
         API_Coord3D point{};
         API_Neig neig{};

@@ -13,6 +13,7 @@
 
 #include "common/Language.h"
 #include "common/ResString.h"
+#include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
@@ -28,7 +29,6 @@ constexpr Int32 MessageSeveralOutlines = 17;
 constexpr Int32 MessageNoConditions = 52;
 constexpr Int16 AlertTerrainExists = 34;
 constexpr Int16 InformationAlert = -3;
-constexpr Int16 ImportTextList = 32540;
 constexpr Int16 ExportCompleteEntry = 231;
 
 // Whether the host has groups suspended ('ISSG'); false when it cannot say.
@@ -246,6 +246,6 @@ void DoTextExport(GlobalSettingsCls& settings)
     if (cancelled)
         return;
     ShowAlertBox(InformationAlert, MV_String("", MV_EncodingSystem),
-                 LoadResString(Int16(ImportTextList + LanguageIndex), ExportCompleteEntry),
+                 LocalString(StringList::DialogTexts, ExportCompleteEntry),
                  MV_String("", MV_EncodingSystem));
 }

@@ -10,6 +10,7 @@
 #include "common/PathText.h"
 #include "common/ResString.h"
 #include "common/SaveOnActiveLibraries.h"
+#include "common/StringLists.h"
 #include "model/SiteObjectHelpers.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -145,8 +146,7 @@ void RemoveLegacyHelpers()
     if (slabs.empty() && !layerFound)
         return;
 
-    const MV_String undoText = LoadResString(Int16(32560 + LanguageIndex), 2);
-    ACAPI_CallUndoableCommand(TextUnits(undoText), [&]() -> GSErrCode {
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         if (!slabs.empty())
             ACAPI_Element_Delete(slabs.data(), Int32(slabs.size()));
         if (layerFound)

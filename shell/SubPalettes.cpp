@@ -15,6 +15,7 @@
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
+#include "common/StringLists.h"
 #include "dialogs/SettingsDialog.h"
 #include "terrain/TerrainServices.h"
 
@@ -29,14 +30,13 @@ constexpr Int16 AdjoiningDx = -2;
 constexpr Int16 PositionUnit = 1;
 constexpr Int16 InsertedItem = 5;  // the import button of the Input variants
 constexpr Int32 PictureLibraryType = 11;
-constexpr Int16 ManualTextsList = 32540;
 constexpr Int16 UnknownDocumentText = 163;
 
 // The manual of the current language, version 1.1; a failure is reported to the user.
 void OpenManualButton()
 {
     OpenManual(MV_String("Glebixon", MV_EncodingSystem), 1, 1,
-               LoadResString(Int16(ManualTextsList + LanguageIndex), UnknownDocumentText),
+               LocalString(StringList::DialogTexts, UnknownDocumentText),
                MV_String(": ", MV_EncodingSystem));
 }
 

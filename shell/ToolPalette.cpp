@@ -18,6 +18,7 @@
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
 #include "common/SettingsStore.h"
+#include "common/StringLists.h"
 #include "dialogs/SettingsDialog.h"
 #include "model/Collection.h"
 #include "terrain/TerrainServices.h"
@@ -31,10 +32,6 @@ CToolsPlt ToolPalette;
 namespace {
 
 constexpr Int16 PaletteDialogId = 32400;
-constexpr Int16 FirstMenuList = 32500;
-constexpr Int16 MenuListCount = 7;
-constexpr Int16 MenuTextsList = 32510;
-constexpr Int16 CommonTextsList = 32710;
 constexpr Int16 ShowCoordinatesIcon = 32500;
 constexpr Int16 LastHelpItem = 14;
 constexpr UInt32 HiddenSwitchModifiers = DG_MOD_SHIFT | DG_MOD_COMMAND;
@@ -65,11 +62,10 @@ void SetMenuItemText(Int16 menuList, Int32 item, const MV_String& text)
 void SetMenuTexts(CToolsPlt& palette)
 {
     const bool visible = palette.IsVisible();
-    const Int16 texts = Int16(MenuTextsList + LanguageIndex);
-    const MV_String first = LoadResString(texts, visible ? 2 : 1);
-    const MV_String language = LoadResString(texts, 3);
-    const MV_String about = LoadResString(texts, 4);
-    for (Int16 list = FirstMenuList; list < FirstMenuList + MenuListCount; ++list) {
+    const MV_String first = LocalString(StringList::MenuTexts, visible ? 2 : 1);
+    const MV_String language = LocalString(StringList::MenuTexts, 3);
+    const MV_String about = LocalString(StringList::MenuTexts, 4);
+    for (Int16 list = StringList::Menu; list < StringList::Menu + LanguageCount; ++list) {
         SetMenuItemText(list, 1, first);
         SetMenuItemText(list, 2, language);
         SetMenuItemText(list, 3, about);
@@ -118,8 +114,7 @@ MV_String VersionLine()
     ProductInfo info;
     ResetProductInfo(&info);
     ParseProductVersion(MV_String(ProductVersion, MV_EncodingSystem), &info);
-    const Int16 texts = Int16(CommonTextsList + LanguageIndex);
-    return LoadResString(texts, 26) + " " + info.versionText + "  " + LoadResString(texts, 27) +
+    return CommonText(26) + " " + info.versionText + "  " + CommonText(27) +
            " " + info.dateText;
 }
 
