@@ -2,6 +2,7 @@
 #include "Scenario.h"
 
 #include "StandInProject.h"
+#include "StandInTesting.h"
 
 #include <cstdio>
 #include <fstream>
@@ -380,6 +381,7 @@ bool Scenario::RunFile(const std::string& path)
     // Answers announced and never taken fail this script, whether or not an add-on is still
     // loaded; the reset reports them, and the next script starts with none.
     Unload();
+    StandIn::StopFailingAllocations();
     StandIn::ResetHost();
     failed_ += ReportHostFailures(path + ": at the end of the script");
     StandIn::HostEnvironment() = startEnvironment;

@@ -14,6 +14,9 @@
 //   unload               FreeData, then the module is closed
 //   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ) or "~" (contains); see Query
 //   quit                 ends the script
+// Faults for the next user action, the ones the tests' fault sweeps inject (FaultActions.cpp):
+//   fail-allocation N    the N-th allocation from now on fails
+//   fail-file CALL N     the N-th call of a file operation (open, read, write, ...) fails
 // An answer announced (dialog, alert, file dialog, input) and not used by the end of the script
 // fails the script; the next script starts with none.
 // "{version}" stands for the host main version the add-on is built for (22 or 21).
