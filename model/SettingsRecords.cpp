@@ -351,11 +351,18 @@ void PlateauSettings::Clear()
     *this = PlateauSettings();
 }
 
+void PlateauSettings::ResetFixedFields()
+{
+    sloped = 0;
+    layer = 1;
+    obstaclesShown = 0;
+    obstaclePen = 3;
+    obstacleLineType = 5;
+}
+
 void SetDefaultPlateauSettings(PlateauSettings& s)
 {
-    s.sloped = 0;
     s.level = 10.0;
-    s.layer = 1;
     s.cutAngle = Pi / 3.0;
     s.fillAngle = Pi / 4.0;
     s.name = Text("PLATEAU");
@@ -367,11 +374,9 @@ void SetDefaultPlateauSettings(PlateauSettings& s)
     s.shown2D = 1;
     s.pen2D = 4;
     s.pen3D = 4;
-    s.obstaclesShown = 0;
-    s.obstaclePen = 3;
-    s.obstacleLineType = 5;
     s.cutExtension = 2.0;
     s.fillExtension = 2.0;
+    s.ResetFixedFields();
 }
 
 PlateauSettings CopyPlateauSettings(PlateauSettings& dst, const PlateauSettings& src) { return CopyRecord(dst, src); }
@@ -387,7 +392,6 @@ void RoadSettings::Clear()
 
 void RoadSettings::SetDefaults()
 {
-    layer = 1;
     leftCutAngle = Pi / 3.0;
     rightCutAngle = Pi / 3.0;
     leftFillAngle = Pi / 4.0;
@@ -400,11 +404,17 @@ void RoadSettings::SetDefaults()
     shown2D = 1;
     pen2D = 4;
     pen3D = 4;
+    cutExtension = 2.0;
+    fillExtension = 2.0;
+    ResetFixedFields();
+}
+
+void RoadSettings::ResetFixedFields()
+{
+    layer = 1;
     obstaclesShown = 0;
     obstaclePen = 3;
     obstacleLineType = 5;
-    cutExtension = 2.0;
-    fillExtension = 2.0;
 }
 
 RoadSettings CopyRoadSettings(RoadSettings& dst, const RoadSettings& src) { return CopyRecord(dst, src); }
@@ -462,15 +472,20 @@ void WallSettings::SetDefaults()
     pen3D = 99;
     material = 18;
     thickness = 0.45;
-    position = Text("left");
     fill = 4;
     fillPen = 2;
     fillBackPen = 19;
     pen2D = 1;
-    layer = 1;
     name = Text("WALL");
     height = 3.0;
     arcResolution = 24;
+    ResetFixedFields();
+}
+
+void WallSettings::ResetFixedFields()
+{
+    position = Text("left");
+    layer = 1;
 }
 
 WallSettings CopyWallSettings(WallSettings& dst, const WallSettings& src) { return CopyRecord(dst, src); }
@@ -480,16 +495,21 @@ MV_String* SidewalkSettings::TextField(Int16 index) { return FindSettingsField(*
 
 void SidewalkSettings::SetDefaults()
 {
-    layer = 1;
     name = Text("SIDEWALK");
-    surfaceMaterial = 4;
-    fillMaterial = 7;
-    cutMaterial = 7;
     arcResolution = 6;
     thickness = 0.15;
     shown2D = 1;
     pen2D = 4;
     pen3D = 4;
+    ResetFixedFields();
+}
+
+void SidewalkSettings::ResetFixedFields()
+{
+    layer = 1;
+    surfaceMaterial = 4;
+    fillMaterial = 7;
+    cutMaterial = 7;
 }
 
 SidewalkSettings CopySidewalkSettings(SidewalkSettings& dst, const SidewalkSettings& src) { return CopyRecord(dst, src); }
@@ -587,8 +607,6 @@ MV_String* MarkerSettings::TextField(Int16 index) { return FindSettingsField(*th
 
 void MarkerSettings::SetDefaults(const MV_String& fontName)
 {
-    distancePair = 0;
-    layer = 1;
     markerType = 3;
     markerSize = 3.0;
     markerPen = 1;
@@ -600,6 +618,13 @@ void MarkerSettings::SetDefaults(const MV_String& fontName)
     showLevel = 1;
     showCode = 0;
     showComment = 0;
+    ResetFixedFields();
+}
+
+void MarkerSettings::ResetFixedFields()
+{
+    distancePair = 0;
+    layer = 1;
     distance1 = 10.0;
     distance2 = 10.0;
     active = 1;
@@ -631,14 +656,19 @@ void SlopeRangeSettings::SetDefaults(const MV_String& fontName)
         limits[i] = DefaultLimits[i];
     for (Int16 i = 0; i < 7; ++i)
         colours[i] = DefaultColours[i];
-    shown3D = 0;
-    raise = 0.03;
     for (MV_String& text : legendTexts)
         text = MV_String();
     font = fontName;
     textSize = 2.5;
     textPen = 1;
     framePen = 1;
+    ResetFixedFields();
+}
+
+void SlopeRangeSettings::ResetFixedFields()
+{
+    shown3D = 0;
+    raise = 0.03;
     showZeros = 0;
     layer = 1;
     shown2D = 1;

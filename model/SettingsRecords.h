@@ -276,6 +276,8 @@ struct PlateauSettings : IndexedSettings<PlateauSettings> {
     MV_String* TextField(Int16 index);
 
     void Clear();
+    // The fields loading forces after the sections were read; the defaults include them.
+    void ResetFixedFields();
 };
 void SetDefaultPlateauSettings(PlateauSettings& settings);
 PlateauSettings CopyPlateauSettings(PlateauSettings& dst, const PlateauSettings& src);
@@ -307,6 +309,8 @@ struct RoadSettings : IndexedSettings<RoadSettings> {
 
     void Clear();
     void SetDefaults();
+    // The fields loading forces after the sections were read; the defaults include them.
+    void ResetFixedFields();
 };
 RoadSettings CopyRoadSettings(RoadSettings& dst, const RoadSettings& src);
 
@@ -376,6 +380,8 @@ struct WallSettings : IndexedSettings<WallSettings> {
 
     void Clear();
     void SetDefaults();
+    // The fields loading forces after the sections were read; the defaults include them.
+    void ResetFixedFields();
 };
 WallSettings CopyWallSettings(WallSettings& dst, const WallSettings& src);
 
@@ -398,6 +404,8 @@ struct SidewalkSettings : IndexedSettings<SidewalkSettings>, NoRealFields {
 
     // The built-in values; the left-side flag keeps its value.
     void SetDefaults();
+    // The fields loading forces after the sections were read; the defaults include them.
+    void ResetFixedFields();
 };
 SidewalkSettings CopySidewalkSettings(SidewalkSettings& dst, const SidewalkSettings& src);
 
@@ -498,6 +506,8 @@ struct MarkerSettings : IndexedSettings<MarkerSettings> {
     MV_String* TextField(Int16 index);
 
     void SetDefaults(const MV_String& fontName);
+    // The fields loading forces after the sections were read; the defaults include them.
+    void ResetFixedFields();
 };
 
 // Section 18: slope ranges.
@@ -520,6 +530,8 @@ struct SlopeRangeSettings : IndexedSettings<SlopeRangeSettings> {
     MV_String* TextField(Int16 index);
 
     void SetDefaults(const MV_String& fontName);
+    // The fields loading forces after the sections were read; the defaults include them.
+    void ResetFixedFields();
 };
 inline Int32 GetSlopeRangeSettingShort(const SlopeRangeSettings& s, Int16 index) { return s.GetShort(index); }
 inline void SetSlopeRangeSettingShort(SlopeRangeSettings& s, Int16 index, UInt16 value) { s.SetShort(index, value); }

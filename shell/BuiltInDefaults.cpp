@@ -97,44 +97,17 @@ void ApplyFixedValues(GlobalSettingsCls& s)
     s.contour.ResetFixedFields();
     s.terrain.layer = 1;
 
-    s.plateau.sloped = 0;
-    s.plateau.layer = 1;
-    s.plateau.obstaclesShown = 0;
-    s.plateau.obstaclePen = 3;
-    s.plateau.obstacleLineType = 5;
-
-    s.road.layer = 1;
-    s.road.obstaclesShown = 0;
-    s.road.obstaclePen = 3;
-    s.road.obstacleLineType = 5;
-
+    s.plateau.ResetFixedFields();
+    s.road.ResetFixedFields();
     s.crossSection.layer = 1;
     s.colouredArea.layer = 1;
-    s.wall.position = Text("left");
-    s.wall.layer = 1;
+    s.wall.ResetFixedFields();
     s.building.ResetFixedFields();
-
-    s.sidewalk.layer = 1;
-    s.sidewalk.surfaceMaterial = 4;
-    s.sidewalk.fillMaterial = 7;
-    s.sidewalk.cutMaterial = 7;
-
+    s.sidewalk.ResetFixedFields();
     s.basin.ResetFixedFields();
-
-    s.markers.distancePair = 0;
-    s.markers.layer = 1;
-    s.markers.distance1 = 10.0;
-    s.markers.distance2 = 10.0;
-    s.markers.active = 1;
-
+    s.markers.ResetFixedFields();
     s.retainingWall.layer = 1;
-
-    s.slopeRange.shown3D = 0;
-    s.slopeRange.raise = 0.03;
-    s.slopeRange.showZeros = 0;
-    s.slopeRange.layer = 1;
-    s.slopeRange.shown2D = 1;
-
+    s.slopeRange.ResetFixedFields();
     s.general.ResetFixedFields();
 }
 
