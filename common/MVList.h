@@ -176,13 +176,22 @@ public:
     // The record at index (0 to count - 1), in place in the block.
     T& operator[](Int32 index)
     {
-        assert(index >= 0 && index < count && "MV_List index out of range");
+        AssertHolds(index);
         return Records()[index];
     }
     const T& operator[](Int32 index) const
     {
-        assert(index >= 0 && index < count && "MV_List index out of range");
+        AssertHolds(index);
         return Records()[index];
+    }
+
+    // An index inside the list, whose block holds count records.
+    void AssertHolds([[maybe_unused]] Int32 index) const
+    {
+        assert(index >= 0 && index < count && "MV_List index out of range");
+        assert(handle != nullptr &&
+               size_t(BMGetHandleSize(handle)) >= size_t(count) * sizeof(T) &&
+               "MV_List block smaller than its count");
     }
 
     // The block's current start; null for a dead list.

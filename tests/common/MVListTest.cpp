@@ -83,6 +83,20 @@ TEST_F(MVListTest, InsertAtEveryPlace)
     }
 }
 
+// The sanitizer build keeps assertions on: an index past the end stops the program there.
+TEST_F(MVListTest, AnIndexPastTheEndFiresItsAssertion)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+    MV_List<Int32> list;
+    list.Insert(7, -1);
+    EXPECT_EQ(list[0], 7);
+    EXPECT_DEATH((void)list[1], "MV_List index out of range");
+    EXPECT_DEATH((void)list[-1], "MV_List index out of range");
+#endif
+}
+
 TEST_F(MVListTest, DeleteAndRemoveEnds)
 {
     Ints list = Make({1, 2, 3, 4});
