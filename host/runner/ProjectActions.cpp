@@ -3,6 +3,8 @@
 // Verbs:
 //   new-project [reset]   close (32) then new (1), or new-and-reset (2) with "reset"
 //   open FILE | save FILE | save-reopen | close-project
+//   project empty|NAME    a section starts from a named state: a new project, or the fixture
+//                         data/NAME.json beside the script
 //   undo | redo           fail the step when there is nothing to undo or redo
 //   window floor-plan|3d|section|worksheet   the user brings a window to the front (0x80000);
 //                         "section" takes the database of the first section marker
@@ -228,6 +230,19 @@ bool Open(Scenario& scenario, const std::string& rest, std::string* error)
     return StandIn::OpenProjectFile(scenario.HostFile(rest), error);
 }
 
+// A scenario section's starting state: "empty" is a new project, another NAME the fixture
+// data/NAME.json beside the script.
+bool ProjectVerb(Scenario& scenario, const std::string& rest, std::string* error)
+{
+    if (rest.empty() || rest.find(' ') != std::string::npos)
+        return *error = "project takes empty or the name of a fixture in data/", false;
+    if (rest == "empty") {
+        StandIn::NewProject(false);
+        return true;
+    }
+    return Open(scenario, "data/" + rest + ".json", error);
+}
+
 bool Save(Scenario& scenario, const std::string& rest, std::string* error)
 {
     return StandIn::SaveProjectFile(scenario.HostFile(rest), error);
@@ -365,6 +380,7 @@ const ScenarioActions projectActions(
     {
         {"new-project", NewProjectVerb},
         {"open", Open},
+        {"project", ProjectVerb},
         {"save", Save},
         {"save-reopen", SaveReopen},
         {"close-project", CloseProjectVerb},

@@ -1,9 +1,11 @@
 // host/runner/Scenario.cpp - the scenario interpreter.
 #include "Scenario.h"
 
+#include "StandInDialogs.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -34,6 +36,46 @@ bool ParseInt(const std::string& text, Int32* value)
     } catch (...) {
         return false;
     }
+}
+
+// The words of text; a word in double quotes may hold blanks.
+std::vector<std::string> QuotedWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == ' ') {
+            ++at;
+        } else if (text[at] == '"') {
+            const size_t close = text.find('"', at + 1);
+            words.push_back(text.substr(at + 1, close == std::string::npos ? close : close - at - 1));
+            at = close == std::string::npos ? text.size() : close + 1;
+        } else {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            words.push_back(text.substr(at, end - at));
+            at = end;
+        }
+    }
+    return words;
+}
+
+// The list and item of the registered menu titled as the first word whose item now shows the
+// second word.
+bool FindMenuItem(const std::string& rest, Int32* list, Int32* item)
+{
+    const std::vector<std::string> words = QuotedWords(rest);
+    if (words.size() != 2)
+        return false;
+    for (const StandIn::MenuRegistration& menu : StandIn::RegisteredMenus()) {
+        if (menu.texts.empty() || menu.texts[0] != words[0])
+            continue;
+        for (Int32 i = 1; i < Int32(menu.texts.size()); ++i)
+            if (StandIn::MenuItemText(menu.listId, i) == words[1]) {
+                *list = menu.listId;
+                *item = i;
+                return true;
+            }
+    }
+    return false;
 }
 
 struct Registry {
@@ -272,10 +314,12 @@ bool Scenario::Run(const std::string& verb, const std::string& rest, std::string
         std::string a;
         std::string b;
         args >> a >> b;
-        if (!ParseInt(a, &list) || !ParseInt(b, &item))
-            return *error = "menu needs a list id and an item", false;
         if (!loaded_)
             return *error = "menu command before load", false;
+        if ((!ParseInt(a, &list) || !ParseInt(b, &item)) && !FindMenuItem(rest, &list, &item))
+            return *error = "menu needs a list id and an item, or a menu's title and an item's "
+                            "text as the menu shows them: " + rest,
+                   false;
         menuResult_ = ErrorText(StandIn::SendMenuCommand(Int16(list), item));
         return true;
     }

@@ -11,6 +11,7 @@
 //                        add-on refuses or a step fails
 //   try-load             the same, recording the results without stopping
 //   menu LIST ITEM       the user chooses item ITEM (from 1) of the add-on's menu list LIST
+//   menu "TITLE" "TEXT"  the user chooses the item showing TEXT in the add-on's menu TITLE
 //   unload               FreeData, then the module is closed
 //   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ) or "~" (contains); see Query
 //   quit                 ends the script
