@@ -4,6 +4,7 @@
 // the selected language; OK keeps and stores the choice, any other way of closing puts the
 // language from before the dialog back.
 #include "Language.h"
+#include "ProductVersion.h"
 #include "ResString.h"
 #include "StringLists.h"
 
@@ -35,7 +36,7 @@ void SetCommonText(Int16 dialId, Int16 item, Int16 entry)
 void InitLanguageDialog(Int16 dialId, const LanguageDialogData& data)
 {
     DGSetDialogClientSize(dialId, 483, 282, 0, true);
-    DGSetDialogTitle(dialId, TextUnits(MV_String("Glebixon", MV_EncodingSystem)));
+    DGSetDialogTitle(dialId, TextUnits(MV_String(ProductName, MV_EncodingSystem)));
     SetCommonText(dialId, 1, OkText);
     SetCommonText(dialId, 2, CancelText);
     SetCommonText(dialId, NoticeItem, NoticeText);

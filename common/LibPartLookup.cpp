@@ -6,6 +6,7 @@
 #include "LibPartLookup.h"
 
 #include "LPParamList.h"
+#include "ProductVersion.h"
 #include "Language.h"
 #include "ResString.h"
 #include "Selection.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr Int16 LibrarySelectionEntry = 13;
 constexpr Int16 LibraryNotLoadedEntry = 85;
-constexpr char ProductName[] = "Glebixon";
 // Longest path handed to the system's shell, in characters.
 constexpr UInt32 ShellPathMax = 319;
 // Parent levels followed before a chain of identifiers counts as broken.

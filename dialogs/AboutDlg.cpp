@@ -2,9 +2,10 @@
 //
 // Item 1 closes it ("OK"); items 2 to 4 show "Name:", "Version:" and "Date:" (list 32710,
 // entries 3, 26 and 27, in the current language) each followed by a blank and the product's
-// value, taken from its version text "Glebixon 1.1.3.1001 ... 13/05/2019".
+// value (common/ProductVersion.h).
 #include "AboutDlg.h"
 
+#include "common/ProductVersion.h"
 #include "common/ResString.h"
 #include "common/StringLists.h"
 
@@ -23,16 +24,16 @@ struct AboutLine {
 };
 
 constexpr AboutLine AboutLines[] = {
-    {2, 3, "Glebixon"},
-    {3, 26, "1.1.3.1001"},
-    {4, 27, "13/05/2019"},
+    {2, 3, ProductName},
+    {3, 26, ProductVersionNumber},
+    {4, 27, ProductDate},
 };
 
 Int16 AboutDlgProc(Int16 message, Int16 dialId, Int16 item, void* /*userData*/,
                    void* /*msgData*/)
 {
     if (message == DG_MSG_INIT) {
-        DGSetDialogTitle(dialId, TextUnits(MV_String("Glebixon", MV_EncodingSystem)));
+        DGSetDialogTitle(dialId, TextUnits(MV_String(ProductName, MV_EncodingSystem)));
         DGSetItemText(dialId, 1, TextUnits(CommonText(64)));
         for (const AboutLine& line : AboutLines) {
             MV_String text = CommonText(line.label);

@@ -1,18 +1,24 @@
 // shell/BuildInfo.h - what distinguishes the two builds: the host interface they declare.
 #pragma once
 
+#include "common/ProductVersion.h"
+
 #include "HostApi.h"
 
 #if GLEBIXON_AC == 21
 constexpr UInt32 AddOnInterfaceVersion = APIInterfaceVersion21;
 constexpr UInt32 AddOnHostVersion = 21000;
-constexpr char AddOnName[] = "Glebixon 1.1 (AC210)";
+#define GLEBIXON_HOST_TAG "(AC210)"
 #elif GLEBIXON_AC == 22
 constexpr UInt32 AddOnInterfaceVersion = APIInterfaceVersion22;
 constexpr UInt32 AddOnHostVersion = 22000;
-constexpr char AddOnName[] = "Glebixon 1.1 (AC220)";
+#define GLEBIXON_HOST_TAG "(AC220)"
 #else
 #error "GLEBIXON_AC must be 21 or 22"
 #endif
 
-constexpr char AddOnDescription[] = "Glebixon";
+constexpr char AddOnName[] = GLEBIXON_PRODUCT " " GLEBIXON_RELEASE " " GLEBIXON_HOST_TAG;
+constexpr char AddOnDescription[] = GLEBIXON_PRODUCT;
+// The version text the about lines are parsed from.
+constexpr char ProductVersionText[] =
+    GLEBIXON_PRODUCT " " GLEBIXON_VERSION " " GLEBIXON_HOST_TAG " " GLEBIXON_DATE;

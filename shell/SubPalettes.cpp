@@ -14,6 +14,7 @@
 #include "common/InfoDialog.h"
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
+#include "common/ProductVersion.h"
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/SettingsDialog.h"
@@ -35,7 +36,7 @@ constexpr Int16 UnknownDocumentText = 163;
 // The manual of the current language, version 1.1; a failure is reported to the user.
 void OpenManualButton()
 {
-    OpenManual(MV_String("Glebixon", MV_EncodingSystem), 1, 1,
+    OpenManual(MV_String(ProductName, MV_EncodingSystem), 1, 1,
                LocalString(StringList::DialogTexts, UnknownDocumentText),
                MV_String(": ", MV_EncodingSystem));
 }

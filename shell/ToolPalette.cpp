@@ -5,6 +5,7 @@
 #include "common/InfoDialog.h"
 
 #include "AddOnState.h"
+#include "BuildInfo.h"
 #include "CommandEntries.h"
 #include "ComputeAll.h"
 #include "EntryPoints.h"
@@ -36,13 +37,6 @@ constexpr Int16 ShowCoordinatesIcon = 32500;
 constexpr Int16 LastHelpItem = 14;
 constexpr UInt32 HiddenSwitchModifiers = DG_MOD_SHIFT | DG_MOD_COMMAND;
 constexpr double BoxEmptyMin = 1.79769313486231e308;
-
-constexpr char ProductVersion[] =
-#if GLEBIXON_AC == 21
-    "Glebixon 1.1.3.1001 (AC210) 13/05/2019";
-#else
-    "Glebixon 1.1.3.1001 (AC220) 13/05/2019";
-#endif
 
 void RedrawGroupItems(const CToolsPlt& palette)
 {
@@ -113,7 +107,7 @@ MV_String VersionLine()
 {
     ProductInfo info;
     ResetProductInfo(&info);
-    ParseProductVersion(MV_String(ProductVersion, MV_EncodingSystem), &info);
+    ParseProductVersion(MV_String(ProductVersionText, MV_EncodingSystem), &info);
     return CommonText(26) + " " + info.versionText + "  " + CommonText(27) +
            " " + info.dateText;
 }
@@ -129,7 +123,7 @@ void AboutClicked(CToolsPlt& palette)
         SosiModeActive = true;
         return;
     }
-    ShowAboutDialog(MV_String("Glebixon", MV_EncodingSystem), 1, 1, VersionLine());
+    ShowAboutDialog(MV_String(ProductName, MV_EncodingSystem), 1, 1, VersionLine());
 }
 
 bool GroupEnabled(const CToolsPlt& palette, Int16 item)
