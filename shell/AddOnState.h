@@ -19,6 +19,10 @@ extern CurveSegmentationRec CurveSegmentationSettings;
 
 extern UInt8 ChangeLevelToggle;  // which edit mode the Edit X-Y / Edit Z button runs
 
+// The start values, given again by Initialize: by count, length 1.0, 36 segments; Edit X-Y.
+constexpr CurveSegmentationRec InitialCurveSegmentation = {true, 1.0, 36};
+constexpr UInt8 InitialChangeLevelToggle = 1;
+
 struct SubPaletteState {
     Int32 dialogId;
     Int32 hostFlags;

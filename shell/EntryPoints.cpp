@@ -106,8 +106,8 @@ GSErrCode Initialize(API_Token token)
     ResetPointPaletteState();
     for (SubPaletteState& state : SubPaletteStates)
         state = {0, 0, 1, 0};
-    ChangeLevelToggle = 1;
-    CurveSegmentationSettings = {true, 1.0, 36};
+    ChangeLevelToggle = InitialChangeLevelToggle;
+    CurveSegmentationSettings = InitialCurveSegmentation;
     RememberedSosiTypes.Clear();
     ResetSosiObjectDefaults();
     if (IsSuitePresent(nullptr))
