@@ -1,13 +1,13 @@
 // common/Arcs.cpp - circular arcs from a chord and an angle or from three points.
 #include "common/Arcs.h"
 
+#include "common/Constants.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 void Degenerate(MV_Arc& arc)
 {
@@ -28,21 +28,21 @@ void SetCircle(MV_Arc& arc, double cx, double cy, double radius)
 
 double DirectionFromCentre(double cx, double cy, API_Coord p)
 {
-    if (std::fabs(p.x - cx) < kTol && std::fabs(p.y - cy) < kTol)
+    if (std::fabs(p.x - cx) < GeometryTolerance && std::fabs(p.y - cy) < GeometryTolerance)
         return 0.0;
     const double a = std::atan2(p.y - cy, p.x - cx);
-    return a < 0.0 ? a + kTwoPi : a;
+    return a < 0.0 ? a + TwoPi : a;
 }
 
 void ArcFromChordAngle(MV_Arc& arc, API_Coord first, API_Coord second, const double& angle)
 {
-    if (std::fabs(angle) < kTol) {
+    if (std::fabs(angle) < GeometryTolerance) {
         Degenerate(arc);
         return;
     }
     double cx = (first.x + second.x) / 2.0;
     double cy = (first.y + second.y) / 2.0;
-    if (std::fabs(std::fabs(angle) - std::numbers::pi) >= kTol) {
+    if (std::fabs(std::fabs(angle) - std::numbers::pi) >= GeometryTolerance) {
         const double t = std::tan(angle / 2.0);
         cx = ((first.x + second.x) - (second.y - first.y) / t) / 2.0;
         cy = ((first.y + second.y) + (second.x - first.x) / t) / 2.0;
@@ -73,7 +73,7 @@ void ArcFromThreePoints(MV_Arc& arc, API_Coord start, API_Coord end, API_Coord t
     CircleCentreThroughThreePoints(centre, start, end, through);
     const double begin = DirectionFromCentre(centre.x, centre.y, start);
     double finish = DirectionFromCentre(centre.x, centre.y, end);
-    if (std::fabs(finish - begin) < kTol) {
+    if (std::fabs(finish - begin) < GeometryTolerance) {
         Degenerate(arc);
         return;
     }
@@ -81,14 +81,14 @@ void ArcFromThreePoints(MV_Arc& arc, API_Coord start, API_Coord end, API_Coord t
         const double mid = DirectionFromCentre(centre.x, centre.y, through);
         if (finish > begin) {
             if (mid < begin || mid > finish)
-                finish -= kTwoPi;
+                finish -= TwoPi;
         } else if (mid < finish || mid > begin) {
-            finish += kTwoPi;
+            finish += TwoPi;
         }
     } else if (*clockwise && finish > begin) {
-        finish -= kTwoPi;
+        finish -= TwoPi;
     } else if (!*clockwise && begin > finish) {
-        finish += kTwoPi;
+        finish += TwoPi;
     }
     SetCircle(arc, centre.x, centre.y, std::hypot(start.x - centre.x, start.y - centre.y));
     arc.beginAngle = begin;

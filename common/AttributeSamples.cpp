@@ -1,6 +1,8 @@
 // common/AttributeSamples.cpp - draw contexts over update messages and the attribute samples.
 #include "AttributeSamples.h"
 
+#include "Constants.h"
+
 #include "hostcalls/ElementCalls.h"
 
 #include "GSRoot.h"
@@ -302,7 +304,7 @@ void NormalizeLineItem(API_LineItem& item, double scale)
         case 8:
             item.kind = 9;
             item.beginAngle = 0.0;
-            item.endAngle = 2.0 * 3.14159265358979323846;
+            item.endAngle = TwoPi;
             break;
         default: break;
     }

@@ -6,14 +6,14 @@
 // PolyGeometry.cpp; the segment test in PolySegment.cpp.
 #include "common/Poly.h"
 
+#include "common/Constants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kAngleTol = 1e-7;
-constexpr double kTwoPi = 6.283185307179586476925286766559;
-constexpr double kPi = 3.1415926535897932384626433832795;
 
 double Tol(const double* tol) { return tol == nullptr ? 0.0 : std::fabs(*tol); }
 
@@ -32,13 +32,13 @@ Int32 AreaSegments(const MV_Arc& arc)
 // full turn or more contains every angle.
 bool RangeContains(double lo, double hi, double theta)
 {
-    if (hi - lo + kAngleTol >= kTwoPi)
+    if (hi - lo + kAngleTol >= TwoPi)
         return true;
     if (std::fabs(theta - lo) <= kAngleTol)
         return true;
     // First representative of theta at or above lo.
-    const double turns = std::ceil((lo - theta - kAngleTol) / kTwoPi);
-    return theta + turns * kTwoPi <= hi;
+    const double turns = std::ceil((lo - theta - kAngleTol) / TwoPi);
+    return theta + turns * TwoPi <= hi;
 }
 
 }  // namespace
@@ -156,11 +156,11 @@ MV_Box MV_Poly::GetBoundingBox() const
         const double r = arc.semiAxisA;
         if (RangeContains(lo, hi, 0.0))
             box.xMax = std::max(box.xMax, arc.centerX + r);
-        if (RangeContains(lo, hi, kPi / 2.0))
+        if (RangeContains(lo, hi, Pi / 2.0))
             box.yMax = std::max(box.yMax, arc.centerY + r);
-        if (RangeContains(lo, hi, kPi))
+        if (RangeContains(lo, hi, Pi))
             box.xMin = std::min(box.xMin, arc.centerX - r);
-        if (RangeContains(lo, hi, 3.0 * kPi / 2.0))
+        if (RangeContains(lo, hi, 3.0 * Pi / 2.0))
             box.yMin = std::min(box.yMin, arc.centerY - r);
     }
     return box;

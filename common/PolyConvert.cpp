@@ -17,13 +17,12 @@
 
 namespace {
 
-constexpr double kSame = 1e-7;
 constexpr UInt64 kPolygonMemoMask = 0x7FFFFFFBFFFFFFF;
 constexpr char kBlankInfo[4] = {' ', ' ', ' ', ' '};
 
 bool SamePoint(double ax, double ay, double bx, double by)
 {
-    return std::fabs(ax - bx) <= kSame && std::fabs(ay - by) <= kSame;
+    return std::fabs(ax - bx) <= CoordTolerance && std::fabs(ay - by) <= CoordTolerance;
 }
 
 API_Coord At(const MV_CoordLong& c)
@@ -279,7 +278,7 @@ void MV_Poly::SetFromCoordLongs(const MV_List<MV_CoordLong>& coords, Int32 mode)
         if (mode == 0) {
             const double begin = DirectionFromCentre(rec.x, rec.y, At(p));
             double end = DirectionFromCentre(rec.x, rec.y, At(next));
-            if (std::fabs(begin - end) >= 1e-5) {
+            if (std::fabs(begin - end) >= GeometryTolerance) {
                 if (begin > end)
                     end += 2.0 * std::numbers::pi;
                 const double radius = std::hypot(p.x - rec.x, p.y - rec.y);
@@ -434,7 +433,7 @@ bool EqualPolygon2DData(const Geometry::Polygon2DData& a, const Geometry::Polygo
             const Geometry::Point2<double>& q1 = (*b.vertices)[other.begIndex];
             const Geometry::Point2<double>& q2 = (*b.vertices)[other.endIndex];
             found = ((near(p1, q1) && near(p2, q2)) || (near(p1, q2) && near(p2, q1))) &&
-                    std::fabs(arc.arcAngle - other.arcAngle) <= kSame;
+                    std::fabs(arc.arcAngle - other.arcAngle) <= CoordTolerance;
         }
         if (!found)
             return false;

@@ -9,20 +9,10 @@
 //    1 arc marker of Polygon2DDataFromCoordLongs (next: a point on the arc, then its end)
 #pragma once
 
+#include "common/Constants.h"
 #include "common/Poly.h"
 
 #include "HostGeometry.h"
-
-namespace PolyCode {
-constexpr Int32 ContourEnd = -1;
-constexpr Int32 Vertex1 = 0;
-constexpr Int32 ArcPoint1 = 2;
-constexpr Int32 Vertex = 15;
-constexpr Int32 ArcStart0 = 15 + 64;
-constexpr Int32 ArcMarker = 900;
-constexpr Int32 ArcEnd = 3015;
-constexpr Int32 HostArcMarker = 1;
-}  // namespace PolyCode
 
 // Splits coords at its -1 codes (each run includes its -1) into polygons read in the mode; the
 // target is emptied first. An empty list gives one empty polygon.

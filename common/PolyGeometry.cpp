@@ -5,20 +5,19 @@
 // grid angle.
 #include "common/Poly.h"
 
+#include "common/Constants.h"
+
 #include <cmath>
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
-constexpr double kPi = 3.1415926535897932384626433832795;
-constexpr double kSame = 1e-7;
 constexpr double kGridSame = 1e-9;  // radians
 
-// Whether two points agree in x and y within kSame.
+// Whether two points agree in x and y within CoordTolerance.
 template <typename P>
 bool SameXY(const P& a, const P& b)
 {
-    return std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame;
+    return std::fabs(a.x - b.x) <= CoordTolerance && std::fabs(a.y - b.y) <= CoordTolerance;
 }
 
 // Sets poly to count straight-edged vertices read through at(i); the last point is dropped
@@ -179,7 +178,7 @@ void MV_Poly::SetFromCoords3D(const MV_List<API_Coord3D>& coords, bool closeIfOp
     SetStraight(
         *this, coords.count, closeIfOpen, [&](Int32 i) { return API_Coord{coords[i].x, coords[i].y}; },
         [&](Int32 i, Int32 j) {
-            return SameXY(coords[i], coords[j]) && std::fabs(coords[i].z - coords[j].z) <= kSame;
+            return SameXY(coords[i], coords[j]) && std::fabs(coords[i].z - coords[j].z) <= CoordTolerance;
         });
 }
 
@@ -207,7 +206,7 @@ void MV_Poly::SetOrientation(Int32 mode)
     edgeArcs.Reverse();
     for (Int32 i = 0; i < arcs.count; ++i) {
         MV_Arc& arc = arcs[i];
-        if (std::fabs(arc.beginAngle - arc.endAngle) < 1e-5) {
+        if (std::fabs(arc.beginAngle - arc.endAngle) < GeometryTolerance) {
             arc = MV_Arc{};
             continue;
         }
@@ -245,16 +244,16 @@ void MV_Poly::AppendArcPoints(MV_Poly& target, const MV_Arc& arc, double stepAng
     double b = arc.beginAngle;
     double e = arc.endAngle;
     if (b < 0.0 && std::isfinite(b)) {
-        const double turns = std::ceil(-b / kTwoPi);
-        b += turns * kTwoPi;
-        e += turns * kTwoPi;
+        const double turns = std::ceil(-b / TwoPi);
+        b += turns * TwoPi;
+        e += turns * TwoPi;
         while (b < 0.0) {
-            b += kTwoPi;
-            e += kTwoPi;
+            b += TwoPi;
+            e += TwoPi;
         }
     }
     if (stepAngle > 0.0 && std::isfinite(stepAngle) && std::isfinite(b) && std::isfinite(e)) {
-        double q = kPi * std::exp2(std::floor(std::log2(stepAngle / kPi)));
+        double q = Pi * std::exp2(std::floor(std::log2(stepAngle / Pi)));
         while (std::fabs(e - b) / q > 1e7)  // a step too fine for any use: coarser grid
             q *= 2.0;
         // Grid angles are whole multiples of q; one within kGridSame of the end is the end

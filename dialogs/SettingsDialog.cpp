@@ -154,7 +154,7 @@ void UpdateDialogBanner(SettingsDlgHead& /*data*/, Int16 item, const DGUserUpdat
 {
     if (item != 3)
         return;
-    const Int32 index = FindLibPartIndex("DlgImg.jpg", 11);
+    const Int32 index = FindLibPartIndex("DlgImg.jpg", PictureLibPartType);
     DrawImageInUserItem(update, index, true);
 }
 

@@ -9,6 +9,7 @@
 // and pen pairs, and the loop a tool runs over a pair.
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MVString.h"
 
 #include "HostApi.h"
@@ -120,7 +121,7 @@ void PenPairControlTracked(Int16 dialId, Int16 controlItem, Int16 editItem, Int1
 // The accept step of a multi-edit pair, one field at a time: when work's field differs from
 // the target's, the target takes it and the index's flag becomes 1. Reals differ unless they
 // are closer than 1e-7; texts differ by CompareText; an index without a flag writes no flag.
-constexpr double kSettingsRealTolerance = 1e-7;
+constexpr double kSettingsRealTolerance = CoordTolerance;
 
 template <typename Record, size_t N>
 void AcceptShortField(Record& target, const Record& work, UInt8 (&modified)[N], Int16 index)

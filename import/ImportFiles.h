@@ -9,6 +9,7 @@
 #include "BaseFileCls.h"
 #include "LocatorRec.h"
 
+#include "common/Constants.h"
 #include "common/MVList.h"
 
 #include "HostElements.h"
@@ -23,8 +24,6 @@ struct ImportedPoint {
 };
 
 // The read extent before anything is read.
-constexpr double ExtentEmptyMin = 1.79769313486231e308;
-constexpr double ExtentEmptyMax = -1.79769313486231e308;
 
 // Text point files.
 class TextFileCls : public BaseFileCls {
@@ -80,8 +79,8 @@ public:
     MV_List<MV_String> references;
     MV_List<MV_String> handles;
     MV_List<MV_String> layers;
-    double box[6] = {ExtentEmptyMin, ExtentEmptyMin, ExtentEmptyMin,
-                     ExtentEmptyMax, ExtentEmptyMax, ExtentEmptyMax};
+    double box[6] = {EmptyBoxMin, EmptyBoxMin, EmptyBoxMin,
+                     EmptyBoxMax, EmptyBoxMax, EmptyBoxMax};
     Int32 countBeforeBox = 0;
 
     // Empties the read data and resets the box.
@@ -93,8 +92,8 @@ public:
         handles.Clear();
         layers.Clear();
         for (int i = 0; i < 3; ++i) {
-            box[i] = ExtentEmptyMin;
-            box[i + 3] = ExtentEmptyMax;
+            box[i] = EmptyBoxMin;
+            box[i + 3] = EmptyBoxMax;
         }
         countBeforeBox = 0;
     }

@@ -5,6 +5,8 @@
 // reads its extensions from the pair its "use_new_slope" flag selects.
 #include "ParamExchange.h"
 
+#include "common/Constants.h"
+
 #include <iterator>
 
 namespace {
@@ -14,7 +16,7 @@ constexpr ParamKind R = ParamKind::Real;
 constexpr ParamKind T = ParamKind::Text;
 constexpr ParamKind F = ParamKind::Font;
 
-constexpr double SunkDepth = -1e-7;
+constexpr double SunkDepth = -CoordTolerance;
 
 constexpr ParamRow BasinRows[] = {
     {2, R, NoField}, {42, R, NoField}, {8, S, 0},  {23, S, 1}, {41, S, 4},

@@ -12,6 +12,7 @@
 #include "SiteLinks.h"
 #include "SiteObjectHelpers.h"
 
+#include "common/Constants.h"
 #include "common/LPParamList.h"
 #include "common/LibPartLookup.h"
 #include "hostcalls/ElementCalls.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr Int32 ObjectLibPartType = 4;
 constexpr UInt32 MacroNameLength = 45;
 constexpr Int32 NoElement = -1;
 

@@ -5,11 +5,9 @@
 // members only.
 #include "SettingsRecords.h"
 
-#include <numbers>
+#include "common/Constants.h"
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 template <typename R>
 using ShortRef = SettingsFieldRef<R, UInt16>;

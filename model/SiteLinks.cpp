@@ -6,6 +6,7 @@
 #include "ParamExchange.h"
 #include "SiteObjectHelpers.h"
 
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "hostcalls/ElementCalls.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr Int32 ObjectLibPartType = 4;
 constexpr Int32 RoadSectionIndex = 46;  // sezione of RoadLP
 constexpr Int32 DiggingLevelIndex = 41;  // livello of DiggingLP
 

@@ -18,6 +18,7 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Language.h"
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/PointInput.h"
 #include "common/Selection.h"
@@ -56,7 +57,6 @@ constexpr Int32 MessageObjectError = 43;
 constexpr Int32 MessageNoConditions = 52;
 constexpr Int16 AlertNeedsTerrain = 7;
 constexpr Int16 AlertNeedsTerrainAndPolyline = 8;
-constexpr Int32 ObjectLibraryType = 4;
 
 using Objects = MV_List<API_Element>;
 
@@ -129,7 +129,7 @@ const API_Element* FirstOrNone(const MV_List<API_Element>& list)
 bool FindObjectPart(const char* name, Int32* index)
 {
     return FindLibPartOrAsk(MV_String(name, MV_EncodingSystem), index, true,
-                            MV_String("", MV_EncodingSystem), ObjectLibraryType);
+                            MV_String("", MV_EncodingSystem), ObjectLibPartType);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "PendingComputeAll.h"
 
 #include "common/Language.h"
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/Selection.h"
 #include "earthworks/BasinCls.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr Int32 ObjectLibPartType = 4;
 constexpr Int32 MessageFindError = 10;
 constexpr Int32 MessageWallFailed = 51;
 constexpr Int32 MessageNothingToUpdate = 52;

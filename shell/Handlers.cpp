@@ -17,6 +17,7 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Language.h"
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
 #include "common/StringLists.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr Int32 ObjectLibPartType = 4;
 
 bool FindPrefsLibPart()
 {

@@ -16,6 +16,7 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Language.h"
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/PointInput.h"
 #include "common/StringLists.h"
@@ -42,7 +43,6 @@ constexpr Int32 MsgCreateError = 43;
 constexpr Int32 MsgWrongSosiExtension = 67;
 constexpr Int32 MsgLocatorPlaced = 69;
 constexpr Int32 MsgNotLocator = 70;
-constexpr Int32 LibPartObjects = 4;
 constexpr Int16 LocatorPromptEntry = 15;
 constexpr UInt64 LocatorMemoMask = 0x7FFFFFFBFFFFFFFull;
 constexpr const char* UsedByGlebixParam = "used_by_Glebix";  // parameter 3
@@ -173,7 +173,7 @@ bool SosiChooseAndRead(GlobalSettingsCls& settings, SOSIFileCls& importer, bool*
 
 bool FindLocatorPart(Int32* index)
 {
-    return FindLibPartOrAsk(LocatorPart, index, true, MV_String(""), LibPartObjects);
+    return FindLibPartOrAsk(LocatorPart, index, true, MV_String(""), ObjectLibPartType);
 }
 
 // Sets the real parameter of that name in the handle to value; false when it has none.
@@ -381,7 +381,7 @@ void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode)
     Int32 objectIndex = -1;
     Int32 locatorIndex = -1;
     if (mode == 1 &&
-        !FindLibPartOrAsk(SosiObjectPart, &objectIndex, true, MV_String(""), LibPartObjects))
+        !FindLibPartOrAsk(SosiObjectPart, &objectIndex, true, MV_String(""), ObjectLibPartType))
         return;
     if ((mode == 0 || mode == 1) && !FindLocatorPart(&locatorIndex))
         return;

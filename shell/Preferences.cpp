@@ -10,6 +10,7 @@
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/LibraryCalls.h"
 
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/SettingsStore.h"
 #include "model/SettingsHostDefaults.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr char PrefsTag[4] = {'M', 'V', 'P', 'F'};
 constexpr Int32 MsgSettingsError = 49;
-constexpr Int32 ObjectLibPartType = 4;
 
 using Elem = MV_Preferences::MV_Pref_Elem;
 

@@ -18,7 +18,6 @@ namespace {
 constexpr Int32 ModuleDataVersion = 1;
 constexpr UInt16 ModuleDataPlatform = 0x5757;  // 'WW'
 constexpr UInt16 NumberPrecision = 3;
-constexpr double Tolerance = 1e-7;
 const GS::UniChar ModuleDataName[] = u"";
 
 void ResetProjectValues()
@@ -100,8 +99,8 @@ bool ReadModuleText(MV_String* text)
 
 void StoreProjectData()
 {
-    if (std::fabs(ImportOffset.x) < Tolerance && std::fabs(ImportOffset.y) < Tolerance &&
-        std::fabs(ShapeHeight - ShapeHeightNotSet) < Tolerance) {
+    if (std::fabs(ImportOffset.x) < CoordTolerance && std::fabs(ImportOffset.y) < CoordTolerance &&
+        std::fabs(ShapeHeight - ShapeHeightNotSet) < CoordTolerance) {
         DeleteModuleText();
         return;
     }
@@ -112,7 +111,7 @@ void StoreProjectData()
     text += DoubleToText(ImportOffset.y, NumberPrecision);
     text += "   SHAPE HEIGHT   ";
     text += " H: ";
-    if (std::fabs(ShapeHeight - ShapeHeightNotSet) < Tolerance)
+    if (std::fabs(ShapeHeight - ShapeHeightNotSet) < CoordTolerance)
         text += "*****";
     else
         text += DoubleToText(ShapeHeight, NumberPrecision);

@@ -5,6 +5,7 @@
 // the shape height is not set. Projects without offset and shape height carry no block.
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MVString.h"
 
 #include "HostApi.h"
@@ -13,7 +14,7 @@
 extern API_Coord ImportOffset;
 // Height of placed shapefile objects; ShapeHeightNotSet means not set.
 extern double ShapeHeight;
-constexpr double ShapeHeightNotSet = 1.79769313486231e308;
+constexpr double ShapeHeightNotSet = EmptyValue;
 
 // Sets both values from the block (project opened): 1 when a block was read, 0 when there is
 // none (or it is not of data version 1). A block without the four markers resets both values.

@@ -13,6 +13,7 @@
 
 #include "common/InfoDialog.h"
 #include "common/Language.h"
+#include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/ProductVersion.h"
 #include "common/ResString.h"
@@ -30,7 +31,6 @@ constexpr Int16 BesideDy = 23;
 constexpr Int16 AdjoiningDx = -2;
 constexpr Int16 PositionUnit = 1;
 constexpr Int16 InsertedItem = 5;  // the import button of the Input variants
-constexpr Int32 PictureLibraryType = 11;
 constexpr Int16 UnknownDocumentText = 163;
 
 // The manual of the current language, version 1.1; a failure is reported to the user.
@@ -371,7 +371,7 @@ Int32 LibraryPictureIndex(const char* fileName)
     const MV_String name(fileName, MV_EncodingSystem);
     const Int32 dot = name.FindLastChar('.');
     return FindLibPartIndexByName(dot < 0 ? name : name.Substring(0, UInt32(dot)),
-                                  PictureLibraryType);
+                                  PictureLibPartType);
 }
 
 // --- per sub-palette ----------------------------------------------------------------------------

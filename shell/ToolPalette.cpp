@@ -1,6 +1,7 @@
 // shell/ToolPalette.cpp - the tool palette: opening, menu texts, window kinds, clicks, pictures.
 #include "ToolPalette.h"
 
+#include "common/Constants.h"
 #include "common/HostWindows.h"
 #include "common/InfoDialog.h"
 
@@ -36,7 +37,6 @@ constexpr Int16 PaletteDialogId = 32400;
 constexpr Int16 ShowCoordinatesIcon = 32500;
 constexpr Int16 LastHelpItem = 14;
 constexpr UInt32 HiddenSwitchModifiers = DG_MOD_SHIFT | DG_MOD_COMMAND;
-constexpr double BoxEmptyMin = 1.79769313486231e308;
 
 void RedrawGroupItems(const CToolsPlt& palette)
 {
@@ -186,8 +186,8 @@ CToolsPlt::CToolsPlt()
 {
     std::memset(&trackedMesh, 0, sizeof(trackedMesh));
     for (int i = 0; i < 3; ++i) {
-        trackedBox[i] = BoxEmptyMin;
-        trackedBox[i + 3] = -BoxEmptyMin;
+        trackedBox[i] = EmptyBoxMin;
+        trackedBox[i + 3] = EmptyBoxMax;
     }
 }
 

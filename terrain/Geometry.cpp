@@ -14,12 +14,10 @@
 
 namespace {
 
-constexpr double kNear = 1e-7;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 bool Near(double v)
 {
-    return std::fabs(v) < kNear;
+    return std::fabs(v) < CoordTolerance;
 }
 
 bool SamePoint(double ax, double ay, double bx, double by, double tol)
@@ -40,7 +38,7 @@ bool FoldsBack(API_Coord u, API_Coord w)
     } else if (Near(w.x)) {
         k = u.y / w.y;
     } else {
-        if (std::fabs(u.x / w.x - u.y / w.y) > std::fabs(kNear / w.y))
+        if (std::fabs(u.x / w.x - u.y / w.y) > std::fabs(CoordTolerance / w.y))
             return false;
         k = u.x / w.x;
     }
@@ -63,8 +61,8 @@ void SolveTouching(double a, double b, double c, double& first, double& second)
 // Direction of (dx, dy) in [0, 2 pi), by quadrant from atan.
 double FrameAngle(double dx, double dy)
 {
-    if (std::fabs(dx) < kNear) {
-        if (std::fabs(dy) < kNear)
+    if (std::fabs(dx) < CoordTolerance) {
+        if (std::fabs(dy) < CoordTolerance)
             return 0.0;
         return dy > 0.0 ? std::numbers::pi / 2.0 : 3.0 * std::numbers::pi / 2.0;
     }
@@ -72,7 +70,7 @@ double FrameAngle(double dx, double dy)
     if (dx < 0.0)
         a += std::numbers::pi;
     else if (a < 0.0)
-        a += kTwoPi;
+        a += TwoPi;
     return a;
 }
 
@@ -85,10 +83,10 @@ void BuildFrameRectangle(OutlineFrame& f)
 {
     f.rectangle.Clear();
     const double x0 = f.box[0], y0 = f.box[1], x1 = f.box[3], y1 = f.box[4];
-    f.rectangle.Insert(Coded(x0, y0, 15), -1);
-    f.rectangle.Insert(Coded(x0, y1, 15), -1);
-    f.rectangle.Insert(Coded(x1, y1, 15), -1);
-    f.rectangle.Insert(Coded(x1, y0, 15), -1);
+    f.rectangle.Insert(Coded(x0, y0, PolyCode::Vertex), -1);
+    f.rectangle.Insert(Coded(x0, y1, PolyCode::Vertex), -1);
+    f.rectangle.Insert(Coded(x1, y1, PolyCode::Vertex), -1);
+    f.rectangle.Insert(Coded(x1, y0, PolyCode::Vertex), -1);
     f.rectangle.Insert(Coded(x0, y0, -1), -1);
 }
 
@@ -107,23 +105,23 @@ MV_CoordLong QuarterPoint(const MV_List<MV_CoordLong>& outline, Int32 m, bool he
     const MV_CoordLong& from = head ? mid : e;
     const double angle = FrameAngle(from.x - arc.centerX, from.y - arc.centerY) - sweep / 4.0;
     return Coded(arc.centerX + radius * std::cos(angle), arc.centerY + radius * std::sin(angle),
-                 3015);
+                 PolyCode::ArcEnd);
 }
 
 void AppendArcHeadAtCut(MV_List<MV_CoordLong>& target, const MV_List<MV_CoordLong>& outline,
                         Int32 m)
 {
-    target.Insert(Coded(outline[m].x, outline[m].y, 15), -1);
-    target.Insert(Coded(outline[m - 1].x, outline[m - 1].y, 900), -1);
+    target.Insert(Coded(outline[m].x, outline[m].y, PolyCode::Vertex), -1);
+    target.Insert(Coded(outline[m - 1].x, outline[m - 1].y, PolyCode::ArcMarker), -1);
     target.Insert(QuarterPoint(outline, m, true), -1);
 }
 
 void AppendArcTailAtCut(MV_List<MV_CoordLong>& target, const MV_List<MV_CoordLong>& outline,
                         Int32 m)
 {
-    target.Insert(Coded(outline[m - 1].x, outline[m - 1].y, 900), -1);
+    target.Insert(Coded(outline[m - 1].x, outline[m - 1].y, PolyCode::ArcMarker), -1);
     target.Insert(QuarterPoint(outline, m, false), -1);
-    target.Insert(Coded(outline[m].x, outline[m].y, 3015), -1);
+    target.Insert(Coded(outline[m].x, outline[m].y, PolyCode::ArcEnd), -1);
 }
 
 // The outline walked backwards from 'from' to 'to'; passing index 0 continues at the last
@@ -179,17 +177,17 @@ void NormalizeStatusPolygon(MV_List<MV_CoordLong>& poly)
 {
     for (Int32 i = 0; i < poly.count; ++i)
         if (poly[i].code == -1)
-            poly[i].code = 15;
+            poly[i].code = PolyCode::Vertex;
     for (Int32 i = 1; i < poly.count; ++i)
-        if (poly[i].code == 900 && poly[i - 1].code == 0)
+        if (poly[i].code == PolyCode::ArcMarker && poly[i - 1].code == 0)
             std::swap(poly[i], poly[i - 1]);
     for (Int32 i = 0; i < poly.count; ++i) {
-        if (poly[i].code == 900) {
+        if (poly[i].code == PolyCode::ArcMarker) {
             for (Int32 k = i + 1; k <= i + 2 && k < poly.count; ++k)
-                poly[k].code = 3015;
+                poly[k].code = PolyCode::ArcEnd;
             i += 2;
         } else {
-            poly[i].code = 15;
+            poly[i].code = PolyCode::Vertex;
         }
     }
     if (poly.count > 0) {
@@ -205,7 +203,7 @@ Int32 NearestCutVertex(const MV_List<MV_CoordLong>& outline, double x, double y,
     Int32 best = -1;
     double bestDistance = 0.0;
     for (Int32 i = 0; i + 1 < outline.count; ++i) {
-        if (outline[i].code == 900 || i == skip)
+        if (outline[i].code == PolyCode::ArcMarker || i == skip)
             continue;
         const double d = std::hypot(outline[i].x - x, outline[i].y - y);
         if (best < 0 || d < bestDistance) {
@@ -234,7 +232,7 @@ bool CheckPolygonSegments(const MV_Poly& poly)
     const bool closed = n == m;
     const auto start = [&](Int32 k) { return flat.vertices[k % n]; };
     const auto end = [&](Int32 k) { return flat.vertices[(k + 1) % m]; };
-    const double tol = kNear;
+    const double tol = CoordTolerance;
     for (Int32 i = 0; i < n; ++i) {
         for (Int32 j = i + 1; j < n; ++j) {
             if (j == i + 1) {
@@ -263,10 +261,10 @@ bool FindPrimBySegment(const BaseCls& tool, const PlaneSegment& segment, Int32& 
 {
     for (Int32 i = 0; i < tool.prims.count; ++i) {
         const Prim& p = tool.prims[i];
-        const bool same = SamePoint(p.begin.x, p.begin.y, segment.x1, segment.y1, kNear) &&
-                          SamePoint(p.end.x, p.end.y, segment.x2, segment.y2, kNear);
-        const bool turned = SamePoint(p.begin.x, p.begin.y, segment.x2, segment.y2, kNear) &&
-                            SamePoint(p.end.x, p.end.y, segment.x1, segment.y1, kNear);
+        const bool same = SamePoint(p.begin.x, p.begin.y, segment.x1, segment.y1, CoordTolerance) &&
+                          SamePoint(p.end.x, p.end.y, segment.x2, segment.y2, CoordTolerance);
+        const bool turned = SamePoint(p.begin.x, p.begin.y, segment.x2, segment.y2, CoordTolerance) &&
+                            SamePoint(p.end.x, p.end.y, segment.x1, segment.y1, CoordTolerance);
         if (same || turned) {
             index = i + 1;
             return true;
@@ -279,7 +277,7 @@ bool PrimSegEquals(const PrimSeg& a, const PrimSeg& b)
 {
     if ((a.straight == 0) != (b.straight == 0))
         return false;
-    constexpr double tol = 1e-5;
+    constexpr double tol = GeometryTolerance;
     const bool same = SamePoint(a.begin.x, a.begin.y, b.begin.x, b.begin.y, tol) &&
                       SamePoint(a.end.x, a.end.y, b.end.x, b.end.y, tol);
     const bool turned = SamePoint(a.begin.x, a.begin.y, b.end.x, b.end.y, tol) &&
@@ -322,8 +320,8 @@ bool IntersectCircles(API_Coord c1, API_Coord c2, double r1, double r2, API_Coor
 bool IntersectLineCircle(API_Coord a, API_Coord b, API_Coord centre, double radius,
                          API_Coord& p1, API_Coord& p2)
 {
-    const bool byX = std::fabs(a.x - b.x) > 1e-5;
-    if (!byX && std::fabs(a.y - b.y) <= 1e-5)
+    const bool byX = std::fabs(a.x - b.x) > GeometryTolerance;
+    if (!byX && std::fabs(a.y - b.y) <= GeometryTolerance)
         return false;  // no line through one point
     // Along the line: v = m u + q, where (u, v) is (x, y) by x, else (y, x).
     const double au = byX ? a.x : a.y, av = byX ? a.y : a.x;
@@ -349,7 +347,7 @@ bool TestPointInPolygon(const MV_Poly& poly, API_Coord point)
     MV_Poly flat = poly;
     FlattenPolyArcs(flat, 36, 0.001);
     Int32 edge = 0;
-    const double tol = kNear;
+    const double tol = CoordTolerance;
     return flat.TestPoint(point, &edge, &tol) == 1;
 }
 
@@ -376,14 +374,14 @@ bool SegmentCrossesConstraints(API_Coord a, API_Coord b, bool floorPlanSwitch)
             continue;
         const API_Coord p = line.line.begC;
         const API_Coord q = line.line.endC;
-        if (SamePoint(a.x, a.y, p.x, p.y, kNear) || SamePoint(a.x, a.y, q.x, q.y, kNear) ||
-            SamePoint(b.x, b.y, p.x, p.y, kNear) || SamePoint(b.x, b.y, q.x, q.y, kNear))
+        if (SamePoint(a.x, a.y, p.x, p.y, CoordTolerance) || SamePoint(a.x, a.y, q.x, q.y, CoordTolerance) ||
+            SamePoint(b.x, b.y, p.x, p.y, CoordTolerance) || SamePoint(b.x, b.y, q.x, q.y, CoordTolerance))
             continue;
         const double den = (q.y - p.y) * (b.x - a.x) - (q.x - p.x) * (b.y - a.y);
-        if (std::fabs(den) < 1e-5)
+        if (std::fabs(den) < GeometryTolerance)
             continue;
         const double t = ((a.y - p.y) * (b.x - a.x) + (p.x - a.x) * (b.y - a.y)) / den;
-        const double s = std::fabs(b.x - a.x) < 1e-5
+        const double s = std::fabs(b.x - a.x) < GeometryTolerance
                              ? (t * (q.y - p.y) + p.y - a.y) / (b.y - a.y)
                              : (t * (q.x - p.x) + p.x - a.x) / (b.x - a.x);
         crosses = s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
@@ -418,7 +416,7 @@ bool EnsureMeshSkirtDepth(API_Element& mesh, const double* lowest, bool& changed
         }
         ACAPI_DisposeElemMemoHdls(&memo);
     }
-    if (mesh.mesh.skirtLevel < -zLowest - 1e-7) {
+    if (mesh.mesh.skirtLevel < -zLowest - CoordTolerance) {
         mesh.mesh.skirtLevel = 1.0 - zLowest;
         changed = true;
     }
@@ -447,12 +445,12 @@ bool BuildOutlineFrame(OutlineFrame& frame, const double box[6], const MV_Poly& 
     outline.ToCoordLongs(frame.outline, 2);
     MV_List<MV_CoordLong>& list = frame.outline;
     if (list.count >= 2 && SamePoint(list[list.count - 1].x, list[list.count - 1].y,
-                                     list[list.count - 2].x, list[list.count - 2].y, kNear)) {
+                                     list[list.count - 2].x, list[list.count - 2].y, CoordTolerance)) {
         list.RemoveLast();
         list[list.count - 1].code = -1;
     }
     for (Int32 i = 1; i < list.count; ++i)
-        if (list[i - 1].code == 900)
+        if (list[i - 1].code == PolyCode::ArcMarker)
             list[i].code = 0;
     frame.box[0] -= margin;
     frame.box[1] -= margin;

@@ -6,6 +6,7 @@
 // objects live on the stack of one command; destruction releases every list.
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MVList.h"
 #include "common/MVString.h"
 #include "common/Poly.h"
@@ -37,8 +38,6 @@ struct Prim {
 };
 
 // The empty extent: minima and maxima of a box that holds nothing.
-constexpr double EmptyBoxMin = 1.79769313486231e308;
-constexpr double EmptyBoxMax = -1.79769313486231e308;
 
 struct CalculationVolume;
 
@@ -97,3 +96,8 @@ protected:
     // Empties the four band lists; the base part is released after it.
     void ResetBaseRSWCls();
 };
+
+// Fills the tool's terrain part from the mesh (Part 4.101); switchDatabase: switch to the
+// floor-plan database first. A fake until the terrain loading lands (ToolBaseFake.cpp): it
+// logs switchDatabase as the value, and the number 0 succeeds.
+bool LoadTerrain(BaseCls& tool, const API_Element& terrain, bool switchDatabase);
