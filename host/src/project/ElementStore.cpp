@@ -51,6 +51,7 @@ void ElementStore::Journal(Slot& slot)
         return;
     slot.journaledIn = journalNumber_;
     journal_.push_back(RecordChange{slot.guid, slot.place, slot.element, nullptr});
+    journalSlots_.push_back(size_t(&slot - slots_.data()));
 }
 
 StoredElement* ElementStore::Writable(const API_Guid& guid)
@@ -114,6 +115,7 @@ void ElementStore::BeginJournal()
     journaling_ = true;
     ++journalNumber_;
     journal_.clear();
+    journalSlots_.clear();
 }
 
 std::vector<RecordChange> ElementStore::TakeJournal()
@@ -121,8 +123,9 @@ std::vector<RecordChange> ElementStore::TakeJournal()
     std::vector<RecordChange> changes = std::move(journal_);
     journal_ = {};
     journaling_ = false;
-    for (RecordChange& change : changes)
-        change.after = Shared(change.guid);
+    for (size_t i = 0; i < changes.size(); ++i)
+        changes[i].after = slots_[journalSlots_[i]].element;
+    journalSlots_ = {};
     // An element changed and changed back, or made and deleted in the same step, is no change.
     std::erase_if(changes, [](const RecordChange& c) { return SameState(c.before, c.after); });
     changes.shrink_to_fit();

@@ -111,6 +111,7 @@ private:
     bool journaling_ = false;
     UInt64 journalNumber_ = 0;
     std::vector<RecordChange> journal_;
+    std::vector<size_t> journalSlots_;  // the slot of each entry; slots stay put while journaling
 };
 
 }  // namespace StandIn
