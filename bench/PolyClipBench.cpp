@@ -1,9 +1,13 @@
 // bench/PolyClipBench.cpp - timings of ClipPolygons and MV_Poly::TestPoint against the library.
 //
-// Two wavy rings of n vertices each (centres apart, integer coordinates below 100,000) are clipped with all four operations for n = 1k to 16k, by us
-// and by the outside clipping library on the same input (given the integers unscaled, its
-// fast range); then 1,000,000 points are located against a 1,000-vertex polygon. Each figure is
-// the best of a few runs. --smoke runs small sizes once and fails when the areas disagree.
+// Wavy rings, spiky stars and survey fills are clipped with all four operations by us and by
+// the outside clipping library on the same input: every vertex lies on the library's integer
+// grid (whole units, 1/1024 units, 2^-10 m), so it gets the points exactly. Then 1,000,000
+// points are located against a 1,000-vertex polygon. Each figure is the best of a few runs.
+// Our areas must agree within 1e-9 relative with the library's on the points scaled to 2^60
+// ("area rel"); "lib rel" is how far its timed result, rounded to its grid, is from that.
+// --smoke runs small sizes once, checks the areas with the slow referee too, and fails when
+// they disagree.
 #include "tests/oracle/OracleClip.h"
 
 #include <algorithm>
@@ -72,10 +76,12 @@ void Survey(int n, MV_List<MV_Poly>& terrain, MV_List<MV_Poly>& buildings)
     const int outline = n / 10;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     MV_List<API_Coord> coords;
+    // Coordinates on a grid of 2^-10 m, so that the library's integers hold them exactly.
+    auto snap = [](double v) { return std::round(v * 1024.0) / 1024.0; };
     for (int i = 0; i < outline; ++i) {
         const double a = 6.283185307179586 * i / outline;
         const double rad = r * (0.9 + 0.05 * std::sin(7 * a) + 0.02 * unit(rng));
-        coords.Insert({cx + rad * std::cos(a), cy + rad * std::sin(a)}, -1);
+        coords.Insert({snap(cx + rad * std::cos(a)), snap(cy + rad * std::sin(a))}, -1);
     }
     MV_Poly ring;
     ring.SetFromCoords(coords, true);
@@ -90,7 +96,7 @@ void Survey(int n, MV_List<MV_Poly>& terrain, MV_List<MV_Poly>& buildings)
             local = {{0, 0}, {w, 0}, {w, h / 2}, {w / 2, h / 2}, {w / 2, h}, {0, h}};
         MV_List<API_Coord> fp;
         for (const API_Coord& c : local)
-            fp.Insert({bx + c.x * std::cos(t) - c.y * std::sin(t), by + c.x * std::sin(t) + c.y * std::cos(t)}, -1);
+            fp.Insert({snap(bx + c.x * std::cos(t) - c.y * std::sin(t)), snap(by + c.x * std::sin(t) + c.y * std::cos(t))}, -1);
         MV_Poly b;
         b.SetFromCoords(fp, true);
         buildings.Insert(b, -1);
@@ -104,7 +110,7 @@ struct Input {
     const char* name;
     int n;
     MV_List<MV_Poly> subject, clip;
-    double scale;  // to the library's integers
+    double scale;  // to the library's integers: exact for every vertex
 };
 
 }  // namespace
@@ -115,8 +121,8 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = smoke ? std::vector<int>{100, 1000}
                                          : std::vector<int>{1000, 2000, 4000, 8000, 10000, 16000};
     bool agree = true;
-    std::printf("%-8s %7s %-12s %10s %12s %7s %9s %9s %12s\n", "input", "n", "operation", "ours ms",
-                "library ms", "ratio", "contours", "library", "area rel");
+    std::printf("%-8s %7s %-12s %10s %12s %7s %9s %9s %10s %10s\n", "input", "n", "operation", "ours ms",
+                "library ms", "ratio", "contours", "library", "area rel", "lib rel");
     std::vector<Input> inputs;
     for (int n : sizes) {
         std::mt19937 rng(static_cast<std::uint32_t>(n));
@@ -132,12 +138,15 @@ int main(int argc, char** argv)
         inputs.push_back(star);
     }
     for (int n : smoke ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 30000, 100000}) {
-        Input survey{"survey", n, {}, {}, 1000.0};  // the library gets millimetres
+        Input survey{"survey", n, {}, {}, 1024.0};
         Survey(n, survey.subject, survey.clip);
         inputs.push_back(survey);
     }
     for (const Input& in : inputs) {
         const ClipperLib::Paths s = Oracle::ToPaths(in.subject, in.scale), c = Oracle::ToPaths(in.clip, in.scale);
+        const std::pair<double, double> origin = Oracle::Corner(in.subject, in.clip);
+        const MV_List<MV_Poly> sLocal = Oracle::MovedBy(in.subject, origin.first, origin.second);
+        const MV_List<MV_Poly> cLocal = Oracle::MovedBy(in.clip, origin.first, origin.second);
         for (Int32 op = 0; op < 4; ++op) {
             MV_List<MV_HPoly> result;
             ClipperLib::Paths theirs;
@@ -151,13 +160,21 @@ int main(int argc, char** argv)
             Int32 contours = 0;
             for (Int32 i = 0; i < result.count; ++i)
                 contours += result[i].contours.count;
-            const double a = Oracle::Area(result), b = Oracle::Area(theirs, in.scale);
-            const double rel = std::fabs(a - b) / std::max(std::fabs(b), 1.0);
-            // The library rounds its crossing points to whole units (and the survey to
-            // millimetres) here.
-            agree = agree && rel < 1e-6;
-            std::printf("%-8s %7d %-12s %10.2f %12.2f %7.2f %9d %9zu %12.2e\n", in.name, in.n, kOps[op],
-                        ours, lib, ours / lib, contours, theirs.size(), rel);
+            // Here the library rounds its crossing points to its integers, which moves its area
+            // by up to half a unit times the length of the edges through them; the areas are
+            // compared with its result on the points scaled to 2^60 instead (and in the smoke
+            // run with the referee's too), all summed around the corner of the box.
+            const double a = Oracle::Area(result, origin.first, origin.second);
+            const double b = Oracle::FineArea(sLocal, op, cLocal);
+            double rel = std::fabs(a - b) / std::max(std::fabs(b), 1.0);
+            if (smoke) {
+                const double referee = Oracle::RefereeArea(sLocal, op, cLocal);
+                rel = std::max(rel, std::fabs(a - referee) / std::max(std::fabs(referee), 1.0));
+            }
+            agree = agree && rel < 1e-9;
+            const double libRel = std::fabs(Oracle::Area(theirs, in.scale) - b) / std::max(std::fabs(b), 1.0);
+            std::printf("%-8s %7d %-12s %10.2f %12.2f %7.2f %9d %9zu %10.2e %10.2e\n", in.name, in.n, kOps[op],
+                        ours, lib, ours / lib, contours, theirs.size(), rel, libRel);
             std::fflush(stdout);
         }
     }

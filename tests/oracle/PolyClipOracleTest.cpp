@@ -181,63 +181,10 @@ Pair MakeLargerPair(std::uint32_t seed)
     return p;
 }
 
-// --- a slow referee: the result's area by integrating across every crossing height ------------
-
-struct Seg {
-    API_Coord a, b;  // a below b
-    int owner;
-};
-
+// The slow referee's area of the operation on the pair.
 double RefereeArea(const Pair& pair, Int32 op)
 {
-    std::vector<Seg> segs;
-    for (int owner = 0; owner < 2; ++owner)
-        for (const Contour& c : owner == 0 ? pair.subject : pair.clip)
-            for (size_t i = 0; i < c.size(); ++i) {
-                API_Coord a = c[i], b = c[(i + 1) % c.size()];
-                if (a.y == b.y)
-                    continue;
-                if (a.y > b.y)
-                    std::swap(a, b);
-                segs.push_back({a, b, owner});
-            }
-    std::vector<double> ys;
-    for (const Seg& s : segs) {
-        ys.push_back(s.a.y);
-        ys.push_back(s.b.y);
-    }
-    for (size_t i = 0; i < segs.size(); ++i)
-        for (size_t j = i + 1; j < segs.size(); ++j) {
-            const Seg &p = segs[i], &q = segs[j];
-            const double d = (p.b.x - p.a.x) * (q.b.y - q.a.y) - (p.b.y - p.a.y) * (q.b.x - q.a.x);
-            if (d == 0.0)
-                continue;
-            const double t = ((q.a.x - p.a.x) * (q.b.y - q.a.y) - (q.a.y - p.a.y) * (q.b.x - q.a.x)) / d;
-            if (t > 0.0 && t < 1.0)
-                ys.push_back(p.a.y + t * (p.b.y - p.a.y));
-        }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    double area = 0.0;
-    std::vector<std::pair<double, int>> xs;
-    for (size_t k = 0; k + 1 < ys.size(); ++k) {
-        // Inside length is linear in y between crossing heights: its middle value is exact.
-        const double y = (ys[k] + ys[k + 1]) / 2.0;
-        xs.clear();
-        for (const Seg& s : segs)
-            if (s.a.y < y && s.b.y > y)
-                xs.push_back({s.a.x + (y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y), s.owner});
-        std::sort(xs.begin(), xs.end());
-        int parity[2] = {0, 0};
-        for (size_t i = 0; i + 1 < xs.size(); ++i) {
-            parity[xs[i].second] ^= 1;
-            const bool sIn = parity[0], cIn = parity[1];
-            const bool in = op == 0 ? sIn && !cIn : op == 1 ? sIn && cIn : op == 2 ? sIn != cIn : sIn || cIn;
-            if (in)
-                area += (xs[i + 1].first - xs[i].first) * (ys[k + 1] - ys[k]);
-        }
-    }
-    return area;
+    return Oracle::RefereeArea(ToPolys(pair.subject), op, ToPolys(pair.clip));
 }
 
 // --- checks on a result -------------------------------------------------------------------------
@@ -429,10 +376,7 @@ std::string CheckMoved(const Pair& pair, Int32 op, const Move& m, double& relErr
         for (const Contour& k : *shape)
             for (const API_Coord& p : k)
                 extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
-    int exponent = 0;
-    std::frexp(extent, &exponent);
-    const double scale = std::ldexp(1.0, 60 - exponent);
-    const double theirs = Oracle::Area(Oracle::Clip(Oracle::ToPaths(s, scale), op, Oracle::ToPaths(c, scale)), scale);
+    const double theirs = Oracle::FineArea(s, op, c);
     const double referee = RefereeArea(back, op);
     const double ours = Oracle::Area(result, m.ox, m.oy), atOrigin = Oracle::Area(origin);
     const double unit = m.f * m.f;  // the area of one square unit of the case
