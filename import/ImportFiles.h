@@ -2,8 +2,8 @@
 // records, and the importers' operations that the import entries call.
 //
 // Each importer derives from BaseFileCls and adds what its entry reads or sets; the readers,
-// placers and file dialogs are the operations below. The shapefile reader record holds one list
-// per shape kind.
+// placers and file dialogs are the operations below, fakes until their importers land
+// (ImportFilesFake.cpp). The shapefile reader record holds one list per shape kind.
 #pragma once
 
 #include "BaseFileCls.h"

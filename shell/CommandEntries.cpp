@@ -10,7 +10,6 @@
 #include "AddOnState.h"
 #include "HostHelpers.h"
 #include "Messages.h"
-#include "PendingTools.h"
 #include "ToolPalette.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -24,6 +23,8 @@
 #include "common/Selection.h"
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
+#include "dialogs/NoticeDlgs.h"
+#include "dialogs/SettingsCaptureDlgs.h"
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"
 #include "earthworks/CalculationCls.h"
@@ -41,6 +42,9 @@
 #include "site/GravityCls.h"
 #include "site/MarkerCls.h"
 #include "site/PaintCls.h"
+#include "site/TreeTool.h"
+#include "terrain/Layers.h"
+#include "terrain/ResultTriples.h"
 #include "terrain/TerrainServices.h"
 
 #include <cstring>

@@ -7,12 +7,12 @@
 
 #include "AddOnState.h"
 #include "CommandEntries.h"
-#include "PendingComputeAll.h"
 
 #include "common/Language.h"
 #include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/Selection.h"
+#include "dialogs/NoticeDlgs.h"
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"
 #include "earthworks/DiggingCls.h"
@@ -32,7 +32,10 @@
 #include "site/MarkerCls.h"
 #include "site/PaintCls.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/Layers.h"
+#include "terrain/TerrainMesh.h"
 #include "terrain/TerrainServices.h"
+#include "terrain/ToolBase.h"
 
 #include "GSRoot.h"
 

@@ -9,7 +9,6 @@
 #include "EntryPoints.h"
 #include "HostHelpers.h"
 #include "Messages.h"
-#include "PendingImports.h"
 #include "ProjectData.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -20,7 +19,10 @@
 #include "common/LibPartLookup.h"
 #include "common/PointInput.h"
 #include "common/StringLists.h"
+#include "dialogs/ImportChoiceDlgs.h"
+#include "import/ImportResultsDlgs.h"
 #include "model/Collection.h"
+#include "model/SiteLinks.h"
 
 #include "HostFileDialogs.h"
 

@@ -6,8 +6,6 @@
 // CommandEntries.cpp.
 #include "CommandEntries.h"
 
-#include "PendingTools.h"
-
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
 
@@ -15,10 +13,17 @@
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
+#include "import/TextExport.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
+#include "model/SettingsRecords.h"
+#include "site/OutlineCls.h"
+#include "terrain/BreakLines.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/CurveChains.h"
 #include "terrain/SlopeRangeCls.h"
+#include "terrain/SurveyPoints.h"
+#include "terrain/TerrainMesh.h"
 
 namespace {
 

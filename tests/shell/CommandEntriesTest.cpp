@@ -4,13 +4,13 @@
 // polylines, markers; some selected), presses one entry (twice for the Edit X-Y / Edit Z
 // toggle) and compares the tool operations it reached, with the element counts and the terrain
 // they got, and the alerts and dialogs the scripted user answered.
+#include "common/FakeCalls.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
 #include "model/ElemTag.h"
 #include "model/SiteObjectHelpers.h"
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
-#include "shell/PendingTools.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -284,7 +284,7 @@ class CommandEntriesTest : public InProcessAddOn {
 protected:
     void TearDown() override
     {
-        ResetPendingTools();
+        ResetFakes();
         ChangeLevelToggle = 1;
         InProcessAddOn::TearDown();
     }
@@ -348,7 +348,7 @@ protected:
         SwitchDatabase(database);
         return text;
     }
-    static std::string Render(const PendingToolCall& call, const std::vector<API_Guid>& guids)
+    static std::string Render(const FakeCall& call, const std::vector<API_Guid>& guids)
     {
         std::string text = call.operation + " " + std::to_string(call.count);
         if (call.hasTerrain) {
@@ -374,7 +374,7 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
     for (const Row& row : Rows) {
         SCOPED_TRACE(row.name);
         StandIn::NewProject();
-        ResetPendingTools();
+        ResetFakes();
         ChangeLevelToggle = 1;
         const size_t shownBefore = StandIn::ShownDialogs().size();
         const std::vector<API_Guid> guids = Build(row.project);
@@ -386,7 +386,7 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
         }
         for (const auto& [operation, results] : row.results)
             for (const Int32 result : results)
-                QueuePendingToolResult(operation, result);
+                QueueFakeResult(operation, result);
         for (const std::string& shown : row.shown)
             Answer(shown.rfind("dialog ", 0) == 0 ? shown : "alert");
         if (row.input != nullptr) {
@@ -407,7 +407,7 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
         EXPECT_EQ(levels, row.levels);
 
         std::vector<std::string> calls;
-        for (const PendingToolCall& call : PendingToolCalls())
+        for (const FakeCall& call : FakeCalls())
             calls.push_back(Render(call, guids));
         EXPECT_EQ(calls, row.calls);
         std::vector<std::string> shown;

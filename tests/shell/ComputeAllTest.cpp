@@ -5,6 +5,7 @@
 // refresh: road objects of earlier versions converted in one undo step, the others untouched,
 // and a road whose parameters cannot all be written left as it was.
 #include "common/Language.h"
+#include "common/FakeCalls.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
 #include "model/ElemTag.h"
@@ -13,7 +14,6 @@
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
 #include "shell/ComputeAll.h"
-#include "shell/PendingComputeAll.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -122,7 +122,7 @@ Int32 RoadPartIndex()
     return FindLibPartIndexByName(MV_String("GX3_ROAD", MV_EncodingSystem), 4);
 }
 
-std::string Render(const PendingToolCall& call, const std::vector<API_Guid>& guids)
+std::string Render(const FakeCall& call, const std::vector<API_Guid>& guids)
 {
     std::string text = call.operation;
     const bool listed = call.operation != "UpdateProjectDlg";
@@ -144,7 +144,7 @@ class ComputeAllTest : public InProcessAddOn {
 protected:
     void TearDown() override
     {
-        ResetPendingTools();
+        ResetFakes();
         AskBeforeComputeAll = true;
         InProcessAddOn::TearDown();
     }
@@ -171,7 +171,7 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
     for (const Row& row : Rows) {
         SCOPED_TRACE(row.name);
         ServeResources();
-        ResetPendingTools();
+        ResetFakes();
         AskBeforeComputeAll = true;
         std::vector<API_Guid> guids;
         std::vector<API_Guid> selection;
@@ -183,7 +183,7 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
         StandIn::SetSelection(selection);
         for (const auto& [operation, results] : row.results)
             for (const Int32 result : results)
-                QueuePendingToolResult(operation, result);
+                QueueFakeResult(operation, result);
         for (size_t i = 0; i < row.shown.size(); ++i)
             Answer("alert");
         GlobalSettingsCls settings;
@@ -192,7 +192,7 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
             DoComputeAll(settings);
 
         std::vector<std::string> calls;
-        for (const PendingToolCall& call : PendingToolCalls())
+        for (const FakeCall& call : FakeCalls())
             calls.push_back(Render(call, guids));
         EXPECT_EQ(calls, row.calls);
         std::vector<std::string> shown;
@@ -252,17 +252,17 @@ TEST_F(ComputeAllTest, ContourLinesRebuiltStepByStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetPendingTools();
+        ResetFakes();
         const std::vector<API_Guid> guids = {Add(Terrain)};
         for (const auto& [operation, results] : c.results)
             for (const Int32 result : results)
-                QueuePendingToolResult(operation, result);
+                QueueFakeResult(operation, result);
         API_Element terrain{};
         ASSERT_TRUE(StandIn::GetElement(guids[0], &terrain));
         GlobalSettingsCls settings;
         RefreshContourLines(terrain, nullptr, settings);
         std::vector<std::string> calls;
-        for (const PendingToolCall& call : PendingToolCalls())
+        for (const FakeCall& call : FakeCalls())
             calls.push_back(Render(call, guids));
         EXPECT_EQ(calls, c.calls);
     }
@@ -480,8 +480,8 @@ TEST_F(RoadRefreshTest, EarlierRoadsConvertedInOneStep)
     std::vector<API_Guid> guids;
     for (const RoadCase& c : RoadCases)
         guids.push_back(AddRoad(c));
-    QueuePendingToolResult("EnsureLayerExists", 5);
-    QueuePendingToolResult("SetupLayerFlags", 0x11);
+    QueueFakeResult("EnsureLayerExists", 5);
+    QueueFakeResult("SetupLayerFlags", 0x11);
     LanguageIndex = 3;
     const Int32 undoBefore = StandIn::UndoDepth();
     GlobalSettingsCls settings;
@@ -502,7 +502,7 @@ TEST_F(RoadRefreshTest, EarlierRoadsConvertedInOneStep)
     }
     // The operators layer made visible and unlocked for the step, then given back its status.
     std::vector<std::string> calls;
-    for (const PendingToolCall& call : PendingToolCalls())
+    for (const FakeCall& call : FakeCalls())
         calls.push_back(call.operation + " " + std::to_string(call.value));
     EXPECT_EQ(calls, (std::vector<std::string>{"EnsureLayerExists 0", "SetupLayerFlags 0",
                                                "ApplyLayerFlags 17"}));
@@ -519,7 +519,7 @@ TEST_F(RoadRefreshTest, NothingToRefresh)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServeResources();
-        ResetPendingTools();
+        ResetFakes();
         if (c.withCurrentRoad)
             AddRoad(RoadCases[1]);
         const Int32 undoBefore = StandIn::UndoDepth();
@@ -527,7 +527,7 @@ TEST_F(RoadRefreshTest, NothingToRefresh)
         RefreshRoadObjects(settings);
         // With a road the layer is looked after and the step runs, changing nothing.
         EXPECT_EQ(StandIn::UndoDepth(), undoBefore);
-        EXPECT_EQ(PendingToolCalls().size(), c.withCurrentRoad ? 1u : 0u);
+        EXPECT_EQ(FakeCalls().size(), c.withCurrentRoad ? 1u : 0u);
     }
 }
 

@@ -4,14 +4,15 @@
 //
 // In-process against the stand-in with the 22 build's resources: the file dialogs and result
 // dialogs are answered by the scripted user, the readers and placers are the recording stand-ins
-// of shell/PendingImports.h.
+// of import/ImportFiles.h and the import dialogs, which log their calls in common/FakeCalls.h.
 #include "shell/CommandEntries.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Messages.h"
-#include "shell/PendingImports.h"
 
+#include "common/FakeCalls.h"
 #include "common/LibPartLookup.h"
 #include "dialogs/Alerts.h"
+#include "import/ImportFiles.h"
 
 #include "InProcessAddOn.h"
 #include "StandInFileDialogs.h"
@@ -25,11 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using PendingImports::Outcome;
-
 struct Queued {
     const char* operation;
-    Outcome outcome;
+    FakeOutcome outcome;
 };
 
 struct Case {
@@ -42,8 +41,8 @@ struct Case {
     Int32 zooms = 0;
 };
 
-const Outcome Cancelled{true, true, 0};
-const Outcome Failed{false, false, 0};
+const FakeOutcome Cancelled{true, true, 0};
+const FakeOutcome Failed{false, false, 0};
 
 const std::string Results = "dialog 32569: click 1";
 const std::string ResultsAgain = "dialog 32569: click 4";
@@ -201,11 +200,11 @@ protected:
         fs::create_directories(data_);
         for (const char* name : {"points.txt", "POINTS.TXT", "grid.asc", "drawing.dxf"})
             std::ofstream(data_ / name) << "1 2 3\n";
-        PendingImports::Reset();
+        ResetFakes();
     }
     void TearDown() override
     {
-        PendingImports::Reset();
+        ResetFakes();
         InProcessAddOn::TearDown();
     }
     std::string Resolved(std::string answer) const
@@ -237,17 +236,17 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
         ServeResources();
-        PendingImports::Reset();
+        ResetFakes();
         for (const std::string& answer : c.answers)
             Answer(Resolved(answer));
         for (const Queued& q : c.outcomes)
-            PendingImports::QueueOutcome(q.operation, q.outcome);
+            QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;
         settings.Reset();
         CommandMessage = 99;
         c.entry(settings);
 
-        EXPECT_EQ(PendingImports::CallLog(), c.calls);
+        EXPECT_EQ(FakeCallNames(), c.calls);
         std::vector<std::string> expected;
         for (Int32 message : c.messages)
             expected.push_back(MessageText(message));
@@ -285,7 +284,7 @@ TEST_F(ImportEntriesTest, LocatorDoesNothingOutsideAWorksheet)
     GlobalSettingsCls settings;
     settings.Reset();
     DoSOSILocator(settings);
-    EXPECT_TRUE(PendingImports::CallLog().empty());
+    EXPECT_TRUE(FakeCallNames().empty());
     EXPECT_TRUE(StandIn::ShownDialogs().empty());
     EXPECT_TRUE(StandIn::ShownHostDialogs().empty());
 }
@@ -403,7 +402,7 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
     for (const PartCase& c : cases) {
         SCOPED_TRACE(c.name);
         ServeResources();
-        PendingImports::Reset();
+        ResetFakes();
         ASSERT_NO_FATAL_FAILURE(UseLibraryWith(c.parts));
         StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
         for (int i = 0; i < c.missed; ++i) {
@@ -413,12 +412,12 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
         for (const std::string& answer : c.answers)
             Answer(answer);
         for (const Queued& q : c.outcomes)
-            PendingImports::QueueOutcome(q.operation, q.outcome);
+            QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;
         settings.Reset();
         c.entry(settings);
 
-        EXPECT_EQ(PendingImports::CallLog(), c.calls);
+        EXPECT_EQ(FakeCallNames(), c.calls);
         EXPECT_EQ(libraryFolder.calls, c.missed);
         EXPECT_EQ(StandIn::ShownHostDialogs(),
                   std::vector<std::string>(size_t(c.missed), chooser));
@@ -491,9 +490,37 @@ TEST_F(LocatorTest, PlacedOnceInAWorksheetThenRefusedAndEditedWhenSelected)
     // Selected: read, the locator dialog, written back in one undoable change.
     StandIn::SetSelection(objects);
     DoSOSILocator(settings);
-    EXPECT_EQ(PendingImports::CallLog(),
+    EXPECT_EQ(FakeCallNames(),
               (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
-                                        "ExchangeLocatorParams", "ChangeElementMemo"}));
+                                        "ExchangeLocatorParams"}));
+    EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+    EXPECT_EQ(Alerts().size(), 1u) << "no message after the edit";
+}
+
+// The edit writes the memo back with the model's ChangeElementMemo, which asks the host to change
+// the locator's parameters: without that host function the change fails and the edit shows
+// message 43.
+TEST_F(LocatorTest, EditWritesTheMemoThroughTheHost)
+{
+    StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
+    GlobalSettingsCls settings;
+    settings.Reset();
+    Answer("tool-settings: ok");
+    Input("point 5 7");
+    DoSOSILocator(settings);
+    const std::vector<API_Guid> objects = StandIn::ElementList(API_ObjectID);
+    ASSERT_EQ(objects.size(), 1u);
+
+    StandIn::BlankSlot(Slot_Element_ChangeParameters);
+    table_ = StandIn::BuildFunctionTable(0x160001);
+    HostInterface::BindTable(table_.data());
+    StandIn::SetSelection(objects);
+    Answer("alert");
+    DoSOSILocator(settings);
+    EXPECT_EQ(FakeCallNames(),
+              (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
+                                        "ExchangeLocatorParams"}));
+    EXPECT_EQ(Alerts(), std::vector<std::string>{MessageText(43)});
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }
 

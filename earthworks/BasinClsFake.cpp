@@ -1,0 +1,24 @@
+// earthworks/BasinClsFake.cpp - fakes of the operations of earthworks/BasinCls.h: each records its
+// call (common/FakeCalls.h) and answers the number set for it. The real code of the basin tool
+// (subsystem 6) replaces them and deletes this file.
+#include "BasinCls.h"
+
+#include "common/FakeCalls.h"
+
+namespace Basin {
+
+Int32 BasinCls::EditBasins(const MV_List<API_Element>& basins)
+{
+    return RecordFake("EditBasins", nullptr, basins);
+}
+
+Int32 BasinCls::DoBasin(const API_Element& terrain) { return RecordFake("DoBasin", &terrain); }
+
+void BasinCls::BasinDefaults() { RecordFake("BasinDefaults", nullptr); }
+
+Int32 BasinCls::DoBasinBuilder(const API_Element& basin)
+{
+    return RecordFake("DoBasinBuilder", nullptr, basin);
+}
+
+}  // namespace Basin

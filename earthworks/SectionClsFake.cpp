@@ -1,0 +1,31 @@
+// earthworks/SectionClsFake.cpp - fakes of the operations of earthworks/SectionCls.h: each records
+// its call (common/FakeCalls.h) and answers the number set for it. The real code of the road
+// section tool (Part 6.105) replaces them and deletes this file.
+#include "SectionCls.h"
+
+#include "common/FakeCalls.h"
+
+Int32 SectionCls::EditSections(const MV_List<API_Element>& roads)
+{
+    return RecordFake("EditSections", nullptr, roads);
+}
+
+Int32 SectionCls::SectionDrawProfile(const API_Element& road)
+{
+    return RecordFake("SectionDrawProfile", nullptr, road);
+}
+
+void SectionCls::SectionDefaults() { RecordFake("SectionDefaults", nullptr); }
+
+Int32 SectionCls::RecomputeSections(const API_Element& road)
+{
+    return RecordFakeWithValue("RecomputeSections", libPartIndex, road);
+}
+
+bool KeepRoadsWithSection(MV_List<API_Element>& objects, Int32 /*roadLibPartIndex*/)
+{
+    const Int32 result = RecordFake("KeepRoadsWithSection", nullptr, objects);
+    if (result == 2)
+        objects.Clear();
+    return result == 0 || result == 2;
+}

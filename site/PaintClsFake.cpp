@@ -1,0 +1,23 @@
+// site/PaintClsFake.cpp - fakes of the operations of site/PaintCls.h: each records its call
+// (common/FakeCalls.h) and answers the number set for it. The real code of the coloured-areas tool
+// (Parts 7.105, 7.106) replaces them and deletes this file.
+#include "PaintCls.h"
+
+#include "common/FakeCalls.h"
+
+Int32 PaintCls::EditPaints(const MV_List<API_Element>& areas)
+{
+    return RecordFake("EditPaints", nullptr, areas);
+}
+
+Int32 PaintCls::PlacePaintAreas(const MV_List<API_Element>& hatches, const API_Element& terrain)
+{
+    return RecordFake("PlacePaintAreas", &terrain, hatches);
+}
+
+void PaintCls::PaintDefaults() { RecordFake("PaintDefaults", nullptr); }
+
+Int32 PaintCls::RecomputePaints(const API_Element& area)
+{
+    return RecordFake("RecomputePaints", nullptr, area);
+}
