@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -118,6 +119,9 @@ struct Input {
 int main(int argc, char** argv)
 {
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    // Otherwise an input name and a size may pick one input (for profiling).
+    const char* only = !smoke && argc > 1 ? argv[1] : nullptr;
+    const int onlyN = !smoke && argc > 2 ? std::atoi(argv[2]) : 0;
     const std::vector<int> sizes = smoke ? std::vector<int>{100, 1000}
                                          : std::vector<int>{1000, 2000, 4000, 8000, 10000, 16000};
     bool agree = true;
@@ -143,6 +147,8 @@ int main(int argc, char** argv)
         inputs.push_back(survey);
     }
     for (const Input& in : inputs) {
+        if ((only && std::strcmp(only, in.name) != 0) || (onlyN > 0 && onlyN != in.n))
+            continue;
         const ClipperLib::Paths s = Oracle::ToPaths(in.subject, in.scale), c = Oracle::ToPaths(in.clip, in.scale);
         const std::pair<double, double> origin = Oracle::Corner(in.subject, in.clip);
         const MV_List<MV_Poly> sLocal = Oracle::MovedBy(in.subject, origin.first, origin.second);
@@ -179,6 +185,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (only)
+        return agree ? 0 : 1;
     // Point location: 1,000,000 points in the box of a 1,000-vertex polygon.
     std::mt19937 rng(7);
     const MV_Poly poly = Star(rng, 1000, 50000, 50000, 40000);

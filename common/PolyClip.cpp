@@ -62,14 +62,39 @@ I64 RoundDiv(I128 a, I128 b, float& offset)
     return q;
 }
 
+// Kept small: the sweep visits edges in height order, not in the order they were made.
+// Sorts (key, index) pairs with keys in [0, 2^44) by key, stably, in four passes of 11 bits.
+void RadixSort(std::vector<std::pair<I64, int>>& v)
+{
+    std::vector<std::pair<I64, int>> tmp(v.size());
+    std::vector<size_t> count(2048);
+    for (int shift = 0; shift < 44; shift += 11) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const auto& p : v)
+            ++count[size_t(p.first >> shift) & 2047u];
+        size_t sum = 0;
+        for (size_t& c : count) {
+            const size_t k = c;
+            c = sum;
+            sum += k;
+        }
+        for (const auto& p : v)
+            tmp[count[size_t(p.first >> shift) & 2047u]++] = p;
+        v.swap(tmp);
+    }
+}
+
 struct Edge {
     I64 xb, yb, xt, yt;  // bottom and top end
     I64 dx, dy;          // top minus bottom, dy > 0
-    I128 det;            // cross product of bottom and top
-    unsigned bit;        // 1 subject, 2 clip
-    Pt bottom, top;      // the ends with their offsets
+    float fxb, fyb, fxt, fyt;  // offsets of the exact ends
+    unsigned bit;              // 1 subject, 2 clip
     // x at height y times dy.
     I128 Num(I64 y) const { return I128(xb) * dy + I128(y - yb) * dx; }
+    // Cross product of bottom and top.
+    I128 Det() const { return I128(xb) * yt - I128(yb) * xt; }
+    Pt Bottom() const { return {xb, yb, fxb, fyb}; }
+    Pt Top() const { return {xt, yt, fxt, fyt}; }
 };
 
 // Sign of (x of e at y) - X.
@@ -203,8 +228,9 @@ void Sweep::CheckPair(size_t i)
     I128 den = I128(ea.dx) * eb.dy - I128(ea.dy) * eb.dx;
     if (den == 0)
         return;
-    I128 nx = ea.dx * eb.det - eb.dx * ea.det;
-    I128 ny = ea.dy * eb.det - eb.dy * ea.det;
+    const I128 da = ea.Det(), db = eb.Det();
+    I128 nx = ea.dx * db - eb.dx * da;
+    I128 ny = ea.dy * db - eb.dy * da;
     if (den < 0) {
         den = -den;
         nx = -nx;
@@ -354,8 +380,8 @@ void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_
             const Edge& ed = e_[e];
             pb ^= ed.bit;
             if (ed.yt == y) {
-                SetState(e, 0, ed.top);
-                mark(ed.top);
+                SetState(e, 0, ed.Top());
+                mark(ed.Top());
                 continue;
             }
             pa ^= ed.bit;
@@ -376,8 +402,8 @@ void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_
             const Edge& ed = e_[e];
             pa ^= ed.bit;
             state_[e] = 0;
-            SetState(e, newState_[size_t(pos_[e]) - p0], ed.bottom);
-            mark(ed.bottom);
+            SetState(e, newState_[size_t(pos_[e]) - p0], ed.Bottom());
+            mark(ed.Bottom());
         }
     }
     for (size_t k = 0; k + 1 < breaks.size(); ++k) {
@@ -428,19 +454,17 @@ std::vector<Piece> Sweep::Run()
     lp_.assign(n, 0);
     state_.assign(n, 0);
     start_.assign(n, Pt{0, 0});
-    std::vector<std::pair<I64, int>> byBottom(n), byTop(n);
-    for (size_t i = 0; i < n; ++i) {
-        byBottom[i] = {e_[i].yb, int(i)};
+    // The edges come sorted by their bottom heights.
+    std::vector<std::pair<I64, int>> byTop(n);
+    for (size_t i = 0; i < n; ++i)
         byTop[i] = {e_[i].yt, int(i)};
-    }
-    std::sort(byBottom.begin(), byBottom.end());
-    std::sort(byTop.begin(), byTop.end());
+    RadixSort(byTop);
     size_t nb = 0, nt = 0;
     std::vector<int> ending, starting;
     while (nb < n || nt < n) {
         I64 y = nt < n ? byTop[nt].first : 0;
-        if (nb < n && byBottom[nb].first < y)
-            y = byBottom[nb].first;
+        if (nb < n && e_[nb].yb < y)
+            y = e_[nb].yb;
         while (Pending(y)) {
             const Event ev = queue_.top();
             queue_.pop();
@@ -450,8 +474,8 @@ std::vector<Piece> Sweep::Run()
         starting.clear();
         for (; nt < n && byTop[nt].first == y; ++nt)
             ending.push_back(byTop[nt].second);
-        for (; nb < n && byBottom[nb].first == y; ++nb)
-            starting.push_back(byBottom[nb].second);
+        for (; nb < n && e_[nb].yb == y; ++nb)
+            starting.push_back(int(nb));
         Level(y, ending, starting);
     }
     return std::move(pieces_);
@@ -512,7 +536,7 @@ std::vector<std::vector<Pt>> Link(const std::vector<Piece>& pieces)
     // At each point every arriving piece takes the leaving piece that turns least clockwise
     // from the way back, so that loops meeting at a point touch without crossing.
     std::vector<int> next(n, -1);
-    std::vector<char> taken;
+    std::vector<char> taken, shared(n, 0);  // shared: more pieces start where this one does
     for (size_t g = 0; g < ends.size();) {
         size_t m = g, firstStart = 0;
         while (m < ends.size() && ends[m].x == ends[g].x && ends[m].y == ends[g].y)
@@ -522,6 +546,8 @@ std::vector<std::vector<Pt>> Link(const std::vector<Piece>& pieces)
         if (firstStart - g == 1 && m - firstStart == 1) {
             next[size_t(ends[g].piece)] = ends[firstStart].piece;
         } else {
+            for (size_t o = firstStart; o < m; ++o)
+                shared[size_t(ends[o].piece)] = 1;
             taken.assign(m - firstStart, 0);
             for (size_t k = g; k < firstStart; ++k) {
                 const Piece& e = pieces[size_t(ends[k].piece)];
@@ -550,6 +576,7 @@ std::vector<std::vector<Pt>> Link(const std::vector<Piece>& pieces)
     std::vector<char> done(n, 0);
     std::vector<int> cycle;
     std::vector<Pt> stack;
+    std::vector<char> stackShared;
     std::unordered_map<Pt, size_t, PtHash, PtEq> seen;
     for (size_t s = 0; s < n; ++s) {
         if (done[s])
@@ -564,21 +591,29 @@ std::vector<std::vector<Pt>> Link(const std::vector<Piece>& pieces)
         if (p != int(s))
             continue;  // an open chain: not a boundary
         // Split where the loop meets itself: a point seen again closes the part since then.
+        // Only points where several pieces start can come again.
         stack.clear();
+        stackShared.clear();
         seen.clear();
         for (int piece : cycle) {
             const Pt a = pieces[size_t(piece)].a;
-            auto found = seen.find(a);
-            if (found != seen.end()) {
-                const size_t from = found->second;
-                std::vector<Pt> loop(stack.begin() + std::ptrdiff_t(from), stack.end());
-                for (size_t k = from; k < stack.size(); ++k)
-                    seen.erase(stack[k]);
-                stack.resize(from);
-                loops.push_back(std::move(loop));
+            const bool many = shared[size_t(piece)] != 0;
+            if (many) {
+                auto found = seen.find(a);
+                if (found != seen.end()) {
+                    const size_t from = found->second;
+                    std::vector<Pt> loop(stack.begin() + std::ptrdiff_t(from), stack.end());
+                    for (size_t k = from; k < stack.size(); ++k)
+                        if (stackShared[k])
+                            seen.erase(stack[k]);
+                    stack.resize(from);
+                    stackShared.resize(from);
+                    loops.push_back(std::move(loop));
+                }
+                seen[a] = stack.size();
             }
-            seen[a] = stack.size();
             stack.push_back(a);
+            stackShared.push_back(many);
         }
         if (!stack.empty())
             loops.push_back(stack);
@@ -781,7 +816,7 @@ void AddEdges(const MV_Poly& poly, unsigned bit, const Grid& grid, std::vector<E
             continue;
         if (p.y > q.y)
             std::swap(p, q);
-        edges.push_back({p.x, p.y, q.x, q.y, q.x - p.x, q.y - p.y, I128(p.x) * q.y - I128(p.y) * q.x, bit, p, q});
+        edges.push_back({p.x, p.y, q.x, q.y, q.x - p.x, q.y - p.y, p.fx, p.fy, q.fx, q.fy, bit});
     }
 }
 
@@ -871,6 +906,16 @@ void ClipPolygons(const MV_List<MV_Poly>& subject, Int32 operation, const MV_Lis
             AddEdges(clip[j], 2u, grid, edges);
     if (edges.empty())
         return;
+    {
+        std::vector<std::pair<I64, int>> order(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i)
+            order[i] = {edges[i].yb, int(i)};
+        RadixSort(order);
+        std::vector<Edge> sorted(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i)
+            sorted[i] = edges[size_t(order[i].second)];
+        edges.swap(sorted);
+    }
 
     std::vector<Piece> pieces = Sweep(edges, operation).Run();
     std::vector<std::vector<Pt>> loops = Link(pieces);
