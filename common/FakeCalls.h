@@ -1,7 +1,7 @@
 // common/FakeCalls.h - the call log and the answers that every fake shares.
 //
 // A fake stands for a function of a subsystem not built yet. It sits beside the declaration it
-// stands for, in the layer of the Part that specifies the function, in a file named for its
+// stands for, in the layer the function belongs to, in a file named for its
 // header with "Fake" added (terrain/LayersFake.cpp beside terrain/Layers.h); it records its call
 // here and answers what a test set for it. The commit that brings the real code deletes the
 // fake. A fake never shadows a real function of the same name.

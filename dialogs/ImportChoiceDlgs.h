@@ -1,5 +1,5 @@
-// dialogs/ImportChoiceDlgs.h - the choice dialogs of the shapefile import (Part 8.161) and of
-// the SOSI import steps (Part 8.172).
+// dialogs/ImportChoiceDlgs.h - the choice dialogs of the shapefile import and of
+// the SOSI import steps.
 //
 // Fakes until the dialogs land (ImportChoiceDlgsFake.cpp).
 #pragma once

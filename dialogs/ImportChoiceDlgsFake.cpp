@@ -1,6 +1,6 @@
 // dialogs/ImportChoiceDlgsFake.cpp - fakes of the choice dialogs of dialogs/ImportChoiceDlgs.h:
 // each records its call (common/FakeCalls.h) and answers the outcome a test queued for it (the
-// value, when not 0, as the choice). The real dialogs (Parts 8.161 and 8.172) replace them and
+// value, when not 0, as the choice). The real dialogs replace them and
 // delete this file.
 #include "ImportChoiceDlgs.h"
 

@@ -1,5 +1,5 @@
-// dialogs/NoticeDlgs.h - notices and questions (Part 8.116): the work-in-progress notice and the
-// update question (the about box of the same Part is dialogs/AboutDlg.h).
+// dialogs/NoticeDlgs.h - notices and questions: the work-in-progress notice and the
+// update question (the about box is dialogs/AboutDlg.h).
 //
 // Fakes until the dialogs land (NoticeDlgsFake.cpp).
 #pragma once

@@ -1,7 +1,7 @@
 // dialogs/NoticeDlgsFake.cpp - fakes of dialogs/NoticeDlgs.h: each records its call
 // (common/FakeCalls.h). The work notice shows its modal dialog, so that the user (or a
 // scenario) sees the button do what it will do; the update question answers by the number set
-// for it. The real dialogs (Part 8.116) replace them and delete this file.
+// for it. The real dialogs replace them and delete this file.
 #include "NoticeDlgs.h"
 
 #include "common/FakeCalls.h"

@@ -1,4 +1,4 @@
-// dialogs/SettingsCaptureDlgs.h - the settings capture and restore dialogs (Part 8.115).
+// dialogs/SettingsCaptureDlgs.h - the settings capture and restore dialogs.
 //
 // Fakes until the dialogs land (SettingsCaptureDlgsFake.cpp): each logs its call and takes the
 // number set for it as the item that closes it.

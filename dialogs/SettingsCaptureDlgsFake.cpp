@@ -1,6 +1,6 @@
 // dialogs/SettingsCaptureDlgsFake.cpp - fakes of dialogs/SettingsCaptureDlgs.h: each records
 // its call (common/FakeCalls.h) and answers by the number set for it. The real dialogs
-// (Part 8.115) replace them and delete this file.
+// replace them and delete this file.
 #include "SettingsCaptureDlgs.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,6 @@
 // earthworks/BasinClsFake.cpp - fakes of the operations of earthworks/BasinCls.h: each records its
 // call (common/FakeCalls.h) and answers the number set for it. The real code of the basin tool
-// (subsystem 6) replaces them and deletes this file.
+// replaces them and deletes this file.
 #include "BasinCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,6 @@
 // earthworks/BuildingClsFake.cpp - fakes of the operations of earthworks/BuildingCls.h: each
 // records its call (common/FakeCalls.h) and answers the number set for it. The real code of the
-// building tool (Part 6.123) replaces them and deletes this file.
+// building tool replaces them and deletes this file.
 #include "BuildingCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,6 @@
 // earthworks/CalculationClsFake.cpp - fakes of the operations of earthworks/CalculationCls.h: each
 // records its call (common/FakeCalls.h) and answers the number set for it. The real code of the
-// volume calculation (Part 6.113) replaces them and deletes this file.
+// volume calculation replaces them and deletes this file.
 #include "CalculationCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,6 @@
 // earthworks/DiggingClsFake.cpp - fakes of the operations of earthworks/DiggingCls.h: each records
 // its call (common/FakeCalls.h) and answers the number set for it. The real code of the plateau
-// tool (Parts 6.110, 6.111) replaces them and deletes this file.
+// tool replaces them and deletes this file.
 #include "DiggingCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,6 @@
 // earthworks/ObstacleClsFake.cpp - fakes of the operations of earthworks/ObstacleCls.h: each
 // records its call (common/FakeCalls.h) and answers the number set for it. The real code of the
-// retaining wall tool (Part 6.130) replaces them and deletes this file.
+// retaining wall tool replaces them and deletes this file.
 #include "ObstacleCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,6 @@
 // earthworks/RoadClsFake.cpp - fakes of the operations of earthworks/RoadCls.h: each records its
 // call (common/FakeCalls.h) and answers the number set for it. The real code of the road tool
-// (Parts 6.101, 6.104) replaces them and deletes this file.
+// replaces them and deletes this file.
 #include "RoadCls.h"
 
 #include "common/FakeCalls.h"

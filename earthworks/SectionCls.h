@@ -20,6 +20,6 @@ public:
 };
 
 // Keeps in the list only the road sections: objects of the road part (its library-part index)
-// with a non-zero "sezione" (Part 6.105). The fake (SectionClsFake.cpp) keeps the list as it
+// with a non-zero "sezione". The fake (SectionClsFake.cpp) keeps the list as it
 // came and succeeds with the number 0; the number 2 keeps none and succeeds; any other fails.
 bool KeepRoadsWithSection(MV_List<API_Element>& objects, Int32 roadLibPartIndex);

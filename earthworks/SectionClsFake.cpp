@@ -1,6 +1,6 @@
 // earthworks/SectionClsFake.cpp - fakes of the operations of earthworks/SectionCls.h: each records
 // its call (common/FakeCalls.h) and answers the number set for it. The real code of the road
-// section tool (Part 6.105) replaces them and deletes this file.
+// section tool replaces them and deletes this file.
 #include "SectionCls.h"
 
 #include "common/FakeCalls.h"

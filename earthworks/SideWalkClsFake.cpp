@@ -1,6 +1,6 @@
 // earthworks/SideWalkClsFake.cpp - fakes of the operations of earthworks/SideWalkCls.h: each
 // records its call (common/FakeCalls.h) and answers the number set for it. The real code of the
-// sidewalk tool (Part 6.112) replaces them and deletes this file.
+// sidewalk tool replaces them and deletes this file.
 #include "SideWalkCls.h"
 
 #include "common/FakeCalls.h"

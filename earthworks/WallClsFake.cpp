@@ -1,6 +1,5 @@
 // earthworks/WallClsFake.cpp - fakes of the operations of earthworks/WallCls.h: each records its
-// call (common/FakeCalls.h) and answers the number set for it. The real code of the wall tool (Part
-// 6.114) replaces them and deletes this file.
+// call (common/FakeCalls.h) and answers the number set for it. The real code of the wall tool replaces them and deletes this file.
 #include "WallCls.h"
 
 #include "common/FakeCalls.h"

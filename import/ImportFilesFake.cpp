@@ -1,7 +1,7 @@
 // import/ImportFilesFake.cpp - fakes of the importers' operations of import/ImportFiles.h: each
 // records its call (common/FakeCalls.h) and answers the outcome a test queued for it (by default
 // success, not cancelled, no value). AskImportFile does its job in small: it shows the host's
-// open dialog with the kind's filter. The real readers and placers (Parts 5.101 to 5.205) replace
+// open dialog with the kind's filter. The real readers and placers replace
 // them and delete this file, one operation with each importer.
 #include "ImportFiles.h"
 

@@ -1,7 +1,7 @@
-// import/ImportResultsDlgs.h - the import results dialogs (Part 8.152), the SOSI results dialogs
-// and the coordinate locator dialog (Part 8.172).
+// import/ImportResultsDlgs.h - the import results dialogs, the SOSI results dialogs
+// and the coordinate locator dialog.
 //
-// Their Parts are of the settings dialogs (subsystem 8), but they take the importers' records
+// They belong with the settings dialogs, but they take the importers' records
 // (BaseFileCls, SOSIFileCls, LocatorRec), which the dialogs layer below cannot see: they live in
 // the import layer. Fakes until the dialogs land (ImportResultsDlgsFake.cpp).
 #pragma once

@@ -2,8 +2,7 @@
 // records its call (common/FakeCalls.h). The result dialogs are small dialogs of the add-on's
 // resources with OK (1), Cancel (2), the switch to the other dialog of the pair (3, the pairs
 // only) and "Import again..." (4), which sets the importer's import-again flag and confirms; the
-// coordinate locator answers the outcome a test queued for it. The real dialogs (Parts 8.152 and
-// 8.172) replace them and delete this file.
+// coordinate locator answers the outcome a test queued for it. The real dialogs replace them and delete this file.
 #include "ImportResultsDlgs.h"
 
 #include "common/FakeCalls.h"

@@ -1,4 +1,4 @@
-// import/TextExport.h - the terrain export to a text point file (Part 5.106).
+// import/TextExport.h - the terrain export to a text point file.
 //
 // Fakes until the export lands (TextExportFake.cpp): each logs its call and answers as said
 // below by the number set for it.

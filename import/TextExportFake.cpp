@@ -1,5 +1,5 @@
 // import/TextExportFake.cpp - fakes of import/TextExport.h: each records its call
-// (common/FakeCalls.h) and answers by the number set for it. The real export (Part 5.106)
+// (common/FakeCalls.h) and answers by the number set for it. The real export
 // replaces them and deletes this file.
 #include "TextExport.h"
 

@@ -105,7 +105,7 @@ const char* PaletteItemPicture(const CToolsPlt& palette, Int16 item);
 bool IsSectionWindowCurrent();
 bool IsFloorPlanWindow();
 
-// The tool read-out (Part 2.104): the palette follows the project's terrain mesh, and the point
+// The tool read-out: the palette follows the project's terrain mesh, and the point
 // input's feedback shows the cursor's coordinates. Fakes until the read-out lands
 // (ToolPaletteFake.cpp): the first logs its call, the second is not logged and answers 0.
 void TrackTerrainMesh(CToolsPlt& palette);

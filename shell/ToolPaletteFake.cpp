@@ -1,6 +1,6 @@
 // shell/ToolPaletteFake.cpp - fakes of the tool read-out of shell/ToolPalette.h: the terrain
 // tracking records its call (common/FakeCalls.h); the cursor feedback answers 0. The real
-// read-out (Part 2.104) replaces them and deletes this file.
+// read-out replaces them and deletes this file.
 #include "ToolPalette.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,5 @@
 // site/CameraClsFake.cpp - fakes of the operations of site/CameraCls.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real code of the camera path (Part
-// 7.130) replaces them and deletes this file.
+// (common/FakeCalls.h) and answers the number set for it. The real code of the camera path replaces them and deletes this file.
 #include "CameraCls.h"
 
 #include "common/FakeCalls.h"

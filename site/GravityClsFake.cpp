@@ -1,6 +1,5 @@
 // site/GravityClsFake.cpp - fakes of the operations of site/GravityCls.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real code of the gravity tool (Part
-// 7.112) replaces them and deletes this file.
+// (common/FakeCalls.h) and answers the number set for it. The real code of the gravity tool replaces them and deletes this file.
 #include "GravityCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,6 +1,5 @@
 // site/MarkerClsFake.cpp - fakes of the operations of site/MarkerCls.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real code of the marker tool (Part
-// 7.110) replaces them and deletes this file.
+// (common/FakeCalls.h) and answers the number set for it. The real code of the marker tool replaces them and deletes this file.
 #include "MarkerCls.h"
 
 #include "common/FakeCalls.h"

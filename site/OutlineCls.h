@@ -1,4 +1,4 @@
-// site/OutlineCls.h - the outline tool (Part 7.101): the work record and its three ways to an
+// site/OutlineCls.h - the outline tool: the work record and its three ways to an
 // outline hatch.
 //
 // Fakes until the tool lands (OutlineClsFake.cpp): each logs its call and answers the number set

@@ -1,5 +1,5 @@
 // site/OutlineClsFake.cpp - fakes of site/OutlineCls.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real outline tool (Part 7.101)
+// (common/FakeCalls.h) and answers the number set for it. The real outline tool
 // replaces them and deletes this file.
 #include "OutlineCls.h"
 

@@ -1,6 +1,6 @@
 // site/PaintClsFake.cpp - fakes of the operations of site/PaintCls.h: each records its call
 // (common/FakeCalls.h) and answers the number set for it. The real code of the coloured-areas tool
-// (Parts 7.105, 7.106) replaces them and deletes this file.
+// replaces them and deletes this file.
 #include "PaintCls.h"
 
 #include "common/FakeCalls.h"

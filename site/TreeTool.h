@@ -1,4 +1,4 @@
-// site/TreeTool.h - the tree tool (Part 7.121): trees placed at clicked points and regenerated.
+// site/TreeTool.h - the tree tool: trees placed at clicked points and regenerated.
 // Both run inside the caller's undoable command.
 //
 // Fakes until the tool lands (TreeToolFake.cpp): each logs its call.

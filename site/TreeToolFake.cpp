@@ -1,5 +1,5 @@
 // site/TreeToolFake.cpp - fakes of site/TreeTool.h: each records its call (common/FakeCalls.h).
-// The real tree tool (Part 7.121) replaces them and deletes this file.
+// The real tree tool replaces them and deletes this file.
 #include "TreeTool.h"
 
 #include "common/FakeCalls.h"

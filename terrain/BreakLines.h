@@ -1,4 +1,4 @@
-// terrain/BreakLines.h - the break-line (constraint) tool (Part 4.109): lines drawn and edited.
+// terrain/BreakLines.h - the break-line (constraint) tool: lines drawn and edited.
 //
 // Fakes until the tool lands (BreakLinesFake.cpp): each logs its call and answers the number set
 // for it.

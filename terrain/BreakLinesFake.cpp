@@ -1,5 +1,5 @@
 // terrain/BreakLinesFake.cpp - fakes of terrain/BreakLines.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real break-line tool (Part 4.109)
+// (common/FakeCalls.h) and answers the number set for it. The real break-line tool
 // replaces them and deletes this file.
 #include "BreakLines.h"
 

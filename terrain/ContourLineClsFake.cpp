@@ -1,6 +1,6 @@
 // terrain/ContourLineClsFake.cpp - fakes of the operations of terrain/ContourLineCls.h: each
 // records its call (common/FakeCalls.h) and answers the number set for it. The real contour-line
-// tool (Part 4.113) replaces them and deletes this file.
+// tool replaces them and deletes this file.
 #include "ContourLineCls.h"
 
 #include "CurveChains.h"

@@ -1,7 +1,7 @@
-// terrain/CurveChains.h - curves to point chains (Part 4.125): the selected 2D curves as plane
+// terrain/CurveChains.h - curves to point chains: the selected 2D curves as plane
 // segments with the headers of their curves.
 //
-// A fake until the Part lands (CurveChainsFake.cpp).
+// A fake until the real code lands (CurveChainsFake.cpp).
 #pragma once
 
 #include "common/MVList.h"

@@ -1,6 +1,6 @@
 // terrain/CurveChainsFake.cpp - fake of terrain/CurveChains.h: it records the call
 // (common/FakeCalls.h), answers the number set for it and hands out one empty chain per selected
-// curve. The real curves to point chains (Part 4.125) replace it and delete this file.
+// curve. The real curves to point chains replace it and delete this file.
 #include "CurveChains.h"
 
 #include "common/FakeCalls.h"

@@ -1,7 +1,7 @@
-// terrain/Layers.h - the layer service (Part 4.118): the operators layer, the layers of changed
+// terrain/Layers.h - the layer service: the operators layer, the layers of changed
 // elements made visible and editable for a change and restored after it.
 //
-// Fakes until the Part lands (LayersFake.cpp): each logs its call and answers the number set for
+// Fakes until the real code lands (LayersFake.cpp): each logs its call and answers the number set for
 // it, as said below.
 #pragma once
 

@@ -1,5 +1,5 @@
 // terrain/LayersFake.cpp - fakes of terrain/Layers.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real layer service (Part 4.118)
+// (common/FakeCalls.h) and answers the number set for it. The real layer service
 // replaces them and deletes this file.
 #include "Layers.h"
 

@@ -1,7 +1,7 @@
-// terrain/ResultTriples.h - cut, fill and result triples (Part 4.107): the selection of result
+// terrain/ResultTriples.h - cut, fill and result triples: the selection of result
 // objects and the other two objects of each triple.
 //
-// Fakes until the Part lands (ResultTriplesFake.cpp): each logs its call and succeeds with the
+// Fakes until the real code lands (ResultTriplesFake.cpp): each logs its call and succeeds with the
 // number 0 (any other fails); the list is left as it came.
 #pragma once
 

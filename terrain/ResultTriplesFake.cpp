@@ -1,5 +1,5 @@
 // terrain/ResultTriplesFake.cpp - fakes of terrain/ResultTriples.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real triples (Part 4.107) replace
+// (common/FakeCalls.h) and answers the number set for it. The real triples replace
 // them and delete this file.
 #include "ResultTriples.h"
 

@@ -1,6 +1,6 @@
 // terrain/SlopeRangeClsFake.cpp - fakes of the operations of terrain/SlopeRangeCls.h: each
 // records its call (common/FakeCalls.h) and answers the number set for it. The real slope-range
-// tool (Part 4.115) replaces them and deletes this file.
+// tool replaces them and deletes this file.
 #include "SlopeRangeCls.h"
 
 #include "common/FakeCalls.h"

@@ -1,4 +1,4 @@
-// terrain/SurveyPoints.h - the survey-point tool (Part 4.108): points placed by input and edited.
+// terrain/SurveyPoints.h - the survey-point tool: points placed by input and edited.
 //
 // Fakes until the tool lands (SurveyPointsFake.cpp): each logs its call and answers the number
 // set for it.

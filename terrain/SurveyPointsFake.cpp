@@ -1,5 +1,5 @@
 // terrain/SurveyPointsFake.cpp - fakes of terrain/SurveyPoints.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real survey-point tool (Part 4.108)
+// (common/FakeCalls.h) and answers the number set for it. The real survey-point tool
 // replaces them and deletes this file.
 #include "SurveyPoints.h"
 

@@ -1,7 +1,7 @@
-// terrain/TerrainMesh.h - the terrain mesh: built from an outline (Part 4.102), edited and
-// refreshed (Part 4.103), converted from a host mesh (Part 4.104).
+// terrain/TerrainMesh.h - the terrain mesh: built from an outline, edited and
+// refreshed, converted from a host mesh.
 //
-// Fakes until those Parts land (TerrainMeshFake.cpp): each logs its call and answers the number
+// Fakes until the real code lands (TerrainMeshFake.cpp): each logs its call and answers the number
 // set for it.
 #pragma once
 

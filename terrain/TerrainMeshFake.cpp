@@ -1,6 +1,5 @@
 // terrain/TerrainMeshFake.cpp - fakes of terrain/TerrainMesh.h: each records its call
-// (common/FakeCalls.h) and answers the number set for it. The real terrain mesh (Parts 4.102 to
-// 4.104) replaces them and deletes this file.
+// (common/FakeCalls.h) and answers the number set for it. The real terrain mesh replaces them and deletes this file.
 #include "TerrainMesh.h"
 
 #include "common/FakeCalls.h"

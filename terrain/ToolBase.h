@@ -97,7 +97,7 @@ protected:
     void ResetBaseRSWCls();
 };
 
-// Fills the tool's terrain part from the mesh (Part 4.101); switchDatabase: switch to the
+// Fills the tool's terrain part from the mesh; switchDatabase: switch to the
 // floor-plan database first. A fake until the terrain loading lands (ToolBaseFake.cpp): it
 // logs switchDatabase as the value, and the number 0 succeeds.
 bool LoadTerrain(BaseCls& tool, const API_Element& terrain, bool switchDatabase);

@@ -1,5 +1,5 @@
 // terrain/ToolBaseFake.cpp - fake of the terrain loading of terrain/ToolBase.h: it records the
-// call (common/FakeCalls.h) and answers the number set for it. The real LoadTerrain (Part 4.101)
+// call (common/FakeCalls.h) and answers the number set for it. The real LoadTerrain
 // replaces it and deletes this file.
 #include "ToolBase.h"
 

@@ -166,7 +166,7 @@ TEST_P(LoadingTest, RefusesEveryApplicationButTheMainOne)
 }
 
 // A missing host function fails the entry point that needs it with the missing-function code,
-// and the entry point stops where the Part of the start-up it belongs to says.
+// and the entry point stops at the step of the start-up that needs it.
 TEST_P(LoadingTest, MissingHostFunctions)
 {
     struct Case {
