@@ -173,11 +173,15 @@ UInt32 ReadWholeFile(const MV_String& path, char* buffer, UInt32 capacity, UInt3
 {
     const UInt32 asked = *length;
     *length = 0;
-    const bool found = FileExists(path);
+    // Only a missing file reads as empty: a file object that cannot be made is an error.
+    const GSErrCode status = IO::File(PathLocation(path), IO::File::Fail).GetStatus();
+    const bool found = status != IO::IOErr_NotFound;
     if (exists != nullptr)
         *exists = found;
     if (!found)
         return FileCodeOk;
+    if (status != NoError)
+        return FileErrorCode(status);
     IO::File* file = new (std::nothrow) IO::File(PathLocation(path), IO::File::Fail);
     if (file == nullptr)
         return FileCodeNoChannel;
@@ -313,15 +317,41 @@ bool SettingsToFileText(const MV_List<MV_Setting>& settings, MV_TextBuffer* out)
 
 namespace {
 
-// Writes the settings swapped, replacing the file's content.
+// The folder and the last name of a path; false when it has no name after a backslash.
+bool SplitPath(const MV_String& path, IO::Location* folder, IO::Location* name)
+{
+    if (path.buffer == nullptr)
+        return false;
+    *folder = PathLocation(path);
+    return folder->GetLastLocalName(name) == NoError && folder->DeleteLastLocalName() == NoError;
+}
+
+// Gives the file at from the last name of to; both lie in one folder.
+bool RenameOver(const MV_String& from, const MV_String& to)
+{
+    IO::Location folder;
+    IO::Location fromName;
+    IO::Location toName;
+    IO::Location toFolder;
+    return SplitPath(from, &folder, &fromName) && SplitPath(to, &toFolder, &toName) &&
+           IO::RenameName(folder, fromName, toName) == NoError;
+}
+
+// Writes the settings swapped, replacing the file's content: the text goes to a file beside it
+// that takes the file's name only when every write succeeded, so a failed write leaves the file
+// as it was.
 bool WriteSettingsTo(const MV_String& path, const MV_List<MV_Setting>& settings)
 {
     MV_TextBuffer text{};
     if (!SettingsToFileText(settings, &text))
         return false;
-    const UInt32 code = WriteBufferToFile(path, text.bytes, text.length, false, true);
+    const MV_String temporary = path + ".writing";
+    const UInt32 code = WriteBufferToFile(temporary, text.bytes, text.length, false, true);
     GS::MemoryManager::Free(text.bytes);
-    return code == FileCodeOk;
+    if (code == FileCodeOk && RenameOver(temporary, path))
+        return true;
+    DeleteFileAtLocation(temporary);
+    return false;
 }
 
 }  // namespace
@@ -369,13 +399,9 @@ bool HostMainVersion(Int32* version)
 
 bool DeleteFileAtLocation(const MV_String& location)
 {
-    if (location.buffer == nullptr)
-        return false;
-    IO::Location folder(location.buffer, Int32(location.length));
+    IO::Location folder;
     IO::Location name;
-    if (folder.GetLastLocalName(&name) != NoError || folder.DeleteLastLocalName() != NoError)
-        return false;
-    return IO::DeleteName(folder, name) == NoError;
+    return SplitPath(location, &folder, &name) && IO::DeleteName(folder, name) == NoError;
 }
 
 // --- suite manager and marker ------------------------------------------------------------------

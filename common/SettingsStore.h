@@ -35,7 +35,8 @@ UInt32 WriteBufferToFile(const MV_String& path, const char* buffer, UInt32 count
 
 // Reads *length bytes (0: the file's length) from position into buffer, which holds capacity
 // bytes; more than capacity gives 6 with nothing read. *length becomes the bytes read. A
-// missing file gives 0 with *exists false (exists may be null) and nothing read.
+// missing file gives 0 with *exists false (exists may be null) and nothing read; a file object
+// that reports another error gives that error's code.
 UInt32 ReadWholeFile(const MV_String& path, char* buffer, UInt32 capacity, UInt32* length,
                      bool* exists, UInt32 position);
 
@@ -68,7 +69,9 @@ bool SetSetting(const MV_String& key, const MV_String& value, bool create);
 // Replaces the value of the key in place, or appends the setting when create is set. False
 // (nothing changed) for a key that cannot be written: empty, or holding ':', CR or LF.
 bool SetSettingInList(const MV_String& key, const MV_String& value, bool create);
-// Writes the whole store, replacing the file. False when it fails or the text is over the limit.
+// Writes the whole store, replacing the file: the text is written to "<path>.writing" beside it,
+// which is renamed over the file only when every write succeeded, so a failed write leaves the
+// file as it was. False when it fails or the text is over the limit.
 bool WriteSettingsFile();
 // Special location 14, a backslash and "Corvenda.cfg"; the host's error when it has no folder.
 GSErrCode SettingsFilePath(MV_String* path);

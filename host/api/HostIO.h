@@ -130,4 +130,9 @@ GSErrCode GetSpecialLocation(Int32 which, Location* folder);
 // may not be deleted (or is a folder).
 GSErrCode DeleteName(const Location& folder, const Location& name);
 
+// Gives the file name in folder the name newName in one step, replacing a file of that name:
+// IOErr_NotFound when name is missing, IOErr_AccessDenied when either name is a folder or may
+// not be changed.
+GSErrCode RenameName(const Location& folder, const Location& name, const Location& newName);
+
 }  // namespace IO

@@ -5,7 +5,7 @@
 //   fail-file CALL N [ERROR]
 //                          the N-th call from now on of the file operation CALL (construct,
 //                          open, close, data-length, available, set-position, read, write,
-//                          flush) answers ERROR (a number; access denied by default) and moves
+//                          flush, rename) answers ERROR (a number; access denied by default) and moves
 //                          no bytes, once
 //   no-faults              disarms both
 // Queries: faults-injected ("A allocations, F file calls": refused since the last
@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::array<std::string_view, size_t(StandIn::FileOperation::Count)> kCalls = {
     "construct", "open", "close", "data-length", "available", "set-position", "read", "write",
-    "flush"};
+    "flush", "rename"};
 
 // A count from 1, or a host error code (decimal or 0x hex).
 bool Number(const std::string& text, long long low, long long high, long long* value)

@@ -20,6 +20,7 @@ enum class FileOperation : Int32 {
     Read,
     Write,
     Flush,
+    Rename,  // RenameName
     Count
 };
 

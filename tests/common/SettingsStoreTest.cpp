@@ -158,14 +158,19 @@ TEST_F(SettingsStoreTest, WritingUnderFailingFileCalls)
         SettingsStoreRead = false;
     };
     sweep.operation = [] { return SetSetting(MV_String("b"), MV_String("2"), true); };
-    sweep.endedRight = [&] { EXPECT_EQ(StoreText(), "$a: 1\r\n$b: 2\r\n"); };
-    sweep.cleanError = [&] { EXPECT_EQ(StoreText(), "$a: 1\r\n"); };
-    // Construct, Close and Write are left out: a file object that cannot be made is taken for no
-    // store, and the file is rewritten in place.
+    sweep.endedRight = [&] {
+        EXPECT_EQ(StoreText(), "$a: 1\r\n$b: 2\r\n");
+        EXPECT_FALSE(std::filesystem::exists(File("Corvenda.cfg.writing")));
+    };
+    sweep.cleanError = [&] {
+        EXPECT_EQ(StoreText(), "$a: 1\r\n");
+        EXPECT_FALSE(std::filesystem::exists(File("Corvenda.cfg.writing")));
+    };
     using Op = StandIn::FileOperation;
-    fault_sweep::SweepFileCalls(
-        sweep, {Op::Open, Op::DataLength, Op::Available, Op::SetPosition, Op::Read, Op::Flush},
-        IO::IOErr_AccessDenied);
+    fault_sweep::SweepFileCalls(sweep,
+                                {Op::Construct, Op::Open, Op::Close, Op::DataLength, Op::Available,
+                                 Op::SetPosition, Op::Read, Op::Write, Op::Flush, Op::Rename},
+                                IO::IOErr_AccessDenied);
 }
 
 TEST_F(SettingsStoreTest, SuiteMarkerAndSuiteManager)

@@ -138,4 +138,27 @@ TEST_F(HostFiles, NameTypesAndDeletion)
     EXPECT_EQ(IO::DeleteName(folder, IO::Location(u"f")), IO::IOErr_NotFound);
 }
 
+TEST_F(HostFiles, RenamingReplacesTheFileOfTheNewName)
+{
+    Put("new", "fresh");
+    Put("old", "stale");
+    fs::create_directory(folder_ / "sub");
+    const std::u16string base = StandIn::ToHostPath(folder_.string());
+    const IO::Location folder(base.c_str(), Int32(base.size()));
+    EXPECT_EQ(IO::RenameName(folder, IO::Location(u"new"), IO::Location(u"old")), NoError);
+    EXPECT_FALSE(fs::exists(folder_ / "new"));
+    EXPECT_EQ(Content("old"), "fresh");
+    EXPECT_EQ(IO::RenameName(folder, IO::Location(u"new"), IO::Location(u"old")),
+              IO::IOErr_NotFound);
+    EXPECT_EQ(IO::RenameName(folder, IO::Location(u"old"), IO::Location(u"sub")),
+              IO::IOErr_AccessDenied);
+    EXPECT_EQ(IO::RenameName(folder, IO::Location(u"sub"), IO::Location(u"other")),
+              IO::IOErr_AccessDenied);
+    StandIn::InjectFileError(StandIn::FileOperation::Rename, IO::IOErr_System);
+    EXPECT_EQ(IO::RenameName(folder, IO::Location(u"old"), IO::Location(u"other")),
+              IO::IOErr_System);
+    EXPECT_EQ(Content("old"), "fresh") << "an injected failure renames nothing";
+    EXPECT_EQ(StandIn::InjectedFileErrors(), 1);
+}
+
 }  // namespace

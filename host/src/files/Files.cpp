@@ -44,6 +44,14 @@ const Injected* TakeInjection(FileOperation operation)
 
 }  // namespace
 
+bool TakeInjectedError(FileOperation operation, GSErrCode* error)
+{
+    const Injected* injected = TakeInjection(operation);
+    if (injected != nullptr)
+        *error = injected->error;
+    return injected != nullptr;
+}
+
 void InjectFileError(FileOperation operation, GSErrCode error, UInt32 transferred)
 {
     InjectFileErrorAfter(0, operation, error, transferred);

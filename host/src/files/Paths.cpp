@@ -1,4 +1,5 @@
-// host/src/files/Paths.cpp - host paths, locations, special folders and file deletion over POSIX.
+// host/src/files/Paths.cpp - host paths, locations, special folders, file deletion and renaming
+// over POSIX.
 //
 // Host paths have the form "C:\dir\name". A POSIX path maps to drive C with its separators
 // turned round; any drive letter maps back to the POSIX root.
@@ -9,6 +10,7 @@
 #include "WinText.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +131,26 @@ GSErrCode DeleteName(const Location& folder, const Location& name)
     if (::stat(posix.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return IOErr_AccessDenied;
     return ::unlink(posix.c_str()) == 0 ? NoError : StandIn::ErrorFromErrno(errno);
+}
+
+GSErrCode RenameName(const Location& folder, const Location& name, const Location& newName)
+{
+    if (GSErrCode injected = NoError;
+        StandIn::TakeInjectedError(StandIn::FileOperation::Rename, &injected))
+        return injected;
+    const auto posixOf = [&folder](const Location& n) {
+        Location file = folder;
+        file.AppendToLocal(n);
+        return StandIn::ToPosixPath(std::u16string(file.GetPath()));
+    };
+    const std::string from = posixOf(name);
+    const std::string to = posixOf(newName);
+    // Folders are not renamed through this call, nor replaced by it.
+    struct stat info {};
+    if ((::stat(from.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) ||
+        (::stat(to.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+        return IOErr_AccessDenied;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? NoError : StandIn::ErrorFromErrno(errno);
 }
 
 }  // namespace IO
