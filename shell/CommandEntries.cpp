@@ -55,10 +55,6 @@ Int32 CommandMessage = 0;
 namespace {
 
 constexpr Int16 ErrorAlert = -1;
-constexpr Int32 MessageFindError = 10;
-constexpr Int32 MessageDatabaseError = 42;
-constexpr Int32 MessageObjectError = 43;
-constexpr Int32 MessageNoConditions = 52;
 constexpr Int16 AlertNeedsTerrain = 7;
 constexpr Int16 AlertNeedsTerrainAndPolyline = 8;
 

@@ -3,6 +3,7 @@
 //
 // Tools that Data update runs are built on the stack for the one case that fits the selection;
 // their operations report a message number through CommandMessage, which is shown at the end.
+#include "shell/Messages.h"
 #include "ComputeAll.h"
 
 #include "AddOnState.h"
@@ -43,9 +44,6 @@
 
 namespace {
 
-constexpr Int32 MessageFindError = 10;
-constexpr Int32 MessageWallFailed = 51;
-constexpr Int32 MessageNothingToUpdate = 52;
 constexpr Int16 DefaultLayer = 1;
 
 // RoadLP indices of the refresh.
@@ -277,7 +275,7 @@ void DoComputeAll(GlobalSettingsCls& settings)
     }
     if (n == 0) {
         if (terrains.count == 0)
-            ShowCommandMessage(MessageNothingToUpdate);
+            ShowCommandMessage(MessageNoConditions);
         else
             RefreshAndShow(terrains);
         return;
@@ -293,7 +291,7 @@ void DoComputeAll(GlobalSettingsCls& settings)
     if (!CollectComputeSelection(s, roadPart))
         return;
     if (!RecomputeSelected(s, terrains, n, roadPart))
-        CommandMessage = MessageNothingToUpdate;
+        CommandMessage = MessageNoConditions;
     ShowCommandMessage(CommandMessage);
 }
 

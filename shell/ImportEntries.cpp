@@ -36,15 +36,6 @@ void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode);
 namespace {
 
 constexpr Int16 AlertError = -1;
-constexpr Int32 MsgWrongTextExtension = 2;
-constexpr Int32 MsgWrongDxfExtension = 3;
-constexpr Int32 MsgReadError = 8;
-constexpr Int32 MsgFindError = 10;
-constexpr Int32 MsgPointError = 12;
-constexpr Int32 MsgCreateError = 43;
-constexpr Int32 MsgWrongSosiExtension = 67;
-constexpr Int32 MsgLocatorPlaced = 69;
-constexpr Int32 MsgNotLocator = 70;
 constexpr Int16 LocatorPromptEntry = 15;
 constexpr UInt64 LocatorMemoMask = 0x7FFFFFFBFFFFFFFull;
 constexpr const char* UsedByGlebixParam = "used_by_Glebix";  // parameter 3
@@ -107,7 +98,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
     if (!CommandFloorPlanStep())
         return;
     importer.kind = kind;
-    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MsgWrongTextExtension))
+    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MessageWrongTextExtension))
         return;
     CopyPointSettings(importer.pointSettings, settings.point);
     read(importer, &cancelled);
@@ -126,7 +117,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
             return;
     }
     if (!place(importer))
-        ShowMessage(MsgCreateError, AlertError);
+        ShowMessage(MessageObjectError, AlertError);
 }
 
 // The result dialogs of the SOSI reads; false when the import stops. The import-again flag of
@@ -155,7 +146,7 @@ void SosiCreateStep(SOSIFileCls& importer)
     bool created = false;
     SosiCreateElements(importer, &created);
     if (importer.elementFailed != 0 && !created)
-        ShowMessage(MsgCreateError, AlertError);
+        ShowMessage(MessageObjectError, AlertError);
     else
         ACAPI_Automate(APICode("ZOOM"));
 }
@@ -164,7 +155,7 @@ void SosiCreateStep(SOSIFileCls& importer)
 bool SosiChooseAndRead(GlobalSettingsCls& settings, SOSIFileCls& importer, bool* cancelled,
                        UInt8 worksheetNaming)
 {
-    if (!ChooseImportFile(importer, cancelled, AskSosiFiles, MsgWrongSosiExtension))
+    if (!ChooseImportFile(importer, cancelled, AskSosiFiles, MessageWrongSosiExtension))
         return false;
     CopyPointSettings(importer.pointSettings, settings.point);
     CopyConstraintSettings(importer.constraintSettings, settings.constraint);
@@ -199,11 +190,11 @@ void EditLocator(const API_Element& selected)
     LocatorRec record;
     API_ElementMemo memo{};
     if (ACAPI_Element_GetMemo(selected.header.guid, &memo, LocatorMemoMask) != NoError) {
-        ShowMessage(MsgFindError, AlertError);
+        ShowMessage(MessageFindError, AlertError);
         return;
     }
     if (!ExchangeLocatorParams(memo.params, record, 0)) {
-        ShowMessage(MsgFindError, AlertError);
+        ShowMessage(MessageFindError, AlertError);
     } else if (CoordinateLocatorDlg(record)) {
         API_Element element = selected;
         const bool written = ExchangeLocatorParams(memo.params, record, 1);
@@ -213,7 +204,7 @@ void EditLocator(const API_Element& selected)
             })
                     : APIERR_GENERAL;
         if (err != NoError)
-            ShowMessage(MsgCreateError, AlertError);
+            ShowMessage(MessageObjectError, AlertError);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
 }
@@ -244,12 +235,12 @@ bool AskLocatorSettings(Int32 locatorIndex, API_AddParType*** params)
         if (err == APIERR_CANCEL)
             return false;
         if (err != NoError) {
-            ShowMessage(MsgFindError, AlertError);
+            ShowMessage(MessageFindError, AlertError);
             return false;
         }
         if (chosen == locatorIndex)
             return true;
-        ShowMessage(MsgNotLocator, AlertError);
+        ShowMessage(MessageNotLocator, AlertError);
     }
 }
 
@@ -257,7 +248,7 @@ bool AskLocatorSettings(Int32 locatorIndex, API_AddParType*** params)
 void PlaceLocator(Int32 locatorIndex)
 {
     if (LocatorPlaced(locatorIndex)) {
-        ShowMessage(MsgLocatorPlaced, AlertError);
+        ShowMessage(MessageLocatorPlaced, AlertError);
         return;
     }
     API_GridType grid{};
@@ -270,7 +261,7 @@ void PlaceLocator(Int32 locatorIndex)
                       (params = GetLibPartDefaultParams(locatorIndex)) != nullptr;
     ACAPI_DisposeElemMemoHdls(&defaults);
     if (!read) {
-        ShowMessage(MsgFindError, AlertError);
+        ShowMessage(MessageFindError, AlertError);
     } else if (AskLocatorSettings(locatorIndex, &params)) {
         const MV_String prompt =
             LocalString(StringList::SosiTexts, LocatorPromptEntry);
@@ -281,7 +272,7 @@ void PlaceLocator(Int32 locatorIndex)
         while ((err = InputPoint(&point, &neig, prompt, nullptr, nullptr, nullptr, nullptr,
                                  filter, nullptr, nullptr, true)) != NoError &&
                err != APIERR_CANCEL)
-            ShowMessage(MsgPointError, AlertError);
+            ShowMessage(MessagePointError, AlertError);
         if (err == NoError) {
             element.object.libInd = locatorIndex;
             element.object.pos = {point.x, point.y};
@@ -289,14 +280,14 @@ void PlaceLocator(Int32 locatorIndex)
                 element.object.useObjMaterials = true;
             element.object.xRatio = element.object.yRatio = 1.0;
             if (!SetParamReal(params, UsedByGlebixParam, 1.0)) {
-                ShowMessage(MsgFindError, AlertError);
+                ShowMessage(MessageFindError, AlertError);
             } else {
                 API_ElementMemo memo{};
                 memo.params = params;
                 if (ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
                         return CreateElementSafe(&element, &memo, false);
                     }) != NoError)
-                    ShowMessage(MsgCreateError, AlertError);
+                    ShowMessage(MessageObjectError, AlertError);
             }
         }
     }
@@ -325,7 +316,7 @@ void DoDxfImport(GlobalSettingsCls& settings)
     if (!CommandFloorPlanStep())
         return;
     importer.kind = Kind_Dxf;
-    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MsgWrongDxfExtension))
+    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MessageWrongDxfExtension))
         return;
     CopyPointSettings(importer.pointSettings, settings.point);
     CopyConstraintSettings(importer.constraintSettings, settings.constraint);
@@ -335,11 +326,11 @@ void DoDxfImport(GlobalSettingsCls& settings)
         if (CommandMessage != 0)
             ShowMessage(CommandMessage, AlertError);
         else if (!cancelled)
-            ShowMessage(MsgReadError, AlertError);
+            ShowMessage(MessageReadError, AlertError);
         return;
     }
     if (!cancelled && !PlaceDxfElements(importer))
-        ShowMessage(MsgCreateError, AlertError);
+        ShowMessage(MessageObjectError, AlertError);
 }
 
 void DoShapefileTerrain()
@@ -441,7 +432,7 @@ void DoSOSILocator(GlobalSettingsCls& /*settings*/)
         return;
     MV_List<API_Element> selected;
     if (!CollectElements(selected, true, API_ObjectID, true, true, locatorIndex)) {
-        ShowMessage(MsgFindError, AlertError);
+        ShowMessage(MessageFindError, AlertError);
         return;
     }
     if (selected.count > 0)

@@ -4,6 +4,7 @@
 // the text export: each decides by the selection and the project which operation of the
 // terrain model or the survey data export runs, and shows its result. They follow the steps of
 // CommandEntries.cpp.
+#include "shell/Messages.h"
 #include "CommandEntries.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -27,11 +28,6 @@
 
 namespace {
 
-constexpr Int32 MessageNoTxtExtension = 4;
-constexpr Int32 MessageFileNotCreated = 7;
-constexpr Int32 MessageFindError = 10;
-constexpr Int32 MessageSeveralOutlines = 17;
-constexpr Int32 MessageNoConditions = 52;
 constexpr Int16 AlertTerrainExists = 34;
 constexpr Int16 InformationAlert = -3;
 constexpr Int16 ExportCompleteEntry = 231;

@@ -10,3 +10,21 @@
 // list 32520 + LanguageIndex ("Error"); 1 to 68 come from list 32520, 69 and 70 from entries 14
 // and 16 of list 32570. Any other number, 0 above all, shows nothing.
 void ShowMessage(Int32 message, Int16 alertKind);
+
+// The user messages the shell shows by number.
+constexpr Int32 MessageWrongTextExtension = 2;
+constexpr Int32 MessageWrongDxfExtension = 3;
+constexpr Int32 MessageNoTxtExtension = 4;
+constexpr Int32 MessageFileNotCreated = 7;
+constexpr Int32 MessageReadError = 8;
+constexpr Int32 MessageFindError = 10;
+constexpr Int32 MessagePointError = 12;
+constexpr Int32 MessageSeveralOutlines = 17;
+constexpr Int32 MessageDatabaseError = 42;
+constexpr Int32 MessageObjectError = 43;
+constexpr Int32 MessageSettingsError = 49;
+constexpr Int32 MessageWallFailed = 51;
+constexpr Int32 MessageNoConditions = 52;
+constexpr Int32 MessageWrongSosiExtension = 67;
+constexpr Int32 MessageLocatorPlaced = 69;
+constexpr Int32 MessageNotLocator = 70;

@@ -25,7 +25,6 @@ Int32 GisParamCount = 0;
 namespace {
 
 constexpr char PrefsTag[4] = {'M', 'V', 'P', 'F'};
-constexpr Int32 MsgSettingsError = 49;
 
 using Elem = MV_Preferences::MV_Pref_Elem;
 
@@ -457,7 +456,7 @@ void SaveSettings(GlobalSettingsCls& settings)
         ok = WritePrefsFile(list, PrefsFilePath());
     }
     if (!ok)
-        ShowMessage(MsgSettingsError, DG_ERROR);
+        ShowMessage(MessageSettingsError, DG_ERROR);
 }
 
 void ResetSettingsToDefaults(GlobalSettingsCls& settings)
@@ -475,7 +474,7 @@ void ResetSettingsToDefaults(GlobalSettingsCls& settings)
         ok = ExchangeAllSections(settings, params.lp, LPRead, true, false) && written;
     }
     if (!ok)
-        ShowMessage(MsgSettingsError, DG_ERROR);
+        ShowMessage(MessageSettingsError, DG_ERROR);
 }
 
 void RefreshGisParamCount()
