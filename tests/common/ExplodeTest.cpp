@@ -10,6 +10,7 @@
 #include "StandIn.h"
 #include "StandInProject.h"
 #include "tests/model/ElemTagTestFixture.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+using project_builders::HandleOf;
+using project_builders::Record;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -247,20 +251,6 @@ TEST(ExplodeTest, TheLatestContainerIsTheTarget)
 
 class ExplodeElementTest : public BoundStandInTest {
 protected:
-    template <typename T>
-    static GSHandle HandleOf(const std::vector<T>& records)
-    {
-        GSHandle h = BMAllocateHandle(Int32(records.size() * sizeof(T)), 0, 0);
-        std::memcpy(*h, records.data(), records.size() * sizeof(T));
-        return h;
-    }
-    static API_Element Record(Int16 type)
-    {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = type;
-        return element;
-    }
     // Creates the element in a step; the memo's handles are released here.
     static API_Elem_Head Create(API_Element element, API_ElementMemo memo = {})
     {

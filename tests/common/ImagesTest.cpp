@@ -6,6 +6,7 @@
 #include "hostcalls/HostCalls.h"
 
 #include "tests/host/FilesTestFolder.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "GSRoot.h"
 #include "StandInDialogs.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-GSHandle HandleOf(const std::string& bytes)
-{
-    GSHandle h = BMAllocateHandle(Int32(bytes.size()), 0, 0);
-    if (h != nullptr && !bytes.empty())
-        std::memcpy(*h, bytes.data(), bytes.size());
-    return h;
-}
+using project_builders::HandleOf;
 
 std::string BytesOf(GSHandle h)
 {

@@ -9,6 +9,7 @@
 #include "common/ResString.h"
 #include "PartFile.h"
 #include "tests/dialogs/TestDialogResources.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -261,9 +262,7 @@ TEST_F(LibPartLookupTest, SubtypeFollowsParentsToTheRoot)
 
 TEST_F(LibPartLookupTest, ToolSettingsDialogKeepsSelectionAndRestoresDefaults)
 {
-    API_Element hotspot{};
-    hotspot.header.typeID = API_HotspotID;
-    const API_Guid guid = StandIn::AddElement(hotspot);
+    const API_Guid guid = project_builders::AddHotspot().header.guid;
     StandIn::SetSelection({guid});
     const Int32 part = IndexOf("KIND_B");
     ASSERT_GT(part, 0);

@@ -8,6 +8,7 @@
 #include "StandIn.h"
 #include "StandInInput.h"
 #include "StandInProject.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +74,7 @@ protected:
 
 TEST_F(PointInputTest, ScenarioInputsPointLineAndPolygonAndCancelsOne)
 {
-    API_Element hotspot{};
-    hotspot.header.typeID = API_HotspotID;
-    hotspot.hotspot.pos = {1.0, 2.0};
-    const API_Guid hotspotGuid = StandIn::AddElement(hotspot);
+    const API_Guid hotspotGuid = project_builders::AddHotspot({1.0, 2.0}).header.guid;
 
     Play({"point 1 2", "cursor 3 3", "cursor 4 5", "line 1 2 6 7", "polygon 0 0 5 0 5 4",
           "cancel"});

@@ -14,6 +14,7 @@
 
 #include "tests/testing/BoundStandInTest.h"
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -431,9 +432,7 @@ protected:
     // A new element of the type whose polygon is poly, written by ToElementMemo.
     API_Elem_Head Create(Int16 type, const MV_Poly& poly)
     {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = type;
+        API_Element element = project_builders::Record(type);
         API_ElementMemo memo;
         std::memset(&memo, 0, sizeof(memo));
         poly.ToElementMemo(element, memo);
@@ -462,9 +461,7 @@ TEST_F(PolyElementTest, MemoLayout)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = API_HatchID;
+        API_Element element = project_builders::Record(API_HatchID);
         API_ElementMemo memo;
         std::memset(&memo, 0, sizeof(memo));
         // Per-edge data of an earlier polygon: kept, and grown by copies of entry 1.
@@ -510,9 +507,7 @@ TEST_F(PolyElementTest, MemoUnderFailingAllocations)
     bool none = false;
     fault_sweep::Sweep sweep;
     sweep.operation = [&] {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = API_MeshID;
+        API_Element element = project_builders::Record(API_MeshID);
         API_ElementMemo memo;
         std::memset(&memo, 0, sizeof(memo));
         dome.ToElementMemo(element, memo);
@@ -555,9 +550,7 @@ TEST_F(PolyElementTest, RoundTripThroughAnElement)
         // Element polygon -> MV_Poly -> element polygon gives the element's arrays again.
         API_ElementMemo stored;
         ASSERT_EQ(ACAPI_Element_GetMemo(head.guid, &stored), NoError);
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = c.type;
+        API_Element element = project_builders::Record(c.type);
         API_ElementMemo written;
         std::memset(&written, 0, sizeof(written));
         back.ToElementMemo(element, written);
@@ -587,17 +580,13 @@ TEST_F(PolyElementTest, ElementsWithoutAReadablePolygon)
 {
     // An object has no polygon; an unknown element and a contour end beyond the coordinates
     // cannot be read.
-    API_Element object;
-    std::memset(&object, 0, sizeof(object));
-    object.header.typeID = API_ObjectID;
+    API_Element object = project_builders::Record(API_ObjectID);
     API_Elem_Head objectHead = object.header;
     objectHead.guid = StandIn::AddElement(object);
     API_Elem_Head unknown{};
     unknown.guid.time_low = 12345;
 
-    API_Element hatch;
-    std::memset(&hatch, 0, sizeof(hatch));
-    hatch.header.typeID = API_HatchID;
+    API_Element hatch = project_builders::Record(API_HatchID);
     API_ElementMemo memo;
     std::memset(&memo, 0, sizeof(memo));
     Square().ToElementMemo(hatch, memo);
@@ -622,9 +611,7 @@ TEST_F(PolyElementTest, ElementsWithoutAReadablePolygon)
 TEST_F(PolyElementTest, OnlyTheFirstContourIsRead)
 {
     // A square with a triangular hole, written as a two-contour memo.
-    API_Element hatch;
-    std::memset(&hatch, 0, sizeof(hatch));
-    hatch.header.typeID = API_HatchID;
+    API_Element hatch = project_builders::Record(API_HatchID);
     API_ElementMemo memo;
     std::memset(&memo, 0, sizeof(memo));
     const API_Coord coords[] = {{0, 0}, {0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0},

@@ -8,6 +8,7 @@
 #include "StandInTesting.h"
 
 #include "tests/testing/BoundStandInTest.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ namespace {
 
 API_Element MakeElement(Int16 typeId, Int32 libIndex = 0)
 {
-    API_Element element;
-    std::memset(&element, 0, sizeof(element));
-    element.header.typeID = typeId;
+    API_Element element = project_builders::Record(typeId);
     if (typeId == API_WindowID || typeId == API_DoorID)
         element.window.openingBase.libInd = libIndex;
     if (typeId == API_ObjectID || typeId == API_LampID)

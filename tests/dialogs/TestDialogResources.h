@@ -17,6 +17,8 @@
 
 #include "HostDialogs.h"
 
+#include "tests/testing/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,22 +61,22 @@ public:
     void AddDialog(const Dialog& dialog)
     {
         std::vector<UInt8> body;
-        Put32(body, DG_DIALOG_MODAL);
-        Put32(body, UInt32(dialog.width));
-        Put32(body, UInt32(dialog.height));
-        PutText(body, dialog.title);
-        Put32(body, UInt32(dialog.items.size()));
+        byte_writer::Append32(body, DG_DIALOG_MODAL);
+        byte_writer::Append32(body, UInt32(dialog.width));
+        byte_writer::Append32(body, UInt32(dialog.height));
+        byte_writer::AppendCounted(body, dialog.title);
+        byte_writer::Append32(body, UInt32(dialog.items.size()));
         for (const Item& item : dialog.items) {
-            Put32(body, UInt32(item.id));
-            Put32(body, UInt32(item.kind));
+            byte_writer::Append32(body, UInt32(item.id));
+            byte_writer::Append32(body, UInt32(item.kind));
             for (Int16 v : {item.left, item.top, item.width, item.height})
-                Put32(body, UInt32(Int32(v)));
-            Put32(body, (item.hasMin ? 1u : 0u) | (item.hasMax ? 2u : 0u) |
+                byte_writer::Append32(body, UInt32(Int32(v)));
+            byte_writer::Append32(body, (item.hasMin ? 1u : 0u) | (item.hasMax ? 2u : 0u) |
                             (item.integer ? 4u : 0u));
-            PutReal(body, item.minimum);
-            PutReal(body, item.maximum);
-            PutReal(body, item.value);
-            PutText(body, item.text);
+            byte_writer::AppendReal(body, item.minimum);
+            byte_writer::AppendReal(body, item.maximum);
+            byte_writer::AppendReal(body, item.value);
+            byte_writer::AppendCounted(body, item.text);
         }
         AddEntry("DLG ", dialog.id, "", body);
     }
@@ -82,9 +84,9 @@ public:
     void AddStringList(const StringList& list)
     {
         std::vector<UInt8> body;
-        Put32(body, UInt32(list.texts.size()));
+        byte_writer::Append32(body, UInt32(list.texts.size()));
         for (const std::string& text : list.texts)
-            PutText(body, text);
+            byte_writer::AppendCounted(body, text);
         AddEntry("STR#", list.id, "", body);
     }
 
@@ -93,8 +95,8 @@ public:
     bool Serve(std::string* error) const
     {
         std::vector<UInt8> blob = {'G', 'X', 'R', 'S'};
-        Put32(blob, 1);
-        Put32(blob, count_);
+        byte_writer::Append32(blob, 1);
+        byte_writer::Append32(blob, count_);
         blob.insert(blob.end(), entries_.begin(), entries_.end());
 
         const std::string names = std::string("\0.shstrtab\0.gxres\0", 18);
@@ -110,10 +112,10 @@ public:
         file[4] = 2;  // 64-bit
         file[5] = 1;  // little-endian
         file[6] = 1;
-        Set(file, 0x28, sectionsAt, 8);
-        Set(file, 0x3A, 64, 2);  // section header size
-        Set(file, 0x3C, 3, 2);   // null, names, blob
-        Set(file, 0x3E, 1, 2);   // the names section
+        byte_writer::PutLE(file, 0x28, sectionsAt, 8);
+        byte_writer::PutLE(file, 0x3A, 64, 2);  // section header size
+        byte_writer::PutLE(file, 0x3C, 3, 2);   // null, names, blob
+        byte_writer::PutLE(file, 0x3E, 1, 2);   // the names section
         AddSection(file, 0, 0, 0);
         AddSection(file, 1, namesAt, names.size());
         AddSection(file, 11, blobAt, blob.size());
@@ -131,43 +133,21 @@ public:
     }
 
 private:
-    static void Put32(std::vector<UInt8>& out, UInt32 v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(UInt8(v >> (8 * i)));
-    }
-    static void PutReal(std::vector<UInt8>& out, double v)
-    {
-        UInt64 bits = 0;
-        std::memcpy(&bits, &v, sizeof(bits));
-        for (int i = 0; i < 8; ++i)
-            out.push_back(UInt8(bits >> (8 * i)));
-    }
-    static void PutText(std::vector<UInt8>& out, const std::string& text)
-    {
-        Put32(out, UInt32(text.size()));
-        out.insert(out.end(), text.begin(), text.end());
-    }
-    static void Set(std::vector<UInt8>& file, size_t at, UInt64 v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            file[at + size_t(i)] = UInt8(v >> (8 * i));
-    }
     static void AddSection(std::vector<UInt8>& file, UInt32 name, UInt64 offset, UInt64 size)
     {
         std::vector<UInt8> header(64, 0);
-        Set(header, 0x00, name, 4);
-        Set(header, 0x18, offset, 8);
-        Set(header, 0x20, size, 8);
+        byte_writer::PutLE(header, 0x00, name, 4);
+        byte_writer::PutLE(header, 0x18, offset, 8);
+        byte_writer::PutLE(header, 0x20, size, 8);
         file.insert(file.end(), header.begin(), header.end());
     }
     void AddEntry(const char* type, Int32 id, const std::string& name,
                   const std::vector<UInt8>& data)
     {
         entries_.insert(entries_.end(), type, type + 4);
-        Put32(entries_, UInt32(id));
-        PutText(entries_, name);
-        Put32(entries_, UInt32(data.size()));
+        byte_writer::Append32(entries_, UInt32(id));
+        byte_writer::AppendCounted(entries_, name);
+        byte_writer::Append32(entries_, UInt32(data.size()));
         entries_.insert(entries_.end(), data.begin(), data.end());
         ++count_;
     }

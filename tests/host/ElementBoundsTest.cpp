@@ -9,6 +9,8 @@
 #include "StandIn.h"
 #include "StandInProject.h"
 
+#include "tests/testing/ProjectBuilders.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,7 @@
 
 namespace {
 
+using project_builders::Record;
 using StandIn::Bytes;
 using StandIn::StoredMemo;
 
@@ -36,15 +39,6 @@ Bytes BytesOf(const std::vector<T>& records)
     if (!records.empty())
         std::memcpy(bytes.data(), records.data(), bytes.size());
     return bytes;
-}
-
-API_Element Record(Int16 type, Int16 floorInd = 0)
-{
-    API_Element element;
-    std::memset(&element, 0, sizeof(element));
-    element.header.typeID = type;
-    element.header.floorInd = floorInd;
-    return element;
 }
 
 // A polygon memo: coordinates and contour ends from 1, arcs; polygon heights when given.

@@ -2,7 +2,7 @@
 //
 // FreshHost resets the stand-in (project and environment), builds the table for the 22
 // interface and takes any scenario failures left over; Slot reads one entry of the table as
-// the procedure type it holds; HandleOf copies records into a new handle (the caller kills it).
+// the procedure type it holds.
 #pragma once
 
 #include "GSRoot.h"
@@ -27,15 +27,6 @@ template <typename Proc>
 Proc Slot(Int32 slot)
 {
     return reinterpret_cast<Proc>(table[size_t(slot)]);
-}
-
-template <typename T>
-GSHandle HandleOf(const std::vector<T>& records)
-{
-    GSHandle h = BMAllocateHandle(Int32(records.size() * sizeof(T)), 0, 0);
-    if (!records.empty())
-        std::memcpy(*h, records.data(), records.size() * sizeof(T));
-    return h;
 }
 
 }  // namespace host_table_testing

@@ -5,6 +5,8 @@
 // are refused, and long texts are cut to the host's limit when read.
 #include "PartFile.h"
 
+#include "tests/testing/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,11 +83,7 @@ PartFile::Part SamplePart()
     return part;
 }
 
-void Put32(Bytes& bytes, size_t at, UInt32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + size_t(i)] = UInt8(v >> (8 * i));
-}
+using byte_writer::Put32;
 
 TEST(LibraryPartFile, PartAndParametersComeBackUnchanged)
 {

@@ -11,6 +11,7 @@
 #include "StandInTesting.h"
 
 #include "HostTableTesting.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,9 @@
 #include <unistd.h>
 
 namespace {
+
+using project_builders::HandleOf;
+using project_builders::Record;
 
 using StandIn::Project;
 
@@ -77,14 +81,6 @@ GSErrCode InStep(std::function<GSErrCode()> body)
                                                                         &body);
 }
 
-API_Element Record(Int16 type)
-{
-    API_Element element;
-    std::memset(&element, 0, sizeof(element));
-    element.header.typeID = type;
-    return element;
-}
-
 GSErrCode Create(API_Element* element, API_ElementMemo* memo = nullptr)
 {
     return Slot<HostProc_Element_Create>(Slot_Element_Create)(0, element, memo);
@@ -113,7 +109,6 @@ std::vector<API_Guid> ElemList(Int16 type, UInt32 filter = 0)
     return guids;
 }
 
-using host_table_testing::HandleOf;
 
 Int16 MakeLayer(const char* name, Int16 flags)
 {

@@ -3,31 +3,17 @@
 
 #include "HostResources.h"
 
+#include "tests/testing/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
 
-void Put32(std::vector<UInt8>& out, UInt32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(UInt8(v >> (8 * i)));
-}
-
-void Put64(std::vector<UInt8>& out, double value)
-{
-    UInt64 bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    Put32(out, UInt32(bits));
-    Put32(out, UInt32(bits >> 32));
-}
-
-void PutText(std::vector<UInt8>& out, const char* text)
-{
-    Put32(out, UInt32(std::strlen(text)));
-    out.insert(out.end(), text, text + std::strlen(text));
-}
+using byte_writer::Append32;
+using byte_writer::AppendCounted;
+using byte_writer::AppendReal;
 
 // Where the fields of the dialog entry lie in ValidBlob.
 struct DialogOffsets {
@@ -45,40 +31,40 @@ DialogOffsets dialogAt;
 std::vector<UInt8> ValidBlob()
 {
     std::vector<UInt8> list;
-    Put32(list, 3);
+    Append32(list, 3);
     for (const char* s : {"Glebixon", "", "\xC3\x9C" "ber"}) {
-        Put32(list, UInt32(std::strlen(s)));
+        Append32(list, UInt32(std::strlen(s)));
         list.insert(list.end(), s, s + std::strlen(s));
     }
     std::vector<UInt8> blob = {'G', 'X', 'R', 'S'};
-    Put32(blob, 1);
-    Put32(blob, 4);
+    Append32(blob, 1);
+    Append32(blob, 4);
     blob.insert(blob.end(), {'S', 'T', 'R', '#'});
-    Put32(blob, 32501);
-    Put32(blob, 0);
-    Put32(blob, UInt32(list.size()));
+    Append32(blob, 32501);
+    Append32(blob, 0);
+    Append32(blob, UInt32(list.size()));
     blob.insert(blob.end(), list.begin(), list.end());
     blob.insert(blob.end(), {'F', 'I', 'L', 'E'});
-    Put32(blob, 0);
-    Put32(blob, 9);
+    Append32(blob, 0);
+    Append32(blob, 9);
     blob.insert(blob.end(), {'D', 'l', 'g', 'I', 'm', 'g', '.', 'j', 'p'});
-    Put32(blob, 2);
+    Append32(blob, 2);
     blob.insert(blob.end(), {0xFF, 0xD8});
 
     blob.insert(blob.end(), {'D', 'L', 'G', ' '});
-    Put32(blob, 32734);
-    Put32(blob, 0);
+    Append32(blob, 32734);
+    Append32(blob, 0);
     const size_t lengthAt = blob.size();
-    Put32(blob, 0);  // data length, patched below
+    Append32(blob, 0);  // data length, patched below
     const size_t body = blob.size();
     dialogAt.kind = blob.size();
-    Put32(blob, 1);  // modal
-    Put32(blob, 483);
-    Put32(blob, 282);
+    Append32(blob, 1);  // modal
+    Append32(blob, 483);
+    Append32(blob, 282);
     dialogAt.titleLen = blob.size();
-    PutText(blob, "Glebixon");
+    AppendCounted(blob, "Glebixon");
     dialogAt.itemCount = blob.size();
-    Put32(blob, 2);
+    Append32(blob, 2);
     struct Item {
         UInt32 id, kind;
         Int32 rect[4];
@@ -94,24 +80,23 @@ std::vector<UInt8> ValidBlob()
             dialogAt.item2Kind = blob.size() + 4;
             dialogAt.item2Min = blob.size() + 28;
         }
-        Put32(blob, item.id);
-        Put32(blob, item.kind);
+        Append32(blob, item.id);
+        Append32(blob, item.kind);
         for (Int32 v : item.rect)
-            Put32(blob, UInt32(v));
-        Put32(blob, item.flags);
-        Put64(blob, item.minimum);
-        Put64(blob, item.maximum);
-        Put64(blob, item.value);
-        PutText(blob, item.text);
+            Append32(blob, UInt32(v));
+        Append32(blob, item.flags);
+        AppendReal(blob, item.minimum);
+        AppendReal(blob, item.maximum);
+        AppendReal(blob, item.value);
+        AppendCounted(blob, item.text);
     }
     const UInt32 length = UInt32(blob.size() - body);
-    for (int i = 0; i < 4; ++i)
-        blob[lengthAt + size_t(i)] = UInt8(length >> (8 * i));
+    byte_writer::Put32(blob, lengthAt, length);
 
     blob.insert(blob.end(), {'I', 'C', 'O', 'N'});
-    Put32(blob, 32758);
-    PutText(blob, "language Italian");
-    Put32(blob, 0);
+    Append32(blob, 32758);
+    AppendCounted(blob, "language Italian");
+    Append32(blob, 0);
     return blob;
 }
 
@@ -119,8 +104,7 @@ std::vector<UInt8> ValidBlob()
 bool ParsePatched(size_t offset, UInt32 value, std::string* error)
 {
     std::vector<UInt8> blob = ValidBlob();
-    for (int i = 0; i < 4; ++i)
-        blob[offset + size_t(i)] = UInt8(value >> (8 * i));
+    byte_writer::Put32(blob, offset, value);
     StandIn::ResourceModule module;
     return StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, error);
 }
@@ -241,8 +225,7 @@ TEST(ResourceBlob, ItemFlags)
     };
     for (const Case& c : cases) {
         std::vector<UInt8> blob = ValidBlob();
-        for (int i = 0; i < 4; ++i)
-            blob[dialogAt.item2Id + 24 + size_t(i)] = UInt8(c.flags >> (8 * i));
+        byte_writer::Put32(blob, dialogAt.item2Id + 24, c.flags);
         StandIn::ResourceModule module;
         std::string error;
         ASSERT_EQ(StandIn::ParseResourceBlob(blob.data(), blob.size(), &module, &error), c.reads)
@@ -259,12 +242,12 @@ TEST(ResourceBlob, ItemFlags)
 std::vector<UInt8> SingleEntryBlob(const char* type, const std::vector<UInt8>& body)
 {
     std::vector<UInt8> blob = {'G', 'X', 'R', 'S'};
-    Put32(blob, 1);
-    Put32(blob, 1);
+    Append32(blob, 1);
+    Append32(blob, 1);
     blob.insert(blob.end(), type, type + 4);
-    Put32(blob, 32400);
-    Put32(blob, 0);
-    Put32(blob, UInt32(body.size()));
+    Append32(blob, 32400);
+    Append32(blob, 0);
+    Append32(blob, UInt32(body.size()));
     blob.insert(blob.end(), body.begin(), body.end());
     return blob;
 }
@@ -285,15 +268,15 @@ void ExpectEveryCutRefused(const std::vector<UInt8>& blob)
 std::vector<UInt8> HelpBlob(UInt32 item1Texts = 7, UInt32 item8Id = 8, UInt32 extra = 0)
 {
     std::vector<UInt8> help;
-    Put32(help, 2);
-    Put32(help, 1);
-    Put32(help, item1Texts);
+    Append32(help, 2);
+    Append32(help, 1);
+    Append32(help, item1Texts);
     for (UInt32 t = 0; t < item1Texts; ++t)
-        PutText(help, t == 1 ? "About" : "Info");
-    Put32(help, item8Id);
-    Put32(help, 2);
-    PutText(help, "Mostra coordinate");
-    PutText(help, "Show Coordinates");
+        AppendCounted(help, t == 1 ? "About" : "Info");
+    Append32(help, item8Id);
+    Append32(help, 2);
+    AppendCounted(help, "Mostra coordinate");
+    AppendCounted(help, "Show Coordinates");
     for (UInt32 i = 0; i < extra; ++i)
         help.push_back(0);
     return SingleEntryBlob("DLGH", help);
@@ -332,10 +315,10 @@ TEST(ResourceBlob, ItemHelpReadsAndRefusesDamage)
 std::vector<UInt8> PageBlob(std::vector<std::pair<UInt32, UInt32>> pages, UInt32 count)
 {
     std::vector<UInt8> body;
-    Put32(body, count);
+    Append32(body, count);
     for (const auto& [item, page] : pages) {
-        Put32(body, item);
-        Put32(body, page);
+        Append32(body, item);
+        Append32(body, page);
     }
     return SingleEntryBlob("DLGT", body);
 }

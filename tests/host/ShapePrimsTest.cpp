@@ -10,6 +10,7 @@
 #include "StandInTesting.h"
 
 #include "HostTableTesting.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +84,8 @@ GSErrCode RunBody(void* context)
     return (*static_cast<std::function<GSErrCode()>*>(context))();
 }
 
-using host_table_testing::HandleOf;
-
-API_Element Record(Int16 type)
-{
-    API_Element element;
-    std::memset(&element, 0, sizeof(element));
-    element.header.typeID = type;
-    return element;
-}
+using project_builders::HandleOf;
+using project_builders::Record;
 
 // Creates the element with the memo (its handles are released here).
 API_Guid Create(API_Element element, API_ElementMemo memo = {})

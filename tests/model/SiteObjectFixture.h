@@ -19,6 +19,8 @@
 #include "StandInLegacy.h"
 #include "StandInProject.h"
 
+#include "tests/testing/ProjectBuilders.h"
+
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -80,9 +82,7 @@ protected:
     // action.
     static API_Element Place(const char* part, std::initializer_list<ParamValue> values = {})
     {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = API_ObjectID;
+        API_Element element = project_builders::Record(API_ObjectID);
         element.header.layer = 1;
         API_ElementMemo memo;
         std::memset(&memo, 0, sizeof(memo));

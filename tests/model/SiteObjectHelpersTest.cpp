@@ -9,6 +9,7 @@
 
 #include "tests/common/LPParamListTestRecords.h"
 #include "tests/testing/PartFileTesting.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "ElemTagTestFixture.h"
 #include "StandInProject.h"
@@ -36,9 +37,7 @@ TEST_F(SiteObjectHelpersTest, GuidTexts)
 
 TEST_F(SiteObjectHelpersTest, ElementIdTextIsEmptyWhenTheHostFails)
 {
-    API_Element element{};
-    element.header.typeID = API_HotspotID;
-    element.header.guid = StandIn::AddElement(element);
+    API_Element element = project_builders::AddHotspot();
     MV_String id = "stale";
     EXPECT_EQ(GetElementIdString(id, element).length, 0u) << "no ID set";
     element.header.guid = APINULLGuid;
@@ -150,9 +149,7 @@ void AddFont(const char* name, Int32 kind)
 
 void SetTextToolFontKind(Int32 kind)
 {
-    API_Element text;
-    std::memset(&text, 0, sizeof(text));
-    text.header.typeID = API_TextID;
+    API_Element text = project_builders::Record(API_TextID);
     ASSERT_EQ(ACAPI_Element_GetDefaults(&text, nullptr), NoError);
     text.text.fontKind = kind;
     ASSERT_EQ(ACAPI_Element_ChangeDefaults(&text, nullptr, nullptr), NoError);

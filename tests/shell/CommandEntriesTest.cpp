@@ -17,6 +17,8 @@
 #include "StandInInput.h"
 #include "StandInProject.h"
 
+#include "tests/testing/ProjectBuilders.h"
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -294,9 +296,7 @@ protected:
         std::vector<API_Guid> guids;
         std::vector<API_Guid> selection;
         for (const Elem& e : project) {
-            API_Element element;
-            std::memset(&element, 0, sizeof(element));
-            element.header.typeID = e.type;
+            API_Element element = project_builders::Record(e.type);
             API_Elem_Head head{};
             head.typeID = e.type;
             head.guid = e.part != nullptr ? Place(element, e.part) : StandIn::AddElement(element);
@@ -437,9 +437,7 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
             EXPECT_EQ(tool.typeID, row.tool);
         }
         if (row.tool == API_PolyLineID) {
-            API_Element polyline;
-            std::memset(&polyline, 0, sizeof(polyline));
-            polyline.header.typeID = API_PolyLineID;
+            API_Element polyline = project_builders::Record(API_PolyLineID);
             ASSERT_EQ(ACAPI_Element_GetDefaults(&polyline, nullptr), NoError);
             EXPECT_EQ(polyline.polyLine.pen, 1);
         }

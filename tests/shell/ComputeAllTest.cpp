@@ -19,6 +19,8 @@
 #include "InProcessAddOn.h"
 #include "StandInProject.h"
 
+#include "tests/testing/ProjectBuilders.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -150,9 +152,7 @@ protected:
     }
     static API_Guid Add(const Elem& e)
     {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = e.type;
+        API_Element element = project_builders::Record(e.type);
         if (e.part != nullptr)
             element.object.libInd = FindLibPartIndexByName(MV_String(e.part, MV_EncodingSystem), 4);
         API_Elem_Head head{};
@@ -288,9 +288,7 @@ TEST_F(ComputeAllTest, ContourObjectOfATerrain)
         SCOPED_TRACE(c.name);
         ServeResources();
         const auto tagged = [](Int16 type, Int32 kind, const ElemInfo& info) {
-            API_Element element;
-            std::memset(&element, 0, sizeof(element));
-            element.header.typeID = type;
+            API_Element element = project_builders::Record(type);
             API_Elem_Head head{};
             head.typeID = type;
             head.guid = StandIn::AddElement(element, true);
@@ -431,9 +429,7 @@ protected:
     {
         const Int32 part = c.roadPart ? RoadPartIndex()
                                       : FindLibPartIndexByName(MV_String("GX3_WALL"), 4);
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = API_ObjectID;
+        API_Element element = project_builders::Record(API_ObjectID);
         element.object.libInd = part;
         API_ElementMemo memo;
         std::memset(&memo, 0, sizeof(memo));

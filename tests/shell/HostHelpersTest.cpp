@@ -11,6 +11,8 @@
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
+#include "tests/testing/ProjectBuilders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,9 +72,7 @@ TEST_F(HostHelpersTest, CreateElementSafeFromEveryWindow)
     };
     for (const Case& c : cases) {
         SetUp();
-        API_Element existing{};
-        existing.header.typeID = API_HotspotID;
-        const API_Guid old = StandIn::AddElement(existing);
+        const API_Guid old = project_builders::AddHotspot().header.guid;
         if (c.selectFirst)
             StandIn::SetSelection({old});
         ASSERT_TRUE(StandIn::ChangeWindow(c.window));

@@ -11,6 +11,7 @@
 
 #include "tests/common/ActiveLibrariesDouble.h"
 #include "tests/model/ElemTagTestFixture.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "StandIn.h"
 #include "StandInProject.h"
@@ -49,9 +50,7 @@ void MakeAttribute(Int16 type, const char* name, Int16 flags)
 
 API_Guid MakeSlab(const char16_t* id)
 {
-    API_Element slab;
-    std::memset(&slab, 0, sizeof(slab));
-    slab.header.typeID = API_SlabID;
+    API_Element slab = project_builders::Record(API_SlabID);
     API_ElementMemo memo;
     std::memset(&memo, 0, sizeof(memo));
     GSHandle coords = BMAllocateHandle(Int32(5 * sizeof(API_Coord)), 0, 0);

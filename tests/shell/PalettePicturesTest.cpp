@@ -9,17 +9,15 @@
 #include "GSRoot.h"
 #include "InProcessAddOn.h"
 
+#include "tests/testing/ByteWriter.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-void Put32(std::string& s, size_t at, UInt32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        s[at + size_t(i)] = char(UInt8(v >> (8 * i)));
-}
+using byte_writer::Put32;
 
 // A bottom-up 24-bit bitmap file of width x height.
 std::string Bitmap(Int32 width, Int32 height)

@@ -7,6 +7,7 @@
 #include "InProcessAddOn.h"
 
 #include "PrefsTesting.h"
+#include "tests/testing/ByteWriter.h"
 #include "tests/testing/PartFileTesting.h"
 
 #include "common/FontList.h"
@@ -33,23 +34,9 @@ using namespace prefs_testing;
 
 // --- file bytes -------------------------------------------------------------------------------
 
-std::string U32(UInt32 v)
-{
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        s[size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    return s;
-}
-std::string F64(double v)
-{
-    UInt64 bits = 0;
-    std::memcpy(&bits, &v, 8);
-    std::string s(8, '\0');
-    for (int i = 0; i < 8; ++i)
-        s[size_t(i)] = char((bits >> (8 * i)) & 0xFF);
-    return s;
-}
-std::string Counted(const std::string& text) { return U32(UInt32(text.size())) + text; }
+using byte_writer::Counted;
+using byte_writer::F64;
+using byte_writer::U32;
 std::string Element(char type, const std::string& name, const std::string& value)
 {
     return std::string(1, type) + Counted(name) + value;

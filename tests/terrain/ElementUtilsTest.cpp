@@ -11,6 +11,7 @@
 #include "StandInProject.h"
 #include "StandInTesting.h"
 #include "tests/model/ElemTagTestFixture.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,6 @@ std::u16string Text(const MV_String& s)
 
 class ElementUtilsTest : public BoundStandInTest {
 protected:
-    static API_Element Hotspot()
-    {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = API_HotspotID;
-        element.header.guid = StandIn::AddElement(element);
-        return element;
-    }
 };
 
 TEST(ElementUtilsTextTest, TruncateToBuffer)
@@ -119,20 +112,13 @@ TEST(ElementUtilsTextTest, FlattenPolyArcs)
 
 TEST_F(ElementUtilsTest, BoundsComeFromTheHostOrAreEmpty)
 {
-    API_Element hotspot;
-    std::memset(&hotspot, 0, sizeof(hotspot));
-    hotspot.header.typeID = API_HotspotID;
-    hotspot.header.floorInd = 1;  // story 1 lies at 3
+    API_Element hotspot = project_builders::Record(API_HotspotID, 1);  // story 1 lies at 3
     hotspot.hotspot.pos = {4, -2};
     hotspot.hotspot.height = 1.5;
-    API_Element line;
-    std::memset(&line, 0, sizeof(line));
-    line.header.typeID = API_LineID;
+    API_Element line = project_builders::Record(API_LineID);
     line.line.begC = {1, 5};
     line.line.endC = {-1, 2};
-    API_Element text;
-    std::memset(&text, 0, sizeof(text));
-    text.header.typeID = API_TextID;
+    API_Element text = project_builders::Record(API_TextID);
     API_Guid missing{};
     missing.time_low = 0xDEAD;
     const struct {
@@ -175,9 +161,9 @@ std::vector<API_Guid> GroupMembers(const API_Guid& group)
 
 TEST_F(ElementUtilsTest, ApplyElementToolGroupsTheListOrTheSelection)
 {
-    const API_Element a = Hotspot();
-    const API_Element b = Hotspot();
-    const API_Element c = Hotspot();
+    const API_Element a = project_builders::AddHotspot();
+    const API_Element b = project_builders::AddHotspot();
+    const API_Element c = project_builders::AddHotspot();
     MV_List<API_Element> list;
     list.Insert(b, -1);
     list.Insert(a, -1);
@@ -231,9 +217,9 @@ TEST_F(ElementUtilsTest, ApplyElementToolGroupsTheListOrTheSelection)
 
 TEST_F(ElementUtilsTest, DeleteAndSelectLists)
 {
-    const API_Element a = Hotspot();
-    const API_Element b = Hotspot();
-    const API_Element c = Hotspot();
+    const API_Element a = project_builders::AddHotspot();
+    const API_Element b = project_builders::AddHotspot();
+    const API_Element c = project_builders::AddHotspot();
 
     MV_List<API_Element> elements;
     elements.Insert(a, -1);

@@ -12,6 +12,7 @@
 #include "StandIn.h"
 #include "StandInProject.h"
 #include "tests/model/ElemTagTestFixture.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using project_builders::Record;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kRoot2 = std::numbers::sqrt2;
@@ -387,13 +390,6 @@ TEST(GeometryTest, OutlineFrameCutAtAnArcMidpoint)
 
 class GeometryHostTest : public BoundStandInTest {
 protected:
-    static API_Element Record(Int16 type)
-    {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.typeID = type;
-        return element;
-    }
     // A line, tagged as a break line unless plain.
     static void AddLine(API_Coord a, API_Coord b, bool breakLine)
     {
