@@ -5,7 +5,8 @@
 // grid (whole units, 1/1024 units, 2^-10 m), so it gets the points exactly. Then 1,000,000
 // points are located against a 1,000-vertex polygon. Each figure is the best of a few runs.
 // Our areas must agree within 1e-9 relative with the library's on the points scaled to 2^60
-// ("area rel"); "lib rel" is how far its timed result, rounded to its grid, is from that.
+// ("area rel"); "lib rel" is how far its timed result, rounded to its grid, is from that;
+// "touches" counts the points where our contours meet.
 // --smoke runs small sizes once, checks the areas with the slow referee too, and fails when
 // they disagree.
 #include "tests/oracle/OracleClip.h"
@@ -107,6 +108,33 @@ void Survey(int n, MV_List<MV_Poly>& terrain, MV_List<MV_Poly>& buildings)
 
 const char* const kOps[] = {"difference", "intersection", "xor", "union"};
 
+// Points where two or more of the result's contours meet (vertices they share).
+int TouchPoints(const MV_List<MV_HPoly>& result)
+{
+    struct V {
+        double x, y;
+        int contour;
+        bool operator<(const V& o) const { return x < o.x || (x == o.x && (y < o.y || (y == o.y && contour < o.contour))); }
+    };
+    std::vector<V> all;
+    int id = 0;
+    for (Int32 i = 0; i < result.count; ++i)
+        for (Int32 k = 0; k < result[i].contours.count; ++k, ++id)
+            for (Int32 j = 0; j < result[i].contours[k].vertices.count; ++j)
+                all.push_back({result[i].contours[k].vertices[j].x, result[i].contours[k].vertices[j].y, id});
+    std::sort(all.begin(), all.end());
+    int touches = 0;
+    for (size_t a = 0; a < all.size();) {
+        size_t b = a + 1;
+        bool two = false;
+        for (; b < all.size() && all[b].x == all[a].x && all[b].y == all[a].y; ++b)
+            two = two || all[b].contour != all[a].contour;
+        touches += two;
+        a = b;
+    }
+    return touches;
+}
+
 struct Input {
     const char* name;
     int n;
@@ -125,8 +153,8 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = smoke ? std::vector<int>{100, 1000}
                                          : std::vector<int>{1000, 2000, 4000, 8000, 10000, 16000};
     bool agree = true;
-    std::printf("%-8s %7s %-12s %10s %12s %7s %9s %9s %10s %10s\n", "input", "n", "operation", "ours ms",
-                "library ms", "ratio", "contours", "library", "area rel", "lib rel");
+    std::printf("%-8s %7s %-12s %10s %12s %7s %9s %9s %8s %10s %10s\n", "input", "n", "operation", "ours ms",
+                "library ms", "ratio", "contours", "library", "touches", "area rel", "lib rel");
     std::vector<Input> inputs;
     for (int n : sizes) {
         std::mt19937 rng(static_cast<std::uint32_t>(n));
@@ -179,8 +207,8 @@ int main(int argc, char** argv)
             }
             agree = agree && rel < 1e-9;
             const double libRel = std::fabs(Oracle::Area(theirs, in.scale) - b) / std::max(std::fabs(b), 1.0);
-            std::printf("%-8s %7d %-12s %10.2f %12.2f %7.2f %9d %9zu %10.2e %10.2e\n", in.name, in.n, kOps[op],
-                        ours, lib, ours / lib, contours, theirs.size(), rel, libRel);
+            std::printf("%-8s %7d %-12s %10.2f %12.2f %7.2f %9d %9zu %8d %10.2e %10.2e\n", in.name, in.n, kOps[op],
+                        ours, lib, ours / lib, contours, theirs.size(), TouchPoints(result), rel, libRel);
             std::fflush(stdout);
         }
     }
