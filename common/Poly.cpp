@@ -17,6 +17,12 @@ constexpr double kAngleTol = 1e-7;
 
 double Tol(const double* tol) { return tol == nullptr ? 0.0 : std::fabs(*tol); }
 
+// At most this many chords per arc for the area: the 1 mm chord error would want more only
+// for radii beyond about 870 km (for a full turn), where the chords already miss the arc's
+// area by a few parts in 1e9. Past about 1e13 the error's angle rounds to 0 and the count to
+// infinity, which no integer holds.
+constexpr Int32 kMaxAreaSegments = 65536;
+
 // Number of chords an arc is sampled with for the area.
 Int32 AreaSegments(const MV_Arc& arc)
 {
@@ -25,7 +31,9 @@ Int32 AreaSegments(const MV_Arc& arc)
     const double n = std::fabs(arc.endAngle - arc.beginAngle) /
                          (2.0 * std::acos(1.0 - 0.001 / arc.semiAxisA)) +
                      1.0;
-    return n < 3.0 ? 3 : Int32(n);
+    if (std::isnan(n) || n < 3.0)
+        return 3;
+    return n < double(kMaxAreaSegments) ? Int32(n) : kMaxAreaSegments;
 }
 
 // Whether the arc's range lo..hi contains angle theta, with the 1e-7 allowance. A span of a

@@ -105,7 +105,9 @@ TEST(PolyTest, ArcAreaChordCounts)
     struct Case {
         double r, span;
         int chords;
-    } const cases[] = {{0.0005, kPi / 2, 3}, {10, kPi / 2, 56}, {1, kPi, 36}};
+    } const cases[] = {{0.0005, kPi / 2, 3}, {10, kPi / 2, 56}, {1, kPi, 36},
+                       // Beyond the chord cap: the count is the cap, not an infinity.
+                       {1e7, kPi, 65536}, {1e100, kPi, 65536}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
         const double fan = c.chords / 2.0 * c.r * c.r * std::sin(c.span / c.chords);
@@ -117,6 +119,22 @@ TEST(PolyTest, ArcAreaChordCounts)
     s.SetOrientation(1);
     EXPECT_NEAR(s.GetArea(), -before, 1e-12);
     EXPECT_TRUE(s.clockwise);
+}
+
+// A radius so large that the chord count's angle rounds to 0 once made the count infinite and
+// its conversion to an integer undefined: the area came out negative, the contour
+// counter-clockwise. The arc runs clockwise under the straight edge; its area overflows.
+TEST(PolyTest, ArcAreaOfHugeRadius)
+{
+    MV_List<MV_CoordLong> coords;
+    coords.Insert({34, -24, 15}, -1);
+    coords.Insert({8.55e231, -31, 1}, -1);
+    coords.Insert({34, 8.5e-313, 900}, -1);
+    MV_Poly p;
+    p.SetFromCoordLongs(coords, 2);
+    ASSERT_EQ(p.arcs.count, 1);
+    EXPECT_GT(p.GetArea(), 0.0);
+    EXPECT_TRUE(p.clockwise);
 }
 
 TEST(PolyTest, BoundingBox)
