@@ -75,7 +75,8 @@ UInt32 CheckAvailable(FileChannel* channel, Int64 count, Int64 unitBytes)
     return count * unitBytes <= Int64(available) ? FileCodeOk : FileCodeOther;
 }
 
-// Matrix dimensions: both at least 0 and no more cells than the file can still give.
+// Matrix dimensions: both at least 1 (no parameter takes an empty matrix) and no more cells
+// than the file can still give.
 UInt32 ReadMatrixSize(FileChannel* channel, Elem& e, Int64 unitBytes, Int32& cells)
 {
     UInt32 code = ReadInt32(channel, &e.dim1);
@@ -83,7 +84,7 @@ UInt32 ReadMatrixSize(FileChannel* channel, Elem& e, Int64 unitBytes, Int32& cel
         code = ReadInt32(channel, &e.dim2);
     if (code != FileCodeOk)
         return code;
-    if (e.dim1 < 0 || e.dim2 < 0)
+    if (e.dim1 < 1 || e.dim2 < 1)
         return FileCodeOther;
     const Int64 n = Int64(e.dim1) * Int64(e.dim2);
     if (n > 0x7FFFFFFF)
@@ -142,8 +143,14 @@ UInt32 ReadElementValue(FileChannel* channel, Elem& e)
             }
         return code;
     default:
-        return FileCodeOk;
+        // The size of an unknown type's value is unknown: what follows cannot be read.
+        return FileCodeOther;
     }
+}
+
+bool KnownType(Int32 type)
+{
+    return type >= MV_Preferences::Integer && type <= MV_Preferences::TextMatrix;
 }
 
 UInt32 ReadElement(FileChannel* channel, Elem& e)
@@ -297,6 +304,10 @@ bool WritePrefsFile(const MV_PrefList& list, const MV_String& path)
 {
     if (path.length == 0)
         return false;
+    // A type the reader refuses is not written; the file stays as it was.
+    for (Int32 i = 0; i < list.count; ++i)
+        if (!KnownType(list[i].type))
+            return false;
     FileChannel channel;
     if (OpenFileChannel(&channel, path, 2) != FileCodeOk)
         return false;

@@ -46,9 +46,12 @@ using MV_PrefList = MV_List<MV_Preferences::MV_Pref_Elem>;
 // The file's path; empty when the host has no preferences folder (every open fails then).
 MV_String PrefsFilePath();
 // True when the whole file was read. On false the whole elements read before the failure stay.
-// A count, length or matrix size beyond what the file still holds fails before it is read.
+// A count, length or matrix size beyond what the file still holds fails before it is read; so
+// do a type code other than 1 to 6 and a matrix dimension below 1. Bytes after the counted
+// elements are not read (a file written over a longer one may keep them).
 bool ReadPrefsFile(MV_PrefList& list, const MV_String& path, bool clearFirst);
-// True when the whole file was written (and closed).
+// True when the whole file was written (and closed). A list holding a type other than 1 to 6
+// is refused before the file is opened.
 bool WritePrefsFile(const MV_PrefList& list, const MV_String& path);
 // Copies every element onto its parameter (names compared exactly); false when an element has
 // no parameter, one of another kind, or matrix dimensions the parameter cannot take.

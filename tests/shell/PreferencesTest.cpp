@@ -149,6 +149,8 @@ TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
         std::string bytes;
         bool result;
         Int32 elements;
+        // A read-only file whose close fails still gave every byte it holds.
+        StandIn::FileOperation failing = StandIn::FileOperation::Count;
     } cases[] = {
         {"no file", "", false, 1},  // removed below; the list is not cleared
         {"empty", "", false, 0},
@@ -169,7 +171,22 @@ TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
          File(1, Element(4, "show_depth_RGB", U32(0x7FFFFFFF) + U32(0x7FFFFFFF))), false, 0},
         {"negative dimension",
          File(1, Element(6, "show_depth_RGB", U32(0xFFFFFFFFu) + U32(0xFFFFFFFFu))), false, 0},
-        {"unknown type, no value", File(2, Element(9, "whatever", "") + point), true, 2},
+        {"one negative dimension",
+         File(1, Element(5, "show_depth_RGB", U32(0xFFFFFFFEu) + U32(3))), false, 0},
+        {"65536 by 0 matrix", File(1, Element(5, "show_depth_RGB", U32(65536) + U32(0))), false, 0},
+        {"0 by 3 matrix", File(1, Element(4, "show_depth_RGB", U32(0) + U32(3))), false, 0},
+        {"text cell longer than the file, then a valid cell",
+         File(1, Element(6, "names", U32(1) + U32(2) + U32(0x00FFFFFFu) + Counted("ab"))), false,
+         0},
+        // A type without a known value cannot be stepped over: what follows would be misread.
+        {"type 0", File(2, point + Element(0, "whatever", "")), false, 1},
+        {"type 7", File(2, Element(7, "whatever", "") + point), false, 0},
+        {"type 127", File(1, Element(127, "whatever", "")), false, 0},
+        {"type -1", File(1, Element(char(-1), "whatever", "")), false, 0},
+        {"type -128", File(1, Element(char(-128), "whatever", "")), false, 0},
+        // A file written over a longer one may keep the older bytes after its last element.
+        {"bytes after the last element", File(1, point + "MVPF" + U32(7)), true, 1},
+        {"a failing close", File(1, point), true, 1, StandIn::FileOperation::Close},
         {"hand-written types 1 and 4",
          File(2, Element(1, "punti_2D_pen", U32(9)) +
                      Element(4, "show_depth_RGB", U32(1) + U32(2) + U32(7) + U32(0xFFFFFFFEu))),
@@ -182,8 +199,12 @@ TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
             std::filesystem::remove(FilePath());
         MV_PrefList list;
         list.Insert(MV_Preferences::MV_Pref_Elem(), -1);  // cleared first
+        if (c.failing != StandIn::FileOperation::Count)
+            StandIn::InjectFileError(c.failing, IO::IOErr_AccessDenied);
         EXPECT_EQ(ReadPrefsFile(list, PrefsFilePath(), true), c.result);
         EXPECT_EQ(list.count, c.elements);
+        EXPECT_EQ(StandIn::InjectedFileErrors(), c.failing != StandIn::FileOperation::Count);
+        StandIn::StopFileErrors();
     }
     MV_PrefList list;
     ASSERT_TRUE(ReadPrefsFile(list, PrefsFilePath(), false));
@@ -221,6 +242,50 @@ TEST_F(PreferencesTest, SavedFileHoldsOneElementPerParameterOfTypes2356)
     EXPECT_NE(Content().find(Element(3, "punti_code", U32(2) + "AB")), std::string::npos);
     EXPECT_NE(Content().find(Element(5, "show_depth_RGB", U32(4) + U32(3) + F64(0.1))),
               std::string::npos);
+}
+
+// Integers and integer matrices are never saved from the part, yet written as read; a type the
+// reader would refuse is not written, and the file stays as it was.
+TEST_F(PreferencesTest, IntegerElementsAreWrittenAsReadAndUnknownTypesNotAtAll)
+{
+    using Elem = MV_Preferences::MV_Pref_Elem;
+    MV_PrefList list;
+    Elem single;
+    single.type = MV_Preferences::Integer;
+    single.name = Text("punti_2D_pen");
+    single.intValue = -7;
+    Elem matrix;
+    matrix.type = MV_Preferences::IntegerMatrix;
+    matrix.name = Text("show_depth_RGB");
+    matrix.dim1 = 1;
+    matrix.dim2 = 2;
+    matrix.intValues.Insert(0x7FFFFFFF, -1);
+    matrix.intValues.Insert(-2, -1);
+    list.Insert(single, -1);
+    list.Insert(matrix, -1);
+    ASSERT_TRUE(WritePrefsFile(list, PrefsFilePath()));
+    const std::string file =
+        File(2, Element(1, "punti_2D_pen", U32(0xFFFFFFF9u)) +
+                    Element(4, "show_depth_RGB", U32(1) + U32(2) + U32(0x7FFFFFFF) + U32(0xFFFFFFFEu)));
+    EXPECT_EQ(Content(), file);
+    MV_PrefList back;
+    ASSERT_TRUE(ReadPrefsFile(back, PrefsFilePath(), true));
+    ASSERT_EQ(back.count, 2);
+    EXPECT_EQ(back[0].intValue, -7);
+    ASSERT_EQ(back[1].intValues.count, 2);
+    EXPECT_EQ(back[1].intValues[0], 0x7FFFFFFF);
+    EXPECT_EQ(back[1].intValues[1], -2);
+
+    for (Int32 type : {0, 7, -1}) {
+        SCOPED_TRACE(type);
+        Elem unknown;
+        unknown.type = type;
+        unknown.name = Text("whatever");
+        list.Insert(unknown, -1);
+        EXPECT_FALSE(WritePrefsFile(list, PrefsFilePath()));
+        EXPECT_EQ(Content(), file);
+        list.Delete(list.count - 1);
+    }
 }
 
 // --- the round trips ----------------------------------------------------------------------------
@@ -436,6 +501,8 @@ TEST_F(PreferencesTest, FailedWritesAreReported)
         {"save, write", false, StandIn::FileOperation::Write},
         {"reset, open", true, StandIn::FileOperation::Open},
         {"reset, write", true, StandIn::FileOperation::Write},
+        {"save, close", false, StandIn::FileOperation::Close},
+        {"reset, close", true, StandIn::FileOperation::Close},
     };
     size_t shown = 0;
     for (const auto& c : cases) {
