@@ -10,7 +10,9 @@
 #include "GSRoot.h"
 #include "WinText.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,8 @@ constexpr UInt64 kMaxBytes = 0x7FFFFFFFu;  // conversion results are Int32 byte 
 
 // An exponent this large already drives any finite value to 0 or infinity.
 constexpr UInt32 kExponentCap = 100000;
+// Significant digits a real is converted with; more than any halfway point between doubles has.
+constexpr size_t kMaxRealDigits = 800;
 
 constexpr UInt32 kCodePageAnsi = 0;
 
@@ -1253,30 +1257,60 @@ double ParseReal(const char* text)
         sign = -1.0;
         ++p;
     }
-    double value = 0.0;
-    while (IsDigit(*p))
-        value = value * 10.0 + (*p++ - '0');
+    // The value is 0.digits x 10^scale, converted in one correctly rounded step, so that a value
+    // printed in full and read back is the same double. Digits beyond kMaxRealDigits only
+    // decide which side of a halfway point the value lies on (halfway points between doubles
+    // need at most 767 digits), so a single 1 stands for any non-zero rest.
+    char digits[kMaxRealDigits + 1];
+    size_t count = 0;
+    bool rest = false;
+    Int64 scale = 0;
+    const auto take = [&](char c) {
+        if (count < kMaxRealDigits)
+            digits[count++] = c;
+        else if (c != '0')
+            rest = true;
+    };
+    for (; IsDigit(*p); ++p) {
+        if (count == 0 && *p == '0')
+            continue;
+        take(*p);
+        ++scale;
+    }
     if (*p == '.' || *p == ',') {
         ++p;
         if (!IsDigit(*p))
             return DBL_MAX;
-        double scale = 1.0;
-        while (IsDigit(*p)) {
-            scale *= 10.0;
-            value += (*p++ - '0') / scale;
+        for (; IsDigit(*p); ++p) {
+            if (count == 0 && *p == '0')
+                --scale;
+            else
+                take(*p);
         }
     }
     if (p[0] == 'e' && (p[1] == '+' || p[1] == '-')) {
         const bool up = p[1] == '+';
         p += 2;
-        // The exponent saturates: the steps below reach 0 or infinity long before the cap.
+        // The exponent saturates: far beyond the range of a double either way.
         UInt32 exponent = 0;
         for (; IsDigit(*p); ++p)
             if (exponent < kExponentCap)
                 exponent = exponent * 10 + UInt32(*p - '0');
-        for (UInt32 step = 0; step < exponent && value != 0.0 && !std::isinf(value); ++step)
-            value = up ? value * 10.0 : value / 10.0;
+        scale += up ? Int64(exponent) : -Int64(exponent);
     }
+    if (count == 0)
+        return sign * 0.0;
+    if (rest)
+        digits[count++] = '1';
+    scale = std::clamp<Int64>(scale, -4 * Int64(kExponentCap), 4 * Int64(kExponentCap));
+    char number[kMaxRealDigits + 32] = "0.";
+    std::memcpy(number + 2, digits, count);
+    char* end = number + 2 + count;
+    *end++ = 'e';
+    end = std::to_chars(end, number + sizeof number, scale).ptr;
+    double value = 0.0;
+    if (std::from_chars(number, end, value).ec == std::errc::result_out_of_range)
+        value = scale > 0 ? HUGE_VAL : 0.0;  // 0.digits x 10^scale is at least 1 when scale > 0
     return sign * value;
 }
 

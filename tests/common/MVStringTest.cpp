@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -759,12 +760,54 @@ TEST(MVStringNumbers, ParseReal)
         {"x,75", 0.75},          {"1.5e+2e+2", 150.0},    {"42", 42.0},
         {"1e+999999999", inf},   {"1e-999999999", 0.0},   {"-1e+400", -inf},
         {"5e+99999999999999999999999", inf},               {"2e+3", 2000.0},
+        // An exponent without its sign, or with an upper-case E, ends the number.
+        {"1e5", 1.0},            {"1E+5", 1.0},
+        // Correctly rounded, not summed digit by digit.
+        {"11111121111111111111111100", 11111121111111111111111100.0},
+        {"0.1", 0.1},            {"0,3", 0.3},            {"123456.789", 123456.789},
+        {"1e+23", 1e23},         {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"1.7976931348623158e+308", DBL_MAX},               {"1e-330", 0.0},
+        {"0.000000000000000000000000000000000000000000000000000123e+52", 1.23},
+        {"000120.5000", 120.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_DOUBLE_EQ(c.value, ParseReal(c.text));
+        EXPECT_EQ(c.value, ParseReal(c.text));
     }
     EXPECT_EQ(0.0, ParseReal(nullptr));
+    EXPECT_TRUE(std::signbit(ParseReal("-0")));
+}
+
+// A value printed in full and read back is the same double: module data and tags are stored
+// and loaded again and again.
+TEST(MVStringNumbers, ParseRealReadsBackWhatWasPrinted)
+{
+    const double values[] = {
+        11111121111111111111111100.0, 0.1, 1.0 / 3.0, 2.0 / 3.0 * 1e-5, 1e23, 9007199254740993.0,
+        123456.789, 3.5e5, 6.02214076e23, 1e-300, 5e-324, DBL_MAX, 2.2250738585072009e-308,
+        0.30000000000000004, 7.0e22, 4503599627370497.5, 1e300 / 3.0,
+    };
+    for (const double v : values) {
+        // Shortest exact forms, and the full expansion without an exponent (whole values also
+        // without decimals) as module data is written.
+        std::vector<const char*> formats = {"%.17g", "%.340f"};
+        if (std::nearbyint(v) == v)
+            formats.push_back("%.0f");
+        for (const char* format : formats) {
+            char text[1000];
+            std::snprintf(text, sizeof text, format, v);
+            SCOPED_TRACE(text);
+            EXPECT_EQ(v, ParseReal(text));
+        }
+    }
+    // A digit run far longer than the digits kept: only its non-zero rest rounds up.
+    std::string halfway = "9007199254740993";  // halfway between two doubles: to even
+    EXPECT_EQ(9007199254740992.0, ParseReal(halfway.c_str()));
+    halfway += "." + std::string(2000, '0');
+    EXPECT_EQ(9007199254740992.0, ParseReal(halfway.c_str()));
+    halfway += "1";
+    EXPECT_EQ(9007199254740994.0, ParseReal(halfway.c_str()));
 }
 
 // A huge exponent once meant as many multiplications as the exponent says.
