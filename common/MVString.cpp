@@ -1256,6 +1256,9 @@ double ParseReal(const char* text)
     if (*p == '-') {
         sign = -1.0;
         ++p;
+        // A sign without a number after it ("-", "--5") is no number either.
+        if (!IsDigit(*p) && *p != ',' && *p != '.')
+            return DBL_MAX;
     }
     // The value is 0.digits x 10^scale, converted in one correctly rounded step, so that a value
     // printed in full and read back is the same double. Digits beyond kMaxRealDigits only

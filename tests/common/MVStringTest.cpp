@@ -762,6 +762,9 @@ TEST(MVStringNumbers, ParseReal)
         {"5e+99999999999999999999999", inf},               {"2e+3", 2000.0},
         // An exponent without its sign, or with an upper-case E, ends the number.
         {"1e5", 1.0},            {"1E+5", 1.0},
+        // A sign with no number after it is no number.
+        {"-", DBL_MAX},          {"--5", DBL_MAX},        {"a-b", DBL_MAX},
+        {"-.5", -0.5},           {"-,5e+1", -5.0},
         // Correctly rounded, not summed digit by digit.
         {"11111121111111111111111100", 11111121111111111111111100.0},
         {"0.1", 0.1},            {"0,3", 0.3},            {"123456.789", 123456.789},
