@@ -178,7 +178,19 @@ private:
     std::vector<Edge>& e_;
     Int32 op_;
     std::vector<int> ael_;  // active edges, left to right
-    std::vector<int> pos_;  // per edge: its index in ael_, or -1
+    std::vector<int> pos_;  // per edge: its index in ael_, or -1; from stale_ on maybe moved
+    size_t stale_ = SIZE_MAX;
+    // The edge's index in the table (or -1), renumbering the moved tail only when it is read.
+    int Pos(int e)
+    {
+        const int p = pos_[size_t(e)];
+        if (p < 0 || (size_t(p) < ael_.size() && ael_[size_t(p)] == e))
+            return p;
+        for (size_t k = stale_; k < ael_.size(); ++k)
+            pos_[size_t(ael_[k])] = int(k);
+        stale_ = SIZE_MAX;
+        return pos_[size_t(e)];
+    }
     std::vector<unsigned char> lp_;     // per edge: parity of the region on its left
     std::vector<unsigned char> state_;  // per edge: its boundary state
     std::vector<Pt> start_;             // per edge: where its current piece began
@@ -256,11 +268,12 @@ void Sweep::CheckPair(size_t i)
 void Sweep::Cross(const Event& ev)
 {
     const int a = ev.a, b = ev.b;
-    if (pos_[a] < 0 || pos_[b] != pos_[a] + 1)
+    const int pa = Pos(a);
+    if (pa < 0 || Pos(b) != pa + 1)
         return;  // no longer neighbours
     curFloor_ = ev.yFloor;
     curFrac_ = ev.frac;
-    const size_t i = size_t(pos_[a]);
+    const size_t i = size_t(pa);
     std::swap(ael_[i], ael_[i + 1]);
     pos_[b] = int(i);
     pos_[a] = int(i + 1);
@@ -360,8 +373,9 @@ void Sweep::Cluster(I64 y, const std::vector<std::pair<I64, int>>& events, size_
     } else {
         ael_.erase(ael_.begin() + std::ptrdiff_t(p0), ael_.begin() + std::ptrdiff_t(p1));
         ael_.insert(ael_.begin() + std::ptrdiff_t(p0), slice_.begin(), slice_.end());
-        for (size_t k = p0; k < ael_.size(); ++k)
-            pos_[ael_[k]] = int(k);
+        for (size_t k = 0; k < slice_.size(); ++k)
+            pos_[slice_[k]] = int(p0 + k);
+        stale_ = std::min(stale_, p0 + slice_.size());  // the tail has moved
     }
     if (!slice_.empty())
         States(p0, p0 + slice_.size() - 1, newState_);
