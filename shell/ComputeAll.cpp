@@ -25,6 +25,7 @@
 #include "model/Collection.h"
 #include "model/ElemTag.h"
 #include "model/ParamNames.h"
+#include "model/ProjectConversion.h"
 #include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
 #include "hostcalls/ElementCalls.h"
@@ -336,6 +337,18 @@ void RefreshContourLines(const API_Element& terrain, const void* extra,
     const API_Element* existing = tool.objects.count > 0 ? &tool.objects[0] : nullptr;
     tool.ConvertModelToObject(ContourObjectMode, exists, 2, 0, extra, existing);
     tool.SetContourObjectLanguage();
+}
+
+void InstallContourLinesRefresher()
+{
+    ContourLinesRefresher refresher;
+    refresher.hasContourLines = [](const API_Element& mesh) {
+        return ObjectWithTagIdExists(mesh, GlobalSettings);
+    };
+    refresher.refresh = [](const API_Element& mesh) {
+        RefreshContourLines(mesh, nullptr, GlobalSettings);
+    };
+    SetContourLinesRefresher(refresher);
 }
 
 bool ObjectWithTagIdExists(const API_Element& terrain, GlobalSettingsCls& /*settings*/)

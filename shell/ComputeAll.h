@@ -22,6 +22,9 @@ void RefreshRoadObjects(GlobalSettingsCls& settings);
 // of the calling tool, handed on unread. Nothing is reported; the settings are not read.
 void RefreshContourLines(const API_Element& terrain, const void* extra,
                          GlobalSettingsCls& settings);
+// Hands the model's project conversion its contour-lines rebuild: RefreshContourLines for every
+// terrain that ObjectWithTagIdExists finds an object of (Initialize installs it).
+void InstallContourLinesRefresher();
 // Whether some object of the project is a contour-lines object of the terrain (the terrain
 // names in their tags equal); read in the floor-plan database. The settings are not read.
 bool ObjectWithTagIdExists(const API_Element& terrain, GlobalSettingsCls& settings);

@@ -3,6 +3,7 @@
 
 #include "AddOnState.h"
 #include "BuildInfo.h"
+#include "ComputeAll.h"
 #include "Handlers.h"
 #include "LibraryFolder.h"
 #include "ToolPalette.h"
@@ -97,6 +98,8 @@ GSErrCode Initialize(API_Token token)
     lookupServices.collectSelectedElemHeads = CollectSelectedElemHeads;
     lookupServices.dataFolderPath = DataFolderPath;
     SetLibPartLookupServices(lookupServices);
+    // The project conversion (model layer) rebuilds contour lines through the shell.
+    InstallContourLinesRefresher();
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;

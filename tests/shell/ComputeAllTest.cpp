@@ -10,10 +10,13 @@
 #include "common/ResString.h"
 #include "model/ElemTag.h"
 #include "model/ParamNames.h"
+#include "model/ProjectConversion.h"
 #include "model/SiteLinks.h"
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
 #include "shell/ComputeAll.h"
+#include "shell/EntryPoints.h"
+#include "shell/Handlers.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -322,6 +325,60 @@ TEST_F(ComputeAllTest, ContourObjectOfATerrain)
         EXPECT_EQ(StandIn::CurrentDatabase(),
                   c.window == APIWind_3DModelID ? APIDb_3DModelID : APIDb_FloorPlanID);
     }
+}
+
+// The project conversion rebuilds, once it is done, the contour lines of each terrain that has
+// a contour-lines object, through what Initialize installed; other meshes are left alone.
+TEST_F(ComputeAllTest, ProjectConversionRebuildsTheContourLinesOfTerrainsWithAnObject)
+{
+    // What Initialize installs is taken back for the cases that follow.
+    struct Uninstall {
+        ~Uninstall()
+        {
+            FreeData();
+            SetLibPartLookupServices(LibPartLookupServices());
+            SetContourLinesRefresher(ContourLinesRefresher());
+        }
+    } uninstall;
+    ASSERT_EQ(Initialize(0), NoError);
+    const auto tagged = [](Int16 type, Int32 kind, const ElemInfo& info) {
+        API_Element element = project_builders::Record(type);
+        API_Elem_Head head{};
+        head.typeID = type;
+        head.guid = StandIn::AddElement(element, true);
+        if (kind != 0) {
+            EXPECT_TRUE(StandIn::UserAction("tag", [&] { return WriteElemTag(info, kind, head); }));
+        }
+        return head.guid;
+    };
+    // Terrain identities end in the last digits of their number.
+    const auto terrain = [](Int32 number) {
+        ElemInfo info;
+        info.number = number;
+        return info;
+    };
+    const std::vector<API_Guid> guids = {tagged(API_MeshID, ElemKindTerrain, terrain(101)),
+                                         tagged(API_MeshID, ElemKindTerrain, terrain(202)),
+                                         tagged(API_MeshID, 0, ElemInfo())};
+    API_Element first{};
+    ASSERT_TRUE(StandIn::GetElement(guids[0], &first));
+    ElemInfo contour;
+    ASSERT_TRUE(ReadElemTagFields(contour, ElemKindTerrain, first, false));
+    contour.contourTerrainName = contour.name;
+    tagged(API_ObjectID, ElemKindContourLines, contour);
+
+    ResetFakes();
+    // In-process the add-on has no folder of its own: reinstalling its library after the
+    // conversion leaves none active, and the user points the lookup at the build's.
+    Answer("folder " GLEBIXON_BUILD_DIR "/VEQ_Library");
+    ConvertProjectElements();
+    std::vector<std::string> loaded;
+    for (const FakeCall& call : FakeCalls())
+        if (call.operation == "LoadTerrain")
+            loaded.push_back(Render(call, guids));
+    EXPECT_EQ(loaded, std::vector<std::string>{"LoadTerrain [] @0 =1"});
+    EXPECT_EQ(FakeCallCount("ConvertModelToObject"), 1);
+    EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }
 
 // --- the library language ------------------------------------------------------------------
