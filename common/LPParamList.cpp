@@ -48,39 +48,53 @@ const GS::UniChar* TextUnits(const API_AddParType& record, Int64& n)
     return n > 0 ? reinterpret_cast<const GS::UniChar*>(*record.value.array) : nullptr;
 }
 
+// The cells of a text array in order, in one pass over its units.
+struct TextCellCursor {
+    const GS::UniChar* units = nullptr;
+    Int64 n = 0;
+    Int64 at = 0;
+
+    explicit TextCellCursor(const API_AddParType& record) { units = TextUnits(record, n); }
+    // The next cell's start and length; false (from then on) when the units end before it.
+    bool Next(Int64& start, Int64& length)
+    {
+        if (at >= n)
+            return false;
+        start = at;
+        while (at < n && units[at] != 0)
+            ++at;
+        length = at - start;
+        ++at;
+        return true;
+    }
+};
+
 // Start and length of text cell k; false when the units end before the cell starts.
 bool LocateTextCell(const API_AddParType& record, Int64 k, Int64& start, Int64& length)
 {
-    Int64 n = 0;
-    const GS::UniChar* u = TextUnits(record, n);
-    Int64 at = 0;
-    for (Int64 seen = 0; seen < k; ++at) {
-        if (at >= n)
+    TextCellCursor cells(record);
+    for (Int64 i = 0; i < k; ++i)
+        if (!cells.Next(start, length))
             return false;
-        if (u[at] == 0)
-            ++seen;
-    }
-    if (at >= n)
-        return false;
-    start = at;
-    while (at < n && u[at] != 0)
-        ++at;
-    length = at - start;
-    return true;
+    return cells.Next(start, length);
 }
 
 // Appends cells [from, to) of a text array, each with its terminator; missing cells are empty.
 void AppendTextCells(Units& out, const API_AddParType& record, Int64 from, Int64 to)
 {
-    Int64 n = 0;
-    const GS::UniChar* u = TextUnits(record, n);
+    TextCellCursor cells(record);
+    Int64 start = 0, length = 0;
+    for (Int64 k = 0; k < from; ++k)
+        cells.Next(start, length);
     for (Int64 k = from; k < to; ++k) {
-        Int64 start = 0, length = 0;
-        if (LocateTextCell(record, k, start, length))
-            out.insert(out.end(), u + start, u + start + length);
+        if (cells.Next(start, length))
+            out.insert(out.end(), cells.units + start, cells.units + start + length);
         out.push_back(0);
     }
 }
+
+// Units of a text that go into a text cell; none for the null string.
+UInt32 CellTextLength(const MV_String& text) { return text.buffer != nullptr ? text.length : 0; }
 
 GSHandle HandleOf(const void* bytes, Int64 size)
 {
@@ -483,7 +497,9 @@ Int32 LPParamList::SetArraySize(const char* name, Int32 dim1, Int32 dim2, bool r
 
 namespace {
 
-// The array exchanges share their frame; Cell reads and Put writes one value of the list.
+// The array exchanges share their frame. read appends the array's cells to the list in flat
+// order; write fills the array, already reset to its new size, from the list's first cells.
+// Both see the record at currentIndex and report their failures through lastError.
 template <typename T, typename Read, typename Write>
 bool ExchangeArray(LPParamList& list, MV_List<T>& values, Int32& dim1, Int32& dim2,
                    const MV_String& name, Int16 direction, bool text, Read read, Write write)
@@ -501,24 +517,13 @@ bool ExchangeArray(LPParamList& list, MV_List<T>& values, Int32& dim1, Int32& di
             return false;
         dim1 = d1;
         dim2 = d2;
-        for (Int32 row = 0; row < d1; ++row)
-            for (Int32 column = 0; column < d2; ++column) {
-                const Int32 before = values.count;
-                const T value = read(row, column);
-                if (list.lastError != 0)
-                    return false;
-                values.Insert(value, -1);
-                if (values.count != before + 1)
-                    return list.Fail(LPErr_Memory, false);
-            }
-        return true;
+        return read(Int64(d1) * d2);
     }
     if (values.count == 0) {
+        // The reset array's one cell already holds 0 or the empty text.
         dim1 = 1;
         dim2 = 1;
-        if (list.SetArraySize(current, 1, 1, true) < 0)
-            return false;
-        return write(0, 0, T()) >= 0;
+        return list.SetArraySize(current, 1, 1, true) >= 0;
     }
     if (dim1 < 1 || dim2 < 1)
         return list.Fail(LPErr_BadSize, false);
@@ -526,12 +531,16 @@ bool ExchangeArray(LPParamList& list, MV_List<T>& values, Int32& dim1, Int32& di
         return list.Fail(LPErr_CellRange, false);
     if (list.SetArraySize(current, dim1, dim2, true) < 0)
         return false;
-    Int32 k = 0;
-    for (Int32 row = 0; row < dim1; ++row)
-        for (Int32 column = 0; column < dim2; ++column)
-            if (write(row, column, values[k++]) < 0)
-                return false;
-    return true;
+    return write(Int32(Int64(dim1) * dim2));
+}
+
+// Appends value to values; false with error 6 when the list could not grow.
+template <typename T>
+bool Append(LPParamList& list, MV_List<T>& values, const T& value)
+{
+    const Int32 before = values.count;
+    values.Insert(value, -1);
+    return values.count == before + 1 || list.Fail(LPErr_Memory, false);
 }
 
 template <typename T>
@@ -541,17 +550,28 @@ bool ExchangeNumberArray(LPParamList& list, MV_List<T>& values, Int32& dim1, Int
     const MV_String current;
     return ExchangeArray(
         list, values, dim1, dim2, name, direction, false,
-        [&](Int32 row, Int32 column) {
-            const double v = list.GetRealCell(current, row, column);
-            if constexpr (std::is_same_v<T, double>)
-                return v;
-            else if constexpr (std::is_same_v<T, Int32>)
-                return TruncToInt32(v);
-            else
-                return TruncToInt16(v);
+        [&](Int64 cells) {
+            for (Int64 k = 0; k < cells; ++k) {
+                const double v = list.GetRealCell(current, Int32(k), -1);
+                if (list.lastError != 0)
+                    return false;
+                T value{};
+                if constexpr (std::is_same_v<T, double>)
+                    value = v;
+                else if constexpr (std::is_same_v<T, Int32>)
+                    value = TruncToInt32(v);
+                else
+                    value = TruncToInt16(v);
+                if (!Append(list, values, value))
+                    return false;
+            }
+            return true;
         },
-        [&](Int32 row, Int32 column, T v) {
-            return list.SetArrayParamCell(current, row, column, double(v));
+        [&](Int32 cells) {
+            for (Int32 k = 0; k < cells; ++k)
+                if (list.SetArrayParamCell(current, k, -1, double(values[k])) < 0)
+                    return false;
+            return true;
         });
 }
 
@@ -582,12 +602,37 @@ bool LPParamList::ExchangeShortArray(MV_List<Int16>& list, Int32& dim1, Int32& d
 bool LPParamList::ExchangeStringArray(MV_List<MV_String>& list, Int32& dim1, Int32& dim2,
                                       const MV_String& name, Int16 direction)
 {
-    const MV_String current;
+    // Whole arrays in one pass: cell by cell, every read would scan the units from the start and
+    // every write rebuild them, which is quadratic in the cell count.
     return ExchangeArray(
         *this, list, dim1, dim2, name, direction, true,
-        [&](Int32 row, Int32 column) { return GetStringCell(current, row, column); },
-        [&](Int32 row, Int32 column, const MV_String& v) {
-            return SetStringCell(current, row, column, v.buffer != nullptr ? v : MV_String(""));
+        [&](Int64 cells) {
+            TextCellCursor cursor(*Record(currentIndex));
+            for (Int64 k = 0; k < cells; ++k) {
+                Int64 start = 0, length = 0;
+                if (!cursor.Next(start, length))
+                    return Fail(LPErr_CellRange, false);
+                MV_String s("");
+                if (length > 0 && !s.AppendChars(cursor.units + start, UInt32(length)))
+                    return Fail(LPErr_Memory, false);
+                if (!Append(*this, list, s))
+                    return false;
+            }
+            return true;
+        },
+        [&](Int32 cells) {
+            Units out;
+            for (Int32 k = 0; k < cells; ++k) {
+                const MV_String& v = list[k];
+                out.insert(out.end(), v.buffer, v.buffer + CellTextLength(v));
+                out.push_back(0);
+            }
+            GSHandle h = HandleOf(out.data(), Int64(out.size()) * Int64(sizeof(GS::UniChar)));
+            if (h == nullptr)
+                return Fail(LPErr_Memory, false);
+            ReplaceHandle(*Record(currentIndex), h);
+            Succeeded();
+            return true;
         });
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -279,6 +280,100 @@ TEST_F(ArrayFixture, ExchangesReadAppendAndWriteWithReset)
     MV_List<MV_String> none;
     EXPECT_TRUE(list.ExchangeStringArray(none, d1, d2, "names", 1));
     EXPECT_EQ(Cells("names"), (std::vector<std::u16string>{u""}));
+}
+
+// Whole text arrays are read and written in one pass; the results are those of the cells read
+// and written one by one, damaged arrays included.
+TEST_F(ArrayFixture, TextExchangesGiveWhatCellByCellGives)
+{
+    const std::u16string damaged[] = {
+        std::u16string(u"A\0BB\0C\0D\0", 9),  // whole
+        std::u16string(u"A\0BB", 4),           // the last cell without its terminator
+        std::u16string(u"A\0BB\0", 5),         // fewer cells than the dimensions say
+        std::u16string(u"\0\0\0\0", 4),         // empty cells
+        std::u16string(),                      // no units at all
+    };
+    for (const std::u16string& units : damaged) {
+        SCOPED_TRACE(testing::Message() << units.size() << " units");
+        p.TextArrayRaw(1, "names", 2, 2, units);
+        std::vector<std::u16string> cellByCell{u"old"};
+        bool whole = true;
+        for (Int32 k = 0; k < 4 && whole; ++k) {
+            const MV_String cell = GetArrayParamText(list, "names", k, -1);
+            whole = cell.buffer != nullptr;
+            if (whole)
+                cellByCell.push_back(U(cell));
+        }
+        const Int32 cellError = list.lastError;
+        MV_List<MV_String> texts;
+        texts.Insert(W(u"old"), -1);
+        Int32 d1 = 0, d2 = 0;
+        EXPECT_EQ(list.ExchangeStringArray(texts, d1, d2, MV_String("names"), 0), whole);
+        EXPECT_EQ(list.lastError, cellError);
+        std::vector<std::u16string> read;
+        for (Int32 k = 0; k < texts.count; ++k)
+            read.push_back(U(texts[k]));
+        EXPECT_EQ(read, cellByCell);
+        EXPECT_EQ(d1 * 10 + d2, 22);
+    }
+
+    // Writing: null strings become empty cells; a longer list gives only its first cells.
+    MV_List<MV_String> texts;
+    for (const MV_String& t : {W(u"one"), MV_String(), W(u""), W(u"four"), W(u"five")})
+        texts.Insert(t, -1);
+    p.TextArray(1, "names", 1, 1, {u"x"});
+    ASSERT_EQ(list.SetArraySize("names", 2, 2, true), 1);
+    for (Int32 k = 0; k < 4; ++k)
+        ASSERT_EQ(list.SetStringCell(MV_String("names"), k, -1,
+                                     texts[k].buffer != nullptr ? texts[k] : W(u"")),
+                  1);
+    const std::u16string cellByCell = p.Units(1);
+    p.TextArray(1, "names", 1, 1, {u"x"});
+    Int32 d1 = 2, d2 = 2;
+    EXPECT_TRUE(list.ExchangeStringArray(texts, d1, d2, MV_String("names"), 1));
+    EXPECT_EQ(p.Units(1), cellByCell);
+    EXPECT_EQ(p.Units(1), std::u16string(u"one\0\0\0four\0", 11));
+    EXPECT_EQ(p[1].dim1 * 10 + p[1].dim2, 22);
+
+    // A failed allocation fails the write with error 6 and leaves the array's units whole.
+    StandIn::FailAllocationAfter(1, false);
+    EXPECT_FALSE(list.ExchangeStringArray(texts, d1, d2, MV_String("names"), 1));
+    StandIn::StopFailingAllocations();
+    EXPECT_EQ(list.lastError, LPErr_Memory);
+    const std::u16string after = p.Units(1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), u'\0'), 4);
+}
+
+// A survey of 10^5 points keeps a code per point in a text array: written, read, grown and
+// copied partly, each in one pass over the cells.
+TEST(LPParamListLargeArrays, TextArrayOfAHundredThousandCells)
+{
+    constexpr Int32 kCells = 100000;
+    TestParams p(2);
+    p.TextArray(0, "codes", 1, 1, {u""});
+    p.TextArray(1, "copy", 2, 1, {u"a", u"b"});
+    LPParamList list;
+    list.Attach(p.handle);
+    MV_List<MV_String> texts;
+    for (Int32 k = 0; k < kCells; ++k)
+        texts.Insert(FormatInteger(k, 0), -1);
+    ASSERT_EQ(texts.count, kCells);
+    Int32 d1 = kCells / 4, d2 = 4;
+    ASSERT_TRUE(list.ExchangeStringArray(texts, d1, d2, MV_String("codes"), 1));
+    MV_List<MV_String> back;
+    ASSERT_TRUE(list.ExchangeStringArray(back, d1, d2, MV_String("codes"), 0));
+    ASSERT_EQ(back.count, kCells);
+    Int32 wrong = 0;
+    for (Int32 k = 0; k < kCells; ++k)
+        wrong += CompareText(back[k], 0, texts[k], 0, 0) != 0 || back[k].length != texts[k].length;
+    EXPECT_EQ(wrong, 0);
+
+    ASSERT_EQ(list.SetArraySize("codes", kCells / 2, 4, false), 0);
+    EXPECT_EQ(U(list.GetStringCell(MV_String("codes"), kCells - 1, -1)), u"99999");
+    EXPECT_EQ(U(list.GetStringCell(MV_String("codes"), kCells, -1)), u"");
+    ASSERT_TRUE(CopyParamBetweenLists(list, list, MV_String("codes"), MV_String("copy"), false,
+                                      true));
+    EXPECT_EQ(p.Units(1), std::u16string(u"0\0" u"1\0", 4));
 }
 
 // Arrays edited in the host may be smaller than their dimensions say: never read past the end.
