@@ -436,8 +436,10 @@ void DoEditXYZ(GlobalSettingsCls& settings)
     if (layersUnlocked)
         UnlockElementLayers(OperatorNameList, changes, layerStates, true);
     changes.InsertList(buildings, -1);
-    ChangeLevelToggle = ChangeLevelToggle != 0 ? 0 : 1;
-    const bool toggle = ChangeLevelToggle != 0;
+    // The toggle (and the button's picture) moves on only when every object took the new mode;
+    // after a failure part way the next press writes the same mode again.
+    const UInt8 next = ChangeLevelToggle != 0 ? 0 : 1;
+    const bool toggle = next != 0;
     RunUndoableCommand([&changes, toggle] {
         for (Int32 i = 0; i < changes.count; ++i) {
             BaseIDLP lp(changes[i].kind);
@@ -446,6 +448,8 @@ void DoEditXYZ(GlobalSettingsCls& settings)
         }
         CommandMessage = 0;
     });
+    if (CommandMessage == 0)
+        ChangeLevelToggle = next;
     if (layersUnlocked)
         RestoreLayerStates(OperatorNameList, layerStates);
     LeaveFloorPlanDatabase(wasIn3D, true, 0);
