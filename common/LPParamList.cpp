@@ -8,6 +8,7 @@
 
 #include "GSRoot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -93,8 +94,15 @@ void AppendTextCells(Units& out, const API_AddParType& record, Int64 from, Int64
     }
 }
 
-// Units of a text that go into a text cell; none for the null string.
-UInt32 CellTextLength(const MV_String& text) { return text.buffer != nullptr ? text.length : 0; }
+// Units of a text that go into a text cell: those before its first 0 unit, which would end the
+// cell early and shift every later cell; none for the null string.
+UInt32 CellTextLength(const MV_String& text)
+{
+    if (text.buffer == nullptr)
+        return 0;
+    const GS::UniChar* zero = std::find(text.buffer, text.buffer + text.length, GS::UniChar(0));
+    return UInt32(zero - text.buffer);
+}
 
 GSHandle HandleOf(const void* bytes, Int64 size)
 {
@@ -428,12 +436,13 @@ Int32 LPParamList::SetStringCell(const MV_String& name, Int32 row, Int32 column,
         return Fail(LPErr_CellRange, -1);
     Int64 n = 0;
     const GS::UniChar* u = TextUnits(r, n);
-    if (length == Int64(text.length)) {
+    const UInt32 textLength = CellTextLength(text);
+    if (length == Int64(textLength)) {
         std::memcpy(reinterpret_cast<GS::UniChar*>(*r.value.array) + start, text.buffer,
                     size_t(length) * sizeof(GS::UniChar));
     } else {
         Units out(u, u + start);
-        out.insert(out.end(), text.buffer, text.buffer + text.length);
+        out.insert(out.end(), text.buffer, text.buffer + textLength);
         out.push_back(0);
         const Int64 after = start + length + 1;  // past the old cell's terminator
         if (after < n)

@@ -64,6 +64,7 @@ struct LPParamList {
     Int32 SetArrayParamCell(const char* name, Int32 row, Int32 column, double value);
     Int32 SetArrayParamCell(const char* name, Int32 row, Int32 column, Int32 value);
     MV_String GetStringCell(const MV_String& name, Int32 row, Int32 column);
+    // A text holding a 0 unit is cut there (here and in ExchangeStringArray).
     Int32 SetStringCell(const MV_String& name, Int32 row, Int32 column, const MV_String& text);
     Int32 SetArraySize(const MV_String& name, Int32 dim1, Int32 dim2, bool reset);
     Int32 SetArraySize(const char* name, Int32 dim1, Int32 dim2, bool reset);

@@ -183,6 +183,21 @@ TEST_F(ArrayFixture, TextCellsAreReplacedInPlaceOrRebuilt)
     EXPECT_EQ(Cells("names"), (std::vector<std::u16string>{u"A", u"DDD", u"C"}));
     EXPECT_EQ(p.Units(1), std::u16string(u"A\0DDD\0C\0", 8));
 
+    // A 0 unit inside a text would end the cell early and shift the later cells: the text is
+    // cut there, in place or rebuilt, cell by cell or whole.
+    EXPECT_EQ(list.SetStringCell("names", 0, 0, W(std::u16string(u"x\0y", 3))), 1);
+    EXPECT_EQ(p.Units(1), std::u16string(u"x\0DDD\0C\0", 8));
+    EXPECT_EQ(list.SetStringCell("names", 2, 0, W(std::u16string(u"\0z", 2))), 1);
+    EXPECT_EQ(p.Units(1), std::u16string(u"x\0DDD\0\0", 7));
+    MV_List<MV_String> texts;
+    texts.Insert(W(std::u16string(u"x\0y", 3)), -1);
+    texts.Insert(W(u"B"), -1);
+    texts.Insert(W(u"C"), -1);
+    Int32 d1 = 3, d2 = 1;
+    EXPECT_TRUE(list.ExchangeStringArray(texts, d1, d2, MV_String("names"), 1));
+    EXPECT_EQ(Cells("names"), (std::vector<std::u16string>{u"x", u"B", u"C"}));
+    EXPECT_EQ(p.Units(1), std::u16string(u"x\0B\0C\0", 6));
+
     EXPECT_EQ(list.SetStringCell("names", 1, 0, MV_String()), -1);
     EXPECT_EQ(list.lastError, LPErr_NullText);
     EXPECT_EQ(list.SetStringCell("names", 3, 0, W(u"E")), -1);
