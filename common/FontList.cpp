@@ -38,9 +38,9 @@ bool BuildFontList()
         attribute.header.index = Int16(index);
         if (ACAPI_Attribute_Get(&attribute) != NoError)
             continue;
-        // A flagged font is not offered; the fonts after it still are.
+        // Flags above 0 end the fonts the project offers.
         if (attribute.header.flags > 0)
-            continue;
+            break;
         fonts.push_back(attribute.font);
     }
     std::stable_sort(fonts.begin(), fonts.end(), [](const API_FontType& a, const API_FontType& b) {

@@ -13,8 +13,9 @@
 // case, each name once. Built at initialisation.
 extern MV_List<API_FontType> FontList;
 
-// Rebuilds FontList from the project's font attributes; fonts whose header flags are > 0 are
-// not offered. Always true.
+// Rebuilds FontList from the project's font attributes in index order, up to the first one
+// whose header flags are above 0: that font and every later one are not offered. A failed read
+// skips that font. Always true.
 bool BuildFontList();
 
 // The font record's name.

@@ -104,10 +104,10 @@ TEST_F(LibraryFolderTest, FontListSortedWithoutCaseEachNameOnce)
         {"names differing only in case give one entry, the first read",
          {{"ARIAL", 0}, {"verdana", 0}, {"Bodoni", 0}},
          {"Arial", "Bodoni", "Courier New", "Times New Roman", "Verdana"}},
-        // Mended: a flagged font is left out, the fonts after it are still offered.
-        {"a flagged font is skipped, later fonts kept",
-         {{"Hidden", 1}, {"Zapf", 0}, {"Negative", -1}},
-         {"Arial", "Courier New", "Negative", "Times New Roman", "Verdana", "Zapf"}},
+        // Flags above 0 end the list; flags below 0 do not.
+        {"a flagged font ends the list",
+         {{"Negative", -1}, {"Hidden", 1}, {"Zapf", 0}, {"Bodoni", 0}},
+         {"Arial", "Courier New", "Negative", "Times New Roman", "Verdana"}},
     };
     for (const Case& c : cases) {
         SetUp();
