@@ -505,6 +505,19 @@ TEST(MVStringConvert, Table)
          "00 01 F6 00"},
         {"UTF-32BE to a pair", MV_EncodingUTF32BE, "00 01 F6 00", 4, MV_EncodingUTF16BE, true, 4, false, 4,
          "D8 3D DE 00"},
+        // The ends of the supplementary range, both ways.
+        {"U+10000 to a pair", MV_EncodingUTF32LE, "00 00 01 00", 4, MV_EncodingUTF16LE, true, 4, false, 4,
+         "00 D8 00 DC"},
+        {"pair to U+10000", MV_EncodingUTF16LE, "00 D8 00 DC", 4, MV_EncodingUTF32LE, true, 4, false, 4,
+         "00 00 01 00"},
+        {"U+10FFFF to a pair", MV_EncodingUTF32LE, "FF FF 10 00", 4, MV_EncodingUTF16LE, true, 4, false, 4,
+         "FF DB FF DF"},
+        {"pair to U+10FFFF", MV_EncodingUTF16LE, "FF DB FF DF", 4, MV_EncodingUTF32LE, true, 4, false, 4,
+         "FF FF 10 00"},
+        {"U+10FFFF from UTF-32BE", MV_EncodingUTF32BE, "00 10 FF FF", 4, MV_EncodingUTF16BE, true, 4, false,
+         4, "DB FF DF FF"},
+        {"pair to U+10FFFF in UTF-32BE", MV_EncodingUTF16BE, "DB FF DF FF", 4, MV_EncodingUTF32BE, true, 4,
+         false, 4, "00 10 FF FF"},
         {"value D800", MV_EncodingUTF32LE, "00 D8 00 00", 4, MV_EncodingUTF16LE, true, 2, false, 2, "FD FF"},
         {"value 110000", MV_EncodingUTF32LE, "00 00 11 00", 4, MV_EncodingUTF16LE, true, 2, false, 2,
          "FD FF"},
@@ -638,6 +651,7 @@ TEST(MVStringDetect, ByteOrderMarks)
         {"FF FE 00 00", 4, MV_EncodingUTF32LE},
         {"FF FE", 2, MV_EncodingUTF16LE},
         {"FF FE 00", 2, MV_EncodingUTF16LE},
+        {"FF FE 00 01", 2, MV_EncodingUTF16LE},  // only two 0 bytes make the UTF-32 mark
         {"FE FF 00 41", 2, MV_EncodingUTF16BE},
         {"EF BB BF 41", 3, MV_EncodingUTF8},
         {"EF BB", 0, kUntouched},
@@ -714,6 +728,7 @@ TEST(MVStringDetect, IsValidUtf8)
         {"F0 8F BF BF", false, false}, {"41 C3", false, false},   {"E2 82", false, false},
         {"C0 80", false, false},     {"C1 BF", false, false},     {"80", false, false},
         {"C3 41", false, false},     {"F5 80 80 80", false, false}, {"EE 80 80", false, true},
+        {"E0 9F BF", false, false},  // overlong: U+07FF in three bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);

@@ -171,6 +171,21 @@ TEST(PolyTest, BoundingBox)
              return p;
          }(),
          {std::cos(1.0), std::sin(0.1), std::cos(0.1), std::sin(1.0)}},
+        // A negative begin angle: -pi/2 to pi/2 reaches x 1 between the two vertices.
+        {[] {
+             MV_Poly p = Closed({{0, -1}, {0, 1}});
+             p.arcs.Insert(Circular(0, 0, 1, -kPi / 2, kPi / 2), -1);
+             p.edgeArcs[0] = 0;
+             return p;
+         }(),
+         {0, -1, 1, 1}},
+        // An open polyline: every vertex counts, there is no closing edge to add.
+        {[] {
+             MV_Poly p = Closed({{1, 1}, {4, -2}, {-3, 0.5}, {2, 5}});
+             p.edgeArcs.RemoveLast();
+             return p;
+         }(),
+         {-3, -2, 4, 5}},
     };
     for (const Case& c : cases) {
         const MV_Box b = c.poly.GetBoundingBox();
@@ -255,19 +270,30 @@ TEST(PolyTest, EdgeArc)
 TEST(PolyTest, TestPoint)
 {
     const MV_Poly sq = Closed({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    const MV_Poly triangle = Closed({{0, 0}, {2, 0}, {0, 2}});
+    const MV_Poly square2 = Closed({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
     const double tol = 0.01;
     struct Case {
         API_Coord p;
         Int32 result, edge;
+        const MV_Poly* poly = nullptr;  // sq
+        double tol = 0.01;
     } const cases[] = {
         {{2, 2}, 1, 0},      {{5, 2}, -1, 0},    {{-1, 2}, -1, 0}, {{2, 0}, 0, 1},
         {{4.005, 2}, 0, 2},  {{2, 3.995}, 0, 3}, {{0, 2}, 0, 4},   {{4, 4}, 0, 2},
         {{0, 0}, 0, 1},      {{2, 4.5}, -1, 0},
+        // Zero tolerance never reports the boundary: the crossing count alone decides. An edge
+        // counts from above its lower end up to its upper end, and a point on a sloped or
+        // vertical edge as left of it: the left and bottom sides fall outside, the right and
+        // top sides inside.
+        {{1, 1}, 1, 0, &triangle, 0.0},  {{1, 1}, 0, 2, &triangle, 0.01},
+        {{2, 1}, 1, 0, &square2, 0.0},   {{1, 0}, -1, 0, &square2, 0.0},
+        {{0, 1}, -1, 0, &square2, 0.0},  {{1, 2}, 1, 0, &square2, 0.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " tol " << c.tol);
         Int32 edge = -7;
-        EXPECT_EQ(sq.TestPoint(c.p, &edge, &tol), c.result);
+        EXPECT_EQ((c.poly != nullptr ? *c.poly : sq).TestPoint(c.p, &edge, &c.tol), c.result);
         EXPECT_EQ(edge, c.edge);
     }
     Int32 edge = -7;
@@ -285,19 +311,28 @@ TEST(PolyTest, Relation)
     const MV_Poly inner = Closed({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}});
     const MV_Poly far = Closed({{5, 5}, {6, 5}, {6, 6}});
     const MV_Poly crossing = Closed({{0.5, 0.5}, {3, 0.5}, {3, 3}});
+    // A gap of exactly the tolerance (values exact in binary) still touches.
+    const double wide = 0.25;
+    const MV_Poly gap = Closed({{2, 1}, {1.25, 1}, {1.25, 0}, {2, 0}});
+    const MV_Poly widerGap = Closed({{2, 1}, {1.5, 1}, {1.5, 0}, {2, 0}});
     struct Case {
         const MV_Poly& other;
         bool withFlag;
         Int32 result;
         bool touching;
+        const double* tol = nullptr;  // 1e-7
     } const cases[] = {
         {away, true, 0, true},     {away, false, 0, false},   {onEdge, true, 1, true},
         {inner, true, 1, false},   {far, true, -1, false},    {crossing, true, 0, false},
         {crossing, false, 0, false},
+        {gap, true, 0, true, &wide}, {gap, false, 0, false, &wide}, {gap, true, -1, false},
+        {widerGap, true, -1, false, &wide},
     };
     for (const Case& c : cases) {
         bool touching = !c.touching;
-        EXPECT_EQ(a.Relation(c.other, &tol, c.withFlag ? &touching : nullptr), c.result);
+        EXPECT_EQ(a.Relation(c.other, c.tol != nullptr ? c.tol : &tol,
+                             c.withFlag ? &touching : nullptr),
+                  c.result);
         if (c.withFlag) {
             EXPECT_EQ(touching, c.touching);
         }
@@ -449,6 +484,7 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
         double begin, end;
         Int32 segments;
         Int32 arcPoints;  // span / q
+        double semiAxisB = 3, rotation = 0;
     } const cases[] = {
         {0, kPi, 12, 16},                // q = pi/16
         {2 * kPi, kPi, 32, 32},          // clockwise, q = pi/32
@@ -456,11 +492,19 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
         {-kPi / 2, kPi / 2, 8, 8},       // negative start, q = pi/8
         {0, kPi / 2, 3, 4},              // q = pi/8
         {kPi, 0, 4, 4},                  // clockwise, q = pi/4
+        // Ellipses turned about their centre: the grid is in the ellipse's own angles.
+        {0, kPi, 12, 16, 1.5, kPi / 6},
+        {kPi, 0, 4, 4, 1, -2.0},
+        {0, kPi / 2, 3, 4, 1.5, 5e-8},  // below 1e-7 the rotation is not applied
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.begin);
         SCOPED_TRACE(c.end);
-        const MV_Arc arc = Circular(0, 0, 3, c.begin, c.end);
+        SCOPED_TRACE(c.rotation);
+        MV_Arc arc = Circular(4, -1, 3, c.begin, c.end);
+        arc.semiAxisB = c.semiAxisB;
+        arc.axisRatio = c.semiAxisB / 3;
+        arc.rotation = c.rotation;
         MV_Poly open;
         open.vertices.Insert(arc.PointAt(c.begin), -1);
         open.vertices.Insert(arc.PointAt(c.end), -1);
@@ -475,7 +519,25 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
                                  flat.vertices[i].y - flat.vertices[i - 1].y),
                       1e-6)
                 << "edge " << i;
+        // Every point, turned back about the centre, lies on the ellipse at a grid angle.
+        const double turn = std::fabs(c.rotation) < 1e-7 ? 0.0 : c.rotation;
+        const double q = std::fabs(c.end - c.begin) / c.arcPoints;
+        for (Int32 i = 0; i < flat.vertices.count; ++i) {
+            const double dx = flat.vertices[i].x - 4, dy = flat.vertices[i].y + 1;
+            const double x = std::cos(turn) * dx + std::sin(turn) * dy;
+            const double y = -std::sin(turn) * dx + std::cos(turn) * dy;
+            EXPECT_NEAR(x * x / 9 + y * y / (c.semiAxisB * c.semiAxisB), 1.0, 1e-12) << i;
+            const double k = std::atan2(y / c.semiAxisB, x / 3) / q;
+            EXPECT_NEAR(k, std::round(k), 1e-9) << i;
+        }
     }
+    // The point at pi/2 of the 3 x 1.5 ellipse turned by pi/6: (0, 1.5) turned about the centre.
+    MV_Arc turned = Circular(4, -1, 3, 0, kPi);
+    turned.semiAxisB = 1.5;
+    turned.rotation = kPi / 6;
+    const API_Coord top = turned.PointAt(kPi / 2);
+    EXPECT_NEAR(top.x, 4 - 1.5 * std::sin(kPi / 6), 1e-12);
+    EXPECT_NEAR(top.y, -1 + 1.5 * std::cos(kPi / 6), 1e-12);
 }
 
 TEST(PolyTest, SegmentIntersection)
