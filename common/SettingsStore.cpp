@@ -72,7 +72,12 @@ bool ParseSettings(const char* text, UInt32 size)
             return false;
         const std::string key(text + pos + 1, colon - pos - 1);
         std::string value;
-        UInt32 start = colon + 2;  // the separator after ':' is skipped unread
+        // The separator after ':' is skipped unread, unless the line ends right there (an empty
+        // value in a file whose lines end in LF alone): skipping the LF would take the next
+        // line as the value.
+        UInt32 start = colon + 2;
+        if (colon + 1 < size && IsLineBreak(text[colon + 1]))
+            start = colon + 1;
         for (;;) {
             UInt32 brk = start;
             while (brk < size && !IsLineBreak(text[brk]))

@@ -29,6 +29,11 @@ TEST_F(SettingsStoreTest, ReadsTheStoreFileCases)
         {"continuation lines", "$a: one\r\n#two\r\n#\r\n$b: x\r\n", true, {"a=one\r\ntwo\r\n", "b=x"}},
         {"CR and LF breaks in a value", "$a: x\r#y\n#z\r\n", true, {"a=x\ry\nz"}},
         {"CR and LF line ends", "$a: 1\n$b: 2\r", true, {"a=1", "b=2"}},
+        // An empty value with its line break right after ':' (files edited by hand).
+        {"empty value, LF", "$a:\n$b: c\r\n", true, {"a=", "b=c"}},
+        {"empty value, CR LF", "$a:\r\n$b: c\r\n", true, {"a=", "b=c"}},
+        {"empty value, CR", "$a:\r$b: c\n", true, {"a=", "b=c"}},
+        {"empty value, then a continuation", "$a:\n#x\n$b: c\n", true, {"a=\nx", "b=c"}},
         {"value holding $ and #", "$a: $#: x\r\n", true, {"a=$#: x"}},
         {"first of a key wins", "$k: 1\r\n$k: 2\r\n", true, {"k=1", "k=2"}},
         {"line beginning with a blank", "$a: 1\r\n b: 2\r\n$c: 3\r\n", false, {"a=1"}},
