@@ -135,6 +135,17 @@ TEST_F(SettingsStoreTest, UnreadableOrOverlongStoresAreNotReplaced)
     EXPECT_FALSE(SetSetting(MV_String("b"), MV_String("2"), true));
     EXPECT_EQ(StoreText(), "$a: 1\r\n");
 
+    // A store of exactly the limit is read and written; one byte more is not read.
+    const std::string value(SettingsFileLimit - 6, 'x');
+    PutStore("$a: " + value + "\r\n");
+    ASSERT_EQ(StoreText().size(), size_t(SettingsFileLimit));
+    EXPECT_TRUE(ReadSettingsFile(false));
+    EXPECT_EQ(StoreEntries(), Entries{"a=" + value});
+    EXPECT_TRUE(SetSetting(MV_String("a"), MV_String(("y" + value.substr(1)).c_str()), true));
+    EXPECT_EQ(StoreText(), "$a: y" + value.substr(1) + "\r\n");
+    PutStore("$a: " + value + "x\r\n");
+    EXPECT_FALSE(ReadSettingsFile(false)) << "one byte over the limit";
+
     const std::string longStore = "$a: " + std::string(SettingsFileLimit, 'x') + "\r\n";
     PutStore(longStore);
     EXPECT_FALSE(ReadSettingsFile(false)) << "over the limit";
