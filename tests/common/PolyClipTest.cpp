@@ -91,6 +91,15 @@ const Case kCases[] = {
      {1, 1},
      28,
      8},
+    // Nested rings as one even-odd set: each hole joins the ring just around it. Swapped
+    // holes give the same area, so the holes' places are checked below.
+    {"union nested rings",
+     {Square(0, 0, 10), Square(1, 1, 8), Square(2, 2, 6), Square(3, 3, 4)},
+     kClipUnion,
+     {},
+     {2, 2},
+     56,
+     0},
 };
 
 TEST(PolyClipTest, Cases)
@@ -115,6 +124,11 @@ TEST(PolyClipTest, Cases)
                 EXPECT_EQ(p.clockwise, p.GetArea() > 0.0);
                 // Outer contours run one way, holes the other.
                 EXPECT_EQ(p.clockwise, k2 > 0);
+                // A hole lies within its own outer contour.
+                const double tol = 1e-9;
+                for (Int32 v = 0; k2 > 0 && v < p.vertices.count; ++v)
+                    EXPECT_GE(r[i].contours[0].TestPoint(p.vertices[v], nullptr, &tol), 0)
+                        << "polygon " << i << " hole " << k2 << " vertex " << v;
             }
         }
     }
