@@ -15,6 +15,7 @@
 #include "common/PolyClip.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <queue>
@@ -948,9 +949,12 @@ void ClipPolygons(const MV_List<MV_Poly>& subject, Int32 operation, const MV_Lis
     }
     const std::vector<int> owner = OwnersOfHoles(outers, holes);
     std::vector<std::vector<size_t>> owned(outers.size());
-    for (size_t h = 0; h < holes.size(); ++h)
+    for (size_t h = 0; h < holes.size(); ++h) {
+        // A hole of the result always lies inside one of its outer contours.
+        assert(owner[h] >= 0 && "a result hole without an outer contour");
         if (owner[h] >= 0)
             owned[size_t(owner[h])].push_back(h);
+    }
     result.SetSize(Int32(outers.size()), false);
     if (size_t(result.count) != outers.size())
         return;
@@ -962,5 +966,7 @@ void ClipPolygons(const MV_List<MV_Poly>& subject, Int32 operation, const MV_Lis
         ToPoly(outers[o].v, grid, contours[0]);
         for (size_t k = 0; k < owned[o].size(); ++k)
             ToPoly(holes[owned[o][k]].v, grid, contours[Int32(k + 1)]);
+        for (Int32 k = 0; k < contours.count; ++k)
+            assert(contours[k].vertices.count >= 3 && "a result contour of fewer than three vertices");
     }
 }
