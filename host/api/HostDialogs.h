@@ -460,3 +460,39 @@ static_assert(sizeof(API_PictureHandle) == 16, "picture record is 16 bytes");
 // allocates target->handle (the caller frees it). Served: PNG, JPEG and bitmap sources (kind 0,
 // 1 or 4) to a bitmap (kind 1), 24 bits per pixel, bottom-up. APIERR_BADPARS for a missing
 // record or handle or a conversion not served; APIERR_GENERAL for damaged data.
+
+// --- units of numbers shown to the user ----------------------------------------------------------
+
+// Length units of the unit data.
+enum DGLengthUnit : Int32 {
+    DG_UNIT_METER = 0,
+    DG_UNIT_CENTIMETER = 1,
+    DG_UNIT_MILLIMETER = 2,
+    DG_UNIT_FOOT_DECIMAL = 3,  // feet as decimal numbers
+    DG_UNIT_INCH_DECIMAL = 4   // inches as decimal numbers
+};
+
+// The user's current unit settings for lengths.
+struct DGUnitData {
+    Int32 lengthUnit;      // DGLengthUnit
+    Int32 lengthDecimals;  // decimals the user chose for lengths
+    GS::UniChar decimalSeparator;
+    Int16 reserved0;
+    Int32 reserved1[13];
+};
+
+extern "C" {
+
+// Fills the record with the user's current unit settings (zeroed first); a null record is
+// ignored.
+void DGGetUnit(DGUnitData* unitData);
+// The text of a length (value in metres) in the unit data's length unit: fixed point with that
+// many decimals (0 to 9; a negative count takes the unit data's decimals), the unit data's
+// decimal separator, no thousands separators and no unit mark; a value that rounds to zero has
+// no minus sign. Writes at most capacity units including the terminator into out (cut to fit)
+// and returns the text's full length; 0 and an empty text for a null record, a value that is not
+// finite or an unknown unit.
+Int32 DGDoubleToStringUnit(const DGUnitData* unitData, double value, Int32 decimals,
+                           GS::UniChar* out, Int32 capacity);
+
+}  // extern "C"

@@ -120,3 +120,9 @@ using RubberLineInfoProc = GSErrCode (*)(const API_RubberLineInfo* info);
 //   'INFI' par1 API_NeigFilter*, par2 const Int32* preset
 //   'SNFI' par1 API_NeigFilter*, par2 const Int32* neighbour kind (0 to APINeig_Last)
 //   'DRLI' par1 const API_RubberLineType*
+// Goodies code:
+//   'NTOE' par1 const API_NeigID*, par2 API_ElemTypeID* receives the element type of that
+//          kind of neighbour: APINeig_Symb an object (lamps share the kind; read the element
+//          for its own type), APINeig_Hot a hotspot, APINeig_Line and APINeig_LineOn a line.
+//          APIERR_BADPARS for a null argument or a kind that names no element (APINeig_None,
+//          a kind the host does not have); *par2 is then API_ZombieElemID.

@@ -12,6 +12,8 @@
 //                                         "{addon-folder}")
 //   answer file PATH | answer files PATH... | answer file cancel   the open or save dialog, the
 //                                         multiple-open dialog (PATH as with folder)
+//   answer cancel-progress at VALUE [phase N]   the user cancels the next process window once
+//                                         a value of at least VALUE is set (ProgressActions.cpp)
 //   palette-click DIALOG ITEM [MODIFIERS]  the user clicks an item of an open palette (modeless
 //                                          dialog); MODIFIERS shift, ctrl, alt joined by "+", or
 //                                          the flag word as a number
@@ -43,6 +45,7 @@
 #include "HostDialogs.h"
 #include "StandInDialogs.h"
 #include "StandInLibrary.h"
+#include "StandInProgress.h"
 #include "StandInShell.h"
 
 #include <algorithm>
@@ -58,6 +61,14 @@ using StandIn::ShownItem;
 
 bool Answer(Scenario& scenario, const std::string& rest, std::string* error)
 {
+    StandIn::ProgressCancel cancel;
+    bool progress = false;
+    if (StandIn::ParseProgressAnswer(rest, &cancel, error, &progress)) {
+        StandIn::QueueProgressCancel(cancel);
+        return true;
+    }
+    if (progress)
+        return false;
     StandIn::DialogAnswer answer;
     if (!StandIn::ParseDialogAnswer(rest, &answer, error))
         return false;

@@ -275,6 +275,12 @@ bool Scenario::Run(const std::string& verb, const std::string& rest, std::string
             env.applicationId = number;
         } else if (key == "variant") {
             env.variant = value;
+        } else if (key == "length-unit" && StandIn::ParseLengthUnit(value, &env.lengthUnit)) {
+        } else if (key == "decimals" && ParseInt(value, &number) && number >= 0 &&
+                   number <= StandIn::MaxUnitDecimals) {
+            env.lengthDecimals = number;
+        } else if (key == "decimal-separator" && (value == "." || value == ",")) {
+            env.decimalSeparator = value[0];
         } else if (key == "suite-manager" && (value == "yes" || value == "no")) {
             env.suiteManagerPresent = value == "yes";
         } else if (key == "window") {

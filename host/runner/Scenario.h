@@ -3,7 +3,10 @@
 // A script is line-based. Blank lines and lines starting with "#" are skipped; a line may start
 // with a step label in brackets ("[2.1] menu 32501 1") that failure messages repeat.
 //   host KEY VALUE       what the host reports: app-id N, variant TEXT, window floor-plan|3d|
-//                        worksheet|section|N, suite-manager yes|no (before load)
+//                        worksheet|section|N, suite-manager yes|no (before load),
+//                        length-unit m|cm|mm|ft|in, decimals N (0 to 9), decimal-separator .|,
+//                        (the user's unit settings; metres, 3 and "." unless the command line
+//                        set others)
 //   file-create PATH     creates an empty file; "prefs/NAME" lies in the preferences folder,
 //                        other relative paths in the script's folder
 //   load                 binds the add-on and calls its entry points up to Initialize, then opens

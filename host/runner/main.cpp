@@ -5,11 +5,16 @@
 // Options: --app-id N (the application the host reports), --variant TEXT, --prefs DIR (the
 // preferences folder, special location 14; a fresh temporary folder by default, removed at
 // exit), --suite-manager (the suite manager add-on answers), --project FILE (a saved project
-// that every load in the scripts opens).
+// that every load in the scripts opens), --progress (the process window is printed as progress
+// lines also when the output is not a terminal; on a terminal it always is), --length-unit
+// m|cm|mm|ft|in and --decimals N (the length unit and decimals of the dialog manager's unit
+// data; metres and 3 by default).
 // Exit status: 0 success; 1 an expectation failed or a script had an error; 2 bad usage;
 // 3 the add-on could not be loaded or refused the host.
 #include "Scenario.h"
 #include "StandIn.h"
+#include "StandInDialogs.h"
+#include "StandInProgress.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +23,46 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
+
+// The process window as one line: "TITLE: PHASE VALUE/MAXIMUM". On a terminal the line is
+// redrawn in place and ended when the window closes; otherwise each phase prints its line
+// once, and once more with its last value when the next phase starts or the window closes.
+void PrintProgress(const StandIn::ProgressWindow& window, bool terminal)
+{
+    static size_t printedPhases = 0;
+    const auto line = [&](size_t phase) {
+        const StandIn::ProgressPhase& p = window.phases[phase];
+        return window.title + ": " + p.text + " " + std::to_string(p.value) + "/" +
+               std::to_string(p.maximum);
+    };
+    if (window.phases.empty()) {
+        printedPhases = 0;
+        return;
+    }
+    const size_t last = window.phases.size() - 1;
+    if (terminal) {
+        std::printf("\r\033[K%s%s", line(last).c_str(), window.open ? "" : "\n");
+    } else if (!window.open) {
+        std::printf("%s\n", line(last).c_str());
+        printedPhases = 0;
+    } else if (window.phases.size() > printedPhases) {
+        if (last > 0)
+            std::printf("%s\n", line(last - 1).c_str());
+        std::printf("%s\n", line(last).c_str());
+        printedPhases = window.phases.size();
+    }
+    std::fflush(stdout);
+}
 
 int Usage()
 {
     std::cerr << "usage: glebixon-host --addon PATH [--app-id N] [--variant TEXT] [--prefs DIR]\n"
-                 "                     [--suite-manager] [--project FILE] (--describe | SCENARIO...)\n";
+                 "                     [--suite-manager] [--project FILE] [--progress]\n"
+                 "                     [--length-unit m|cm|mm|ft|in] [--decimals N]\n"
+                 "                     (--describe | SCENARIO...)\n";
     return 2;
 }
 
@@ -59,6 +98,7 @@ int main(int argc, char** argv)
     std::string prefs;
     std::string project;
     bool describe = false;
+    bool progress = false;
     std::vector<std::string> scripts;
     StandIn::Environment& env = StandIn::HostEnvironment();
     for (int i = 1; i < argc; ++i) {
@@ -78,6 +118,17 @@ int main(int argc, char** argv)
             prefs = argv[++i];
         } else if (arg == "--project" && hasValue) {
             project = argv[++i];
+        } else if (arg == "--progress") {
+            progress = true;
+        } else if (arg == "--length-unit" && hasValue) {
+            if (!StandIn::ParseLengthUnit(argv[++i], &env.lengthUnit))
+                return Usage();
+        } else if (arg == "--decimals" && hasValue) {
+            char* end = nullptr;
+            const long decimals = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || decimals < 0 || decimals > StandIn::MaxUnitDecimals)
+                return Usage();
+            env.lengthDecimals = Int32(decimals);
         } else if (arg == "--suite-manager") {
             env.suiteManagerPresent = true;
         } else if (arg == "--describe") {
@@ -106,6 +157,11 @@ int main(int argc, char** argv)
     if (describe) {
         status = Describe(addOnPath);
     } else {
+        const bool terminal = isatty(STDOUT_FILENO) != 0;
+        if (progress || terminal)
+            StandIn::SetProgressListener([terminal](const StandIn::ProgressWindow& window) {
+                PrintProgress(window, terminal);
+            });
         Scenario scenario(addOnPath, env.prefsFolder);
         if (!project.empty())
             scenario.SetStartProject(std::filesystem::absolute(project).string());

@@ -20,6 +20,11 @@ struct Environment {
     std::string prefsFolder;  // POSIX folder of special location 14; empty: the host has none
     Int32 windowType = APIWind_FloorPlanID;
     bool suiteManagerPresent = false;
+    // The user's length unit settings (DGGetUnit): a DGLengthUnit, the decimals and the
+    // decimal separator.
+    Int32 lengthUnit = 0;
+    Int32 lengthDecimals = 3;
+    char decimalSeparator = '.';
 };
 Environment& HostEnvironment();
 

@@ -151,6 +151,13 @@ bool SendPaletteMessage(Int32 referenceId, Int32 message);
 // window's kind get PaletteMsg_HideBegin, those hidden so that include it PaletteMsg_HideEnd.
 void NotifyPalettesOfWindow(Int32 windowType);
 
+// --- units ---
+
+// The most decimals a unit text has.
+constexpr Int32 MaxUnitDecimals = 9;
+// A length unit by its short name (m, cm, mm, ft, in); false for another name.
+bool ParseLengthUnit(const std::string& name, Int32* unit);
+
 // --- menus ---
 
 // The text of a menu item as the user sees it (item from 1 after the title): the last 'SMIT'

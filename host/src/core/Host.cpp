@@ -4,6 +4,7 @@
 #include "ResourceModule.h"
 #include "StandInFiles.h"
 #include "StandInInput.h"
+#include "StandInProgress.h"
 
 namespace StandIn {
 
@@ -41,6 +42,7 @@ void ResetHost()
     ResetLibrary();
     ResetFiles();
     ResetInput();
+    ResetProgress();
     ResetFileDialogs();
 }
 

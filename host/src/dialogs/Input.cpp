@@ -244,8 +244,33 @@ bool InputCodes(Int32 code, void* par1, void* par2, GSErrCode* result)
     return true;
 }
 
+GSErrCode NeighbourElementType(const API_NeigID* kind, API_ElemTypeID* type)
+{
+    if (type != nullptr)
+        *type = API_ZombieElemID;
+    if (kind == nullptr || type == nullptr)
+        return APIERR_BADPARS;
+    switch (*kind) {
+    case APINeig_Symb: *type = API_ObjectID; return NoError;
+    case APINeig_Hot: *type = API_HotspotID; return NoError;
+    case APINeig_Line:
+    case APINeig_LineOn: *type = API_LineID; return NoError;
+    default: return APIERR_BADPARS;
+    }
+}
+
+bool NeighbourGoodiesCodes(Int32 code, void* par1, void* par2, GSErrCode* result)
+{
+    if (code != APICode("NTOE"))
+        return false;
+    *result = NeighbourElementType(static_cast<const API_NeigID*>(par1),
+                                   static_cast<API_ElemTypeID*>(par2));
+    return true;
+}
+
 // The input codes join the dispatcher when the stand-in is loaded.
 const bool inputCodesInstalled = (AddInterfaceHandler(InputCodes), true);
+const bool neighbourCodesInstalled = (AddGoodiesHandler(NeighbourGoodiesCodes), true);
 
 }  // namespace
 
