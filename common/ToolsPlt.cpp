@@ -64,7 +64,8 @@ void MV_ToolsPlt::OnMessage(Int16 /*dialog*/, Int16 /*item*/) {}
 
 void MV_ToolsPlt::SetFocus()
 {
-    DGSetFocus(dialogId, -1);
+    if (dialogId != 0)
+        DGSetFocus(dialogId, -1);
 }
 
 void MV_ToolsPlt::OnClosed() {}

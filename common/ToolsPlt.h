@@ -26,6 +26,8 @@ public:
     virtual void Reset();
     // Called first for every dialog message.
     virtual void OnMessage(Int16 dialog, Int16 item);
+    // Focuses the open dialog; nothing while dialogId is 0 (also during the dialog's init, which
+    // runs before DGModelessInit has given the id).
     virtual void SetFocus();
     // Called after the dialog has closed and been reset.
     virtual void OnClosed();

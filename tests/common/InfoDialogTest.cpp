@@ -146,14 +146,19 @@ TEST_F(InfoDialogTest, BoxShowsTitleTextAndOpensItsDocument)
     EXPECT_EQ(shown[0].result, 1);
     EXPECT_EQ(shown[0].width, 400);
     EXPECT_EQ(shown[0].height, 436);
+    bool text = false, picture = false;
     for (const StandIn::ShownItem& item : shown[0].items) {
         EXPECT_EQ(item.visible, item.id < 4 || item.id > 6) << item.id;
         if (item.id == 8) {
+            text = true;
             EXPECT_EQ(item.text, "Version: 1.1.3.1001  Date: 13/05/2019");
         } else if (item.id == 7) {
+            picture = true;
             EXPECT_EQ(item.image, 32730);
         }
     }
+    EXPECT_TRUE(text) << "the text item 8";
+    EXPECT_TRUE(picture) << "the picture item 7";
     const std::vector<StandIn::ShellRequest> opened = StandIn::ShellRequests();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].file, ManualPath("INT_Glebixon_11.pdf"));

@@ -9,6 +9,7 @@
 #include "StandInInput.h"
 #include "StandInProject.h"
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
     {
         HostInterface::BindTable(nullptr);
         StandIn::ResetInput();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         StandIn::ResetHost();
         InputFeedbackCallback = nullptr;
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,11 +220,12 @@ TEST_F(SaveIntoHostLibraryTest, AnActiveFolderIsOfferedLast)
     EXPECT_EQ(Utf8(data.name), StandIn::ToUtf8(path) + "\\bench.gsm");
     const auto shown = StandIn::ShownDialogs();
     ASSERT_FALSE(shown.empty());
-    for (const StandIn::ShownItem& item : shown.at(0).items)
-        if (item.id == 6) {
-            ASSERT_EQ(item.entries.size(), size_t(active.count));
-            EXPECT_EQ(item.entries.back(), "Site Parts");
-        }
+    const std::vector<StandIn::ShownItem>& items = shown.at(0).items;
+    const auto list = std::find_if(items.begin(), items.end(),
+                                   [](const StandIn::ShownItem& item) { return item.id == 6; });
+    ASSERT_NE(list, items.end()) << "the folder list";
+    ASSERT_EQ(list->entries.size(), size_t(active.count));
+    EXPECT_EQ(list->entries.back(), "Site Parts");
 }
 
 TEST(RfsFolders, LastNameRfsInAnyCase)

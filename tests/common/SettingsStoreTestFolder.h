@@ -10,6 +10,7 @@
 #include "hostcalls/HostCalls.h"
 
 #include "tests/host/FilesTestFolder.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <vector>
 
@@ -35,6 +36,7 @@ protected:
         SettingsStoreRead = false;
         TestFolder::TearDown();
         StandIn::ResetHost();
+        scenario_failures::FailOnUnreported();
     }
 
     static std::string Swapped(std::string bytes)

@@ -18,6 +18,7 @@
 #include "HostDialogs.h"
 
 #include "tests/testing/ByteWriter.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ protected:
         EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
         HostInterface::BindTable(nullptr);
         StandIn::ResetHost();
-        EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>());
+        scenario_failures::FailOnUnreported();
     }
     // Resets the host (history and answers) and serves the resources again.
     void Serve()

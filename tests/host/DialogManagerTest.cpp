@@ -7,6 +7,7 @@
 #include "HostDialogs.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ protected:
     void TearDown() override
     {
         StandIn::ResetHost();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         StandIn::UnregisterResourceModule(recorder_.module);
     }
     void Answer(const std::string& text)

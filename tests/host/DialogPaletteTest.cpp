@@ -11,6 +11,7 @@
 #include "HostDialogs.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ protected:
     {
         StandIn::ResetHost();
         StandIn::UnregisterResourceModule(module);
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         recorder = nullptr;
     }
     Int16 Open() { return DGModelessInit(module, Palette, module, PaletteProc, nullptr, 1); }

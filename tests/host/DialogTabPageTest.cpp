@@ -6,6 +6,7 @@
 #include "HostDialogs.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
     void TearDown() override
     {
         StandIn::ResetHost();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
     }
     void Answer(const char* text)
     {

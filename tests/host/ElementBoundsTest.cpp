@@ -10,6 +10,7 @@
 #include "StandInProject.h"
 
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ protected:
         StandIn::HostEnvironment() = StandIn::Environment();
         table = StandIn::BuildFunctionTable(0x160001);
     }
-    void TearDown() override { StandIn::TakeScenarioFailures(); }
+    void TearDown() override { scenario_failures::FailOnUnreported(); }
 };
 
 const std::vector<API_Coord> kSquare = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};

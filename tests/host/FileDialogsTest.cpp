@@ -5,6 +5,7 @@
 #include "StandInDialogs.h"
 #include "StandInFileDialogs.h"
 #include "StandInTesting.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ struct Case {
     std::vector<std::string> chosen;     // names in the test's folder
     std::string record;                  // after the dialog's "KIND \"TITLE\" *.EXT"
     bool reported;                       // a scenario failure is reported
+    bool leftover = false;               // the answer is left, reported when the host resets
 };
 
 class FileDialogsTest : public ::testing::Test {
@@ -43,7 +45,7 @@ protected:
     void TearDown() override
     {
         StandIn::ResetHost();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         fs::remove_all(folder_);
     }
     std::string Host(const std::string& name) const
@@ -78,7 +80,7 @@ TEST_F(FileDialogsTest, AnswersChooseCancelOrAreRefused)
          " b.sos | c.sos", false},
         {"several cancelled", Call::Many, "files cancel", false, {}, " cancel", false},
         {"one answer for another dialog", Call::Many, "file {d}/b.sos", false, {},
-         " unannounced", true},
+         " unannounced", true, true},
     };
     const DGFileFilter filter{u"SOSI Files", "SOS"};
     for (const Case& c : cases) {
@@ -123,6 +125,10 @@ TEST_F(FileDialogsTest, AnswersChooseCancelOrAreRefused)
         ASSERT_EQ(StandIn::ShownHostDialogs().size(), 1u);
         EXPECT_EQ(StandIn::ShownHostDialogs()[0], head + record);
         EXPECT_EQ(StandIn::TakeScenarioFailures().empty(), !c.reported);
+        StandIn::ResetHost();
+        EXPECT_EQ(StandIn::TakeScenarioFailures(),
+                  c.leftover ? std::vector<std::string>{"an announced file dialog was never shown"}
+                             : std::vector<std::string>{});
     }
     // Bad answers are refused when they are announced.
     for (const char* bad : {"file", "file a b", "files"}) {

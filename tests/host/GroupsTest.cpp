@@ -6,6 +6,7 @@
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInProject.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ protected:
             guids_.push_back(StandIn::AddElement(element));
         }
     }
-    void TearDown() override { StandIn::TakeScenarioFailures(); }
+    void TearDown() override { scenario_failures::FailOnUnreported(); }
 
     // Runs the tool as one user action; the result of the call comes back.
     GSErrCode Grouped(const std::vector<API_Guid>& guids)

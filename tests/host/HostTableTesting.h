@@ -1,12 +1,15 @@
 // tests/host/HostTableTesting.h - the stand-in's function table, called as the add-on calls it.
 //
 // FreshHost resets the stand-in (project and environment), builds the table for the 22
-// interface and takes any scenario failures left over; Slot reads one entry of the table as
+// interface and takes any scenario failures left over (its users' tear-down fails the test on
+// those the test left, scenario_failures::FailOnUnreported); Slot reads one entry of the table as
 // the procedure type it holds.
 #pragma once
 
 #include "GSRoot.h"
 #include "StandIn.h"
+
+#include "tests/testing/ScenarioFailures.h"
 
 #include <cstring>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "StandIn.h"
 #include "StandInInput.h"
 #include "StandInProject.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         StandIn::ResetInput();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         StandIn::ResetHost();
     }
 

@@ -153,6 +153,7 @@ protected:
         onEvent = nullptr;
         StandIn::ResetHost();
         StandIn::HostEnvironment() = StandIn::Environment();
+        scenario_failures::FailOnUnreported();
     }
     void InstallHandlers(bool sameHandler)
     {

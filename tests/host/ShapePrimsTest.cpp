@@ -151,6 +151,7 @@ protected:
         host_table_testing::FreshHost();
         stopAfter = 0;
     }
+    void TearDown() override { scenario_failures::FailOnUnreported(); }
 };
 
 TEST_F(ShapePrimsTest, EachElementTypeStreamsItsPrimitives)

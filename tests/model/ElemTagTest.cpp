@@ -329,6 +329,8 @@ TEST_F(ElemTagTest, WriteFailuresStoreNothing)
     const API_Elem_Head head = NewElement(API_HotspotID);
     const ElemInfo info = FullInfo();
     EXPECT_FALSE(WriteElemTag(info, 1, head)) << "outside an undoable step";
+    EXPECT_EQ(StandIn::TakeScenarioFailures(),
+              std::vector<std::string>{"user data change outside an undoable command"});
     EXPECT_TRUE(Bytes(head).empty());
     EXPECT_FALSE(StandIn::UserAction("tag", [&] {
         StandIn::FailAllocationAfter(0);
@@ -425,6 +427,10 @@ TEST_F(ElemTagTest, FailedRewriteKeepsTheOldTag)
         };
         EXPECT_FALSE(c.inStep ? StandIn::UserAction("convert", convert)
                               : ConvertLegacyElemTag(info, c.kind, head));
+        EXPECT_EQ(StandIn::TakeScenarioFailures(),
+                  c.inStep ? std::vector<std::string>{}
+                           : std::vector<std::string>{
+                                 "user data change outside an undoable command"});
         EXPECT_EQ(Bytes(head), bytes);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/ProjectConversion.h"
 #include "model/SiteLinks.h"
 
+#include "StandInDialogs.h"
 #include "StandInLibrary.h"
 
 #include <filesystem>
@@ -192,7 +193,12 @@ TEST_F(ProjectConversion, WithoutOneSitePartNothingIsRelinkedButTheSimpleTagsAre
     ASSERT_EQ(PartIndex("GX3_CONTOURLINES"), At(ContourLines).object.libInd);
     ASSERT_EQ(PartIndex("GX4_SLOPE_RANGE"), -1);
 
+    // The lookup of the missing part asks for the library; the user cancels.
+    StandIn::DialogAnswer cancel;
+    ASSERT_TRUE(StandIn::ParseDialogAnswer("folder cancel", &cancel, &error)) << error;
+    StandIn::QueueDialogAnswer(cancel);
     EXPECT_EQ(Convert(), NoError);
+    EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
     EXPECT_EQ(TagText(At(Terrain), 53), std::string(TerrainGuid) + "_345");
     EXPECT_EQ(TagText(At(PointObject), 27), "P7");
     EXPECT_EQ(TagText(At(ContourLines), 28), "12_345");  // still the older layout

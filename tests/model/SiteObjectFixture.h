@@ -43,11 +43,6 @@ protected:
         BoundStandInTest::SetUp();
         ASSERT_TRUE(Activate(GLEBIXON_LIBRARY_DIR)) << GLEBIXON_LIBRARY_DIR;
     }
-    void TearDown() override
-    {
-        StandIn::TakeScenarioFailures();
-        BoundStandInTest::TearDown();
-    }
 
     static bool Activate(const std::string& posixFolder)
     {

@@ -9,6 +9,8 @@
 
 #include "common/Language.h"
 
+#include "tests/testing/ScenarioFailures.h"
+
 #include "StandIn.h"
 #include "StandInDialogs.h"
 #include "StandInLibrary.h"
@@ -40,15 +42,16 @@ protected:
         LanguageIndex = 1;
         HostInterface::BindTable(nullptr);
         StandIn::ResetHost();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         StandIn::HostEnvironment() = StandIn::Environment();
         std::filesystem::remove_all(prefs_);
     }
-    // Resets the host (dialog history and answers included) and serves the resources again.
+    // Resets the host (dialog history and answers included) and serves the resources again; a
+    // scenario failure the test left so far fails it.
     static void ServeResources()
     {
         StandIn::ResetHost();
-        StandIn::TakeScenarioFailures();
+        scenario_failures::FailOnUnreported();
         std::string error;
         ASSERT_TRUE(StandIn::ServeModuleResources(GLEBIXON_BUILD_DIR "/libglebixon22.so", &error))
             << error;

@@ -9,6 +9,7 @@
 
 #include "HostDialogs.h"
 #include "InProcessAddOn.h"
+#include "StandInInput.h"
 
 #include <string>
 #include <vector>
@@ -209,11 +210,17 @@ TEST_F(PaletteTest, HiddenSwitchOnceThenTheAboutClick)
 TEST_F(PaletteTest, ShowCoordinatesNeverStaysPressed)
 {
     OpenPalette();
+    // The button runs the coordinate read-out's point input; the user cancels it.
+    StandIn::InputAnswer cancel;
+    std::string error;
+    ASSERT_TRUE(StandIn::ParseInputAnswer("cancel", &cancel, &error)) << error;
+    StandIn::QueueInputAnswer(cancel);
     DGSetItemValLong(32400, PaletteItem_ShowCoordinates, 1);
     EXPECT_EQ(PaletteDialogCallback(DG_MSG_CHANGE, 32400, PaletteItem_ShowCoordinates,
                                     &ToolPalette, nullptr),
               0);
     EXPECT_EQ(Item(PaletteItem_ShowCoordinates).value, 0.0);
+    EXPECT_EQ(StandIn::PendingInputAnswers(), 0u);
 }
 
 TEST_F(PaletteTest, HostMessagesByPermission)
@@ -293,7 +300,9 @@ TEST_F(PaletteTest, MissingDialogOpensNothing)
     palette.SetHidden(false);
     EXPECT_TRUE(palette.calls.empty());
     EXPECT_TRUE(StandIn::RegisteredPalettes().empty());
-    StandIn::TakeScenarioFailures();
+    EXPECT_EQ(StandIn::TakeScenarioFailures(),
+              std::vector<std::string>{
+                  "DGModelessInit: dialog 31999 is not among the add-on's resources"});
 }
 
 }  // namespace

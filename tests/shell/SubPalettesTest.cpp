@@ -54,7 +54,6 @@ protected:
     {
         ToolPalette.Close();
         ChangeLevelToggle = 1;
-        EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
         InProcessAddOn::TearDown();
     }
     static SubPaletteState& Open(Int16 dialog, UInt32 flags = 71)

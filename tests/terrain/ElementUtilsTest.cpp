@@ -248,6 +248,8 @@ TEST_F(ElementUtilsTest, DeleteAndSelectLists)
     heads.Clear();
     heads.Insert(b.header, -1);
     EXPECT_NE(DeleteElementHeads(heads), NoError);
+    EXPECT_EQ(StandIn::TakeScenarioFailures(),
+              std::vector<std::string>{"element deletion outside an undoable command"});
 }
 
 TEST_F(ElementUtilsTest, MemoElementIdText)

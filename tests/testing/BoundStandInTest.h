@@ -2,10 +2,12 @@
 //
 // BoundStandInTest resets the stand-in (project and environment) and binds its function table
 // as the host binds it; tear-down unbinds and resets again. Fixtures derive from it and call
-// its SetUp and TearDown around their own steps.
+// its SetUp and TearDown around their own steps; a scenario failure no test took fails the test.
 #pragma once
 
 #include "hostcalls/HostCalls.h"
+
+#include "tests/testing/ScenarioFailures.h"
 
 #include "StandIn.h"
 
@@ -27,6 +29,7 @@ protected:
         HostInterface::BindTable(nullptr);
         StandIn::ResetHost();
         StandIn::HostEnvironment() = StandIn::Environment();
+        scenario_failures::FailOnUnreported();
     }
     std::vector<void*> table_;
 };
