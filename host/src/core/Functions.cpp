@@ -177,6 +177,7 @@ std::vector<void*> BuildFunctionTable(UInt32 interfaceVersion)
     FillDialogSlots(table);
     FillLibrarySlots(table);
     FillShapePrimSlots(table);
+    FillEngineSlots(table);
     return table;
 }
 

@@ -61,6 +61,8 @@ void FillDialogSlots(std::vector<void*>& table);
 void ResetDialogs();
 void FillLibrarySlots(std::vector<void*>& table);
 void FillShapePrimSlots(std::vector<void*>& table);
+// The model engine's calls (engine/Model3D.cpp); filling them forgets the engine's caches.
+void FillEngineSlots(std::vector<void*>& table);
 void ResetLibrary();
 // The file dialogs, the grid and the zoom (FileDialogs.cpp): 'GGRI' of ACAPI_Database and
 // 'ZOOM' of ACAPI_Automate (true when served), answers "file ..." and "files ..." (true when

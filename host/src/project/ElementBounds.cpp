@@ -3,9 +3,9 @@
 // The box is what the element's record and memo say, with z above the project zero (the level
 // of the element's story added): objects and lamps are their turned a x b rectangle from their
 // level up by the part's "ZZYZX" (the memo's value, else the part's default); meshes are their
-// polygon and level points at their heights; slabs their polygon from the top level down by the
-// thickness; hotspots, lines, arcs, circles, polylines and fills lie flat at their level. Arc
-// edges count with their bulge. Elements of any database are boxed; other types, and memos
+// polygon and level points at their heights and their bottom (level minus skirt depth); slabs
+// their polygon from the top level down by the thickness; hotspots, lines, arcs, circles,
+// polylines and fills lie flat at their level. Arc edges count with their bulge. Elements of any database are boxed; other types, and memos
 // that do not hold what the record counts, answer an error.
 #include "LibraryStore.h"
 #include "Project.h"
@@ -213,6 +213,7 @@ bool AddMesh(Box& box, const StoredElement& stored, double story)
         return false;
     for (const API_MeshLevelCoord& p : points)
         box.Add(p.c.x, p.c.y, base + p.c.z);
+    box.Add(box.lo[0], box.lo[1], base - mesh.skirtLevel);  // the bottom of the skirt
     return true;
 }
 

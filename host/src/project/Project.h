@@ -178,6 +178,17 @@ struct OpenStep {
     const ElementEvent* notifying = nullptr;  // the event a handler is being told about
 };
 
+// A solid link: the operator's body changes the target's (operation 'SSUU', 'SSUD' or 'SADD');
+// links apply in the order of time, then sub-time.
+struct StoredSolidLink {
+    API_Guid target;
+    API_Guid operatorGuid;
+    Int32 operation = 0;
+    Int32 flags = 0;
+    UInt32 time = 0;
+    UInt32 subTime = 0;
+};
+
 struct ProjectState {
     bool open = true;
     ProjectModel model;
@@ -193,6 +204,9 @@ struct ProjectState {
     std::vector<API_StoryType> stories;
     Int16 currentStory = 0;
     std::map<std::u16string, StoredModuleData> moduleData;
+    // Solid links (not undone, not saved yet); links of deleted elements are ignored.
+    std::vector<StoredSolidLink> solidLinks;
+    UInt32 nextLinkTime = 1;
 
     std::vector<UndoStep> undo;
     std::vector<UndoStep> redo;

@@ -1,0 +1,136 @@
+// host/api/Host3D.h - the host's 3D model: bodies of elements, their components, solid links.
+//
+// An element's 3D model is a range of bodies (Get3DInfo). A body component is read by its index;
+// the vertex, edge, polygon and polygon-edge components that follow are indices (1-based) into
+// the body read last. Coordinates are the project's: z above the project zero, the story level
+// and the element's own level included. Every body ends with a spare vertex (a copy of a bottom
+// vertex that no edge uses), so readers that drop the last vertex of each body lose none.
+#pragma once
+
+#include "HostElements.h"
+
+// --- error codes -------------------------------------------------------------------------------
+
+// The element's polygon cannot be modelled: fewer than three distinct corners, repeated
+// corners, zero area, crossing or touching contours, level lines crossing the outline or each
+// other, a surface at or below the mesh bottom.
+constexpr GSErrCode APIERR_BADPOLYGON = GSErrCode(0x81060070);
+// The solid operation cannot be evaluated by this host (a combination it does not model).
+constexpr GSErrCode APIERR_NOTSUPPORTED = GSErrCode(0x81060071);
+
+// --- records -----------------------------------------------------------------------------------
+
+// Bodies fbody .. lbody (fbody > lbody: the element has no body).
+struct API_ElemInfo3D {
+    Int32 fbody;
+    Int32 lbody;
+    Int32 reserved[6];
+};
+
+enum API_3DTypeID : Int32 {
+    API_UndefinedID = 0,
+    API_BodyID = 1,
+    API_PgonID = 2,
+    API_PedgID = 3,
+    API_EdgeID = 4,
+    API_VertID = 5,
+};
+
+struct API_3D_Head {
+    API_3DTypeID typeID;
+    Int32 index;  // body: the model's body index; others: 1-based within the current body
+    Int32 reserved[2];
+};
+
+struct API_BodyType {
+    API_3D_Head head;
+    Int32 nVert;
+    Int32 nEdge;
+    Int32 nPgon;
+    Int32 reserved0;
+    API_Guid elemGuid;  // the element the body belongs to
+    double volume;      // of the closed body, >= 0
+};
+
+struct API_VertType {
+    API_3D_Head head;
+    double x;
+    double y;
+    double z;
+};
+
+struct API_EdgeType {
+    API_3D_Head head;
+    Int32 vert1;  // 1-based vertex indices
+    Int32 vert2;
+    Int32 reserved[2];
+};
+
+struct API_PgonType {
+    API_3D_Head head;
+    Int32 fpedg;  // first and last polygon-edge index, 1-based
+    Int32 lpedg;
+    Int32 iumat;  // material attribute index
+    Int32 reserved;
+};
+
+// A signed 1-based edge index: negative, the polygon runs along the edge from vert2 to vert1.
+struct API_PedgType {
+    API_3D_Head head;
+    Int32 pedg;
+    Int32 reserved;
+};
+
+union API_Component3D {
+    API_3D_Head header;
+    API_BodyType body;
+    API_VertType vert;
+    API_EdgeType edge;
+    API_PgonType pgon;
+    API_PedgType pedg;
+};
+
+// --- solid operations --------------------------------------------------------------------------
+
+// Operation codes: 'SSUU' subtraction with upward extrusion of the operator, 'SSUD' with
+// downward extrusion, 'SADD' addition. Links apply to their target in link order (time, then
+// sub-time).
+struct API_SolidLinkInfo {
+    API_Guid operatorGuid;
+    Int32 operation;
+    Int32 flags;
+    UInt32 time;
+    UInt32 subTime;
+};
+
+// --- slots -------------------------------------------------------------------------------------
+
+enum Host3DSlot : Int32 {
+    Slot_Element_Get3DInfo = 250,
+    Slot_3D_GetComponent,
+    Slot_Element_SolidLink_Create,
+    Slot_Element_SolidLink_Remove,
+    Slot_Element_SolidLink_GetOperators,
+    Slot_3DEnd
+};
+static_assert(Slot_3DEnd <= 300, "3D slots are 250 to 299");
+
+// The element's body range. APIERR_BADID for an unknown element, APIERR_BADPOLYGON when its
+// model cannot be formed, APIERR_NOTSUPPORTED for a solid operation the host does not evaluate.
+using HostProc_Element_Get3DInfo = GSErrCode (*)(API_Token, const API_Elem_Head* head,
+                                                 API_ElemInfo3D* info);
+// Fills the component that component->header names; APIERR_BADINDEX when the index is out of
+// range (or no body was read before a vertex, edge, polygon or polygon edge).
+using HostProc_3D_GetComponent = GSErrCode (*)(API_Token, API_Component3D* component);
+// APIERR_LINKEXIST when the two are linked already (the link stays as it was); APIERR_BADID
+// for an unknown element, APIERR_BADPARS for an unknown operation or an element linked to itself.
+using HostProc_Element_SolidLink_Create = GSErrCode (*)(API_Token, const API_Guid* target,
+                                                        const API_Guid* operatorGuid,
+                                                        Int32 operation, Int32 flags);
+// APIERR_GENERAL when there is no such link.
+using HostProc_Element_SolidLink_Remove = GSErrCode (*)(API_Token, const API_Guid* target,
+                                                        const API_Guid* operatorGuid);
+// The target's links in link order: a new handle of API_SolidLinkInfo records owned by the
+// caller, and their count; APIERR_GENERAL (no handle) when the target has no link.
+using HostProc_Element_SolidLink_GetOperators = GSErrCode (*)(API_Token, const API_Guid* target,
+                                                              GSHandle* links, Int32* count);
