@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -373,7 +374,7 @@ TEST_F(ProjectTest, ChangesOutsideAnUndoableCommandAreRefusedAndReported)
 
 TEST_F(ProjectTest, UndoAndRedoRestoreTheModelExactly)
 {
-    CreateHotspot(1);
+    const API_Guid first = CreateHotspot(1);
     const std::string before = ModelText();
     const API_Guid second = CreateHotspot(2);
     ASSERT_EQ(InStep([&] { return StandIn::MoveElements({second}, 3, 4); }), NoError);
@@ -393,27 +394,135 @@ TEST_F(ProjectTest, UndoAndRedoRestoreTheModelExactly)
     ASSERT_TRUE(StandIn::Undo());
     CreateHotspot(5);
     EXPECT_EQ(StandIn::RedoDepth(), 0) << "a new step drops what could be redone";
+
+    StandIn::SetSelection({first});
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(StandIn::Selection(), std::vector<API_Guid>{first})
+        << "an undo that leaves the selected element keeps it selected";
 }
 
 TEST_F(ProjectTest, ACommandInsideACommandRunsInItsStep)
 {
+    // One step to undo and one to redo, so that refusing them inside a step means something.
+    const API_Guid earlier = CreateHotspot(9);
+    CreateHotspot(8);
+    ASSERT_TRUE(StandIn::Undo());
     const GSErrCode result = InStep([] {
         API_Element a = Record(API_HotspotID);
         Create(&a);
         EXPECT_FALSE(StandIn::Undo()) << "no undo while a step is open";
-        return InStep([] {
+        EXPECT_FALSE(StandIn::Redo()) << "no redo while a step is open";
+        EXPECT_EQ(StandIn::ElementList().size(), 2u);
+        const GSErrCode inner = InStep([] {
             API_Element b = Record(API_HotspotID);
             Create(&b);
             return GSErrCode(-7003);
         });
+        // What follows the inner command still belongs to the outer step.
+        API_Element c = Record(API_HotspotID);
+        EXPECT_EQ(Create(&c), NoError);
+        return inner;
     });
     EXPECT_EQ(result, -7003) << "the body's code is the call's result";
-    EXPECT_EQ(StandIn::UndoDepth(), 1);
-    EXPECT_EQ(StandIn::ElementList().size(), 2u);
+    EXPECT_EQ(StandIn::UndoDepth(), 2);
+    EXPECT_EQ(StandIn::ElementList().size(), 4u);
     ASSERT_TRUE(StandIn::Undo());
-    EXPECT_TRUE(StandIn::ElementList().empty());
+    EXPECT_EQ(StandIn::ElementList(), std::vector<API_Guid>{earlier});
     EXPECT_EQ(InStep([] { return NoError; }), NoError);
-    EXPECT_EQ(StandIn::UndoDepth(), 0) << "a step that changed nothing is no undo step";
+    EXPECT_EQ(StandIn::UndoDepth(), 1) << "a step that changed nothing is no undo step";
+}
+
+// A drawn element lies where it was drawn; area types are closed by the host, meshes number
+// their vertices; a contour with too few points is refused.
+TEST_F(ProjectTest, DrawnElementsEndWhereTheyShould)
+{
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", v);
+        return std::string(text);
+    };
+    const auto at = [&](const API_Coord& c) { return number(c.x) + "," + number(c.y); };
+    // "x,y ..." of the contour (entry 0 unused), then "/ n" from the element's polygon record.
+    const auto contour = [&](const API_Guid& guid, const API_Polygon& poly) {
+        API_ElementMemo memo{};
+        EXPECT_EQ(Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo)(
+                      0, &guid, &memo, APIMemoMask_Polygon | APIMemoMask_MeshPolyZ),
+                  NoError);
+        std::string text;
+        const Int32 n = memo.coords == nullptr
+                            ? 0
+                            : Int32(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) /
+                                    Int32(sizeof(API_Coord)));
+        for (Int32 i = 1; i < n; ++i)
+            text += (i > 1 ? " " : "") + at((*memo.coords)[i]);
+        text += " / " + std::to_string(poly.nCoords);
+        if (memo.vertexIDs != nullptr) {
+            text += " ids";
+            const Int32 ids = Int32(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.vertexIDs)) /
+                                    Int32(sizeof(UInt32)));
+            for (Int32 i = 0; i < ids; ++i)
+                text += " " + std::to_string((*memo.vertexIDs)[i]);
+        }
+        if (memo.meshPolyZ != nullptr) {
+            text += " z";
+            for (Int32 i = 1; i < n; ++i)
+                text += " " + number((*memo.meshPolyZ)[i]);
+        }
+        Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+        return text;
+    };
+    const auto render = [&](const API_Guid& guid) -> std::string {
+        API_Element e{};
+        if (!StandIn::GetElement(guid, &e))
+            return "refused";
+        switch (e.header.typeID) {
+        case API_HotspotID: return at(e.hotspot.pos) + "," + number(e.hotspot.height);
+        case API_LineID: return at(e.line.begC) + " " + at(e.line.endC);
+        case API_ArcID:
+        case API_CircleID:
+            return "o " + at(e.arc.origC) + " r " + number(e.arc.r) + " to " +
+                   number(e.arc.endAng);
+        case API_PolyLineID:
+            return contour(guid, e.polyLine.poly) + (e.polyLine.closed ? " closed" : " open");
+        case API_HatchID: return contour(guid, e.hatch.poly);
+        case API_MeshID: return contour(guid, e.mesh.poly);
+        default: return "?";
+        }
+    };
+    const struct {
+        const char* what;
+        Int16 type;
+        std::vector<API_Coord3D> points;
+        std::string expected;
+    } cases[] = {
+        {"hotspot", API_HotspotID, {{1, 2, 3}}, "1,2,3"},
+        {"line", API_LineID, {{1, 2, 0}, {4, 6, 0}}, "1,2 4,6"},
+        {"arc", API_ArcID, {{1, 1, 0}, {4, 5, 0}}, "o 1,1 r 5 to 3.14159"},
+        {"circle", API_CircleID, {{1, 1, 0}, {1, -2, 0}}, "o 1,1 r 3 to 6.28319"},
+        {"open polyline", API_PolyLineID, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+         "0,0 3,0 3,4 / 3 open"},
+        {"closed polyline", API_PolyLineID, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {0, 0, 0}},
+         "0,0 3,0 3,4 0,0 / 4 closed"},
+        {"hatch closed by the host", API_HatchID, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+         "0,0 3,0 3,4 0,0 / 4"},
+        {"hatch drawn closed", API_HatchID, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {0, 0, 0}},
+         "0,0 3,0 3,4 0,0 / 4"},
+        {"mesh: ids 1 to 3, the closing point 1 again", API_MeshID,
+         {{0, 0, 1}, {3, 0, 2}, {3, 4, 3}}, "0,0 3,0 3,4 0,0 / 4 ids 3 1 2 3 1 z 1 2 3 1"},
+        {"two-point hatch", API_HatchID, {{0, 0, 0}, {3, 0, 0}}, "refused"},
+        {"two-point mesh", API_MeshID, {{0, 0, 0}, {3, 0, 0}}, "refused"},
+        {"one-point polyline", API_PolyLineID, {{0, 0, 0}}, "refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        API_Guid guid = APINULLGuid;
+        const bool drawn = StandIn::UserAction("draw", [&] {
+            guid = StandIn::DrawElement(c.type, c.points);
+            return !(guid == APINULLGuid);
+        });
+        EXPECT_EQ(drawn, c.expected != "refused");
+        EXPECT_EQ(render(guid), c.expected);
+    }
 }
 
 // --- notifications -----------------------------------------------------------------------------
