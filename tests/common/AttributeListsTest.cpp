@@ -8,6 +8,7 @@
 #include "StandIn.h"
 #include "StandInDialogs.h"
 #include "StandInTesting.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ protected:
     {
         HostInterface::BindTable(nullptr);
         StandIn::ResetHost();
+        scenario_failures::FailOnUnreported();
     }
 
     // The operations drawn into a user item 40 wide and 10 high.

@@ -10,6 +10,7 @@
 
 #include "GSRoot.h"
 #include "StandInDialogs.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <cstring>
 #include <vector>
@@ -50,6 +51,7 @@ protected:
         HostInterface::BindTable(nullptr);
         TestFolder::TearDown();
         StandIn::ResetHost();
+        scenario_failures::FailOnUnreported();
     }
     MV_String PathOf(const std::string& name) const
     {

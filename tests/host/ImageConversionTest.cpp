@@ -10,6 +10,7 @@
 #include "HostDialogs.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,11 @@ protected:
         ASSERT_FALSE(png.empty());
         ASSERT_FALSE(jpeg.empty());
     }
-    void TearDown() override { StandIn::ResetHost(); }
+    void TearDown() override
+    {
+        StandIn::ResetHost();
+        scenario_failures::FailOnUnreported();
+    }
 
     GSErrCode Mime(const char* from, const std::vector<UInt8>& data, const char* to,
                    std::vector<UInt8>* out)

@@ -10,6 +10,7 @@
 #include "PartFile.h"
 #include "ResourceModule.h"
 #include "StandIn.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ protected:
     {
         StandIn::ResetHost();
         StandIn::UnregisterResourceModule(moduleId);
+        scenario_failures::FailOnUnreported();
     }
 
     GSErrCode RegisterLibrary()

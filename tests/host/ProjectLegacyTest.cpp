@@ -5,6 +5,7 @@
 #include "StandIn.h"
 #include "StandInLegacy.h"
 #include "StandInProject.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ protected:
     {
         std::filesystem::remove(file_);
         StandIn::ResetHost();
+        scenario_failures::FailOnUnreported();
     }
     bool Open(const std::string& text, std::string* error)
     {

@@ -12,6 +12,7 @@
 #include "StandInTesting.h"
 
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ protected:
         HostInterface::BindTable(nullptr);
         StandIn::ResetHost();
         StandIn::HostEnvironment() = StandIn::Environment();
+        scenario_failures::FailOnUnreported();
     }
     void Bind()
     {

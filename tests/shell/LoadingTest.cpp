@@ -3,6 +3,7 @@
 // Each case loads the real module file, binds it and calls its entry points in the host's
 // order, with the environment and function table the case sets up.
 #include "StandIn.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
         addOn_.Unload();
         StandIn::HostEnvironment() = StandIn::Environment();
         std::filesystem::remove_all(prefs_);
+        scenario_failures::FailOnUnreported();
     }
 
     std::string ModulePath() const

@@ -11,6 +11,7 @@
 #include "GSRoot.h"
 
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ protected:
         StandIn::StopFailingAllocations();
         HostInterface::BindTable(nullptr);
         StandIn::ResetHost();
+        scenario_failures::FailOnUnreported();
     }
 
     // Stores raw bytes under the empty name, as another version or a damaged project would.
