@@ -44,7 +44,8 @@ GSErrCode ConvertRoadSections(const API_DatabaseInfo& database);
 MV_String ConvertedMacroName(const API_Guid& terrain, const MV_String& oldIdentity);
 
 // Rebuilds, after a conversion, the contour lines of every terrain that has a contour-lines
-// object, through the refresher the terrain code installs (none installed: nothing to do).
+// object, through the refresher the shell installs at Initialize (none installed: nothing to
+// do; the model layer cannot reach the shell's rebuild itself).
 struct ContourLinesRefresher {
     bool (*hasContourLines)(const API_Element& mesh) = nullptr;
     void (*refresh)(const API_Element& mesh) = nullptr;
