@@ -77,6 +77,9 @@ struct API_LibraryInfo {
 // order (paths that are no folder are left out); the built-in and embedded libraries stay.
 // Part indices are kept for parts that stay active; parts of dropped folders become missing
 // placeholders (missingDef set) until their folder is active again.
+// 'OWLP': par1 const Int32*, 1 or 0: switches the host's owner-writing mode on or off
+// (APIERR_BADPARS for another value or a null pointer). The add-on switches it on around
+// Slot_LibPart_Create only; a mode left on when the host is reset is reported.
 
 // --- parameters ('OPAR', 'GPAR', 'CPAR' of ACAPI_Goodies) ---------------------------------------
 
@@ -103,6 +106,9 @@ struct API_GetParamsType {
 
 // A section of a part: a four-character type ('PARD', '2DSC', '3DSC', 'GIFF', ...) and an index
 // among the sections of that type (0 = the first).
+// Sections have no separate text form: a script section's bytes are its text in the system
+// code page, each line ended by CR LF as the writer gave it. A and B of a part are the values
+// of its parameters "A" and "B" in the 'PARD' section.
 struct API_LibPartSection {
     UInt32 sectType;
     Int16 subIdent;
@@ -145,7 +151,8 @@ using HostProc_LibPart_Get = GSErrCode (*)(API_Token, API_LibPart* libPart);
 using HostProc_LibPart_GetParams = GSErrCode (*)(API_Token, Int32 libInd, double* a, double* b,
                                                  Int32* count, API_AddParType*** params);
 // Starts a new part: typeID, docu_UName, parentUnID (ownUnID: empty makes a new one) and
-// location, the file to write (required). One part is under construction at a time
+// location, the file to write (required; a location whose last name does not end in ".gsm",
+// such as folder and part name, gets that extension). One part is under construction at a time
 // (APIERR_GENERAL otherwise).
 using HostProc_LibPart_Create = GSErrCode (*)(API_Token, const API_LibPart* libPart);
 // Appends a section to the part under construction; the data is copied. A 'PARD' section must

@@ -7,7 +7,9 @@
 //                         folder of the add-on's file, where its VEQ_Library lies)
 // Queries: library-folders (the active libraries' folders in order, " | " between them, the
 // built-in and embedded ones as "(built-in)" and "(embedded)"), library-part NAME (found,
-// missing or unknown; "%20" in NAME is a blank).
+// missing or unknown; "%20" in NAME is a blank), library-parts-created (the file names of the
+// parts saved since load, " | " between them, each with " (owner-writing)" when the mode was on
+// when it was started), owner-writing (on or off).
 #include "Scenario.h"
 #include "StandInLibrary.h"
 
@@ -62,6 +64,19 @@ bool LibraryQuery(const Scenario& /*scenario*/, const std::string& key, std::str
         case StandIn::LibraryPartState::Missing: *value = "missing"; break;
         case StandIn::LibraryPartState::Unknown: *value = "unknown"; break;
         }
+        return true;
+    }
+    if (key == "library-parts-created") {
+        value->clear();
+        for (const StandIn::CreatedLibraryPart& part : StandIn::CreatedLibraryParts()) {
+            const size_t slash = part.file.find_last_of('/');
+            *value += (value->empty() ? "" : " | ") + part.file.substr(slash + 1) +
+                      (part.ownerWriting ? " (owner-writing)" : "");
+        }
+        return true;
+    }
+    if (key == "owner-writing") {
+        *value = StandIn::OwnerWritingMode() ? "on" : "off";
         return true;
     }
     return false;

@@ -41,4 +41,14 @@ enum class LibraryPartState { Found, Missing, Unknown };
 // there, missing when only a placeholder is known.
 LibraryPartState FindLibraryPartState(const std::u16string& name);
 
+// The owner-writing mode ('OWLP') is on now.
+bool OwnerWritingMode();
+// Parts saved since the last reset, in order: the file written (POSIX) and whether the
+// owner-writing mode was on when the part was started.
+struct CreatedLibraryPart {
+    std::string file;
+    bool ownerWriting = false;
+};
+std::vector<CreatedLibraryPart> CreatedLibraryParts();
+
 }  // namespace StandIn

@@ -509,3 +509,68 @@ TEST_F(LibraryStoreTest, LongTextsAreCutWhenHandedOut)
 }
 
 }  // namespace
+
+namespace {
+
+// A part written as the add-on's library-part layer writes one: the owner-writing mode around
+// the create call, a location of folder and name, a text section, then the save.
+TEST_F(LibraryStoreTest, PartsCreatedUnderOwnerWritingGetTheirFileName)
+{
+    Int32 embeddedIndex = -1;
+    const std::string embedded = Libraries(&embeddedIndex)[size_t(embeddedIndex)];
+    const std::u16string path = StandIn::ToHostPath(embedded + "/CL0000Frozen");
+    IO::Location location(path.c_str());
+    API_LibPart part{};
+    part.typeID = LibType_Object;
+    std::u16string(u"CL0000Frozen").copy(part.docu_UName, 12);
+    part.location = &location;
+
+    Int32 bad = 2;
+    EXPECT_EQ(Env("OWLP", &bad), APIERR_BADPARS);
+    EXPECT_EQ(Env("OWLP", nullptr), APIERR_BADPARS);
+    EXPECT_FALSE(StandIn::OwnerWritingMode());
+    Int32 on = 1;
+    Int32 off = 0;
+    ASSERT_EQ(Env("OWLP", &on), NoError);
+    EXPECT_TRUE(StandIn::OwnerWritingMode());
+    ASSERT_EQ(Slot<HostProc_LibPart_Create>(Slot_LibPart_Create)(0, &part), NoError);
+    ASSERT_EQ(Env("OWLP", &off), NoError);
+    const char text[] = "PROJECT2 3, 270, 2\r\n";
+    GSHandle script = BMAllocateHandle(Int32(sizeof(text) - 1), 0, 0);
+    std::memcpy(*script, text, sizeof(text) - 1);
+    const API_LibPartSection section{UInt32(APICode("2DSC")), 0, 0, 0};
+    ASSERT_EQ(Slot<HostProc_LibPart_AddSection>(Slot_LibPart_AddSection)(0, &section, script),
+              NoError);
+    BMKillHandle(&script);
+    API_LibPart saved{};
+    ASSERT_EQ(Slot<HostProc_LibPart_Save>(Slot_LibPart_Save)(0, &saved), NoError);
+
+    EXPECT_TRUE(fs::exists(fs::path(embedded) / "CL0000Frozen.gsm"));
+    EXPECT_EQ(IndexOf(u"CL0000Frozen"), saved.index) << "found at once";
+    const std::vector<StandIn::CreatedLibraryPart> created = StandIn::CreatedLibraryParts();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(fs::path(created[0].file).filename(), "CL0000Frozen.gsm");
+    EXPECT_TRUE(created[0].ownerWriting);
+    GSHandle data = nullptr;
+    ASSERT_EQ(Slot<HostProc_LibPart_GetSection>(Slot_LibPart_GetSection)(0, saved.index, &section,
+                                                                        &data),
+              NoError);
+    EXPECT_EQ(std::string(*data, size_t(BMGetHandleSize(data))), text) << "the text as written";
+    BMKillHandle(&data);
+
+    // A name ending in ".gsm" keeps it; the mode left on is reported at the reset.
+    const std::u16string withExtension = StandIn::ToHostPath(embedded + "/Other.GSM");
+    IO::Location other(withExtension.c_str());
+    part.location = &other;
+    ASSERT_EQ(Slot<HostProc_LibPart_Create>(Slot_LibPart_Create)(0, &part), NoError);
+    ASSERT_EQ(Slot<HostProc_LibPart_Save>(Slot_LibPart_Save)(0, &saved), NoError);
+    EXPECT_TRUE(fs::exists(fs::path(embedded) / "Other.GSM"));
+    EXPECT_FALSE(StandIn::CreatedLibraryParts().back().ownerWriting);
+    StandIn::TakeScenarioFailures();
+    ASSERT_EQ(Env("OWLP", &on), NoError);
+    StandIn::ResetHost();
+    EXPECT_EQ(StandIn::TakeScenarioFailures(),
+              std::vector<std::string>{"the owner-writing mode ('OWLP') was left on"});
+}
+
+}  // namespace

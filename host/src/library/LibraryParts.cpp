@@ -229,6 +229,9 @@ struct PartsState {
     std::optional<std::vector<Param>> openSet;
     std::optional<PartFile::Part> building;
     std::string buildingFile;
+    bool ownerWriting = false;      // 'OWLP'
+    bool builtWhileWriting = false;  // the part under construction was started in that mode
+    std::vector<std::pair<std::string, bool>> created;  // saved parts: file, mode at create
 };
 
 PartsState& State()
@@ -353,7 +356,30 @@ GSErrCode LibPartCreate(API_Token token, const API_LibPart* libPart)
     part.parentUnID = libPart->parentUnID;
     state.building = std::move(part);
     state.buildingFile = ToPosixPath(libPart->location->GetPath());
+    // A location of folder and name alone names the part file of that name.
+    const size_t slash = state.buildingFile.find_last_of('/');
+    const std::string last = state.buildingFile.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (last.size() < 4 || !SameNameNoCase(FromUtf8(last.substr(last.size() - 4)), u".gsm"))
+        state.buildingFile += ".gsm";
+    state.builtWhileWriting = state.ownerWriting;
     return NoError;
+}
+
+// 'OWLP': par1 const Int32*, 1 switches the owner-writing mode on, 0 off.
+GSErrCode SetOwnerWriting(const Int32* on)
+{
+    if (on == nullptr || (*on != 0 && *on != 1))
+        return APIERR_BADPARS;
+    State().ownerWriting = *on == 1;
+    return NoError;
+}
+
+bool PartsEnvironment(Int32 code, void* par1, void* /*par2*/, GSErrCode* result)
+{
+    if (code != APICode("OWLP"))
+        return false;
+    *result = SetOwnerWriting(static_cast<const Int32*>(par1));
+    return true;
 }
 
 // A 'PARD' section must parse as parameters.
@@ -404,6 +430,8 @@ GSErrCode LibPartSave(API_Token token, API_LibPart* libPart)
     const std::string file = state.buildingFile;
     const bool written = WriteWholeFile(file, PartFile::WritePart(*state.building));
     state.building.reset();
+    if (written)
+        state.created.emplace_back(file, state.builtWhileWriting);
     if (!written)
         return IO::IOErr_AccessDenied;
     LibraryStore& store = ActiveStore();
@@ -528,11 +556,27 @@ void FillLibraryPartSlots(std::vector<void*>& table)
     FillSlot(table, Slot_LibPart_ParamsToSection, LibPartParamsToSection);
     FillSlot(table, Slot_LibPart_ParamsFromSection, LibPartParamsFromSection);
     AddGoodiesHandler(LibraryGoodies);
+    AddEnvironmentHandler(PartsEnvironment);
 }
 
 void ResetLibraryParts()
 {
+    if (State().ownerWriting)
+        ReportScenarioFailure("the owner-writing mode ('OWLP') was left on");
     State() = PartsState();
+}
+
+bool OwnerWritingMode()
+{
+    return State().ownerWriting;
+}
+
+std::vector<CreatedLibraryPart> CreatedLibraryParts()
+{
+    std::vector<CreatedLibraryPart> parts;
+    for (const auto& [file, writing] : State().created)
+        parts.push_back({file, writing});
+    return parts;
 }
 
 }  // namespace StandIn
