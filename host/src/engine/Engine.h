@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace StandIn {
@@ -17,15 +18,25 @@ struct SurfaceInput {
     std::vector<std::vector<API_Coord3D>> lines;
 };
 
-// The triangles inside the contours. Edges hold 0-based vertex indices; a triangle's sides run
-// counter-clockwise seen from above, each a signed 1-based edge index (negative: the side runs
-// from the edge's second vertex to its first); boundary lists the sides with no triangle
-// across, as the inside runs along them.
+// The triangles inside the contours. Edges hold 0-based vertex indices; sides holds three per
+// triangle, counter-clockwise seen from above, each a signed 1-based edge index (negative: the
+// side runs from the edge's second vertex to its first); boundary lists the sides with no
+// triangle across, as the inside runs along them.
 struct Surface {
     std::vector<API_Coord3D> vertices;
     std::vector<std::array<Int32, 2>> edges;
-    std::vector<std::array<Int32, 3>> triangleSides;
+    std::vector<Int32> sides;
     std::vector<Int32> boundary;
+
+    size_t TriangleCount() const { return sides.size() / 3; }
+};
+
+// Top triangles by cell of a uniform grid over the body's plan (built on first use).
+struct TriangleGrid {
+    double x0 = 0.0, y0 = 0.0, cell = 1.0;
+    Int32 nx = 1, ny = 1;
+    std::vector<Int32> first;  // per cell, into items; one more at the end
+    std::vector<Int32> items;  // top polygon indices
 };
 
 // NoError, or APIERR_BADPOLYGON when the input cannot be triangulated (collinear corners,
@@ -41,13 +52,19 @@ struct Body {
     std::vector<Int32> pgonFirst{0};
     std::vector<Int32> pedges;
     std::vector<Int16> pgonMaterial;
-    double volume = 0.0;
+    API_Box3D box{};  // of the vertices
     // Bodies standing on a flat bottom (meshes, slabs and their cuts): the first topCount
     // polygons are the top surface's, bottomZ the bottom's level.
     Int32 topCount = 0;
     double bottomZ = 0.0;
 
+    // Derived on first use.
+    mutable std::optional<double> volume;
+    mutable std::shared_ptr<const TriangleGrid> grid;
+
     size_t PgonCount() const { return pgonMaterial.size(); }
+    double Volume() const;
+    const TriangleGrid& Grid() const;
     // The vertex (0-based) a signed edge starts at.
     Int32 StartOf(Int32 pedg) const
     {
@@ -67,7 +84,7 @@ struct PrismMaterials {
 
 // The body over a surface down to bottomZ: the surface's triangles on top, a vertical wall
 // under each boundary side, a flat bottom (one polygon when the boundary is one loop).
-Body PrismBody(const Surface& surface, double bottomZ, PrismMaterials materials);
+Body PrismBody(Surface&& surface, double bottomZ, PrismMaterials materials);
 // Volume by the divergence theorem, about the first vertex.
 double BodyVolume(const Body& body);
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -179,23 +180,23 @@ GSErrCode MeshBody(const API_Element& element, const StoredMemo& memo, double st
             &input.contours);
         err != NoError)
         return err;
-    std::vector<API_MeshLevelCoord> levels;
+    // Level points are read straight from the memo's bytes (terrains hold millions).
     std::vector<Int32> ends;
     const auto& levelBytes = memo.parts[MemoLevelCoords];
     const auto& endBytes = memo.parts[MemoLevelEnds];
-    if ((levelBytes && !MemoRecords(memo, MemoLevelCoords,
-                                    levelBytes->size() / sizeof(API_MeshLevelCoord), &levels)) ||
-        (endBytes && !MemoRecords(memo, MemoLevelEnds, endBytes->size() / sizeof(Int32),
-                                  &ends)))
+    const size_t nLevels = levelBytes ? levelBytes->size() / sizeof(API_MeshLevelCoord) : 0;
+    if (endBytes &&
+        !MemoRecords(memo, MemoLevelEnds, endBytes->size() / sizeof(Int32), &ends))
         return APIERR_BADPARS;
     // Runs between level ends of two points or more are level lines; the rest single points.
     size_t at = 0;
     const auto world = [&](size_t i) {
-        const API_Coord3D& c = levels[i].c;
-        return API_Coord3D{c.x, c.y, base + c.z};
+        API_MeshLevelCoord level;
+        std::memcpy(&level, levelBytes->data() + i * sizeof(level), sizeof(level));
+        return API_Coord3D{level.c.x, level.c.y, base + level.c.z};
     };
     for (Int32 end : ends) {
-        const size_t stop = std::min(levels.size(), size_t(std::max<Int32>(end, 0)));
+        const size_t stop = std::min(nLevels, size_t(std::max<Int32>(end, 0)));
         if (stop < at)
             return APIERR_BADPARS;
         if (stop - at >= 2) {
@@ -208,8 +209,8 @@ GSErrCode MeshBody(const API_Element& element, const StoredMemo& memo, double st
         }
         at = stop;
     }
-    input.points.reserve(input.points.size() + levels.size() - at);
-    for (size_t i = at; i < levels.size(); ++i)
+    input.points.reserve(input.points.size() + nLevels - at);
+    for (size_t i = at; i < nLevels; ++i)
         input.points.push_back(world(i));
 
     Surface surface;
@@ -219,7 +220,7 @@ GSErrCode MeshBody(const API_Element& element, const StoredMemo& memo, double st
     for (const API_Coord3D& v : surface.vertices)
         if (!(v.z >= bottom))
             return APIERR_BADPOLYGON;
-    *body = PrismBody(surface, bottom, {mesh.topMat, mesh.sideMat, mesh.botMat});
+    *body = PrismBody(std::move(surface), bottom, {mesh.topMat, mesh.sideMat, mesh.botMat});
     return NoError;
 }
 
@@ -237,7 +238,7 @@ GSErrCode SlabBody(const API_Element& element, const StoredMemo& memo, double st
     Surface surface;
     if (const GSErrCode err = TriangulateSurface(input, &surface); err != NoError)
         return err;
-    *body = PrismBody(surface, top - slab.thickness, {});
+    *body = PrismBody(std::move(surface), top - slab.thickness, {});
     return NoError;
 }
 
@@ -363,7 +364,22 @@ Body ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& 
             }
             return true;
         };
-        for (Int32 t = 0; t < body.topCount; ++t) {
+        const TriangleGrid& index = body.Grid();
+        const auto cellOf = [&](double v, double v0, Int32 n) {
+            return std::clamp(Int32(std::floor((v - v0) / index.cell)), 0, n - 1);
+        };
+        std::vector<Int32> candidates;
+        for (Int32 cy = cellOf(hy0 - kMerge, index.y0, index.ny);
+             cy <= cellOf(hy1 + kMerge, index.y0, index.ny); ++cy)
+            for (Int32 cx = cellOf(hx0 - kMerge, index.x0, index.nx);
+                 cx <= cellOf(hx1 + kMerge, index.x0, index.nx); ++cx) {
+                const size_t cell = size_t(cy) * size_t(index.nx) + size_t(cx);
+                candidates.insert(candidates.end(), index.items.begin() + index.first[cell],
+                                  index.items.begin() + index.first[cell + 1]);
+            }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (Int32 t : candidates) {
             const Int32 first = body.pgonFirst[size_t(t)];
             API_Coord3D tri[3];
             Int32 ids[3];
@@ -464,12 +480,13 @@ Body ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& 
     // Pieces as triangle fans so that the prism's top is made of triangles.
     for (const auto& piece : pieces)
         for (size_t i = 1; i + 1 < piece.size(); ++i)
-            out.triangleSides.push_back({side(piece[0], piece[i]), side(piece[i], piece[i + 1]),
-                                         side(piece[i + 1], piece[0])});
+            for (Int32 s : {side(piece[0], piece[i]), side(piece[i], piece[i + 1]),
+                            side(piece[i + 1], piece[0])})
+                out.sides.push_back(s);
     for (const auto& [s, n] : uses)
         if (n == 1 && uses.count(-s) == 0)
             out.boundary.push_back(s);
-    if (out.triangleSides.empty())
+    if (out.sides.empty())
         return Body{};
     Int16 top = 0, wall = 0, bottom = 0;
     if (body.PgonCount() > 0) {
@@ -478,7 +495,7 @@ Body ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& 
         if (size_t(body.topCount) < body.PgonCount())
             wall = body.pgonMaterial[size_t(body.topCount)];
     }
-    return PrismBody(out, body.bottomZ, {top, wall, bottom});
+    return PrismBody(std::move(out), body.bottomZ, {top, wall, bottom});
 }
 
 // The convex holes (counter-clockwise) of a slab that covers box in plan and reaches above it;
@@ -490,11 +507,8 @@ bool CoveringHoles(const StoredElement& slab, double story, const Body& target,
     if (ReadContours(slab.memo, slab.element.slab.poly, [](Int32) { return 0.0; }, &contours) !=
         NoError)
         return false;
-    double x0 = 1e308, x1 = -1e308, y0 = 1e308, y1 = -1e308, z1 = -1e308;
-    for (const API_Coord3D& v : target.vertices) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y), z1 = std::max(z1, v.z);
-    }
+    const double x0 = target.box.xMin, x1 = target.box.xMax;
+    const double y0 = target.box.yMin, y1 = target.box.yMax, z1 = target.box.zMax;
     if (story + slab.element.slab.level < z1)
         return false;
     const auto& outer = contours.front();
@@ -532,7 +546,8 @@ bool CoveringHoles(const StoredElement& slab, double story, const Body& target,
     return true;
 }
 
-GSErrCode ApplyLink(const Body& target, const StoredSolidLink& link, Body* out)
+// The target's body after the link (null: none left).
+GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, SharedBody* out)
 {
     const StoredElement* op = FindElement(link.operatorGuid);
     SharedBody opBody;
@@ -540,15 +555,20 @@ GSErrCode ApplyLink(const Body& target, const StoredSolidLink& link, Body* out)
         return APIERR_BADID;
     if (const GSErrCode err = BaseBody(link.operatorGuid, &opBody); err != NoError)
         return err;
-    if (!opBody || target.vertices.empty()) {
+    if (!opBody || !target) {
         *out = target;
         return NoError;
     }
     std::vector<std::vector<API_Coord3D>> holes;
     if (link.operation == APICode("SSUD") && op->element.header.typeID == API_SlabID &&
-        target.topCount > 0 &&
-        CoveringHoles(*op, StoryLevelOf(op->element.header.floorInd), target, &holes)) {
-        *out = holes.empty() ? Body{} : ClipToHoles(target, holes);
+        target->topCount > 0 &&
+        CoveringHoles(*op, StoryLevelOf(op->element.header.floorInd), *target, &holes)) {
+        out->reset();
+        if (!holes.empty()) {
+            Body cut = ClipToHoles(*target, holes);
+            if (!cut.vertices.empty())
+                *out = std::make_shared<Body>(std::move(cut));
+        }
         return NoError;
     }
     return APIERR_NOTSUPPORTED;
@@ -573,16 +593,16 @@ GSErrCode ResultBody(const API_Guid& guid, SharedBody* out)
         cached = CachedBody{};
         cached.base = base;
         cached.operators = operators;
-        Body body = *base;
+        SharedBody body = base;
         for (const StoredSolidLink& link : links) {
-            Body next;
+            SharedBody next;
             cached.error = ApplyLink(body, link, &next);
             if (cached.error != NoError)
                 break;
             body = std::move(next);
         }
         if (cached.error == NoError)
-            cached.body = body.vertices.empty() ? nullptr : std::make_shared<Body>(std::move(body));
+            cached.body = std::move(body);
     }
     *out = cached.body;
     return cached.error;
@@ -638,7 +658,7 @@ GSErrCode GetComponent(API_Token token, API_Component3D* component)
         component->body.nEdge = Int32(body->edges.size());
         component->body.nPgon = Int32(body->PgonCount());
         component->body.elemGuid = guid;
-        component->body.volume = body->volume;
+        component->body.volume = body->Volume();
         return NoError;
     }
     const SharedBody& body = engine.current;

@@ -4,7 +4,8 @@
 // projection traits; predicates are exact. Constraints that would need a constructed crossing
 // point are refused (the triangulation throws), so level lines crossing the outline or each
 // other come back as APIERR_BADPOLYGON. Inside is decided by the parity of outline edges
-// crossed from the infinite face; level lines do not count.
+// crossed from the infinite face; level lines do not count. With one contour, inside is what
+// the flood from the infinite face does not reach, so only the outside is walked.
 #include "Engine.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -12,6 +13,7 @@
 #include <CGAL/Projection_traits_xy_3.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <boost/iterator/transform_iterator.hpp>
 
 #include <exception>
 #include <vector>
@@ -26,10 +28,14 @@ using Traits = CGAL::Projection_traits_xy_3<Kernel>;
 struct FaceInfo {
     Int32 side[3] = {0, 0, 0};
     bool outline[3] = {false, false, false};
-    Int32 nesting = -1;
+    Int8 nesting = -1;  // parity is what counts: 0 or 1 once reached
 };
 
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<Int32, Traits>;
+struct VertexIndex {
+    Int32 value = -1;
+};
+
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexIndex, Traits>;
 using FaceInfoBase = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Traits>;
 using FaceBase = CGAL::Constrained_triangulation_face_base_2<Traits, FaceInfoBase>;
 using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
@@ -38,6 +44,10 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<
 using Point = Traits::Point_2;
 
 Point P(const API_Coord3D& c) { return Point(c.x, c.y, c.z); }
+
+struct ToPoint {
+    Point operator()(const API_Coord3D& c) const { return P(c); }
+};
 
 // Marks the sub-edges of the outline segment a-b.
 void MarkOutline(Cdt& cdt, Cdt::Vertex_handle a, Cdt::Vertex_handle b)
@@ -56,13 +66,14 @@ void MarkOutline(Cdt& cdt, Cdt::Vertex_handle a, Cdt::Vertex_handle b)
     }
 }
 
-// Nesting levels by flood fill from the infinite face: crossing an outline edge adds one.
-void MarkNesting(Cdt& cdt)
+// Nesting parities by flood fill from the infinite face: crossing an outline edge flips it.
+// outsideOnly: the flood stops at the outline.
+void MarkNesting(Cdt& cdt, bool outsideOnly)
 {
     std::vector<Cdt::Face_handle> level{cdt.infinite_face()};
     std::vector<Cdt::Face_handle> next;
     std::vector<Cdt::Face_handle> stack;
-    for (Int32 nesting = 0; !level.empty(); ++nesting) {
+    for (Int8 nesting = 0; !level.empty(); nesting = Int8(1 - nesting)) {
         next.clear();
         for (Cdt::Face_handle start : level) {
             if (start->info().nesting != -1)
@@ -77,7 +88,8 @@ void MarkNesting(Cdt& cdt)
                     if (n->info().nesting != -1)
                         continue;
                     if (f->info().outline[i]) {
-                        next.push_back(n);
+                        if (!outsideOnly)
+                            next.push_back(n);
                     } else {
                         n->info().nesting = nesting;
                         stack.push_back(n);
@@ -98,11 +110,8 @@ GSErrCode Triangulate(const SurfaceInput& input, Surface* out)
         for (const API_Coord3D& c : contour)
             corners.back().push_back(cdt.insert(P(c)));
     }
-    std::vector<Point> points;
-    points.reserve(input.points.size());
-    for (const API_Coord3D& c : input.points)
-        points.push_back(P(c));
-    cdt.insert(points.begin(), points.end());
+    cdt.insert(boost::make_transform_iterator(input.points.begin(), ToPoint{}),
+               boost::make_transform_iterator(input.points.end(), ToPoint{}));
     for (const auto& line : input.lines)
         for (size_t i = 1; i < line.size(); ++i)
             cdt.insert_constraint(P(line[i - 1]), P(line[i]));
@@ -114,44 +123,75 @@ GSErrCode Triangulate(const SurfaceInput& input, Surface* out)
     for (const auto& contour : corners)
         for (size_t i = 0; i < contour.size(); ++i)
             MarkOutline(cdt, contour[i], contour[(i + 1) % contour.size()]);
-    MarkNesting(cdt);
+    const bool oneContour = corners.size() == 1;
+    MarkNesting(cdt, oneContour);
+    const auto inside = [&](Cdt::Face_handle f) {
+        return oneContour ? f->info().nesting == -1 : f->info().nesting == 1;
+    };
 
+    // Vertices are numbered in the container's order (sequential in memory); those no inside
+    // triangle uses (points outside the outline) are dropped afterwards.
+    // Room for what the body adds (bottom copies, walls) without moving the lists again.
     Surface surface;
-    surface.vertices.reserve(cdt.number_of_vertices());
-    surface.triangleSides.reserve(cdt.number_of_faces());
-    surface.edges.reserve(cdt.number_of_vertices() * 3);
-    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
-        v->info() = -1;
+    const size_t room = cdt.number_of_vertices() / 16 + 16;
+    surface.vertices.reserve(cdt.number_of_vertices() + room);
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
+        v->info().value = Int32(surface.vertices.size());
+        const Point& p = v->point();
+        surface.vertices.push_back(API_Coord3D{p.x(), p.y(), p.z()});
+    }
+    surface.sides.reserve(cdt.number_of_faces() * 3 + 5 * room);
+    surface.edges.reserve(cdt.number_of_vertices() * 3 + 2 * room);
+    // The walk is bound by memory latency: neighbours and vertices of a face a few steps ahead
+    // are fetched early.
+    auto ahead = cdt.finite_faces_begin();
+    for (int i = 0; i < 16 && ahead != cdt.finite_faces_end(); ++i)
+        ++ahead;
     for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-        if (f->info().nesting % 2 != 1)
-            continue;
-        for (int i = 0; i < 3; ++i) {
-            const Cdt::Vertex_handle v = f->vertex(i);
-            if (v->info() < 0) {
-                v->info() = Int32(surface.vertices.size());
-                const Point& p = v->point();
-                surface.vertices.push_back(API_Coord3D{p.x(), p.y(), p.z()});
+        if (ahead != cdt.finite_faces_end()) {
+            for (int i = 0; i < 3; ++i) {
+                __builtin_prefetch(&*ahead->neighbor(i), 1);
+                __builtin_prefetch(&*ahead->vertex(i), 0);
             }
+            ++ahead;
         }
+        if (!inside(f))
+            continue;
+        const Int32 ids[3] = {f->vertex(0)->info().value, f->vertex(1)->info().value,
+                              f->vertex(2)->info().value};
         // Side k runs from vertex k to vertex k + 1: the edge across from vertex k + 2.
-        std::array<Int32, 3> sides{};
         for (int k = 0; k < 3; ++k) {
             const int opposite = (k + 2) % 3;
             Int32& mine = f->info().side[opposite];
             if (mine == 0) {
-                surface.edges.push_back({f->vertex(k)->info(), f->vertex((k + 1) % 3)->info()});
+                surface.edges.push_back({ids[k], ids[(k + 1) % 3]});
                 mine = Int32(surface.edges.size());
                 const Cdt::Face_handle n = f->neighbor(opposite);
-                if (!cdt.is_infinite(n) && n->info().nesting % 2 == 1)
+                if (inside(n))
                     n->info().side[n->index(f)] = -mine;
                 else
                     surface.boundary.push_back(mine);
             }
-            sides[size_t(k)] = mine;
+            surface.sides.push_back(mine);
         }
-        surface.triangleSides.push_back(sides);
     }
-    if (surface.triangleSides.empty())
+    // Drop the vertices no edge uses.
+    std::vector<Int32> used(surface.vertices.size(), -1);
+    for (const auto& e : surface.edges)
+        used[size_t(e[0])] = used[size_t(e[1])] = 0;
+    Int32 kept = 0;
+    for (Int32& u : used)
+        if (u == 0)
+            u = kept++;
+    if (size_t(kept) < surface.vertices.size()) {
+        for (size_t i = 0; i < used.size(); ++i)
+            if (used[i] >= 0)
+                surface.vertices[size_t(used[i])] = surface.vertices[i];
+        surface.vertices.resize(size_t(kept));
+        for (auto& e : surface.edges)
+            e = {used[size_t(e[0])], used[size_t(e[1])]};
+    }
+    if (surface.sides.empty())
         return APIERR_BADPOLYGON;
     *out = std::move(surface);
     return NoError;
