@@ -8,8 +8,10 @@
 // 2. Probe: on terrains of about 83,000 and 506,000 top triangles, heights are read as the
 //    add-on reads them (a helper slab with a 0.5 m square hole, linked with 'SSUD', the cut
 //    body's vertices read, the slab deleted): the first probe (which also indexes the terrain's
-//    triangles) and the mean of the 20 after it.
+//    triangles) and the mean of the 20 after it, against one probe through the general boolean
+//    on the same terrain and slab.
 // --smoke runs small sizes; --points N chooses the surface's point count (default 1,000,000).
+#include "Engine.h"
 #include "Host.h"
 #include "Host3D.h"
 #include "Project.h"
@@ -209,8 +211,14 @@ bool Probes(size_t n, int probes)
         for (int i = 0; i < probes; ++i)
             probe();
     });
-    std::printf("probe on %d faces (%zu points): first %.3f ms, then %.3f ms per probe\n", faces,
-                n, first, total / probes);
+    // The same probe through the general boolean (corefinement of the terrain and the slab
+    // extruded downwards), once.
+    StandIn::UseGeneralBooleanOnly(true);
+    const double general = Ms(probe);
+    StandIn::UseGeneralBooleanOnly(false);
+    std::printf("probe on %d faces (%zu points): first %.3f ms, then %.3f ms per probe; general "
+                "boolean %.1f ms; probe / general %.5f\n",
+                faces, n, first, total / probes, general, total / probes / general);
     return ok;
 }
 

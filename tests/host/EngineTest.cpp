@@ -5,6 +5,7 @@
 // (each body's last vertex dropped), the bottom ones removed and the highest vertex at the hole's
 // corner taken; the slab is deleted again. Terrains lie on story 1 (level 3) with a mesh level
 // of 0.5, near the origin and at projected coordinates.
+#include "Engine.h"
 #include "Host.h"
 #include "Host3D.h"
 #include "Project.h"
@@ -525,6 +526,47 @@ TEST_F(EngineTest, CutsByHelperSlabsAreTheSurfaceInsideTheHole)
                     PlaneHeight(at, at.x0 + c.centroid.x, at.y0 + c.centroid.y) -
                     (kStory + kLevel - t.skirt);
                 EXPECT_NEAR(bodies[0].head.volume, c.area * height, 1e-9 * c.area * height);
+                // The general boolean gives the same body: the same volume, every vertex of the
+                // cut's top among its vertices, and none besides but on the hole's walls.
+                StandIn::UseGeneralBooleanOnly(true);
+                std::vector<ReadBody> general;
+                ASSERT_EQ(ReadModel(terrain, &general), NoError);
+                StandIn::UseGeneralBooleanOnly(false);
+                ASSERT_EQ(general.size(), 1u);
+                ExpectClosed(general[0]);
+                EXPECT_NEAR(general[0].head.volume, bodies[0].head.volume,
+                            1e-9 * bodies[0].head.volume);
+                const double bottom = kStory + kLevel - t.skirt;
+                const auto has = [](const ReadBody& b, const API_Coord3D& p) {
+                    for (const API_Coord3D& v : b.vertices)
+                        if (std::fabs(v.x - p.x) < 1e-9 && std::fabs(v.y - p.y) < 1e-9 &&
+                            std::fabs(v.z - p.z) < 1e-9)
+                            return true;
+                    return false;
+                };
+                const auto onHoleEdge = [&](const API_Coord3D& p) {
+                    for (size_t i = 0; i < hole.size(); ++i) {
+                        const API_Coord& a = hole[i];
+                        const API_Coord& b = hole[(i + 1) % hole.size()];
+                        const double len = std::hypot(b.x - a.x, b.y - a.y);
+                        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                        if (std::fabs(cross) / len < 1e-9)
+                            return true;
+                    }
+                    return false;
+                };
+                for (const API_Coord3D& v : bodies[0].vertices) {
+                    if (v.z > bottom + 1e-7) {
+                        EXPECT_TRUE(has(general[0], v)) << v.x - at.x0 << " " << v.y - at.y0;
+                    }
+                }
+                for (const API_Coord3D& v : general[0].vertices) {
+                    if (v.z > bottom + 1e-7 && !has(bodies[0], v)) {
+                        EXPECT_TRUE(onHoleEdge(v) &&
+                                    v.z <= kStory + kLevel + PlaneHeight(at, v.x, v.y) + 1e-9)
+                            << v.x - at.x0 << " " << v.y - at.y0 << " " << v.z;
+                    }
+                }
                 // The hole's corners inside the outline are vertices at the surface's height.
                 for (const API_Coord& p : hole) {
                     if (p.x < at.x0 || p.y < at.y0 || p.x > at.x0 + 100 || p.y > at.y0 + 80)
@@ -551,15 +593,18 @@ TEST_F(EngineTest, CutsByHelperSlabsAreTheSurfaceInsideTheHole)
     }
 }
 
-TEST_F(EngineTest, FailedProbeLeavesNoSlab)
+TEST_F(EngineTest, SlabsCoveringPartOfTheTerrainCutThroughTheGeneralBoolean)
 {
-    std::mt19937 rng(1);
-    API_Guid terrain;
-    ASSERT_EQ(CreateMesh(TiltedPlane(kPlaces[0], rng), &terrain), NoError);
-    // A slab that does not cover the terrain's plan is a cut this host does not evaluate.
-    EXPECT_TRUE(std::isnan(ProbeHeight(terrain, 40, 20, 220.0)));
-    EXPECT_EQ(CountOf(API_SlabID), 0u);
-    EXPECT_FALSE(std::isnan(ProbeHeight(terrain, 20, 20)));
+    for (const Place& at : kPlaces) {
+        std::mt19937 rng(1);
+        API_Guid terrain;
+        ASSERT_EQ(CreateMesh(TiltedPlane(at, rng), &terrain), NoError);
+        // The slab reaches only x 20 to 80 of the terrain's 0 to 100.
+        const double x = at.x0 + 40.25, y = at.y0 + 20.5;
+        EXPECT_NEAR(ProbeHeight(terrain, x, y, 220.0), kStory + kLevel + PlaneHeight(at, x, y),
+                    at.tolerance);
+        EXPECT_EQ(CountOf(API_SlabID), 0u);
+    }
 }
 
 TEST_F(EngineTest, SolidLinksAreKeptInOrderOnce)

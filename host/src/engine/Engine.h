@@ -88,4 +88,10 @@ Body PrismBody(Surface&& surface, double bottomZ, PrismMaterials materials);
 // Volume by the divergence theorem, about the first vertex.
 double BodyVolume(const Body& body);
 
+// The target minus (or plus, add) the operator, both closed; APIERR_NOTSUPPORTED when the
+// boolean cannot be formed (open or self-intersecting input, a non-manifold result).
+GSErrCode BodyBoolean(const Body& target, const Body& op, bool add, Body* out);
+// Whether solid links skip the exact fast paths (tests and benchmarks compare the two).
+void UseGeneralBooleanOnly(bool general);
+
 }  // namespace StandIn

@@ -8,7 +8,8 @@
 // Links apply in link order. A subtraction with downward extrusion by a slab that covers the
 // target's whole plan and height except convex holes leaves the target's part inside the holes:
 // its top triangles clipped to each hole, with walls and bottom below; operators without a body
-// change nothing; other combinations answer APIERR_NOTSUPPORTED.
+// change nothing; other links go through the general boolean (Boolean.cpp) with the operator
+// extruded past the target.
 #include "Engine.h"
 #include "GSRoot.h"
 #include "Host.h"
@@ -39,6 +40,7 @@ struct EngineState {
     std::unordered_map<API_Guid, Int32, GuidHash> bodyIndex;
     std::vector<API_Guid> bodyGuids;  // [index - 1]
     SharedBody current;
+    bool generalOnly = false;
 };
 
 EngineState& Engine()
@@ -560,7 +562,8 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, Share
         return NoError;
     }
     std::vector<std::vector<API_Coord3D>> holes;
-    if (link.operation == APICode("SSUD") && op->element.header.typeID == API_SlabID &&
+    const bool down = link.operation == APICode("SSUD");
+    if (down && !Engine().generalOnly && op->element.header.typeID == API_SlabID &&
         target->topCount > 0 &&
         CoveringHoles(*op, StoryLevelOf(op->element.header.floorInd), *target, &holes)) {
         out->reset();
@@ -571,7 +574,30 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, Share
         }
         return NoError;
     }
-    return APIERR_NOTSUPPORTED;
+    // The operator extruded past the target: a subtraction downwards lowers its bottom, upwards
+    // raises its top (both bodies on a flat bottom).
+    Body tool = *opBody;
+    const bool add = link.operation == APICode("SADD");
+    if (!add) {
+        if (opBody->topCount == 0 && opBody->PgonCount() > 0)
+            return APIERR_NOTSUPPORTED;
+        const double low = std::min(target->box.zMin, opBody->box.zMin) - 1.0;
+        const double high = std::max(target->box.zMax, opBody->box.zMax) + 1.0;
+        for (API_Coord3D& v : tool.vertices) {
+            const bool bottom = v.z == opBody->bottomZ;
+            if (down && bottom)
+                v.z = low;
+            else if (!down && !bottom)
+                v.z = high;
+        }
+    }
+    Body result;
+    if (const GSErrCode err = BodyBoolean(*target, tool, add, &result); err != NoError)
+        return err;
+    out->reset();
+    if (!result.vertices.empty())
+        *out = std::make_shared<Body>(std::move(result));
+    return NoError;
 }
 
 // The element's body with its links applied (null: none).
@@ -776,6 +802,12 @@ GSErrCode SolidLinkGetOperators(API_Token token, const API_Guid* target, GSHandl
 }  // namespace
 
 void ResetEngine() { Engine() = EngineState{}; }
+
+void UseGeneralBooleanOnly(bool general)
+{
+    Engine().generalOnly = general;
+    Engine().results.clear();
+}
 
 void FillEngineSlots(std::vector<void*>& table)
 {
