@@ -83,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz_host::Fail("the tag written could not be read");
     if (!Changed([&] { return WriteElemTag(back, kind, Hotspot()); }))
         fuzz_host::Fail("the tag read back could not be written");
-    if (UserDataBytes() != first)
-        fuzz_host::Fail("tag bytes");
+    fuzz_host::ExpectSame("tag bytes", first, UserDataBytes());
     return 0;
 }

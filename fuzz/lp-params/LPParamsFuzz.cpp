@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ACAPI_LibPart_ParamsToSection(records, &second) != NoError)
         fuzz_host::Fail("the records read back could not be written");
     ACAPI_DisposeAddParHdl(&records);
-    if (fuzz_host::TakeBytes(&first) != fuzz_host::TakeBytes(&second))
-        fuzz_host::Fail("parameter section bytes");
+    const std::string firstBytes = fuzz_host::TakeBytes(&first);
+    fuzz_host::ExpectSame("parameter section bytes", firstBytes, fuzz_host::TakeBytes(&second));
     return 0;
 }

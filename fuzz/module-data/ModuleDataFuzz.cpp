@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string first = StoredBlock();
     LoadProjectData();
     StoreProjectData();
-    if (StoredBlock() != first)
-        fuzz_host::Fail("module data block");
+    fuzz_host::ExpectSame("module data block", first, StoredBlock());
     return 0;
 }

@@ -93,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const MV_String back(first.data(), UInt32(first.size()), encoding);
     if (back.buffer == nullptr)
         fuzz_host::Fail("the text written could not be read");
-    if (Written(back, encoding) != first)
-        fuzz_host::Fail("text bytes");
+    fuzz_host::ExpectSame("text bytes", first, Written(back, encoding));
     return 0;
 }

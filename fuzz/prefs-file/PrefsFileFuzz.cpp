@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz_host::Fail("element count");
     if (!WritePrefsFile(back, path))
         fuzz_host::Fail("the preferences read back could not be written");
-    if (fuzz_host::ReadFile((fuzz_host::Folder() / name).string()) != first)
-        fuzz_host::Fail("preferences file bytes");
+    fuzz_host::ExpectSame("preferences file bytes", first,
+                          fuzz_host::ReadFile((fuzz_host::Folder() / name).string()));
     return 0;
 }

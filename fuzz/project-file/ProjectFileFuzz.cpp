@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StandIn::ProjectState back;
     if (!StandIn::ProjectFromJson(first, &back, &error))
         fuzz_host::Fail("the project written could not be read");
-    if (StandIn::ProjectToJson(back) != first)
-        fuzz_host::Fail("project file text");
+    fuzz_host::ExpectSame("project file text", first, StandIn::ProjectToJson(back));
     return 0;
 }

@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz_host::Fail("setting count");
     if (!WriteSettingsFile())
         fuzz_host::Fail("the store read back could not be written");
-    if (fuzz_host::ReadFile(file) != first)
-        fuzz_host::Fail("store file bytes");
+    fuzz_host::ExpectSame("store file bytes", first, fuzz_host::ReadFile(file));
     return 0;
 }
