@@ -22,8 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string FixtureFile =
-    (fs::path(__FILE__).parent_path().parent_path() / "scenarios/data/legacy-project.json")
-        .string();
+    (fs::path(GLEBIXON_TESTS_DIR) / "scenarios/data/legacy-project.json").string();
 
 constexpr const char* TerrainGuid = "00000012-0000-4000-8000-0000000000AA";
 enum FixtureElement { Terrain = 0, ContourLines = 1, RoadResult = 2, PointObject = 6 };
