@@ -19,6 +19,7 @@
 #include "StandIn.h"
 #include "StandInDialogs.h"
 #include "StandInProject.h"
+#include "tests/testing/LayerBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -300,28 +301,6 @@ protected:
         moveBasicAtInit = false;
         advancedResource = kAdvancedId;
     }
-    // A layer with the status flags, made as the user would; its index.
-    static Int16 AddLayer(const char* name, Int16 flags)
-    {
-        API_Attribute layer;
-        std::memset(&layer, 0, sizeof(layer));
-        layer.header.typeID = API_LayerID;
-        std::strncpy(layer.header.name, name, sizeof(layer.header.name) - 1);
-        layer.header.flags = flags;
-        EXPECT_TRUE(StandIn::UserAction("layer", [&] {
-            return ACAPI_Attribute_Create(&layer) == NoError;
-        }));
-        return layer.header.index;
-    }
-    static Int16 LayerFlags(Int16 index)
-    {
-        API_Attribute layer;
-        std::memset(&layer, 0, sizeof(layer));
-        layer.header.typeID = API_LayerID;
-        layer.header.index = index;
-        EXPECT_EQ(ACAPI_Attribute_Get(&layer), NoError);
-        return layer.header.flags;
-    }
     // The dialogs shown, by id (alerts as 0).
     static std::vector<Int16> ShownIds()
     {
@@ -490,9 +469,9 @@ TEST_F(SettingsPairTest, SwitchHandsThePositionToTheOtherDialog)
 
 TEST_F(SettingsPairTest, OkChecksTheLayer)
 {
-    const Int16 hidden = AddLayer("Hidden", APILay_Hidden);
-    const Int16 locked = AddLayer("Locked", APILay_Locked);
-    const Int16 both = AddLayer("Both", APILay_Hidden | APILay_Locked);
+    const Int16 hidden = layer_builders::AddLayer("Hidden", APILay_Hidden);
+    const Int16 locked = layer_builders::AddLayer("Locked", APILay_Locked);
+    const Int16 both = layer_builders::AddLayer("Both", APILay_Hidden | APILay_Locked);
     const Int16 missing = 40;
     const char* const question = "The chosen layer is hidden and/or blocked.";
     const char* const deleted =
@@ -542,14 +521,14 @@ TEST_F(SettingsPairTest, OkChecksTheLayer)
             EXPECT_EQ(alert.buttons, buttons);
         }
         if (c.layer != missing) {
-            EXPECT_EQ(LayerFlags(c.layer), c.flagsAfter);
+            EXPECT_EQ(layer_builders::LayerStatus(c.layer), c.flagsAfter);
         }
     }
 }
 
 TEST_F(SettingsPairTest, ShowUnlockThatTheHostRefusesKeepsTheDialogOpen)
 {
-    const Int16 hidden = AddLayer("Hidden", APILay_Hidden);
+    const Int16 hidden = layer_builders::AddLayer("Hidden", APILay_Hidden);
     Answer("dialog 32001: click 1; click 2");
     Answer("alert 1");
     TestSettings settings = Start();
@@ -557,7 +536,7 @@ TEST_F(SettingsPairTest, ShowUnlockThatTheHostRefusesKeepsTheDialogOpen)
     // Outside an undoable command the host refuses the layer change.
     const ToolEdit edit = EditTestSettings(settings);
     EXPECT_EQ(edit.outcome.result, 1);
-    EXPECT_EQ(LayerFlags(hidden), APILay_Hidden);
+    EXPECT_EQ(layer_builders::LayerStatus(hidden), APILay_Hidden);
     EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u);
 }
 
