@@ -1,9 +1,9 @@
 // common/FakeCalls.h - the call log and the answers that every fake shares.
 //
 // A fake stands for a function of a subsystem not built yet. It sits beside the declaration it
-// stands for, in the layer the function belongs to, in a file named for its
-// header with "Fake" added (terrain/LayersFake.cpp beside terrain/Layers.h); it records its call
-// here and answers what a test set for it. The commit that brings the real code deletes the
+// stands for, in the layer the function belongs to, in a file named for its header with "Fake"
+// added (earthworks/RoadClsFake.cpp beside earthworks/RoadCls.h); it records its call here and
+// answers what a test set for it. The commit that brings the real code deletes the
 // fake. A fake never shadows a real function of the same name.
 //
 // Two kinds of answer: a number (message numbers, and 0 success / other failure for the fakes

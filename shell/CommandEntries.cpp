@@ -431,27 +431,30 @@ void DoEditXYZ(GlobalSettingsCls& settings)
         ShowCommandMessage(MessageObjectError);
         return;
     }
-    const bool layersUnlocked = changes.count > 0;
-    MV_List<LayerState> layerStates;
-    if (layersUnlocked)
-        UnlockElementLayers(OperatorNameList, changes, layerStates, true);
-    changes.InsertList(buildings, -1);
     // The toggle (and the button's picture) moves on only when every object took the new mode;
     // after a failure part way the next press writes the same mode again.
     const UInt8 next = ChangeLevelToggle != 0 ? 0 : 1;
     const bool toggle = next != 0;
-    RunUndoableCommand([&changes, toggle] {
-        for (Int32 i = 0; i < changes.count; ++i) {
+    // The layers of the site objects are shown and unlocked, and given back their status, in
+    // the same undoable step as the change.
+    RunUndoableCommand([&changes, &buildings, toggle] {
+        MV_List<LayerState> layerStates;
+        const bool unlocked = changes.count > 0;
+        if (unlocked)
+            UnlockElementLayers(changes, layerStates, true);
+        changes.InsertList(buildings, -1);
+        bool done = true;
+        for (Int32 i = 0; i < changes.count && done; ++i) {
             BaseIDLP lp(changes[i].kind);
-            if (!SetChangeLevelParam(lp, changes[i].element, toggle))
-                return;
+            done = SetChangeLevelParam(lp, changes[i].element, toggle);
         }
-        CommandMessage = 0;
+        if (done)
+            CommandMessage = 0;
+        if (unlocked)
+            RestoreLayerStates(layerStates);
     });
     if (CommandMessage == 0)
         ChangeLevelToggle = next;
-    if (layersUnlocked)
-        RestoreLayerStates(OperatorNameList, layerStates);
     LeaveFloorPlanDatabase(wasIn3D, true, 0);
     ShowCommandMessage(CommandMessage);
 }

@@ -45,8 +45,6 @@
 
 namespace {
 
-constexpr Int16 DefaultLayer = 1;
-
 // RoadLP indices of the refresh.
 constexpr Int32 RoadSlopeIncFill = 18;
 constexpr Int32 RoadSlopeIncCut = 19;
@@ -304,17 +302,19 @@ void RefreshRoadObjects(GlobalSettingsCls& /*settings*/)
     const MV_List<API_Element> roads = ProjectRoadObjects(roadPart);
     if (roads.count == 0)
         return;
-    const Int16 layer = EnsureLayerExists(OperatorNameList, 0);
-    UInt32 status = 0;
-    const UInt8 off = 0;
-    if (layer != DefaultLayer)
-        SetupLayerFlags(OperatorNameList, status, 0, &off, &off, nullptr, nullptr);
+    // The operators layer is made, shown and given back its flags in the same step as the
+    // roads, so that one undo takes back all of it.
     RunUndoableCommand([&] {
+        const Int16 layer = EnsureLayerExists(OperatorsLayerNames, false);
+        const bool off = false;
+        LayerFlags before;
+        if (layer != FirstLayerIndex)
+            before = SetupLayerFlags(OperatorsLayerNames, 0, &off, &off, nullptr, nullptr);
         for (Int32 i = 0; i < roads.count; ++i)
             ConvertRoadSlopes(roads[i]);
+        if (layer != FirstLayerIndex)
+            ApplyLayerFlags(OperatorsLayerNames, 0, before);
     });
-    if (layer != DefaultLayer)
-        ApplyLayerFlags(OperatorNameList, layer, status);
 }
 
 void RefreshContourLines(const API_Element& terrain, const void* extra,

@@ -23,6 +23,7 @@
 #include "common/StringLists.h"
 #include "dialogs/SettingsDialog.h"
 #include "model/Collection.h"
+#include "terrain/Layers.h"
 #include "terrain/TerrainServices.h"
 
 #include "HostDialogs.h"
@@ -138,11 +139,11 @@ bool GroupEnabled(const CToolsPlt& palette, Int16 item)
 }
 
 // After every click: the read-out is reset and the operators layer is made sure of, with its
-// status flags 1 and 16.
+// status flags 1 and 16, as an undoable step of its own (none when nothing changed).
 void AfterClick(CToolsPlt& palette)
 {
     ResetToolReadout(palette);
-    CreateOperatorsLayer(OperatorNameList);
+    RunUndoableCommand([] { CreateOperatorsLayer(OperatorsLayerNames); });
 }
 
 Int32 ItemClick(CToolsPlt& palette, Int16 item)
@@ -367,7 +368,7 @@ void OpenPalette()
         ToolPalette.ToggleVisible();
         return;
     }
-    CreateOperatorsLayer(OperatorNameList);
+    RunUndoableCommand([] { CreateOperatorsLayer(OperatorsLayerNames); });
     ScanProjectElements();
     RefreshRoadObjects(GlobalSettings);
     RemoveLegacyHelpers();

@@ -1,8 +1,8 @@
 // terrain/TerrainServices.cpp - the element event record and the terrain services the shell
 // calls.
 //
-// Standing in until the terrain model is built: the change dispatcher, the operators layer, the
-// read-out reset and the survey-point upkeep change nothing. The record's reset and the capture
+// Standing in until the terrain model is built: the change dispatcher, the read-out reset and the
+// survey-point upkeep change nothing. The record's reset and the capture
 // of an edit's transformation are the real ones.
 #include "TerrainServices.h"
 
@@ -12,13 +12,6 @@
 
 namespace {
 
-MV_List<MV_String> MakeOperatorNameList()
-{
-    MV_List<MV_String> names;
-    names.Insert(MV_String("GX_Operators", MV_EncodingSystem), -1);
-    return names;
-}
-
 API_Coord3D Point(double x, double y, double z)
 {
     return API_Coord3D{x, y, z};
@@ -27,7 +20,6 @@ API_Coord3D Point(double x, double y, double z)
 }  // namespace
 
 ElementEventRec ElementEventRecord;
-MV_List<MV_String> OperatorNameList = MakeOperatorNameList();
 
 void ResetElementEventRecord(ElementEventRec& record)
 {
@@ -88,8 +80,6 @@ void CaptureEditParams(ElementEventRec& record)
 }
 
 void OnTerrainElementsChanged(ElementEventRec& /*record*/) {}
-
-void CreateOperatorsLayer(const MV_List<MV_String>& /*names*/) {}
 
 void ResetToolReadout(MV_ToolsPlt& /*palette*/) {}
 

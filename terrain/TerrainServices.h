@@ -1,9 +1,8 @@
 // terrain/TerrainServices.h - what the shell uses of the terrain model: the element event
-// record, the operators layer, the change dispatcher and the survey-point upkeep.
+// record, the change dispatcher and the survey-point upkeep.
 //
 // The element event record gathers one notification batch (start -1, events 1 to 5, end -2);
-// OperatorNameList names the layer of the cut and fill operator objects; OnPointElementEvent
-// keeps survey points and break lines in step with each other.
+// OnPointElementEvent keeps survey points and break lines in step with each other.
 #pragma once
 
 #include "common/MVList.h"
@@ -38,7 +37,6 @@ struct ElementEventRec {
 };
 
 extern ElementEventRec ElementEventRecord;
-extern MV_List<MV_String> OperatorNameList;
 
 // Code -5, flag 0, both lists emptied, both blocks zeroed.
 void ResetElementEventRecord(ElementEventRec& record);
@@ -47,8 +45,6 @@ void ResetElementEventRecord(ElementEventRec& record);
 void CaptureEditParams(ElementEventRec& record);
 // The change dispatcher, run once per batch when it ends, before the record is reset.
 void OnTerrainElementsChanged(ElementEventRec& record);
-// Creates (or updates) the layer the list's first entry names, with status flags 17.
-void CreateOperatorsLayer(const MV_List<MV_String>& names);
 // Clears the palette's coordinate read-out.
 void ResetToolReadout(MV_ToolsPlt& palette);
 

@@ -17,6 +17,7 @@
 #include "StandInInput.h"
 #include "StandInProject.h"
 
+#include "tests/testing/LayerBuilders.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <cstring>
@@ -34,6 +35,7 @@ struct Elem {
     Int32 kind = 0;             // tag kind; 0 untagged
     bool selected = true;
     const char* part = nullptr; // library part of an object
+    Int16 layer = 0;            // the element's layer; 0 the host's choice
 };
 const Elem Terrain{API_MeshID, ElemKindTerrain, false};
 const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
@@ -149,24 +151,21 @@ const Row Rows[] = {
     {"edit z then x-y", DoEditXYZ,
      {Placed(ElemKindBuilding, "GX3_BUILDING"), Terrain, Placed(ElemKindRoad, "GX3_ROAD"),
       Placed(ElemKindPlateau, "GX3_PLATEAU")},
-     {"CollectCutFillResultTriple 2", "UnlockElementLayers 2", "RestoreLayerStates 0",
-      "CollectCutFillResultTriple 2", "UnlockElementLayers 2", "RestoreLayerStates 0"},
-     {}, {}, 0, 2, APIWind_FloorPlanID, 1, false, 0, nullptr, {"1 1 1", "0 0 0"}},
+     {"CollectCutFillResultTriple 2", "CollectCutFillResultTriple 2"}, {}, {}, 0, 2,
+     APIWind_FloorPlanID, 1, false, 0, nullptr, {"1 1 1", "0 0 0"}},
     {"edit z of buildings only", DoEditXYZ, {Placed(ElemKindBuilding, "GX3_BUILDING")},
      {"CollectCutFillResultTriple 0"}, {}, {}, 0, 1, APIWind_FloorPlanID, 0, false, 0, nullptr,
      {"1"}},
     {"edit z from the 3D window", DoEditXYZ, {Placed(ElemKindSidewalk, "GX3_SIDEWALK")},
-     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "RestoreLayerStates 0"}, {}, {}, 0,
-     1, APIWind_3DModelID, 0, false, 0, nullptr, {"1"}},
+     {"CollectCutFillResultTriple 1"}, {}, {}, 0, 1, APIWind_3DModelID, 0, false, 0, nullptr,
+     {"1"}},
     {"edit z of nothing", DoEditXYZ, {Terrain, Hatch}, {}},
     // A failed change keeps the toggle and its picture: the next press tries the same change.
     {"edit z of an object without parameters", DoEditXYZ, {Unselected(ElemKindPlateau)},
-     {"CollectCutFillResultTriple 1", "UnlockElementLayers 1", "RestoreLayerStates 0"},
-     {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1},
+     {"CollectCutFillResultTriple 1"}, {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1},
     {"edit z failing after the first object", DoEditXYZ,
      {Placed(ElemKindSidewalk, "GX3_SIDEWALK"), Unselected(ElemKindPlateau)},
-     {"CollectCutFillResultTriple 2", "UnlockElementLayers 2", "RestoreLayerStates 0",
-      "CollectCutFillResultTriple 2", "UnlockElementLayers 2", "RestoreLayerStates 0"},
+     {"CollectCutFillResultTriple 2", "CollectCutFillResultTriple 2"},
      {"message 43", "message 43"}, {}, 0, 2, APIWind_FloorPlanID, 1, false, 0, nullptr,
      {"1", "1"}},
     {"edit z with unreadable partners", DoEditXYZ, {Placed(ElemKindRoad, "GX3_ROAD")},
@@ -304,6 +303,7 @@ protected:
         std::vector<API_Guid> selection;
         for (const Elem& e : project) {
             API_Element element = project_builders::Record(e.type);
+            element.header.layer = e.layer;
             API_Elem_Head head{};
             head.typeID = e.type;
             head.guid = e.part != nullptr ? Place(element, e.part) : StandIn::AddElement(element);
@@ -455,6 +455,42 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
             covered = covered || row.entry == entry;
         EXPECT_TRUE(covered);
     }
+}
+
+// Edit X-Y / Edit Z changes site objects on hidden and locked layers: their layers are shown and
+// unlocked within the command's own step and come back with every status bit they had, so one
+// undo takes back the change and leaves the layers as they were.
+TEST_F(CommandEntriesTest, EditZGivesTheObjectsLayersBackTheirStatus)
+{
+    StandIn::NewProject();
+    ResetFakes();
+    ChangeLevelToggle = 1;
+    const Int16 hiddenStatus = APILay_Hidden | APILay_Locked | 0x0100;
+    const Int16 lockedStatus = APILay_Locked | APILay_Flag4;
+    const Int16 hidden = layer_builders::AddLayer("Roads", hiddenStatus);
+    const Int16 locked = layer_builders::AddLayer("Plateaus", lockedStatus);
+    Elem road = Placed(ElemKindRoad, "GX3_ROAD");
+    road.layer = hidden;
+    Elem plateau = Placed(ElemKindPlateau, "GX3_PLATEAU");
+    plateau.layer = locked;
+    const std::vector<Elem> project = {road, plateau};
+    const std::vector<API_Guid> guids = Build(project);
+    const std::string levelsBefore = Levels(project, guids);
+    const Int32 undoBefore = StandIn::UndoDepth();
+
+    GlobalSettingsCls settings;
+    settings.Reset();
+    DoEditXYZ(settings);
+    EXPECT_EQ(Levels(project, guids), "1 1");
+    EXPECT_EQ(StandIn::UndoDepth(), undoBefore + 1);
+    EXPECT_EQ(layer_builders::LayerStatus(hidden), hiddenStatus);
+    EXPECT_EQ(layer_builders::LayerStatus(locked), lockedStatus);
+    EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
+
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(Levels(project, guids), levelsBefore);
+    EXPECT_EQ(layer_builders::LayerStatus(hidden), hiddenStatus);
+    EXPECT_EQ(layer_builders::LayerStatus(locked), lockedStatus);
 }
 
 }  // namespace

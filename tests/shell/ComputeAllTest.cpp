@@ -22,6 +22,7 @@
 #include "InProcessAddOn.h"
 #include "StandInProject.h"
 
+#include "tests/testing/LayerBuilders.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <cstring>
@@ -533,8 +534,6 @@ TEST_F(RoadRefreshTest, EarlierRoadsConvertedInOneStep)
     std::vector<API_Guid> guids;
     for (const RoadCase& c : RoadCases)
         guids.push_back(AddRoad(c));
-    QueueFakeResult("EnsureLayerExists", 5);
-    QueueFakeResult("SetupLayerFlags", 0x11);
     LanguageIndex = 3;
     const Int32 undoBefore = StandIn::UndoDepth();
     GlobalSettingsCls settings;
@@ -553,13 +552,13 @@ TEST_F(RoadRefreshTest, EarlierRoadsConvertedInOneStep)
         EXPECT_DOUBLE_EQ(v.incFill, c.after.incFill);
         EXPECT_DOUBLE_EQ(v.incCut, c.after.incCut);
     }
-    // The operators layer made visible and unlocked for the step, then given back its status.
-    std::vector<std::string> calls;
-    for (const FakeCall& call : FakeCalls())
-        calls.push_back(call.operation + " " + std::to_string(call.value));
-    EXPECT_EQ(calls, (std::vector<std::string>{"EnsureLayerExists 0", "SetupLayerFlags 0",
-                                               "ApplyLayerFlags 17"}));
+    // The missing operators layer is made hidden in the same step, which one undo takes back
+    // with the roads.
+    EXPECT_EQ(layer_builders::LayerStatus("GX_Operators"), APILay_Hidden | APILay_Flag16);
     EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(layer_builders::LayerStatus("GX_Operators"), -1);
+    EXPECT_EQ(Read(guids[0]).useNewSlope, RoadCases[0].before.useNewSlope);
 }
 
 TEST_F(RoadRefreshTest, NothingToRefresh)
@@ -569,18 +568,20 @@ TEST_F(RoadRefreshTest, NothingToRefresh)
         bool withCurrentRoad;
     };
     const Case cases[] = {{"no road objects", false}, {"only current roads", true}};
+    // The operators layer as the palette left it, locked by the user, with a bit of the host's.
+    const Int16 status = APILay_Hidden | APILay_Locked | APILay_Flag16 | 0x0100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServeResources();
-        ResetFakes();
+        const Int16 layer = layer_builders::AddLayer("GX_Operators", status);
         if (c.withCurrentRoad)
             AddRoad(RoadCases[1]);
         const Int32 undoBefore = StandIn::UndoDepth();
         GlobalSettingsCls settings;
         RefreshRoadObjects(settings);
-        // With a road the layer is looked after and the step runs, changing nothing.
+        // With a road the layer is shown for the step and given back its status: no change.
         EXPECT_EQ(StandIn::UndoDepth(), undoBefore);
-        EXPECT_EQ(FakeCalls().size(), c.withCurrentRoad ? 1u : 0u);
+        EXPECT_EQ(layer_builders::LayerStatus(layer), status);
     }
 }
 

@@ -10,7 +10,10 @@
 #include "HostDialogs.h"
 #include "InProcessAddOn.h"
 #include "StandInInput.h"
+#include "StandInProject.h"
+#include "tests/testing/LayerBuilders.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,35 @@ TEST_F(PaletteTest, HiddenSwitchOnceThenTheAboutClick)
     ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT | DG_MOD_COMMAND, &error));
     EXPECT_TRUE(SosiModeActive);
     EXPECT_EQ(StandIn::ShownDialogs().size(), 2u);
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+}
+
+// The operators layer is made hidden when the palette opens and hidden again after a click,
+// each in an undoable step of its own; the user's own status bits stay.
+TEST_F(PaletteTest, OpeningAndClicksHideTheOperatorsLayer)
+{
+    const Int32 depth = StandIn::UndoDepth();
+    OpenPalette();
+    const Int32 hidden = APILay_Hidden | APILay_Flag16;
+    EXPECT_EQ(layer_builders::LayerStatus("GX_Operators"), hidden);
+    EXPECT_GT(StandIn::UndoDepth(), depth);
+
+    // The user shows it (keeping another bit); the next click hides it again.
+    API_Attribute layer{};
+    layer.header.typeID = API_LayerID;
+    std::strcpy(layer.header.name, "GX_Operators");
+    ASSERT_EQ(ACAPI_Attribute_Get(&layer), NoError);
+    layer.header.flags = 0x0100;
+    ASSERT_TRUE(
+        StandIn::UserAction("show", [&] { return ACAPI_Attribute_Modify(&layer) == NoError; }));
+    const Int32 shown = StandIn::UndoDepth();
+    std::string error;
+    ASSERT_TRUE(StandIn::ClickModelessItem(32400, 1, DG_MOD_SHIFT | DG_MOD_COMMAND, &error))
+        << error;
+    EXPECT_EQ(layer_builders::LayerStatus("GX_Operators"), hidden | 0x0100);
+    EXPECT_EQ(StandIn::UndoDepth(), shown + 1);
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(layer_builders::LayerStatus("GX_Operators"), 0x0100);
     EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
 }
 
