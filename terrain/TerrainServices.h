@@ -49,7 +49,9 @@ void CaptureEditParams(ElementEventRec& record);
 void OnTerrainElementsChanged(ElementEventRec& record);
 // Creates (or updates) the layer the list's first entry names, with status flags 17.
 void CreateOperatorsLayer(const MV_List<MV_String>& names);
-// Clears the palette's coordinate read-out.
+// Clears the palette's read-out: no tracked mesh (the empty box, no outline, tracking off). A
+// visible palette also ends the host's running input and shows 0 in the current length unit
+// (6 decimals) with its Show Coordinates switch off.
 void ResetToolReadout(MV_ToolsPlt& palette);
 
 // Survey-point upkeep for one event. With code 5 and empty lists, break lines whose two ends do
