@@ -20,6 +20,14 @@ constexpr double GeometryTolerance = 1e-5;
 constexpr double EmptyValue = 1.79769313486231e308;
 constexpr double EmptyBoxMin = EmptyValue;
 constexpr double EmptyBoxMax = -EmptyValue;
+// Makes the six reals at box the empty box.
+inline void SetEmptyBox(double* box)
+{
+    for (int i = 0; i < 3; ++i) {
+        box[i] = EmptyBoxMin;
+        box[i + 3] = EmptyBoxMax;
+    }
+}
 
 // Library types of the library-part lookups.
 constexpr Int32 ObjectLibPartType = 4;

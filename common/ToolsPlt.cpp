@@ -8,8 +8,12 @@
 #include "hostcalls/DialogCalls.h"
 #include "hostcalls/HostCalls.h"
 
+#include "common/Constants.h"
+
 #include "HostDialogs.h"
 #include "HostElements.h"
+
+#include <cstring>
 
 MV_ToolsPlt* CurrentPalette = nullptr;
 
@@ -25,6 +29,12 @@ void RebuildViews()
 }
 
 }  // namespace
+
+MV_ToolsPlt::MV_ToolsPlt()
+{
+    std::memset(&trackedMesh, 0, sizeof(trackedMesh));
+    SetEmptyBox(trackedBox);
+}
 
 MV_ToolsPlt::~MV_ToolsPlt()
 {

@@ -5,13 +5,20 @@
 // items while busy. The base owns the dialog's life and turns the dialog manager's messages and
 // the host's palette messages into calls of the virtual operations below (declared in slot
 // order); a derived class gives the resource, the size, the host flags and the items' behaviour.
+//
+// The base also keeps the tool palette's read-out state (the terrain mesh whose heights it
+// shows while a point is input), so that the layers below the shell can reset it.
 #pragma once
 
+#include "common/Poly.h"
+
+#include "HostElements.h"
 #include "HostTypes.h"
 
 class MV_ToolsPlt {
 public:
-    MV_ToolsPlt() = default;
+    // The read-out idle: no mesh, the empty box.
+    MV_ToolsPlt();
     // Sets the fields back and clears CurrentPalette; the owner closes the dialog first.
     virtual ~MV_ToolsPlt();
 
@@ -63,6 +70,14 @@ public:
     bool allowHostClose = true;
     bool allowHostHide = true;
     bool allowHostDisable = true;
+
+    // The read-out: Reset leaves it alone.
+    API_Element trackedMesh;        // the terrain mesh whose height the read-out shows
+    double trackedBox[6];           // x, y, z minimum, then x, y, z maximum
+    double trackedZMin = 0.0;
+    double trackedZMax = 0.0;
+    bool tracking = false;          // the read-out shows terrain heights
+    MV_Poly trackedOutline;         // the outline of trackedMesh
 };
 
 // The palette that receives the host's palette messages: set by the init message of its

@@ -263,6 +263,15 @@ bool ReadElemTag(ElemInfo& info, Int32 kind, const API_ElementUserData& userData
     const char* record = RecordOf(userData);
     if (record == nullptr || record[0] != KindChars[kind])
         return false;
+    return ParseElemTagFields(info, kind, userData);
+}
+
+bool ParseElemTagFields(ElemInfo& info, Int32 kind, const API_ElementUserData& userData)
+{
+    ResetElemInfo(info);
+    const char* record = RecordOf(userData);
+    if (record == nullptr)
+        return false;
     const KindFields fields = FieldsOf(kind);
     for (Int32 i = 0; i < fields.count; ++i) {
         const Field& field = *fields.fields[i];

@@ -68,6 +68,10 @@ bool WriteElemTag(const ElemInfo& info, Int32 kind, const API_Elem_Head& element
 // 600-byte record of data version 2, or a byte 0 that is not the kind's character. Texts
 // without a terminator are cut at their field's end. A point's whole code field goes to code.
 bool ReadElemTag(ElemInfo& info, Int32 kind, const API_ElementUserData& userData);
+// Copies the kind's fields of a tag record whatever its kind character says; kinds without
+// fields read nothing. False (info reset) for a block that is not a 600-byte record of data
+// version 2.
+bool ParseElemTagFields(ElemInfo& info, Int32 kind, const API_ElementUserData& userData);
 // Reads the element's user data and parses it; with switchDatabase the read runs in the
 // floor-plan database when the 3D window is current.
 bool ReadElemTagOfElement(ElemInfo& info, Int32 kind, const API_Elem_Head& element,

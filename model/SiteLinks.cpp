@@ -77,42 +77,26 @@ void SplitPointNumber(ElemInfo& info)
     info.code = info.code.Substring(0, start);
 }
 
-bool ReadFieldsDirect(ElemInfo& info, Int32 kind, const API_Elem_Head& head)
-{
-    API_ElementUserData userData;
-    std::memset(&userData, 0, sizeof(userData));
-    if (ACAPI_Element_GetUserData(&head, &userData) != NoError) {
-        BMKillHandle(&userData.dataHdl);
-        return false;
-    }
-    // The kind's fields are read whatever character the record starts with.
-    bool read = false;
-    if (userData.dataHdl != nullptr && BMGetHandleSize(userData.dataHdl) >= ElemTagSize) {
-        const char saved = (*userData.dataHdl)[0];
-        (*userData.dataHdl)[0] = ElemTagKindChar(kind);
-        read = ReadElemTag(info, kind, userData);
-        (*userData.dataHdl)[0] = saved;
-    }
-    BMKillHandle(&userData.dataHdl);
-    if (read && kind == ElemKindPoint)
-        SplitPointNumber(info);
-    return read;
-}
-
 }  // namespace
 
 bool ReadElemTagFields(ElemInfo& info, Int32 kind, const API_Element& element,
                        bool switchDatabase)
 {
     ResetElemInfo(info);
-    if (ElemTagKindChar(kind) == 0)
-        return true;
     const bool in3D = switchDatabase && IsModelWindowCurrent();
     if (in3D && !SwitchDatabase(APIDb_FloorPlanID))
         return false;
-    const bool read = ReadFieldsDirect(info, kind, element.header);
+    API_ElementUserData userData;
+    std::memset(&userData, 0, sizeof(userData));
+    const GSErrCode err = ACAPI_Element_GetUserData(&element.header, &userData);
     if (in3D)
         SwitchDatabase(APIDb_3DModelID);
+    bool read = false;
+    if (err == NoError)
+        read = kind < 1 || kind > 19 || ParseElemTagFields(info, kind, userData);
+    BMKillHandle(&userData.dataHdl);
+    if (read && kind == ElemKindPoint)
+        SplitPointNumber(info);
     return read;
 }
 

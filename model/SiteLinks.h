@@ -24,9 +24,11 @@ constexpr UInt64 SiteObjectMemoMask = 0x7FFFFFFBFFFFFFFull;
 // --- services the links build on -------------------------------------------------------------
 
 // Reads the element's tag and fills the fields the kind carries without testing the kind
-// character (with switchDatabase in the floor-plan database when the 3D window is current); a
-// point's trailing code digits become pointNumber, the text before them code. False when the
-// user data cannot be read; a kind outside 1 to 19 (or 17) reads nothing and gives true.
+// character (with switchDatabase in the floor-plan database when the 3D window is current, the
+// 3D database current again afterwards); a point's trailing code digits become pointNumber, the
+// text before them code. False when the switch or the user-data read fails or, for a kind of 1
+// to 19, the user data holds no tag record; a kind outside 1 to 19 then reads nothing and gives
+// true.
 bool ReadElemTagFields(ElemInfo& info, Int32 kind, const API_Element& element,
                        bool switchDatabase);
 // Removes the element's user data; false on a host error.

@@ -183,18 +183,12 @@ Int32 ItemClick(CToolsPlt& palette, Int16 item)
 
 // --- CToolsPlt ----------------------------------------------------------------------------------
 
-CToolsPlt::CToolsPlt()
-{
-    std::memset(&trackedMesh, 0, sizeof(trackedMesh));
-    for (int i = 0; i < 3; ++i) {
-        trackedBox[i] = EmptyBoxMin;
-        trackedBox[i + 3] = EmptyBoxMax;
-    }
-}
+CToolsPlt::CToolsPlt() = default;
 
 CToolsPlt::~CToolsPlt()
 {
     std::memset(&trackedMesh, 0, sizeof(trackedMesh));
+    trackedOutline.Clear();
 }
 
 void CToolsPlt::InitPalette()
@@ -396,9 +390,4 @@ void PaletteEnableItems(bool enable)
 bool IsSectionWindowCurrent()
 {
     return CurrentWindowType() == APIWind_SectionID;
-}
-
-bool IsFloorPlanWindow()
-{
-    return CurrentWindowType() == APIWind_FloorPlanID;
 }

@@ -57,11 +57,8 @@ public:
     const StateView open{this, [](const CToolsPlt& p) { return p.dialogId != 0; }};
     const StateView visible{this, [](const CToolsPlt& p) { return p.IsVisible(); }};
 
-    API_Element trackedMesh;        // the terrain mesh whose height the read-out shows
-    double trackedBox[6];           // x, y, z minimum, then x, y, z maximum
-    double trackedZMin = 0.0;
-    double trackedZMax = 0.0;
-    bool tracking = false;          // the read-out shows terrain heights
+    // The read-out (trackedMesh, trackedBox, trackedZMin, trackedZMax, tracking,
+    // trackedOutline) is the base's.
     bool updateEnabled = true;      // Data update is offered
     bool itemsEnabled = true;       // last value given to PaletteEnableItems
     bool inputEnabled = true;
@@ -103,7 +100,6 @@ Int16 PaletteGroupSubPalette(Int16 item, UInt32* hostFlags);
 const char* PaletteItemPicture(const CToolsPlt& palette, Int16 item);
 
 bool IsSectionWindowCurrent();
-bool IsFloorPlanWindow();
 
 // The tool read-out: the palette follows the project's terrain mesh, and the point
 // input's feedback shows the cursor's coordinates. Fakes until the read-out lands

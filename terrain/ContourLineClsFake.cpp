@@ -35,10 +35,10 @@ void ContourLineCls::EditDefaultContourSettings()
     RecordFake("EditDefaultContourSettings", nullptr);
 }
 
-// exists := the number is not 0.
+// Logs the terrain the tool has loaded; exists := the number is not 0.
 void ContourLineCls::FindContourObjects(bool* exists)
 {
-    const bool found = RecordFake("FindContourObjects", nullptr) != 0;
+    const bool found = RecordFake("FindContourObjects", &terrainElement) != 0;
     if (exists != nullptr)
         *exists = found;
 }

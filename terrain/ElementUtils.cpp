@@ -1,6 +1,7 @@
 // terrain/ElementUtils.cpp - element, window and text helpers over the host's calls.
 #include "terrain/ElementUtils.h"
 
+#include "common/HostWindows.h"
 #include "common/Selection.h"
 #include "model/SiteLinks.h"
 #include "hostcalls/ElementCalls.h"
@@ -8,12 +9,59 @@
 #include "terrain/ToolBase.h"
 
 #include "GSRoot.h"
+#include "HostInput.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr GSErrCode kNoHeadBuffer = -7003;
+
+// Section, elevation and interior elevation windows, whose type numbers are their databases'.
+bool IsMarkerWindow(Int32 windowType)
+{
+    return windowType == APIWind_SectionID || windowType == APIDb_ElevationID ||
+           windowType == APIDb_InteriorElevationID;
+}
+
+// Reads the element of the GUID and, when memo is not null, its memo.
+GSErrCode ReadElementAndMemo(const API_Guid& guid, API_Element& element, API_ElementMemo* memo)
+{
+    GSErrCode err = GetElementByGuid(element, guid);
+    if (err == NoError && memo != nullptr)
+        err = GetElementMemoAll(*memo, element);
+    return err;
+}
+
+// In a marker window: the neighbour's element, or a hotlink instance's source from the floor
+// plan, read in the database of the window.
+GSErrCode ReadMarkerWindowElement(const API_Neig& neig, API_Element& element,
+                                  API_ElementMemo* memo)
+{
+    API_NeigID kind = API_NeigID(neig.neigID);
+    API_ElemTypeID type = API_ZombieElemID;
+    if (ACAPI_Goodies(APICode("NTOE"), &kind, &type) != NoError)
+        type = API_ZombieElemID;
+    API_Element first;
+    GSErrCode err = GetElementByGuid(first, neig.guid);
+    if (err != NoError)
+        return err;
+    API_DatabaseInfo remembered;
+    std::memset(&remembered, 0, sizeof(remembered));
+    err = ACAPI_Database(APICode("GDAT"), &remembered);
+    if (err != NoError)
+        return err;
+    API_Guid guid = neig.guid;
+    if (type == API_HotlinkID) {
+        err = SwitchDatabaseTo(APIDb_FloorPlanID);
+        guid = first.hotlink.sourceGuid;
+    }
+    if (err == NoError)
+        err = ReadElementAndMemo(guid, element, memo);
+    ACAPI_Database(APICode("CDAT"), &remembered);
+    return err;
+}
 
 }  // namespace
 
@@ -31,10 +79,7 @@ GSErrCode GetElementBounds(double box[6], const API_Guid& guid)
     API_Guid id = guid;
     const GSErrCode err = ACAPI_Database(APICode("CABO"), &id, &bounds);
     if (err != NoError) {
-        for (int i = 0; i < 3; ++i) {
-            box[i] = EmptyBoxMin;
-            box[i + 3] = EmptyBoxMax;
-        }
+        SetEmptyBox(box);
         return err;
     }
     box[0] = bounds.xMin;
@@ -150,4 +195,67 @@ bool GetObjectToolDefaults(API_Element& element, API_ElementMemo* memo)
     if (switched)
         ACAPI_Environment(APICode("STBX"), &current);
     return ok;
+}
+
+GSErrCode GetElementByGuid(API_Element& element, const API_Guid& guid)
+{
+    std::memset(&element, 0, sizeof(element));
+    element.header.guid = guid;
+    return ACAPI_Element_Get(&element);
+}
+
+GSErrCode GetElementMemoAll(API_ElementMemo& memo, const API_Element& element)
+{
+    std::memset(&memo, 0, sizeof(memo));
+    return ACAPI_Element_GetMemo(element.header.guid, &memo, SiteObjectMemoMask);
+}
+
+GSErrCode GetElementFromNeig(const API_Neig& neig, API_Element& element, API_ElementMemo* memo)
+{
+    API_WindowInfo window;
+    std::memset(&window, 0, sizeof(window));
+    GSErrCode err = ACAPI_Database(APICode("GWIN"), &window);
+    if (err != NoError)
+        return err;
+    if (IsMarkerWindow(window.typeID))
+        return ReadMarkerWindowElement(neig, element, memo);
+    API_DatabaseInfo remembered;
+    std::memset(&remembered, 0, sizeof(remembered));
+    err = ACAPI_Database(APICode("GDAT"), &remembered);
+    if (err != NoError)
+        return err;
+    err = SwitchDatabaseTo(APIDb_FloorPlanID);
+    if (err == NoError)
+        err = ReadElementAndMemo(neig.guid, element, memo);
+    ACAPI_Database(APICode("CDAT"), &remembered);
+    return err;
+}
+
+bool IsFloorPlanWindow()
+{
+    return CurrentWindowType() == APIWind_FloorPlanID;
+}
+
+void FormatLengthWithUnit(MV_String& out, const DGUnitData& unit, double value, Int32 decimals)
+{
+    out = MV_String("");
+    GS::UniChar text[64];
+    const Int32 length = DGDoubleToStringUnit(&unit, value, decimals, text, Int32(std::size(text)));
+    if (length < Int32(std::size(text))) {
+        out.AppendChars(text, UInt32(length));
+        return;
+    }
+    // Huge values run to hundreds of digits.
+    auto* wide = static_cast<GS::UniChar*>(
+        GS::MemoryManager::Allocate((size_t(length) + 1) * sizeof(GS::UniChar)));
+    if (wide == nullptr)
+        return;
+    DGDoubleToStringUnit(&unit, value, decimals, wide, length + 1);
+    out.AppendChars(wide, UInt32(length));
+    GS::MemoryManager::Free(wide);
+}
+
+void ReverseVertexList(MV_List<MV_Coord3DLong>& vertices)
+{
+    vertices.Reverse();
 }

@@ -10,6 +10,7 @@
 #include "common/MVString.h"
 #include "common/Poly.h"
 
+#include "HostDialogs.h"
 #include "HostElements.h"
 
 // Brings the floor plan to the front ('CHWD').
@@ -38,3 +39,27 @@ void FlattenPolyArcs(MV_Poly& poly, Int32 divisions, double tolerance);
 // The object tool's default element (and parameters, with a memo); the toolbox is switched
 // to the object tool for the read and back afterwards.
 bool GetObjectToolDefaults(API_Element& element, API_ElementMemo* memo);
+
+// --- reading elements ---------------------------------------------------------------------------
+
+// The element of the GUID (the record zeroed first); the host's error.
+GSErrCode GetElementByGuid(API_Element& element, const API_Guid& guid);
+// The element's memo with every part but the sub-element list (the memo zeroed first; the
+// caller disposes of it, also after a failure); the host's error.
+GSErrCode GetElementMemoAll(API_ElementMemo& memo, const API_Element& element);
+// The element a clicked neighbour names, and its memo when memo is not null. In a section or
+// elevation window the element is read where it is, but a hotlink instance's source is read from
+// the floor plan; in any other window (the 3D window too) the element is read from the floor
+// plan. The database current before is current again afterwards, also after a failure; the
+// first error is returned.
+GSErrCode GetElementFromNeig(const API_Neig& neig, API_Element& element, API_ElementMemo* memo);
+// Whether the front window is the floor plan; false when the host cannot say.
+bool IsFloorPlanWindow();
+
+// --- texts and records --------------------------------------------------------------------------
+
+// out := the host's text of the length value (metres) in the unit with that many decimals
+// (a negative count: the unit's own); empty when the host gives none.
+void FormatLengthWithUnit(MV_String& out, const DGUnitData& unit, double value, Int32 decimals);
+// The records in reverse order, in place.
+void ReverseVertexList(MV_List<MV_Coord3DLong>& vertices);

@@ -426,10 +426,7 @@ bool EnsureMeshSkirtDepth(API_Element& mesh, const double* lowest, bool& changed
 void ResetOutlineFrame(OutlineFrame& frame)
 {
     frame.margin = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        frame.box[i] = EmptyBoxMin;
-        frame.box[i + 3] = EmptyBoxMax;
-    }
+    SetEmptyBox(frame.box);
     frame.rectangle.Clear();
     frame.outline.Clear();
     frame.frameA.Clear();

@@ -1,12 +1,18 @@
 // terrain/TerrainServices.cpp - the element event record and the terrain services the shell
 // calls.
 //
-// Standing in until the terrain model is built: the change dispatcher, the read-out reset and the
-// survey-point upkeep change nothing. The record's reset and the capture
-// of an edit's transformation are the real ones.
+// Standing in until the terrain model is built: the change dispatcher and the survey-point
+// upkeep change nothing. The record's reset, the capture of an edit's transformation and the
+// read-out reset are the real ones.
 #include "TerrainServices.h"
 
+#include "ElementUtils.h"
+
+#include "common/Constants.h"
 #include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+
+#include "HostDialogs.h"
 
 #include <cstring>
 
@@ -81,7 +87,29 @@ void CaptureEditParams(ElementEventRec& record)
 
 void OnTerrainElementsChanged(ElementEventRec& /*record*/) {}
 
-void ResetToolReadout(MV_ToolsPlt& /*palette*/) {}
+void ResetToolReadout(MV_ToolsPlt& palette)
+{
+    // The tool palette's read-out items: the Show Coordinates switch and the X, Y and Z texts.
+    constexpr Int16 ReadoutSwitchItem = 8;
+    constexpr Int16 ReadoutValueItems[] = {10, 12, 14};
+    std::memset(&palette.trackedMesh, 0, sizeof(palette.trackedMesh));
+    SetEmptyBox(palette.trackedBox);
+    palette.trackedZMin = 0.0;
+    palette.trackedZMax = 0.0;
+    palette.tracking = false;
+    palette.trackedOutline.Clear();
+    if (!palette.IsVisible())
+        return;
+    ACAPI_Interface(APICode("INCA"));
+    DGSetItemValLong(palette.dialogId, ReadoutSwitchItem, 0);
+    DGUnitData unit;
+    DGGetUnit(&unit);
+    MV_String zero;
+    FormatLengthWithUnit(zero, unit, 0.0, 6);
+    const GS::UniChar none = 0;
+    for (const Int16 item : ReadoutValueItems)
+        DGSetItemText(palette.dialogId, item, zero.buffer != nullptr ? zero.buffer : &none);
+}
 
 bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
                          MV_List<API_Elem_Head>& /*heads*/, MV_List<API_Element>& /*elements*/)

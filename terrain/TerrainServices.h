@@ -45,7 +45,9 @@ void ResetElementEventRecord(ElementEventRec& record);
 void CaptureEditParams(ElementEventRec& record);
 // The change dispatcher, run once per batch when it ends, before the record is reset.
 void OnTerrainElementsChanged(ElementEventRec& record);
-// Clears the palette's coordinate read-out.
+// Clears the palette's read-out: no tracked mesh (the empty box, no outline, tracking off). A
+// visible palette also ends the host's running input and shows 0 in the current length unit
+// (6 decimals) with its Show Coordinates switch off.
 void ResetToolReadout(MV_ToolsPlt& palette);
 
 // Survey-point upkeep for one event. With code 5 and empty lists, break lines whose two ends do

@@ -3,7 +3,8 @@
 // BaseCls holds the terrain a tool works on (the mesh record, its box, tag fields, frame
 // polygons and skirt values), the primitives read from the tool's input element, the tool's own
 // object and its library-part index. BaseRSWCls adds the band data of roads and sidewalks. Tool
-// objects live on the stack of one command; destruction releases every list.
+// objects live on the stack of one command; destruction releases every list. LoadTerrain is the
+// only way the terrain part is filled; a few small conversions the whole add-on uses follow.
 #pragma once
 
 #include "common/Constants.h"
@@ -13,6 +14,9 @@
 #include "model/ElemTag.h"
 
 #include "HostElements.h"
+#include "HostIO.h"
+
+#include <string>
 
 // Edge of a path: straight, or an arc with its midpoint, centre and radius.
 struct PrimPoly {
@@ -36,8 +40,6 @@ struct Prim {
     MV_Coord3DLong midpoint;
     Int64 straight;
 };
-
-// The empty extent: minima and maxima of a box that holds nothing.
 
 struct CalculationVolume;
 
@@ -97,7 +99,30 @@ protected:
     void ResetBaseRSWCls();
 };
 
-// Fills the tool's terrain part from the mesh; switchDatabase: switch to the
-// floor-plan database first. A fake until the terrain loading lands (ToolBaseFake.cpp): it
-// logs switchDatabase as the value, and the number 0 succeeds.
+// The margin by which the frame polygons reach beyond the terrain's box.
+constexpr double TerrainFrameMargin = 100.0;
+
+// Fills the tool's terrain part from the mesh: the record, its 3D box, its tag (kind 4, read
+// whatever the kind character), the frame polygons around its outline and margin, skirt
+// material and depth, and the lowest and highest heights (the box's z extent). With
+// switchDatabase, in the 3D window the tag and the outline are read in the
+// floor-plan database, which is left again before returning. False when the box, the tag, the
+// outline or the frame cannot be had (an untagged mesh has no tag); the fields written by then
+// keep what was written. Shows nothing.
 bool LoadTerrain(BaseCls& tool, const API_Element& terrain, bool switchDatabase);
+// Lowers the terrain mesh's bottom to level (its skirt field := level, that field alone, one
+// host parameter change; to be run inside the caller's undoable step) when level < 0 and the
+// tool's skirt depth is below level. True when there is nothing to do or the host took the
+// change; the tool's own fields are not touched.
+bool LowerTerrainBottom(const BaseCls& tool, double level);
+// The number of arc edges in the tool's edge list.
+Int32 CountOutlineVertices(const BaseCls& tool);
+
+// The host text's UTF-16 units into out, with its terminator. False only when no buffer can be
+// had; out is then left as it was.
+bool FromUniString(MV_String& out, const std::u16string& text);
+// The host location of a path text (the null string gives the empty location); returns location.
+IO::Location& MakeLocation(const MV_String& path, IO::Location& location);
+// Copies x, y, z and the code into target and returns a copy of it.
+MV_Coord3DLong CopyCoord3DLong(MV_Coord3DLong& target, const MV_Coord3DLong& source);
+MV_CoordLong CopyCoordLong(MV_CoordLong& target, const MV_CoordLong& source);

@@ -2,12 +2,14 @@
 //
 // Byte 0 picks the kind (0 to 19), byte 1 the data version of the block, the rest is the
 // element's user data, stored on one hotspot of the project. The current and the older layout
-// are read from the element as the add-on reads them. A tag that reads is written back and read
+// are read from the element as the add-on reads them, the current one also by kind alone
+// (whatever the kind character). A tag that reads is written back and read
 // again: that reading must succeed and its writing give the same block (numbers are kept as
 // text, so the first reading may differ from the second).
 #include "FuzzHost.h"
 
 #include "model/ElemTag.h"
+#include "model/SiteLinks.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "StandInProject.h"
@@ -73,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz_host::Fail("the hotspot took no user data");
     ElemInfo info;
     ReadLegacyElemTag(info, kind, Hotspot());
+    API_Element element;
+    std::memset(&element, 0, sizeof(element));
+    element.header = Hotspot();
+    ReadElemTagFields(info, kind, element, true);
     if (!ReadElemTagDirect(info, kind, Hotspot()))
         return 0;
     if (!Changed([&] { return WriteElemTag(info, kind, Hotspot()); }))

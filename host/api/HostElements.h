@@ -156,6 +156,13 @@ struct API_HotspotType {  // 24
     UInt64 reserved2;
 };
 
+// A hotlink instance shown in a section or elevation: it stands for an element of the floor
+// plan.
+struct API_HotlinkType {  // 29
+    API_Elem_Head head;
+    API_Guid sourceGuid;  // the floor-plan element it shows
+};
+
 // Pen and line type lead every 2D drawing element (18 to 23).
 struct API_LineType {  // 19
     API_Elem_Head head;
@@ -302,6 +309,7 @@ union API_Element {
     API_ArcType circle;
     API_SplineType spline;
     API_HotspotType hotspot;
+    API_HotlinkType hotlink;
     API_MarkerType cutPlane;
     API_MarkerType elevation;
     API_MarkerType interiorElevation;

@@ -120,6 +120,7 @@ using RubberLineInfoProc = GSErrCode (*)(const API_RubberLineInfo* info);
 //   'INFI' par1 API_NeigFilter*, par2 const Int32* preset
 //   'SNFI' par1 API_NeigFilter*, par2 const Int32* neighbour kind (0 to APINeig_Last)
 //   'DRLI' par1 const API_RubberLineType*
+//   'INCA' no parameters: ends the input that is running, if any; always NoError
 // Goodies code:
 //   'NTOE' par1 const API_NeigID*, par2 API_ElemTypeID* receives the element type of that
 //          kind of neighbour: APINeig_Symb an object (lamps share the kind; read the element

@@ -56,7 +56,11 @@ std::vector<API_RubberLineType> DrawnRubberLines();
 // zero record when nothing is there.
 API_Neig NeighbourAt(double x, double y);
 
-// Forgets answers, shown inputs and rubber lines; unused answers are reported.
+// How often the add-on asked the host to end the running input ('INCA'). Inputs take their
+// answers at once, so between two steps none runs and a request ends nothing.
+size_t InputEndRequests();
+
+// Forgets answers, shown inputs, rubber lines and end requests; unused answers are reported.
 void ResetInput();
 
 }  // namespace StandIn

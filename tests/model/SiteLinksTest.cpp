@@ -285,6 +285,87 @@ TEST_F(SiteLinks, TagFieldsAreReadWhateverTheKindCharacterAndPointNumbersSplitOf
     EXPECT_FALSE(ReadElemTagFields(info, ElemKindPoint, Missing(), false));
 }
 
+// Every kind reads only its own fields; a kind without fields (17 among them) still needs the
+// record, one outside 1 to 19 only the user data.
+TEST_F(SiteLinks, TagFieldsByKindAndWhatEachKindNeeds)
+{
+    const API_Element tagged = Place(nullptr);
+    SetTagBytes(tagged, {{0, "Z"}, {27, "P7"}, {53, "name"}, {353, "terrain"}, {403, "road"},
+                         {503, "1.5"}, {523, "-2"}, {543, "300"}});
+    const API_Element untagged = Place(nullptr);
+    const API_Element shortBlock = Place(nullptr);
+    GSHandle data = BMAllocateHandle(599, 0, 0);
+    std::memset(*data, 0, 599);
+    API_ElementUserData userData{};
+    userData.dataVersion = 2;
+    userData.dataHdl = data;
+    ASSERT_TRUE(StandIn::UserAction("tag", [&] {
+        return ACAPI_Element_SetUserData(&shortBlock.header, &userData) == NoError;
+    }));
+    BMKillHandle(&data);
+    const struct {
+        const char* what;
+        const API_Element& element;
+        Int32 kind;
+        bool result;
+        const char* name;
+        const char* terrain;
+        const char* road;
+        double value3;
+    } cases[] = {
+        {"terrain", tagged, ElemKindTerrain, true, "name", "", "", 300},
+        {"wall", tagged, ElemKindWall, true, "", "terrain", "", 0},
+        {"road section", tagged, ElemKindRoadSection, true, "", "", "road", 0},
+        {"kind 17", tagged, 17, true, "", "", "", 0},
+        {"kind 17 without user data", untagged, 17, false, "", "", "", 0},
+        {"kind 0 without user data", untagged, 0, false, "", "", "", 0},
+        {"a block shorter than a tag", shortBlock, ElemKindTerrain, false, "", "", "", 0},
+        {"kind 20 on a short block", shortBlock, 20, true, "", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElemInfo info;
+        info.name = MV_String("stale");
+        EXPECT_EQ(ReadElemTagFields(info, c.kind, c.element, false), c.result);
+        EXPECT_EQ(Str(info.name), c.name);
+        EXPECT_EQ(Str(info.terrainLink), c.terrain);
+        EXPECT_EQ(Str(info.roadLink), c.road);
+        EXPECT_EQ(Str(info.code), "");
+        EXPECT_EQ(info.value3, c.value3);
+    }
+}
+
+// With the switch the tag is read from the floor plan when the 3D window is in front; the 3D
+// database is current again afterwards, whether the read succeeded or not.
+TEST_F(SiteLinks, TagFieldsFromThe3DWindow)
+{
+    const API_Element tagged = Place(nullptr);
+    SetTagBytes(tagged, {{0, "1"}, {1, "4.25"}, {27, "K12"}});
+    const API_Element untagged = Place(nullptr);
+    const API_Element missing = Missing();
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
+    const struct {
+        const char* what;
+        const API_Element& element;
+        bool switchDatabase;
+        bool result;
+    } cases[] = {
+        {"switched", tagged, true, true},
+        {"switched, no user data", untagged, true, false},
+        {"switched, no element", missing, true, false},
+        {"not switched: the floor plan's element is out of reach", tagged, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElemInfo info;
+        EXPECT_EQ(ReadElemTagFields(info, ElemKindPoint, c.element, c.switchDatabase), c.result);
+        EXPECT_EQ(StandIn::CurrentDatabase(), APIDb_3DModelID);
+        EXPECT_EQ(Str(info.code), c.result ? "K" : "");
+        EXPECT_EQ(info.pointNumber, c.result ? 12 : 0);
+        EXPECT_EQ(info.height, c.result ? 4.25 : 0.0);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -22,6 +22,7 @@
 #include "InProcessAddOn.h"
 #include "StandInProject.h"
 
+#include "tests/terrain/TerrainMeshes.h"
 #include "tests/testing/LayerBuilders.h"
 #include "tests/testing/ProjectBuilders.h"
 
@@ -112,6 +113,18 @@ const Row Rows[] = {
     {"road sections unreadable", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]"}, {10},
      {{"KeepRoadsWithSection", {1}}}},
 };
+
+using terrain_meshes::DrawTerrainMesh;
+using terrain_meshes::TerrainMesh;
+
+// A terrain mesh the stand-in draws and tags, with heights 2 to 4.
+TerrainMesh SmallTerrain()
+{
+    TerrainMesh mesh;
+    mesh.corners = {{0, 0, 2}, {20, 0, 3}, {20, 15, 4}, {0, 15, 2.5}};
+    mesh.skirt = -1.0;
+    return mesh;
+}
 
 bool SameGuid(const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
@@ -236,28 +249,33 @@ TEST_F(ComputeAllTest, ObstacleDisplayGoesToThreeSections)
 
 // --- contour lines ---------------------------------------------------------------------------
 
+// The terrain is loaded for real: the contour steps see it (@0) once it is, and a mesh without
+// the terrain tag stops the rebuild before them.
 TEST_F(ComputeAllTest, ContourLinesRebuiltStepByStep)
 {
     struct Case {
         const char* name;
+        bool tagged;
         std::vector<std::pair<const char*, std::vector<Int32>>> results;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"a new object", {},
-         {"LoadTerrain [] @0 =1", "FindContourObjects []", "LoadContourSettings [] =0",
-          "ConvertModelToObject [] =50", "SetContourObjectLanguage []"}},
-        {"the terrain has one", {{"FindContourObjects", {1}}},
-         {"LoadTerrain [] @0 =1", "FindContourObjects []", "LoadContourSettings [] =0",
-          "ConvertModelToObject [] =51", "SetContourObjectLanguage []"}},
-        {"terrain unreadable", {{"LoadTerrain", {1}}}, {"LoadTerrain [] @0 =1"}},
-        {"settings unreadable", {{"LoadContourSettings", {1}}},
-         {"LoadTerrain [] @0 =1", "FindContourObjects []", "LoadContourSettings [] =0"}},
+        {"a new object", true, {},
+         {"FindContourObjects [] @0", "LoadContourSettings [] =0", "ConvertModelToObject [] =50",
+          "SetContourObjectLanguage []"}},
+        {"the terrain has one", true, {{"FindContourObjects", {1}}},
+         {"FindContourObjects [] @0", "LoadContourSettings [] =0", "ConvertModelToObject [] =51",
+          "SetContourObjectLanguage []"}},
+        {"terrain unreadable", false, {}, {}},
+        {"settings unreadable", true, {{"LoadContourSettings", {1}}},
+         {"FindContourObjects [] @0", "LoadContourSettings [] =0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetFakes();
-        const std::vector<API_Guid> guids = {Add(Terrain)};
+        TerrainMesh mesh = SmallTerrain();
+        mesh.tagged = c.tagged;
+        const std::vector<API_Guid> guids = {DrawTerrainMesh(mesh)};
         for (const auto& [operation, results] : c.results)
             for (const Int32 result : results)
                 QueueFakeResult(operation, result);
@@ -353,14 +371,13 @@ TEST_F(ComputeAllTest, ProjectConversionRebuildsTheContourLinesOfTerrainsWithAnO
         return head.guid;
     };
     // Terrain identities end in the last digits of their number.
-    const auto terrain = [](Int32 number) {
-        ElemInfo info;
-        info.number = number;
-        return info;
+    const auto drawn = [](UInt64 number, bool isTerrain) {
+        TerrainMesh mesh = SmallTerrain();
+        mesh.number = number;
+        mesh.tagged = isTerrain;
+        return DrawTerrainMesh(mesh);
     };
-    const std::vector<API_Guid> guids = {tagged(API_MeshID, ElemKindTerrain, terrain(101)),
-                                         tagged(API_MeshID, ElemKindTerrain, terrain(202)),
-                                         tagged(API_MeshID, 0, ElemInfo())};
+    const std::vector<API_Guid> guids = {drawn(101, true), drawn(202, true), drawn(0, false)};
     API_Element first{};
     ASSERT_TRUE(StandIn::GetElement(guids[0], &first));
     ElemInfo contour;
@@ -375,9 +392,9 @@ TEST_F(ComputeAllTest, ProjectConversionRebuildsTheContourLinesOfTerrainsWithAnO
     ConvertProjectElements();
     std::vector<std::string> loaded;
     for (const FakeCall& call : FakeCalls())
-        if (call.operation == "LoadTerrain")
+        if (call.operation == "FindContourObjects")
             loaded.push_back(Render(call, guids));
-    EXPECT_EQ(loaded, std::vector<std::string>{"LoadTerrain [] @0 =1"});
+    EXPECT_EQ(loaded, std::vector<std::string>{"FindContourObjects [] @0"});
     EXPECT_EQ(FakeCallCount("ConvertModelToObject"), 1);
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }

@@ -2,10 +2,12 @@
 //
 // The palette is the real dialog 32400 of the served resources; the host's side (front window,
 // palette messages, clicks) is driven through the stand-in.
+#include "common/Constants.h"
 #include "common/Language.h"
 #include "common/ToolsPlt.h"
 #include "shell/AddOnState.h"
 #include "shell/ToolPalette.h"
+#include "terrain/TerrainServices.h"
 
 #include "HostDialogs.h"
 #include "InProcessAddOn.h"
@@ -318,6 +320,78 @@ TEST_F(PaletteTest, BaseClickAndVisibilityRules)
     EXPECT_EQ(palette.resourceId, 0);
     EXPECT_TRUE(palette.firstOpen);
     EXPECT_EQ(CurrentPalette, nullptr);
+}
+
+// The read-out reset: the tracked mesh always goes; a shown palette also ends the running input,
+// switches Show Coordinates off and shows 0 with 6 decimals in the user's length unit.
+TEST_F(PaletteTest, ReadoutResetClearsTheTrackingAndShowsZero)
+{
+    struct Case {
+        const char* what;
+        bool open;
+        bool hidden;
+        Int32 unit;
+        char separator;
+        const char* zero;  // items 10, 12 and 14 afterwards
+    };
+    const Case cases[] = {
+        {"not open", false, false, DG_UNIT_METER, '.', nullptr},
+        {"hidden: the items are left alone", true, true, DG_UNIT_METER, '.', "7.5"},
+        {"shown", true, false, DG_UNIT_METER, '.', "0.000000"},
+        {"shown, centimetres with a decimal comma", true, false, DG_UNIT_CENTIMETER, ',',
+         "0,000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandIn::HostEnvironment().lengthUnit = c.unit;
+        StandIn::HostEnvironment().decimalSeparator = c.separator;
+        RecordingPalette palette;
+        if (c.open) {
+            palette.Open();
+            ASSERT_NE(palette.dialogId, 0);
+            for (const Int16 item : {PaletteItem_ValueX, PaletteItem_ValueY, PaletteItem_ValueZ})
+                DGSetItemText(palette.dialogId, item, u"7.5");
+            DGSetItemValLong(palette.dialogId, PaletteItem_ShowCoordinates, 1);
+            if (c.hidden)
+                palette.SetHidden(true);
+        }
+        palette.trackedMesh.header.typeID = API_MeshID;
+        palette.trackedMesh.header.guid.time_low = 0xBEEF;
+        palette.trackedBox[0] = 6.6e6;
+        palette.trackedBox[5] = 12.0;
+        palette.trackedZMin = 2.0;
+        palette.trackedZMax = 12.0;
+        palette.tracking = true;
+        const double tol = 1e-9;
+        for (const API_Coord p : {API_Coord{0, 0}, API_Coord{0, 5}, API_Coord{5, 5}, API_Coord{0, 0}})
+            palette.trackedOutline.AddCoord(p, true, &tol);
+        const bool clockwise = palette.trackedOutline.clockwise;
+        const size_t ends = StandIn::InputEndRequests();
+
+        ResetToolReadout(palette);
+        API_Element zero;
+        std::memset(&zero, 0, sizeof(zero));
+        EXPECT_EQ(std::memcmp(&palette.trackedMesh, &zero, sizeof(zero)), 0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(palette.trackedBox[i], EmptyBoxMin);
+            EXPECT_EQ(palette.trackedBox[i + 3], EmptyBoxMax);
+        }
+        EXPECT_EQ(palette.trackedZMin, 0.0);
+        EXPECT_EQ(palette.trackedZMax, 0.0);
+        EXPECT_FALSE(palette.tracking);
+        EXPECT_EQ(palette.trackedOutline.vertices.count + palette.trackedOutline.arcs.count +
+                      palette.trackedOutline.edgeArcs.count,
+                  0);
+        EXPECT_EQ(palette.trackedOutline.clockwise, clockwise) << "the orientation flag stays";
+        const bool shown = c.open && !c.hidden;
+        EXPECT_EQ(StandIn::InputEndRequests() - ends, shown ? 1u : 0u);
+        if (c.open) {
+            for (const Int16 item : {PaletteItem_ValueX, PaletteItem_ValueY, PaletteItem_ValueZ})
+                EXPECT_EQ(Item(item).text, c.zero) << item;
+            EXPECT_EQ(Item(PaletteItem_ShowCoordinates).value, shown ? 0.0 : 1.0);
+        }
+        palette.Close();
+    }
 }
 
 TEST_F(PaletteTest, MissingDialogOpensNothing)

@@ -7,6 +7,8 @@
 #include "terrain/ToolBase.h"
 
 #include "GSRoot.h"
+#include "HostDialogs.h"
+#include "HostInput.h"
 #include "StandIn.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
@@ -288,6 +290,166 @@ TEST_F(ElementUtilsTest, SwitchToFloorPlan)
     ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
     EXPECT_EQ(SwitchToFloorPlan(), NoError);
     EXPECT_EQ(StandIn::CurrentWindow(), APIWind_FloorPlanID);
+}
+
+// --- reading elements ---------------------------------------------------------------------------
+
+TEST_F(ElementUtilsTest, ElementAndMemoByGuid)
+{
+    const API_Element hotspot = project_builders::AddHotspot({3, 4});
+    API_Element element;
+    std::memset(&element, 0x5A, sizeof(element));
+    ASSERT_EQ(GetElementByGuid(element, hotspot.header.guid), NoError);
+    EXPECT_EQ(element.header.typeID, API_HotspotID);
+    EXPECT_EQ(element.hotspot.pos.x, 3.0);
+
+    API_Guid missing{};
+    missing.time_low = 0xDEAD;
+    std::memset(&element, 0x5A, sizeof(element));
+    EXPECT_NE(GetElementByGuid(element, missing), NoError);
+    EXPECT_EQ(element.header.typeID, 0) << "the record was zeroed first";
+    EXPECT_TRUE(element.header.guid == missing);
+
+    // The memo holds the drawn mesh's polygon heights.
+    API_Guid mesh = APINULLGuid;
+    ASSERT_TRUE(StandIn::UserAction("mesh", [&] {
+        mesh = StandIn::DrawElement(API_MeshID, {{0, 0, 1}, {5, 0, 2}, {5, 5, 3}});
+        return true;
+    }));
+    ASSERT_EQ(GetElementByGuid(element, mesh), NoError);
+    API_ElementMemo memo;
+    std::memset(&memo, 0x5A, sizeof(memo));
+    ASSERT_EQ(GetElementMemoAll(memo, element), NoError);
+    ASSERT_NE(memo.meshPolyZ, nullptr);
+    EXPECT_EQ((*memo.meshPolyZ)[3], 3.0);
+    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
+// The element of a clicked neighbour, by front window; the database current before is current
+// afterwards in every case.
+TEST_F(ElementUtilsTest, ElementFromANeighbour)
+{
+    const API_Element floorPlanSpot = project_builders::AddHotspot({1, 2});
+    API_Guid marker = APINULLGuid;
+    ASSERT_TRUE(StandIn::UserAction("section", [&] {
+        marker = StandIn::DrawElement(API_CutPlaneID, {{0, -10, 0}, {0, 10, 0}});
+        return true;
+    }));
+    API_Element markerRecord;
+    ASSERT_TRUE(StandIn::GetElement(marker, &markerRecord));
+    const API_Guid section = markerRecord.cutPlane.databaseUnId;
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_SectionID, section));
+    API_Guid sectionSpot = APINULLGuid;
+    ASSERT_TRUE(StandIn::UserAction("spot", [&] {
+        sectionSpot = StandIn::DrawElement(API_HotspotID, {{7, 8, 0}});
+        return true;
+    }));
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_FloorPlanID));
+    API_Guid missing{};
+    missing.time_low = 0xDEAD;
+    const struct {
+        const char* what;
+        Int32 window;
+        API_Guid guid;
+        bool found;
+        double x;
+        Int32 database;  // current before and after
+    } cases[] = {
+        {"floor plan", APIWind_FloorPlanID, floorPlanSpot.header.guid, true, 1, APIDb_FloorPlanID},
+        {"3D window: read from the floor plan", APIWind_3DModelID, floorPlanSpot.header.guid, true,
+         1, APIDb_3DModelID},
+        {"3D window, no such element", APIWind_3DModelID, missing, false, 0, APIDb_3DModelID},
+        {"section: read where it is", APIWind_SectionID, sectionSpot, true, 7, APIDb_SectionID},
+        {"section: a floor-plan element is not there", APIWind_SectionID,
+         floorPlanSpot.header.guid, false, 0, APIDb_SectionID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StandIn::ChangeWindow(c.window, c.window == APIWind_SectionID ? section
+                                                                                  : APINULLGuid));
+        ASSERT_EQ(StandIn::CurrentDatabase(), c.database);
+        API_Neig neig{};
+        neig.neigID = APINeig_Hot;
+        neig.guid = c.guid;
+        API_Element element{};
+        API_ElementMemo memo{};
+        const GSErrCode err = GetElementFromNeig(neig, element, &memo);
+        EXPECT_EQ(err == NoError, c.found) << err;
+        EXPECT_EQ(StandIn::CurrentDatabase(), c.database);
+        if (c.found) {
+            EXPECT_TRUE(element.header.guid == c.guid);
+            EXPECT_EQ(element.hotspot.pos.x, c.x);
+        }
+        ACAPI_DisposeElemMemoHdls(&memo);
+        // Without a memo only the record is read.
+        EXPECT_EQ(GetElementFromNeig(neig, element, nullptr) == NoError, c.found);
+    }
+}
+
+TEST_F(ElementUtilsTest, FloorPlanWindow)
+{
+    EXPECT_TRUE(IsFloorPlanWindow());
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
+    EXPECT_FALSE(IsFloorPlanWindow());
+}
+
+// --- texts and records --------------------------------------------------------------------------
+
+TEST_F(ElementUtilsTest, LengthInTheHostsUnit)
+{
+    const struct {
+        Int32 unit;
+        char separator;
+        double value;
+        Int32 decimals;
+        std::u16string text;
+    } cases[] = {
+        {DG_UNIT_METER, '.', 0.0, 6, u"0.000000"},
+        {DG_UNIT_METER, '.', 12.3456, 2, u"12.35"},
+        {DG_UNIT_METER, '.', -0.0001, 3, u"0.000"},
+        {DG_UNIT_METER, '.', 2.5, -1, u"2.500"},  // the user's own 3 decimals
+        {DG_UNIT_CENTIMETER, ',', 1.5, 1, u"150,0"},
+        {DG_UNIT_FOOT_DECIMAL, '.', 0.3048, 4, u"1.0000"},
+    };
+    for (const auto& c : cases) {
+        DGUnitData unit{};
+        unit.lengthUnit = c.unit;
+        unit.lengthDecimals = 3;
+        unit.decimalSeparator = GS::UniChar(c.separator);
+        MV_String out("stale");
+        FormatLengthWithUnit(out, unit, c.value, c.decimals);
+        EXPECT_EQ(Text(out), c.text) << c.value;
+    }
+    // A text longer than any buffer on the stack: 301 digits, the point and 6 decimals.
+    DGUnitData unit{};
+    unit.decimalSeparator = u'.';
+    MV_String out;
+    FormatLengthWithUnit(out, unit, 1e300, 6);
+    EXPECT_EQ(out.length, 308u);
+    EXPECT_EQ(Text(out).substr(0, 1), u"1");
+    EXPECT_EQ(Text(out).substr(301), u".000000");
+    // An unknown unit gives the empty text.
+    unit.lengthUnit = 99;
+    FormatLengthWithUnit(out, unit, 1.0, 2);
+    EXPECT_EQ(out.length, 0u);
+}
+
+TEST(ElementUtilsTextTest, ReverseVertexList)
+{
+    for (const Int32 n : {0, 1, 2, 5}) {
+        MV_List<MV_Coord3DLong> list;
+        for (Int32 i = 0; i < n; ++i)
+            list.Insert({double(i), 6.6e6 + i, -double(i), 15 + i}, -1);
+        ReverseVertexList(list);
+        ASSERT_EQ(list.count, n);
+        for (Int32 i = 0; i < n; ++i) {
+            const Int32 was = n - 1 - i;
+            EXPECT_EQ(list[i].x, double(was)) << n;
+            EXPECT_EQ(list[i].y, 6.6e6 + was) << n;
+            EXPECT_EQ(list[i].z, -double(was)) << n;
+            EXPECT_EQ(list[i].code, 15 + was) << n;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // host/src/dialogs/Input.cpp - the scripted point, line and polygon input and its rubber lines.
 //
-// Serves the interface codes 'IPOI', 'ILIN', 'IPOL', 'INFI', 'SNFI' and 'DRLI' through the
-// coded-call dispatcher; answers come from the queue that StandInInput.h describes.
+// Serves the interface codes 'IPOI', 'ILIN', 'IPOL', 'INFI', 'SNFI', 'DRLI' and 'INCA' through
+// the coded-call dispatcher; answers come from the queue that StandInInput.h describes.
 #include "DialogCodes.h"
 #include "GSRoot.h"
 #include "Host.h"
@@ -25,6 +25,7 @@ struct InputState {
     std::vector<ShownInput> shown;
     std::vector<API_RubberLineType> rubberLines;
     bool running = false;  // an input is in progress: rubber lines may be drawn
+    size_t endRequests = 0;
 };
 
 InputState& Input()
@@ -223,6 +224,13 @@ GSErrCode DrawRubberLineCall(const API_RubberLineType* line)
     return NoError;
 }
 
+// Counted only: an input takes its answer at once, so there is none to end.
+GSErrCode EndInputCall()
+{
+    ++Input().endRequests;
+    return NoError;
+}
+
 bool InputCodes(Int32 code, void* par1, void* par2, GSErrCode* result)
 {
     if (code == APICode("IPOI"))
@@ -237,6 +245,8 @@ bool InputCodes(Int32 code, void* par1, void* par2, GSErrCode* result)
         *result = InitFilter(static_cast<API_NeigFilter*>(par1), static_cast<const Int32*>(par2));
     else if (code == APICode("SNFI"))
         *result = SetFilterKind(static_cast<API_NeigFilter*>(par1), static_cast<const Int32*>(par2));
+    else if (code == APICode("INCA"))
+        *result = EndInputCall();
     else if (code == APICode("DRLI"))
         *result = DrawRubberLineCall(static_cast<const API_RubberLineType*>(par1));
     else
@@ -406,6 +416,11 @@ API_Neig NeighbourAt(double x, double y)
         }
     }
     return neig;
+}
+
+size_t InputEndRequests()
+{
+    return Input().endRequests;
 }
 
 void ResetInput()
