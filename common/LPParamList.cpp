@@ -413,6 +413,15 @@ MV_String LPParamList::GetStringCell(const MV_String& name, Int32 row, Int32 col
     return s;
 }
 
+MV_String GetParamNameAt(LPParamList& list, Int32 index)
+{
+    const API_AddParType* record = list.Record(index);
+    if (record == nullptr)
+        return list.Fail(LPErr_NoCurrent, MV_String(""));
+    list.Succeeded();
+    return RecordName(*record);
+}
+
 MV_String GetArrayParamText(LPParamList& list, const char* name, Int32 row, Int32 column)
 {
     return ByName(list, name, MV_String(),

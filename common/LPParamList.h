@@ -100,6 +100,11 @@ struct LPParamList {
     }
 };
 
+// The name of the record at index (0 to count - 1) as a text. An index outside the list sets
+// error 7 and gives the empty text; a valid one clears the error when clearErrorOnSuccess is
+// set.
+MV_String GetParamNameAt(LPParamList& list, Int32 index);
+
 // The text of a cell of a text array named by 8-bit text; the null string on failure.
 MV_String GetArrayParamText(LPParamList& list, const char* name, Int32 row, Int32 column);
 

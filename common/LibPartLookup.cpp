@@ -328,24 +328,30 @@ bool ChooseLibraryFolder(const MV_String& prompt, bool withProductName)
 // missing counts as not found.
 Int32 FindLibPartIndexByName(const MV_String& name, Int32 libraryType)
 {
-    if (!UsableName(name))
-        return -1;
-    API_LibPart libPart{};
-    libPart.typeID = libraryType;
-    std::memcpy(libPart.docu_UName, name.buffer, name.length * sizeof(GS::UniChar));
-    if (ACAPI_LibPart_Search(&libPart, false, false) != NoError || libPart.missingDef)
+    API_LibPart libPart;
+    if (FindLibPartByName(name, libraryType, &libPart) != NoError)
         return -1;
     return libPart.index > 0 ? libPart.index : -1;
 }
 
+GSErrCode FindLibPartByName(const MV_String& name, Int32 libraryType, API_LibPart* libPart)
+{
+    if (libPart == nullptr)
+        return APIERR_BADPARS;
+    std::memset(libPart, 0, sizeof(*libPart));
+    libPart->typeID = libraryType;
+    if (!UsableName(name))
+        return APIERR_BADPARS;
+    std::memcpy(libPart->docu_UName, name.buffer, name.length * sizeof(GS::UniChar));
+    if (const GSErrCode err = ACAPI_LibPart_Search(libPart, false, false); err != NoError)
+        return err;
+    // The host attaches no location to a record whose location is null: nothing to release.
+    return libPart->missingDef ? LibPartErr_MissingDefinition : NoError;
+}
+
 bool FindLibPartByName(const MV_String& name, API_LibPart* libPart)
 {
-    if (libPart == nullptr || !UsableName(name))
-        return false;
-    std::memset(libPart, 0, sizeof(*libPart));
-    libPart->typeID = LibType_Object;
-    std::memcpy(libPart->docu_UName, name.buffer, name.length * sizeof(GS::UniChar));
-    return ACAPI_LibPart_Search(libPart, false, false) == NoError && libPart->index > 0;
+    return FindLibPartByName(name, LibType_Object, libPart) == NoError && libPart->index > 0;
 }
 
 MV_String GetLibPartNameByIndex(Int32 index)

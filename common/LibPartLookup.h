@@ -58,8 +58,17 @@ bool ChooseLibraryFolder(const MV_String& prompt, bool withProductName);
 // a picture's file name, with or without its extension) among the loaded libraries; -1 when
 // there is none or its file is missing.
 Int32 FindLibPartIndexByName(const MV_String& name, Int32 libraryType);
-// The record of the object part of that name (its file may be missing: see missingDef); false
-// when no active library knows it.
+// A part the host knows whose definition (its file) is missing.
+constexpr GSErrCode LibPartErr_MissingDefinition = -7003;
+// Searches the loaded libraries for the part of that name (its file name without the
+// extension) and library type: the record is cleared, given the type and name, and filled by
+// the host's search (no creation, not only placeable parts). 0 when found; the host's error
+// (APIERR_BADPARS for a name the record cannot hold); LibPartErr_MissingDefinition when the
+// host knows the part but not its definition. The record's location is the caller's: the
+// search leaves it null.
+GSErrCode FindLibPartByName(const MV_String& name, Int32 libraryType, API_LibPart* libPart);
+// The record of the object part of that name; false when the loaded libraries do not hold it
+// (or only without its definition).
 bool FindLibPartByName(const MV_String& name, API_LibPart* libPart);
 // The document name of library part index; the null string when there is none.
 MV_String GetLibPartNameByIndex(Int32 index);

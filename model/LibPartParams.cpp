@@ -57,6 +57,11 @@ const LPParamDef* BaseLP::GetParamDef(Int32 index) const
     return index >= 0 && index < 3 ? &baseDefs[index] : nullptr;
 }
 
+MV_String BaseLP::GetParamNameAt(Int32 position)
+{
+    return ::GetParamNameAt(params, position);
+}
+
 const char* BaseLP::GetParamName(Int32 index) const
 {
     const LPParamDef* def = GetParamDef(index);

@@ -34,6 +34,8 @@ public:
     // The parameter of that index in this class, or null; GetParamName answers its name.
     virtual const LPParamDef* GetParamDef(Int32 index) const;
     virtual const char* GetParamName(Int32 index) const;
+    // The name of the attached list's record at a position (GetParamNameAt of the list).
+    MV_String GetParamNameAt(Int32 position);
     virtual bool ExchangeShort(Int16& value, Int32 index, Int16 direction);
     virtual bool ExchangeInt(Int32& value, Int32 index, Int16 direction);
     virtual bool ExchangeReal(double& value, Int32 index, Int16 direction);

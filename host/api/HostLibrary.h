@@ -29,6 +29,11 @@ struct API_LibPart {
     char ownUnID[API_LibPartUnIDLen];     // unique identifier text; empty for pictures
     char parentUnID[API_LibPartUnIDLen];  // the parent's; empty for pictures
     GS::UniChar docu_UName[API_LibPartNameLen];  // document name, terminated
+    // Four flag bytes and the two values after them, whose meaning is the host's: a new part
+    // takes them from the record given to Create. The host keeps none for a part it reads
+    // (a get or search answers them 0).
+    UInt8 flags[4];
+    Int32 flagValues[2];
     // The part's file, written by the host when the caller points it at a location of its own
     // (the host never allocates one); left alone when null.
     IO::Location* location;
@@ -116,6 +121,12 @@ struct API_LibPartSection {
     Int32 reserved1;
 };
 
+// A part's detail settings, whose meaning is the host's. The defaults a part is written with:
+// a zeroed record whose first two values are 1.
+struct API_LibPartDetails {
+    Int16 values[16];
+};
+
 enum LibrarySlot : Int32 {
     Slot_LibPart_Search = 400,
     Slot_LibPart_Get,
@@ -128,6 +139,7 @@ enum LibrarySlot : Int32 {
     Slot_LibPart_UpdateSection,
     Slot_LibPart_ParamsToSection,
     Slot_LibPart_ParamsFromSection,
+    Slot_LibPart_SetDetails_ParamDef,
     Slot_LibraryEnd
 };
 static_assert(Slot_LibraryEnd <= 500, "library slots are 400 to 499");
@@ -188,3 +200,10 @@ using HostProc_LibPart_ParamsToSection = GSErrCode (*)(API_Token, API_AddParType
 // the handle's end.
 using HostProc_LibPart_ParamsFromSection = GSErrCode (*)(API_Token, GSHandle sectionData,
                                                          API_AddParType*** params);
+// Gives the part under construction (libPart, the record handed to Create) the details, set
+// with its parameter section paramSection (bytes from Slot_LibPart_ParamsToSection, which the
+// details do not change). APIERR_BADPARS for a null record, section or details, or a section
+// that does not parse; APIERR_GENERAL when no part is under construction.
+using HostProc_LibPart_SetDetails_ParamDef = GSErrCode (*)(API_Token, const API_LibPart* libPart,
+                                                           GSHandle paramSection,
+                                                           const API_LibPartDetails* details);

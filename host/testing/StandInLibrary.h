@@ -8,6 +8,7 @@
 
 #include "HostTypes.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,11 +44,17 @@ LibraryPartState FindLibraryPartState(const std::u16string& name);
 
 // The owner-writing mode ('OWLP') is on now.
 bool OwnerWritingMode();
-// Parts saved since the last reset, in order: the file written (POSIX) and whether the
-// owner-writing mode was on when the part was started.
+// Parts saved since the last reset, in order: the file written (POSIX), whether the
+// owner-writing mode was on when the part was started, the flag bytes and values of the record
+// it was started with, and the details it was given (Slot_LibPart_SetDetails_ParamDef) while
+// it was built, if any.
 struct CreatedLibraryPart {
     std::string file;
     bool ownerWriting = false;
+    std::array<UInt8, 4> flags{};
+    std::array<Int32, 2> flagValues{};
+    bool hasDetails = false;
+    std::array<Int16, 16> details{};
 };
 std::vector<CreatedLibraryPart> CreatedLibraryParts();
 

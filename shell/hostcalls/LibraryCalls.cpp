@@ -81,3 +81,10 @@ GSErrCode ACAPI_LibPart_ParamsFromSection(GSHandle sectionData, API_AddParType**
     return CallLibrary<HostProc_LibPart_ParamsFromSection>(Slot_LibPart_ParamsFromSection,
                                                            sectionData, params);
 }
+
+GSErrCode ACAPI_LibPart_SetDetails_ParamDef(const API_LibPart* libPart, GSHandle paramSection,
+                                            const API_LibPartDetails* details)
+{
+    return CallLibrary<HostProc_LibPart_SetDetails_ParamDef>(Slot_LibPart_SetDetails_ParamDef,
+                                                             libPart, paramSection, details);
+}

@@ -91,6 +91,34 @@ TEST(LPParamListLookup, ErrorStaysUntilClearedUnlessSuccessClearsIt)
     EXPECT_EQ(list.lastError, 0);
 }
 
+TEST(LPParamListLookup, NameAtAPositionSetsOrClearsTheError)
+{
+    TestParams p(2);
+    p.Real(0, "livello", 1.0);
+    p.Real(1, "\xE6ra", 2.0);  // an 8-bit name in the system code page
+    LPParamList list;
+    list.Attach(p.handle);
+    const struct {
+        Int32 index;
+        std::u16string name;
+        Int32 error;
+    } cases[] = {
+        {0, u"livello", 0},
+        {1, u"\u00E6ra", 0},
+        {2, u"", LPErr_NoCurrent},
+        {-1, u"", LPErr_NoCurrent},
+    };
+    for (const auto& c : cases) {
+        list.lastError = LPErr_NoSuchName;
+        EXPECT_EQ(U(GetParamNameAt(list, c.index)), c.name) << c.index;
+        EXPECT_EQ(list.lastError, c.error) << c.index;
+    }
+    list.clearErrorOnSuccess = 0;
+    list.lastError = LPErr_NoSuchName;
+    EXPECT_EQ(U(GetParamNameAt(list, 0)), u"livello");
+    EXPECT_EQ(list.lastError, LPErr_NoSuchName) << "kept without the clear-error flag";
+}
+
 TEST_F(ArrayFixture, SingleValuesCheckTheirKind)
 {
     EXPECT_EQ(list.SetRealByName("depth", -1.5), 2);

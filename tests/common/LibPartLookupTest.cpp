@@ -9,6 +9,7 @@
 #include "common/ResString.h"
 #include "PartFile.h"
 #include "tests/dialogs/TestDialogResources.h"
+#include "tests/testing/PartFileWriting.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -61,14 +62,7 @@ void Alert(Int16 kind, const MV_String& title, const MV_String& largeText, const
             nullptr);
 }
 
-PartFile::Param Number(const char* name, Int32 type, double value)
-{
-    PartFile::Param p;
-    p.name = name;
-    p.type = type;
-    p.numbers = {value};
-    return p;
-}
+using part_file_writing::NumberParam;
 
 void WritePart(const fs::path& folder, const std::string& name, const char* own,
                const char* parent, std::vector<PartFile::Section> extra = {})
@@ -83,15 +77,13 @@ void WritePart(const fs::path& folder, const std::string& name, const char* own,
     text.type = APIParT_CString;
     text.texts = {u"tree"};
     part.sections.push_back({PartFile::kParamSection, 0,
-                             PartFile::WriteParams({Number("A", APIParT_Length, 1.5),
-                                                    Number("B", APIParT_Length, 2.5),
-                                                    Number("ZZYZX", APIParT_Length, 3.0), text})});
+                             PartFile::WriteParams({NumberParam("A", APIParT_Length, 1.5),
+                                                    NumberParam("B", APIParT_Length, 2.5),
+                                                    NumberParam("ZZYZX", APIParT_Length, 3.0),
+                                                    text})});
     for (PartFile::Section& section : extra)
         part.sections.push_back(section);
-    fs::create_directories(folder);
-    const PartFile::Bytes bytes = PartFile::WritePart(part);
-    std::ofstream(folder / (name + ".gsm"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    part_file_writing::WritePartFile(folder / (name + ".gsm"), part);
 }
 
 MV_String Text(const std::string& text)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -87,6 +88,18 @@ protected:
     {
         API_LibPart part{};
         return Search(name, &part) == NoError ? part.index : 0;
+    }
+    // The bench's parameters as a section handle (the caller frees it).
+    void BenchParamSection(GSHandle* pard)
+    {
+        API_AddParType** params = nullptr;
+        ASSERT_EQ(Slot<HostProc_LibPart_GetParams>(Slot_LibPart_GetParams)(
+                      0, IndexOf(u"Test Bench"), nullptr, nullptr, nullptr, &params),
+                  NoError);
+        ASSERT_EQ(Slot<HostProc_LibPart_ParamsToSection>(Slot_LibPart_ParamsToSection)(0, params,
+                                                                                      pard),
+                  NoError);
+        Slot<HostProc_DisposeAddParHdl>(Slot_DisposeAddParHdl)(0, &params);
     }
     API_LibPart Get(Int32 index)
     {
@@ -352,15 +365,8 @@ TEST_F(LibraryStoreTest, CreatedPartsAreFoundAtOnceAndSavedInPlace)
 
     // Parameters: those of the bench, through a section.
     ASSERT_EQ(AddFolder(folder), NoError);
-    API_AddParType** params = nullptr;
-    ASSERT_EQ(Slot<HostProc_LibPart_GetParams>(Slot_LibPart_GetParams)(
-                  0, IndexOf(u"Test Bench"), nullptr, nullptr, nullptr, &params),
-              NoError);
     GSHandle pard = nullptr;
-    ASSERT_EQ(
-        Slot<HostProc_LibPart_ParamsToSection>(Slot_LibPart_ParamsToSection)(0, params, &pard),
-        NoError);
-    Slot<HostProc_DisposeAddParHdl>(Slot_DisposeAddParHdl)(0, &params);
+    ASSERT_NO_FATAL_FAILURE(BenchParamSection(&pard));
     GSHandle script = BMAllocateHandle(3, 0, 0);
     std::memcpy(*script, "a\0b", 3);
 
@@ -571,6 +577,67 @@ TEST_F(LibraryStoreTest, PartsCreatedUnderOwnerWritingGetTheirFileName)
     StandIn::ResetHost();
     EXPECT_EQ(StandIn::TakeScenarioFailures(),
               std::vector<std::string>{"the owner-writing mode ('OWLP') was left on"});
+}
+
+// The record's flag bytes and values and the details given while a part is built are what the
+// host keeps of them: each saved part reports them; a get answers them 0.
+TEST_F(LibraryStoreTest, CreatedPartsKeepTheFlagsAndDetailsTheyWereGiven)
+{
+    ASSERT_EQ(AddFolder(folder), NoError);
+    const std::u16string path = StandIn::ToHostPath((folder / "Flagged").string());
+    IO::Location location(path.c_str());
+    API_LibPart part{};
+    part.typeID = LibType_Object;
+    std::u16string(u"Flagged").copy(part.docu_UName, 7);
+    part.location = &location;
+    const UInt8 flags[4] = {1, 2, 0, 1};
+    std::memcpy(part.flags, flags, sizeof(flags));
+    part.flagValues[0] = 7;
+    part.flagValues[1] = -9;
+
+    GSHandle pard = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BenchParamSection(&pard));
+    GSHandle notParams = BMAllocateHandle(3, 0, 0);
+    std::memcpy(*notParams, "abc", 3);
+    API_LibPartDetails details{};
+    details.values[0] = 1;
+    details.values[1] = 1;
+    details.values[15] = 5;
+    auto setDetails =
+        Slot<HostProc_LibPart_SetDetails_ParamDef>(Slot_LibPart_SetDetails_ParamDef);
+    EXPECT_EQ(setDetails(0, &part, pard, &details), APIERR_GENERAL) << "nothing under construction";
+
+    ASSERT_EQ(Slot<HostProc_LibPart_Create>(Slot_LibPart_Create)(0, &part), NoError);
+    EXPECT_EQ(setDetails(0, nullptr, pard, &details), APIERR_BADPARS);
+    EXPECT_EQ(setDetails(0, &part, nullptr, &details), APIERR_BADPARS);
+    EXPECT_EQ(setDetails(0, &part, pard, nullptr), APIERR_BADPARS);
+    EXPECT_EQ(setDetails(0, &part, notParams, &details), APIERR_BADPARS) << "not parameters";
+    ASSERT_EQ(setDetails(0, &part, pard, &details), NoError);
+    const API_LibPartSection pardSection{PartFile::kParamSection, 0, 0, 0};
+    ASSERT_EQ(Slot<HostProc_LibPart_AddSection>(Slot_LibPart_AddSection)(0, &pardSection, pard),
+              NoError);
+    API_LibPart saved{};
+    ASSERT_EQ(Slot<HostProc_LibPart_Save>(Slot_LibPart_Save)(0, &saved), NoError);
+    BMKillHandle(&pard);
+    BMKillHandle(&notParams);
+
+    const StandIn::CreatedLibraryPart created = StandIn::CreatedLibraryParts().back();
+    EXPECT_EQ(fs::path(created.file).filename(), "Flagged.gsm");
+    EXPECT_EQ(created.flags, (std::array<UInt8, 4>{1, 2, 0, 1}));
+    EXPECT_EQ(created.flagValues, (std::array<Int32, 2>{7, -9}));
+    ASSERT_TRUE(created.hasDetails);
+    EXPECT_EQ(created.details[0], 1);
+    EXPECT_EQ(created.details[1], 1);
+    EXPECT_EQ(created.details[15], 5);
+    const API_LibPart read = Get(saved.index);
+    const UInt8 none[4] = {};
+    EXPECT_EQ(std::memcmp(read.flags, none, sizeof(none)), 0);
+    EXPECT_EQ(read.flagValues[0] | read.flagValues[1], 0);
+
+    // A part given no details reports none.
+    ASSERT_EQ(Slot<HostProc_LibPart_Create>(Slot_LibPart_Create)(0, &part), NoError);
+    ASSERT_EQ(Slot<HostProc_LibPart_Save>(Slot_LibPart_Save)(0, &saved), NoError);
+    EXPECT_FALSE(StandIn::CreatedLibraryParts().back().hasDetails);
 }
 
 }  // namespace

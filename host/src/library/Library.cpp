@@ -346,6 +346,8 @@ void FillRecord(const LibraryPart& part, Int32 index, API_LibPart* libPart)
     CopyText(libPart->ownUnID, sizeof(libPart->ownUnID), part.ownUnID);
     CopyText(libPart->parentUnID, sizeof(libPart->parentUnID), part.parentUnID);
     CopyUniText(libPart->docu_UName, API_LibPartNameLen, part.name);
+    std::memset(libPart->flags, 0, sizeof(libPart->flags));
+    std::memset(libPart->flagValues, 0, sizeof(libPart->flagValues));
     libPart->missingDef = !PartIsPresent(part);
     if (libPart->location != nullptr) {
         const std::u16string path = ToHostPath(part.file);

@@ -229,9 +229,11 @@ struct PartsState {
     std::optional<std::vector<Param>> openSet;
     std::optional<PartFile::Part> building;
     std::string buildingFile;
-    bool ownerWriting = false;      // 'OWLP'
-    bool builtWhileWriting = false;  // the part under construction was started in that mode
-    std::vector<std::pair<std::string, bool>> created;  // saved parts: file, mode at create
+    bool ownerWriting = false;  // 'OWLP'
+    // What is known of the part under construction beside its file: the mode at create, the
+    // record's flags, the details.
+    CreatedLibraryPart buildingInfo;
+    std::vector<CreatedLibraryPart> created;  // saved parts
 };
 
 PartsState& State()
@@ -361,7 +363,12 @@ GSErrCode LibPartCreate(API_Token token, const API_LibPart* libPart)
     const std::string last = state.buildingFile.substr(slash == std::string::npos ? 0 : slash + 1);
     if (last.size() < 4 || !SameNameNoCase(FromUtf8(last.substr(last.size() - 4)), u".gsm"))
         state.buildingFile += ".gsm";
-    state.builtWhileWriting = state.ownerWriting;
+    state.buildingInfo = CreatedLibraryPart();
+    state.buildingInfo.ownerWriting = state.ownerWriting;
+    std::copy(std::begin(libPart->flags), std::end(libPart->flags),
+              state.buildingInfo.flags.begin());
+    std::copy(std::begin(libPart->flagValues), std::end(libPart->flagValues),
+              state.buildingInfo.flagValues.begin());
     return NoError;
 }
 
@@ -405,6 +412,25 @@ GSErrCode LibPartAddSection(API_Token token, const API_LibPartSection* section, 
     return NoError;
 }
 
+GSErrCode LibPartSetDetails(API_Token token, const API_LibPart* libPart, GSHandle paramSection,
+                            const API_LibPartDetails* details)
+{
+    if (!TokenIsValid(token))
+        return APIERR_GENERAL;
+    if (libPart == nullptr || paramSection == nullptr || details == nullptr)
+        return APIERR_BADPARS;
+    std::vector<Param> params;
+    if (!PartFile::ReadParams(HandleData(paramSection), &params, nullptr))
+        return APIERR_BADPARS;
+    PartsState& state = State();
+    if (!state.building)
+        return APIERR_GENERAL;
+    state.buildingInfo.hasDetails = true;
+    std::copy(std::begin(details->values), std::end(details->values),
+              state.buildingInfo.details.begin());
+    return NoError;
+}
+
 // Whether file lies in one of the active folders, which index it anyway.
 bool InActiveFolder(const LibraryStore& store, const std::string& file)
 {
@@ -430,8 +456,10 @@ GSErrCode LibPartSave(API_Token token, API_LibPart* libPart)
     const std::string file = state.buildingFile;
     const bool written = WriteWholeFile(file, PartFile::WritePart(*state.building));
     state.building.reset();
-    if (written)
-        state.created.emplace_back(file, state.builtWhileWriting);
+    if (written) {
+        state.created.push_back(state.buildingInfo);
+        state.created.back().file = file;
+    }
     if (!written)
         return IO::IOErr_AccessDenied;
     LibraryStore& store = ActiveStore();
@@ -555,6 +583,7 @@ void FillLibraryPartSlots(std::vector<void*>& table)
     FillSlot(table, Slot_LibPart_UpdateSection, LibPartUpdateSection);
     FillSlot(table, Slot_LibPart_ParamsToSection, LibPartParamsToSection);
     FillSlot(table, Slot_LibPart_ParamsFromSection, LibPartParamsFromSection);
+    FillSlot(table, Slot_LibPart_SetDetails_ParamDef, LibPartSetDetails);
     AddGoodiesHandler(LibraryGoodies);
     AddEnvironmentHandler(PartsEnvironment);
 }
@@ -573,10 +602,7 @@ bool OwnerWritingMode()
 
 std::vector<CreatedLibraryPart> CreatedLibraryParts()
 {
-    std::vector<CreatedLibraryPart> parts;
-    for (const auto& [file, writing] : State().created)
-        parts.push_back({file, writing});
-    return parts;
+    return State().created;
 }
 
 }  // namespace StandIn

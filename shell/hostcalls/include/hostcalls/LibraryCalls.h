@@ -26,3 +26,5 @@ GSErrCode ACAPI_LibPart_UpdateSection(Int32 libInd, const API_LibPartSection* se
                                       GSHandle data);
 GSErrCode ACAPI_LibPart_ParamsToSection(API_AddParType** params, GSHandle* sectionData);
 GSErrCode ACAPI_LibPart_ParamsFromSection(GSHandle sectionData, API_AddParType*** params);
+GSErrCode ACAPI_LibPart_SetDetails_ParamDef(const API_LibPart* libPart, GSHandle paramSection,
+                                            const API_LibPartDetails* details);
