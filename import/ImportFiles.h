@@ -1,59 +1,21 @@
 // import/ImportFiles.h - the importer classes of point, grid, DXF and SOSI files, the shapefile
 // records, and the importers' operations that the import entries call.
 //
-// Each importer derives from BaseFileCls and adds what its entry reads or sets; the readers,
-// placers and file dialogs are the operations below, fakes until their importers land
-// (ImportFilesFake.cpp). The shapefile reader record holds one list per shape kind.
+// Each importer derives from BaseFileCls and adds what its entry reads or sets; the text point
+// and grid importers have headers of their own. The readers, placers and file dialogs are the
+// operations below, fakes until their importers land (ImportFilesFake.cpp). The shapefile
+// reader record holds one list per shape kind.
 #pragma once
 
+#include "AscGridReader.h"
 #include "BaseFileCls.h"
 #include "LocatorRec.h"
+#include "TextPointReader.h"
 
 #include "common/Constants.h"
 #include "common/MVList.h"
 
 #include "HostElements.h"
-
-// A point read from a file: position, code and comment.
-struct ImportedPoint {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    MV_String code;
-    MV_String comment;
-};
-
-// The read extent before anything is read.
-
-// Text point files.
-class TextFileCls : public BaseFileCls {
-public:
-    MV_List<ImportedPoint> points;
-    MV_List<MV_String> texts;
-
-    // Empties the read points and texts.
-    void ClearReadData()
-    {
-        points.Clear();
-        texts.Clear();
-    }
-};
-
-namespace ASCFile {
-// ESRI ASCII grids; the filter distance starts at 1.0.
-class ASCFileCls : public BaseFileCls {
-public:
-    MV_List<ImportedPoint> points;
-    MV_List<MV_String> texts;
-
-    ASCFileCls() { filterDistance = 1.0; }
-    void ClearReadData()
-    {
-        points.Clear();
-        texts.Clear();
-    }
-};
-}  // namespace ASCFile
 
 // DXF drawings: points and break lines.
 class DXFFileCls : public BaseFileCls {
@@ -132,9 +94,7 @@ struct ShpImportRec {
 // The open dialog for the importer's kind (TXT, ASC, DXF, SOS); true when cancelled (cancelled
 // set) or when the chosen name ends in the kind's extension (path set); false otherwise.
 bool AskImportFile(BaseFileCls& importer, bool* cancelled);
-// Readers: option dialogs and reading; cancelled set when the user cancels.
-bool TextFileRead(TextFileCls& importer, bool* cancelled);
-bool ImportAscFile(ASCFile::ASCFileCls& importer, bool* cancelled);
+// The readers of text point files and grids: TextPointReader.h, AscGridReader.h.
 // Placement of the read points in one undoable command; false when it fails.
 bool PlaceTextFilePoints(TextFileCls& importer);
 bool PlaceImportedPoints(ASCFile::ASCFileCls& importer);

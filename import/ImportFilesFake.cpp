@@ -55,16 +55,6 @@ bool AskImportFile(BaseFileCls& importer, bool* cancelled)
     return true;
 }
 
-bool TextFileRead(TextFileCls& /*importer*/, bool* cancelled)
-{
-    return TakeRead("TextFileRead", cancelled);
-}
-
-bool ImportAscFile(ASCFile::ASCFileCls& /*importer*/, bool* cancelled)
-{
-    return TakeRead("ImportAscFile", cancelled);
-}
-
 bool PlaceTextFilePoints(TextFileCls& /*importer*/)
 {
     return TakeFakeOutcome("PlaceTextFilePoints").result;

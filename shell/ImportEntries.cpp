@@ -20,6 +20,7 @@
 #include "common/PointInput.h"
 #include "common/StringLists.h"
 #include "dialogs/ImportChoiceDlgs.h"
+#include "import/ImportOptionDlgs.h"
 #include "import/ImportResultsDlgs.h"
 #include "model/Collection.h"
 #include "model/SiteLinks.h"
@@ -58,22 +59,11 @@ bool ChooseImportFile(Importer& importer, bool* cancelled, Ask ask, Int32 remind
 // The basic dialog, its switch to the advanced one at the same place and back. True on OK.
 bool RunResultsDialogs(BaseFileCls& importer)
 {
-    ImportResultsRecord basic;
-    ImportResultsRecord advanced;
-    for (;;) {
-        basic.switchRequested = 0;
-        if (ImportResultsBasicDlg(basic, importer))
-            return true;
-        if (basic.switchRequested == 0)
-            return false;
-        CopyDialogPosition(advanced, basic);
-        advanced.switchRequested = 0;
-        if (ImportResultsAdvancedDlg(advanced, importer))
-            return true;
-        if (advanced.switchRequested == 0)
-            return false;
-        CopyDialogPosition(basic, advanced);
-    }
+    return RunImportDialogPair<ImportResultsRecord>(
+               [&](ImportResultsRecord& record) { return ImportResultsBasicDlg(record, importer); },
+               [&](ImportResultsRecord& record) {
+                   return ImportResultsAdvancedDlg(record, importer);
+               }) == 0;
 }
 
 void StoreImportOffset(const BaseFileCls& importer)
@@ -85,6 +75,15 @@ void StoreImportOffset(const BaseFileCls& importer)
 void LimitToExtent(BaseFileCls& importer)
 {
     std::memcpy(importer.importArea, importer.extent, sizeof(importer.importArea));
+}
+
+// A reading of a point import; a failure is reported with the reader's message and the results
+// step follows with what was read.
+template <typename Importer>
+void ReadPoints(Importer& importer, bool (*read)(Importer&, bool*), bool* cancelled)
+{
+    if (!read(importer, cancelled) && !*cancelled)
+        ShowMessage(PointReadMessage(importer.readError), AlertError);
 }
 
 // The text and ASCII grid entries: choose, read, results (again while asked), place.
@@ -101,7 +100,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
     if (!ChooseImportFile(importer, &cancelled, AskImportFile, MessageWrongTextExtension))
         return;
     CopyPointSettings(importer.pointSettings, settings.point);
-    read(importer, &cancelled);
+    ReadPoints(importer, read, &cancelled);
     if (cancelled)
         return;
     for (;;) {
@@ -111,8 +110,8 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
         StoreImportOffset(importer);
         if (importer.importAgain == 0)
             break;
-        importer.ClearReadData();
-        read(importer, &cancelled);
+        importer.Reset();
+        ReadPoints(importer, read, &cancelled);
         if (cancelled)
             return;
     }

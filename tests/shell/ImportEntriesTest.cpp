@@ -3,8 +3,9 @@
 // placement failures, the SOSI and shapefile flows, and the library parts the SOSI imports need.
 //
 // In-process against the stand-in with the 22 build's resources: the file dialogs and result
-// dialogs are answered by the scripted user, the readers and placers are the recording stand-ins
-// of import/ImportFiles.h and the import dialogs, which log their calls in common/FakeCalls.h.
+// dialogs are answered by the scripted user; the readers read the sample files, while their
+// option dialogs, the placers and the import dialogs are the recording stand-ins, which log
+// their calls in common/FakeCalls.h.
 #include "shell/CommandEntries.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Messages.h"
@@ -46,7 +47,7 @@ const FakeOutcome Failed{false, false, 0};
 
 const std::string Results = "dialog 32569: click 1";
 const std::string ResultsAgain = "dialog 32569: click 4";
-const std::vector<std::string> TextRead = {"AskImportFile", "TextFileRead"};
+const std::vector<std::string> TextRead = {"AskImportFile", "TextImportBasicDlg"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
 {
@@ -59,28 +60,28 @@ const Case Cases[] = {
      DoTextImport,
      {"file {data}/grid.asc", "alert", "file {data}/points.txt", Results},
      {},
-     {"AskImportFile", "AskImportFile", "TextFileRead", "ImportResultsBasicDlg",
+     {"AskImportFile", "AskImportFile", "TextImportBasicDlg", "ImportResultsBasicDlg",
       "PlaceTextFilePoints"},
      {2}},
     {"text: file dialog cancelled", DoTextImport, {"file cancel"}, {}, {"AskImportFile"}, {}},
     {"text: reading cancelled",
      DoTextImport,
      {"file {data}/points.txt"},
-     {{"TextFileRead", Cancelled}},
+     {{"TextImportBasicDlg", Cancelled}},
      TextRead,
      {}},
     {"text: import again twice, then OK",
      DoTextImport,
      {"file {data}/POINTS.TXT", ResultsAgain, ResultsAgain, Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextFileRead", "ImportResultsBasicDlg",
-                     "TextFileRead", "ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg", "ImportResultsBasicDlg",
+                     "TextImportBasicDlg", "ImportResultsBasicDlg", "PlaceTextFilePoints"}),
      {}},
     {"text: import again, then the second reading cancelled",
      DoTextImport,
      {"file {data}/points.txt", ResultsAgain},
-     {{"TextFileRead", {}}, {"TextFileRead", Cancelled}},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextFileRead"}),
+     {{"TextImportBasicDlg", {}}, {"TextImportBasicDlg", Cancelled}},
+     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg"}),
      {}},
     {"text: switch to the advanced dialog and back, OK there",
      DoTextImport,
@@ -102,11 +103,24 @@ const Case Cases[] = {
      {{"PlaceTextFilePoints", Failed}},
      Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
      {43}},
+    {"text: an empty file is reported, the results still follow",
+     DoTextImport,
+     {"file {data}/empty.txt", "alert", Results},
+     {},
+     Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     {8}},
+    {"grid: options switched to the advanced dialog, OK there",
+     DoAscImport,
+     {"file {data}/grid.asc", Results},
+     {{"AscImportBasicDlg", {false, false, 1}}},
+     {"AskImportFile", "AscImportBasicDlg", "AscImportAdvancedDlg", "ImportResultsBasicDlg",
+      "PlaceImportedPoints"},
+     {}},
     {"grid: a .txt file is refused with the text reminder",
      DoAscImport,
      {"file {data}/points.txt", "alert", "file {data}/grid.asc", Results},
      {},
-     {"AskImportFile", "AskImportFile", "ImportAscFile", "ImportResultsBasicDlg",
+     {"AskImportFile", "AskImportFile", "AscImportBasicDlg", "ImportResultsBasicDlg",
       "PlaceImportedPoints"},
      {2}},
     {"DXF: wrong extension, then placed",
@@ -198,8 +212,11 @@ protected:
         InProcessAddOn::SetUp();
         data_ = prefs_ / "data";
         fs::create_directories(data_);
-        for (const char* name : {"points.txt", "POINTS.TXT", "grid.asc", "drawing.dxf"})
-            std::ofstream(data_ / name) << "1 2 3\n";
+        for (const char* name : {"points.txt", "POINTS.TXT", "drawing.dxf"})
+            std::ofstream(data_ / name) << "1\t2\t3\tA\n";
+        std::ofstream(data_ / "empty.txt");
+        std::ofstream(data_ / "grid.asc")
+            << "ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2 3\n";
         ResetFakes();
     }
     void TearDown() override

@@ -1,0 +1,47 @@
+// import/ImportOptionDlgs.h - the option dialogs of the text point and grid imports, and the
+// loop every basic and advanced pair of the import dialogs runs.
+//
+// They belong with the settings dialogs, but they take the importers' records, which the
+// dialogs layer below cannot see: they live in the import layer. Fakes until the dialogs land
+// (ImportOptionDlgsFake.cpp).
+#pragma once
+
+#include "AscGridReader.h"
+#include "TextPointReader.h"
+
+#include "dialogs/SettingsDialog.h"
+
+// The record of an option dialog: the dialog head and the importer it edits.
+struct ImportOptionsRecord : SettingsDlgHead {
+    BaseFileCls* importer = nullptr;
+};
+
+// True on OK; false on Cancel or the switch (switch flag in the record).
+bool TextImportBasicDlg(ImportOptionsRecord& record, TextFileCls& importer);
+bool TextImportAdvancedDlg(ImportOptionsRecord& record, TextFileCls& importer);
+bool AscImportBasicDlg(ImportOptionsRecord& record, ASCFile::ASCFileCls& importer);
+bool AscImportAdvancedDlg(ImportOptionsRecord& record, ASCFile::ASCFileCls& importer);
+
+// The loop of a pair: both records start unplaced, the basic dialog first; OK in either ends
+// with 0; a switch shows the other dialog at this one's position; Cancel or a close without a
+// switch ends with 1. showBasic / showAdvanced: bool(Record&).
+template <typename Record, typename ShowBasic, typename ShowAdvanced>
+Int32 RunImportDialogPair(ShowBasic&& showBasic, ShowAdvanced&& showAdvanced)
+{
+    Record basic;
+    Record advanced;
+    for (;;) {
+        basic.switchRequested = 0;
+        if (showBasic(basic))
+            return 0;
+        if (basic.switchRequested == 0)
+            return 1;
+        CopyDialogPosition(advanced, basic);
+        advanced.switchRequested = 0;
+        if (showAdvanced(advanced))
+            return 0;
+        if (advanced.switchRequested == 0)
+            return 1;
+        CopyDialogPosition(basic, advanced);
+    }
+}
