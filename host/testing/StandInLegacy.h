@@ -19,6 +19,9 @@ std::string ModelText();
 bool ModelTextOfFile(const std::string& path, std::string* text, std::string* error);
 // The element's user-data bytes; false when it has none.
 bool ElementUserData(const API_Guid& guid, std::vector<char>* data);
+// Inside a user action: the element's user data become the bytes (data version 2, the Windows
+// platform sign), as an add-on writes its tag; false when there is no such element or no step.
+bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data);
 // The value of the element's parameter of that name: numbers as %g, texts in UTF-8, "(array)"
 // for arrays; false when it has no parameter of that name.
 bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text);

@@ -103,6 +103,21 @@ bool ElementUserData(const API_Guid& guid, std::vector<char>* data)
     return true;
 }
 
+bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data)
+{
+    if (FindElement(guid) == nullptr || RequireStep("user data change") != NoError)
+        return false;
+    SharedElement parent = Project().model.elements.Shared(guid);
+    StoredElement* changed = WritableElement(guid);
+    StoredUserData userData;
+    userData.dataVersion = 2;
+    userData.platformSign = APIPlatformSign_Win;
+    userData.data.assign(data.begin(), data.end());
+    changed->userData = std::move(userData);
+    RecordEvent(3, changed->element.header, std::move(parent));
+    return true;
+}
+
 bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text)
 {
     const StoredElement* stored = FindElement(guid);
