@@ -13,7 +13,7 @@
 //   inputs-pending       announced answers and cursor positions not yet used
 //   polygon-inputs       per polygon input its method and "feedback" when it gave callbacks,
 //                        comma-separated ("3 feedback,1")
-//   rubber-lines         the rubber lines drawn: "X1 Y1 X2 Y2" each, joined by "; "
+//   rubber-lines         the rubber lines drawn: "X1 Y1 X2 Y2" each (%.10g), joined by "; "
 #include "Scenario.h"
 #include "StandInInput.h"
 
@@ -24,7 +24,7 @@ namespace {
 std::string Number(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof(text), "%g", value);
+    std::snprintf(text, sizeof(text), "%.10g", value);
     return text;
 }
 

@@ -13,6 +13,10 @@
 //   tag N OFFSET          the text at that byte of the element's user data (to its zero byte);
 //                         "none" without user data
 //   param N NAME          the element's parameter (numbers %g); "missing" when it has none
+//   fill N                a fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P
+//                         background-pen P id TEXT"; "no fill" for any other element
+//   contour N             the element's first contour: "x y" per point (%.10g, the closing repeat
+//                         included), joined by "; "; "none" without coordinates
 #include "Scenario.h"
 #include "StandInLegacy.h"
 #include "StandInProject.h"
@@ -159,6 +163,29 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
         else
             *value = std::string(data.begin() + long(offset),
                                  std::find(data.begin() + long(offset), data.end(), '\0'));
+        return true;
+    }
+    if (words.size() == 2 && words[0] == "fill") {
+        if (!NthElement(words[1], &guid))
+            *value = "no such element";
+        else if (!StandIn::FillAttributesText(guid, value))
+            *value = "no fill";
+        return true;
+    }
+    if (words.size() == 2 && words[0] == "contour") {
+        std::vector<API_Coord> contour;
+        if (!NthElement(words[1], &guid)) {
+            *value = "no such element";
+        } else if (!StandIn::ElementContour(guid, &contour)) {
+            *value = "none";
+        } else {
+            value->clear();
+            for (const API_Coord& c : contour) {
+                char text[64];
+                std::snprintf(text, sizeof(text), "%.10g %.10g", c.x, c.y);
+                *value += (value->empty() ? "" : "; ") + std::string(text);
+            }
+        }
         return true;
     }
     if (words.size() == 3 && words[0] == "param") {

@@ -292,7 +292,7 @@ TEST(OutlineSearchTest, CollinearCornerOffsetsAlongThePerpendicular)
     ExpectNear(outline.innerOffset[0], {5, -2}, 1e-12);
 }
 
-TEST(OutlineSearchTest, NarrowNotchFoldsTheInnerOffsetOntoOnePoint)
+TEST(OutlineSearchTest, NarrowWedgeCutsTheOuterOffsetBackToASimpleRing)
 {
     // A wedge 1 wide and 10 deep cut into a 20 x 20 square, corridor half width 1: the outer
     // offset of the wedge's sides crosses itself and is cut back to a simple ring.
