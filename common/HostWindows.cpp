@@ -1,40 +1,11 @@
-// common/HostWindows.cpp - window and database queries and element creation from any window.
+// common/HostWindows.cpp - window, database and story queries through the host's table.
 #include "HostWindows.h"
 
-#include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
-
-#include "common/Selection.h"
 
 #include "GSRoot.h"
 
 #include <cstring>
-
-namespace {
-
-void Rebuild()
-{
-    API_RebuildPars pars{};
-    pars.regenerate = false;
-    ACAPI_Automate(APICode("RBLD"), &pars);
-}
-
-// Back to the 3D model after working in the floor plan, with a rebuild of the views.
-void LeaveFloorPlan()
-{
-    SwitchDatabaseTo(APIDb_3DModelID);
-    Rebuild();
-}
-
-GSErrCode CreateAndDispose(API_Element* element, API_ElementMemo* memo, bool dispose)
-{
-    const GSErrCode err = ACAPI_Element_Create(element, memo);
-    if (memo != nullptr && dispose)
-        DisposeElemMemo(memo);
-    return err;
-}
-
-}  // namespace
 
 Int32 CurrentWindowType()
 {
@@ -51,34 +22,6 @@ GSErrCode SwitchDatabaseTo(Int32 databaseType)
     return ACAPI_Database(APICode("CDAT"), &info);
 }
 
-GSErrCode CreateElementSafe(API_Element* element, API_ElementMemo* memo, bool dispose)
-{
-    if (!Is3DWindowCurrent())
-        return CreateAndDispose(element, memo, dispose);
-    if (const GSErrCode err = SwitchDatabaseTo(APIDb_FloorPlanID); err != NoError)
-        return err;
-    ElemListPair selection;
-    if (!GetSelectedElements(selection, true, 0, false, false, 0) || selection.heads.count < 0) {
-        LeaveFloorPlan();
-        return HostHelperError;
-    }
-    const GSErrCode err = CreateAndDispose(element, memo, dispose);
-    if (selection.heads.count == 0 || err != NoError) {
-        LeaveFloorPlan();
-        return err;
-    }
-    // The new element joins the floor plan's selection; the 3D model is made current again and
-    // rebuilt as on every other path.
-    const bool selected = SelectElement(element->header, true);
-    LeaveFloorPlan();
-    return selected ? NoError : HostHelperError;
-}
-
-bool Is3DWindowCurrent()
-{
-    return CurrentWindowType() == APIWind_3DModelID;
-}
-
 Int32 GetCurrentStoryIndex()
 {
     API_StoryInfo info;
@@ -88,14 +31,4 @@ Int32 GetCurrentStoryIndex()
     GSHandle stories = reinterpret_cast<GSHandle>(info.data);
     BMKillHandle(&stories);
     return info.actStory;
-}
-
-GSErrCode DisposeElemMemo(API_ElementMemo* memo)
-{
-    if (memo == nullptr)
-        return APIERR_BADPARS;
-    GSHandle subElements = reinterpret_cast<GSHandle>(memo->subElements);
-    BMKillHandle(&subElements);
-    memo->subElements = nullptr;
-    return ACAPI_DisposeElemMemoHdls(memo);
 }

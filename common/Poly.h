@@ -1,10 +1,11 @@
 // common/Poly.h - the toolkit's plane geometry records and the operations on one polygon.
 //
 // MV_Arc is one arc edge, MV_Poly one contour of straight and arc edges, MV_HPoly a polygon
-// with holes, MV_Box a rectangle; MV_CoordLong and MV_Coord3DLong are coordinates with a
-// per-point code (-1 ends a contour) and MV_Poly2DAC a set of contours in coded form. A
-// tolerance is passed by pointer and used as its absolute value (a null pointer counts as 0).
-// Coordinates are model units, angles radians counter-clockwise from +x.
+// with holes, MV_Poly3D a polygon in space, MV_Box a rectangle; MV_CoordLong and
+// MV_Coord3DLong are coordinates with a per-point code (-1 ends a contour) and MV_Poly2DAC a
+// set of contours in coded form. A tolerance is passed by pointer and used as its absolute
+// value (a null pointer counts as 0). Coordinates are model units, angles radians
+// counter-clockwise from +x.
 #pragma once
 
 #include "common/MVList.h"
@@ -40,6 +41,9 @@ struct MV_Coord3DLong {
     double z;
     Int32 code;
 };
+
+// One polygon in space: its points in order.
+using MV_Poly3D = MV_List<API_Coord3D>;
 
 struct MV_Box {
     double xMin = 0.0;

@@ -1,4 +1,4 @@
-// shell/HostHelpers.cpp - window switches, element list pairs, text conversion and splitting.
+// shell/HostHelpers.cpp - window and story queries, text conversion and splitting.
 #include "HostHelpers.h"
 
 #include "hostcalls/ElementCalls.h"

@@ -6,6 +6,7 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Constants.h"
+#include "common/ElementCreation.h"
 #include "common/HostWindows.h"
 #include "common/ProgressWindow.h"
 #include "common/ResString.h"

@@ -5,6 +5,7 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Constants.h"
+#include "common/ElementCreation.h"
 #include "common/HostWindows.h"
 #include "common/PointInput.h"
 #include "common/Poly.h"

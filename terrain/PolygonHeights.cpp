@@ -4,6 +4,7 @@
 #include "hostcalls/ElementCalls.h"
 
 #include "common/Constants.h"
+#include "common/ElementCreation.h"
 #include "common/HostWindows.h"
 #include "common/Poly.h"
 #include "model/Collection.h"

@@ -13,6 +13,7 @@
 
 #include "tests/host/HostTableTesting.h"
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/testing/TerrainShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,47 +47,23 @@ Bytes BytesOf(const std::vector<T>& records)
     return bytes;
 }
 
-// Contours' corners without the closing repeat; z is a height above the mesh level.
-using Contour = std::vector<API_Coord3D>;
-
-struct Terrain {
-    std::vector<Contour> contours;
-    std::vector<API_Coord3D> points;
-    std::vector<std::vector<API_Coord3D>> lines;
-    double skirt = 2.0;
-};
+using terrain_shapes::Contour;
+using terrain_shapes::kPlaces;
+using terrain_shapes::Place;
+using terrain_shapes::Terrain;
 
 // The memo as the add-on writes it: 1-based coordinates, contour ends, polygon heights; level
 // lines first (their ends counted), single level points after the last end.
 StoredMemo MemoOf(const Terrain& t)
 {
-    std::vector<API_Coord> coords{{0, 0}};
-    std::vector<double> z{0};
-    std::vector<Int32> ends{0};
-    for (const Contour& c : t.contours) {
-        for (size_t i = 0; i <= c.size(); ++i) {
-            const API_Coord3D& p = c[i % c.size()];
-            coords.push_back({p.x, p.y});
-            z.push_back(p.z);
-        }
-        ends.push_back(Int32(coords.size() - 1));
-    }
-    std::vector<API_MeshLevelCoord> levels;
-    std::vector<Int32> levelEnds;
-    for (const auto& line : t.lines) {
-        for (const API_Coord3D& p : line)
-            levels.push_back(API_MeshLevelCoord{p, 0, 0});
-        levelEnds.push_back(Int32(levels.size()));
-    }
-    for (const API_Coord3D& p : t.points)
-        levels.push_back(API_MeshLevelCoord{p, 0, 0});
+    const terrain_shapes::MeshLists m = terrain_shapes::ListsOf(t);
     StoredMemo memo;
-    memo.parts[StandIn::MemoCoords] = BytesOf(coords);
-    memo.parts[StandIn::MemoPends] = BytesOf(ends);
+    memo.parts[StandIn::MemoCoords] = BytesOf(m.coords);
+    memo.parts[StandIn::MemoPends] = BytesOf(m.ends);
     memo.parts[StandIn::MemoArcs] = Bytes{};
-    memo.parts[StandIn::MemoMeshPolyZ] = BytesOf(z);
-    memo.parts[StandIn::MemoLevelCoords] = BytesOf(levels);
-    memo.parts[StandIn::MemoLevelEnds] = BytesOf(levelEnds);
+    memo.parts[StandIn::MemoMeshPolyZ] = BytesOf(m.z);
+    memo.parts[StandIn::MemoLevelCoords] = BytesOf(m.levels);
+    memo.parts[StandIn::MemoLevelEnds] = BytesOf(m.levelEnds);
     return memo;
 }
 
@@ -278,84 +255,25 @@ double ProbeHeight(const API_Guid& terrain, double x, double y, double shrink = 
 
 // --- the terrains ------------------------------------------------------------------------------
 
-struct Place {
-    const char* name;
-    double x0, y0, tolerance;
-};
-const Place kPlaces[] = {{"origin", 0.0, 0.0, 1e-9}, {"projected", 6.6e6, 4.6e6, 1e-6}};
-
 // z = 1 + 0.03 (x - x0) - 0.02 (y - y0) over a 100 x 80 rectangle with random level points.
 double PlaneHeight(const Place& at, double x, double y)
 {
-    return 1.0 + 0.03 * (x - at.x0) - 0.02 * (y - at.y0);
+    return terrain_shapes::Plane{}.Height(at, x, y);
 }
 
 Terrain TiltedPlane(const Place& at, std::mt19937& rng)
 {
-    Terrain t;
-    Contour outline;
-    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 80.0}, {0.0, 80.0}})
-        outline.push_back({at.x0 + dx, at.y0 + dy, PlaneHeight(at, at.x0 + dx, at.y0 + dy)});
-    t.contours.push_back(outline);
-    std::uniform_real_distribution<double> ux(1.0, 99.0), uy(1.0, 79.0);
-    for (int i = 0; i < 40; ++i) {
-        const double x = at.x0 + ux(rng), y = at.y0 + uy(rng);
-        t.points.push_back({x, y, PlaneHeight(at, x, y)});
-    }
-    return t;
+    return terrain_shapes::TiltedPlane(at, {}, rng);
 }
 
-// A cone of 12 rim corners (radius 50, height 0) and the apex (height 20) at the centre: every
-// triangle is apex, rim k, rim k + 1.
-constexpr int kRim = 12;
-constexpr double kRadius = 50.0, kApex = 20.0;
-
-API_Coord3D RimCorner(const Place& at, int k)
+double ConeHeightInProject(const Place& at, double x, double y)
 {
-    const double a = 2.0 * std::numbers::pi * k / kRim;
-    return {at.x0 + kRadius * std::cos(a), at.y0 + kRadius * std::sin(a), 0.0};
+    return kStory + kLevel + terrain_shapes::ConeHeight(at, x, y);
 }
 
-Terrain Cone(const Place& at)
-{
-    Terrain t;
-    Contour rim;
-    for (int k = 0; k < kRim; ++k)
-        rim.push_back(RimCorner(at, k));
-    t.contours.push_back(rim);
-    t.points.push_back({at.x0, at.y0, kApex});
-    return t;
-}
-
-double ConeHeight(const Place& at, double x, double y)
-{
-    double a = std::atan2(y - at.y0, x - at.x0);
-    if (a < 0)
-        a += 2.0 * std::numbers::pi;
-    const int k = int(a / (2.0 * std::numbers::pi / kRim)) % kRim;
-    const API_Coord3D p = RimCorner(at, k), q = RimCorner(at, (k + 1) % kRim);
-    // The plane through the apex, p and q: height falls linearly to the chord p-q.
-    const double nx = q.y - p.y, ny = -(q.x - p.x);  // outward normal of the chord
-    const double chord = (nx * (p.x - at.x0) + ny * (p.y - at.y0));
-    const double along = (nx * (x - at.x0) + ny * (y - at.y0));
-    return kStory + kLevel + kApex * (1.0 - along / chord);
-}
-
-Terrain RandomWithRidges(const Place& at, std::mt19937& rng)
-{
-    Terrain t;
-    t.contours.push_back({{at.x0, at.y0, 2.0},
-                          {at.x0 + 90, at.y0 - 5, 4.0},
-                          {at.x0 + 100, at.y0 + 70, 3.0},
-                          {at.x0 + 10, at.y0 + 80, 1.0}});
-    std::uniform_real_distribution<double> u(15.0, 65.0), h(0.0, 10.0);
-    for (int i = 0; i < 150; ++i)
-        t.points.push_back({at.x0 + u(rng), at.y0 + u(rng), h(rng)});
-    t.lines.push_back({{at.x0 + 10, at.y0 + 40, 6.0}, {at.x0 + 45, at.y0 + 42, 8.0},
-                       {at.x0 + 80, at.y0 + 35, 7.0}});
-    t.lines.push_back({{at.x0 + 50, at.y0 + 5, 1.0}, {at.x0 + 52, at.y0 + 30, 2.5}});
-    return t;
-}
+using terrain_shapes::Cone;
+using terrain_shapes::Interpolate;
+using terrain_shapes::RandomWithRidges;
 
 // The top triangles of a body read back: polygons none of whose corners lies at the lowest z.
 std::vector<std::array<API_Coord3D, 3>> TopTriangles(const ReadBody& b)
@@ -372,22 +290,6 @@ std::vector<std::array<API_Coord3D, 3>> TopTriangles(const ReadBody& b)
             top.push_back({StartOf(b, poly[0]), StartOf(b, poly[1]), StartOf(b, poly[2])});
     }
     return top;
-}
-
-// Barycentric interpolation over the triangle that holds (x, y), in coordinates about its
-// first corner.
-double Interpolate(const std::vector<std::array<API_Coord3D, 3>>& top, double x, double y)
-{
-    for (const auto& t : top) {
-        const double ux = t[1].x - t[0].x, uy = t[1].y - t[0].y;
-        const double vx = t[2].x - t[0].x, vy = t[2].y - t[0].y;
-        const double px = x - t[0].x, py = y - t[0].y;
-        const double det = ux * vy - uy * vx;
-        const double s = (px * vy - py * vx) / det, r = (ux * py - uy * px) / det;
-        if (s >= -1e-12 && r >= -1e-12 && s + r <= 1 + 1e-12)
-            return t[0].z + s * (t[1].z - t[0].z) + r * (t[2].z - t[0].z);
-    }
-    return kNaN;
 }
 
 class EngineTest : public ::testing::Test {
@@ -420,7 +322,7 @@ TEST_F(EngineTest, HeightsReadThroughHelperSlabsMatchIndependentHeights)
                 if (kind == ConeKind) {
                     const double r = 42.0 * std::sqrt(u(rng)), a = 2 * std::numbers::pi * u(rng);
                     x = at.x0 + r * std::cos(a), y = at.y0 + r * std::sin(a);
-                    expected = ConeHeight(at, x, y);
+                    expected = ConeHeightInProject(at, x, y);
                 } else if (kind == Plane) {
                     x = at.x0 + 1 + 98 * u(rng), y = at.y0 + 1 + 78 * u(rng);
                     expected = kStory + kLevel + PlaneHeight(at, x, y);
