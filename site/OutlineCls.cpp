@@ -8,7 +8,7 @@
 #include "common/Constants.h"
 #include "common/ElementCreation.h"
 #include "common/HostWindows.h"
-#include "common/ProgressWindow.h"
+#include "common/ProcessWindow.h"
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/DialogServices.h"
@@ -215,21 +215,21 @@ Int32 BuildOutline(OutlineCls& outline, const MV_List<API_Element>& replaced,
 {
     const OutlineCorridor corridor(outline);
     const std::vector<API_Guid> hotspots = ListPlanHotspots();
-    ProgressWindow window;
-    window.Open(2);
-    window.Phase(NoTitleEntry, Int32(hotspots.size()), false, 0);
+    ProcessWindow window(2);
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(hotspots.size()));
     const Int32 story = GetCurrentStoryIndex();
     outline.candidates.Clear();
     for (size_t i = 0; i < hotspots.size(); ++i) {
-        window.Step(Int32(i + 1));
+        window.Advance();
         API_Coord p{};
         if (SurveyPointPosition(hotspots[i], story, p) && corridor.Holds(p))
             outline.candidates.Insert(p, -1);
     }
     if (outline.candidates.count < 3)
         return MessageSearchTooFew;
-    window.Phase(NoTitleEntry, outline.outerOffset.count - 1, false, 0);
-    WalkOutlineCorridor(outline, [&](Int32 band) { window.Step(band); });
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry),
+                      outline.outerOffset.count - 1);
+    WalkOutlineCorridor(outline, [&](Int32) { window.Advance(); });
     window.Close();
     // A chain of one or two points makes no outline either.
     if (outline.resultVertices.count < 3)
