@@ -1,5 +1,4 @@
-// shell/HostHelpers.cpp - element creation from any window, window and story queries, memo
-// release, text conversion and splitting.
+// shell/HostHelpers.cpp - window and story queries, text conversion and splitting.
 #include "HostHelpers.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -10,28 +9,6 @@
 #include <cstring>
 
 namespace {
-
-void Rebuild()
-{
-    API_RebuildPars pars{};
-    pars.regenerate = false;
-    ACAPI_Automate(APICode("RBLD"), &pars);
-}
-
-// Back to the 3D model after working in the floor plan, with a rebuild of the views.
-void LeaveFloorPlan()
-{
-    SwitchDatabaseTo(APIDb_3DModelID);
-    Rebuild();
-}
-
-GSErrCode CreateAndDispose(API_Element* element, API_ElementMemo* memo, bool dispose)
-{
-    const GSErrCode err = ACAPI_Element_Create(element, memo);
-    if (memo != nullptr && dispose)
-        DisposeElemMemo(memo);
-    return err;
-}
 
 bool EnsureWindow(Int32 typeID, bool clearSelection)
 {
@@ -60,34 +37,6 @@ Result ParseSystemText(const MV_String& text, Parse parse)
 
 }  // namespace
 
-GSErrCode CreateElementSafe(API_Element* element, API_ElementMemo* memo, bool dispose)
-{
-    if (!Is3DWindowCurrent())
-        return CreateAndDispose(element, memo, dispose);
-    if (const GSErrCode err = SwitchDatabaseTo(APIDb_FloorPlanID); err != NoError)
-        return err;
-    ElemListPair selection;
-    if (!GetSelectedElements(selection, true, 0, false, false, 0) || selection.heads.count < 0) {
-        LeaveFloorPlan();
-        return HostHelperError;
-    }
-    const GSErrCode err = CreateAndDispose(element, memo, dispose);
-    if (selection.heads.count == 0 || err != NoError) {
-        LeaveFloorPlan();
-        return err;
-    }
-    // The new element joins the floor plan's selection; the 3D model is made current again and
-    // rebuilt as on every other path.
-    const bool selected = SelectElement(element->header, true);
-    LeaveFloorPlan();
-    return selected ? NoError : HostHelperError;
-}
-
-bool Is3DWindowCurrent()
-{
-    return CurrentWindowType() == APIWind_3DModelID;
-}
-
 bool EnsureFloorPlan(bool clearSelection)
 {
     return EnsureWindow(APIWind_FloorPlanID, clearSelection);
@@ -107,16 +56,6 @@ Int32 GetCurrentStoryIndex()
     GSHandle stories = reinterpret_cast<GSHandle>(info.data);
     BMKillHandle(&stories);
     return info.actStory;
-}
-
-GSErrCode DisposeElemMemo(API_ElementMemo* memo)
-{
-    if (memo == nullptr)
-        return APIERR_BADPARS;
-    GSHandle subElements = reinterpret_cast<GSHandle>(memo->subElements);
-    BMKillHandle(&subElements);
-    memo->subElements = nullptr;
-    return ACAPI_DisposeElemMemoHdls(memo);
 }
 
 ElemListPair& InitElementListPair(ElemListPair& pair)
