@@ -40,7 +40,8 @@ HeaderKey KeyOf(const char* bytes, UInt32 size)
     for (Int32 k = 0; k < Key_None; ++k) {
         const char* name = HeaderNames[k];
         UInt32 i = 0;
-        while (i < size && name[i] != 0 && (bytes[i] | 0x20) == name[i])
+        while (i < size && name[i] != 0 &&
+               (bytes[i] >= 'A' && bytes[i] <= 'Z' ? char(bytes[i] | 0x20) : bytes[i]) == name[i])
             ++i;
         if (i == size && name[i] == 0)
             return HeaderKey(k);
@@ -177,7 +178,10 @@ private:
         for (double v : far)
             if (!std::isfinite(v) || !std::isfinite(v * u))
                 return Fail(PointReadGridHeader);
+        // Cells are counted in 32 bits, as the points are.
         cells_ = Int64(importer_.ncols) * importer_.nrows;
+        if (cells_ > 0x7FFFFFFF)
+            return Fail(PointReadGridHeader);
         ReserveBucket(0);
         return true;
     }

@@ -227,15 +227,32 @@ bool FileLineReader::Start(IO::File* file, UInt32 length, PointReadError* error)
         *error = PointReadTooLarge;
         return false;
     }
-    chunkSize_ = length / ChunkCount + (length % ChunkCount != 0 ? 1 : 0);
+    // The file's start tells a binary file (or 16-bit text) by a zero byte before anything is
+    // read as text; a UTF-8 mark is not part of the text.
+    char start[4096];
+    UInt32 got = 0;
+    if (file_->SetPosition(0) != NoError ||
+        file_->ReadBin(start, std::min<UInt32>(length, sizeof start), &got) != NoError) {
+        *error = PointReadFailed;
+        return false;
+    }
+    if (std::memchr(start, 0, got) != nullptr) {
+        *error = PointReadNotText;
+        return false;
+    }
+    bom_ = got >= 3 && UInt8(start[0]) == 0xEF && UInt8(start[1]) == 0xBB &&
+           UInt8(start[2]) == 0xBF;
+    consumed_ = bom_ ? 3 : 0;
+    if (file_->SetPosition(consumed_) != NoError) {
+        *error = PointReadFailed;
+        return false;
+    }
+    const UInt32 text = length - consumed_;
+    chunkSize_ = text / ChunkCount + (text % ChunkCount != 0 ? 1 : 0);
     capacity_ = chunkSize_ + 10;
     buffer_ = static_cast<char*>(GS::MemoryManager::Allocate(capacity_));
     if (buffer_ == nullptr) {
         *error = PointReadNoMemory;
-        return false;
-    }
-    if (file_->SetPosition(0) != NoError) {
-        *error = PointReadFailed;
         return false;
     }
     return true;
@@ -271,13 +288,6 @@ bool FileLineReader::Fill(PointReadError* error)
     if (std::memchr(fresh, 0, got) != nullptr) {
         *error = PointReadNotText;
         return false;
-    }
-    if (consumed_ == 0 && got >= 3 && UInt8(fresh[0]) == 0xEF && UInt8(fresh[1]) == 0xBB &&
-        UInt8(fresh[2]) == 0xBF) {
-        bom_ = true;
-        std::memmove(fresh, fresh + 3, got - 3);
-        got -= 3;
-        consumed_ += 3;
     }
     consumed_ += got;
     filled_ += got;

@@ -1,0 +1,71 @@
+// tests/import/PointFileTesting.h - a bound stand-in with a scratch folder for the files the
+// point readers read, and the readers run on bytes.
+#pragma once
+
+#include "import/AscGridReader.h"
+#include "import/TextPointReader.h"
+
+#include "tests/testing/BoundStandInTest.h"
+
+#include "StandIn.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+class PointFileTest : public BoundStandInTest {
+protected:
+    void SetUp() override
+    {
+        BoundStandInTest::SetUp();
+        static int serial = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("glebixon-points-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(++serial));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        BoundStandInTest::TearDown();
+    }
+
+    // The host path of a file of the folder holding the bytes.
+    MV_String Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        return HostPath(folder_ / name);
+    }
+    static MV_String HostPath(const std::filesystem::path& path)
+    {
+        const std::u16string host = StandIn::ToHostPath(path.string());
+        MV_String text("", MV_EncodingSystem);
+        text.AppendChars(host.data(), UInt32(host.size()));
+        return text;
+    }
+
+    // Reads the bytes as a text point file with the importer's options (no process window).
+    bool ReadText(TextFileCls& importer, const std::string& bytes) const
+    {
+        importer.path = Write("points.txt", bytes);
+        return ReadTextPointFile(importer, false);
+    }
+    bool ReadGrid(ASCFile::ASCFileCls& importer, const std::string& bytes) const
+    {
+        importer.path = Write("grid.asc", bytes);
+        return ReadAscGridFile(importer, false);
+    }
+
+    std::filesystem::path folder_;
+};
+
+// The UTF-8 form of a string of the readers.
+inline std::string Utf8(const MV_String& text)
+{
+    return StandIn::ToUtf8(std::u16string(text.buffer != nullptr ? text.buffer : u"",
+                                          text.length));
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""gdal_points.py grid|csv FILE: the points GDAL reads from a survey file, as JSON on stdout.
+
+grid: an ESRI ASCII grid read as 64-bit reals; one point per cell that is neither GDAL's
+      no-data value nor NaN, on the cell's lower-left corner (x of its west edge, y of its south
+      edge), rows from the north, west first: {"ok": true, "points": [[x, y, z], ...]}.
+csv:  a comma-separated point list P,N,E,Z,D read by GDAL's CSV driver from a copy named .csv,
+      with E as x, N as y and Z as z, in the order of the features (features without a
+      geometry left out).
+When GDAL cannot read the file: {"ok": false, "error": TEXT}. Needs Debian's python3-gdal."""
+import json
+import math
+import os
+import shutil
+import sys
+import tempfile
+
+from osgeo import gdal, ogr
+
+gdal.UseExceptions()
+
+
+def grid(path):
+    ds = gdal.OpenEx(path, gdal.OF_RASTER, open_options=["DATATYPE=Float64"])
+    band = ds.GetRasterBand(1)
+    x0, dx, _, y0, _, dy = ds.GetGeoTransform()
+    nodata = band.GetNoDataValue()
+    rows = band.ReadAsArray().tolist()
+    points = []
+    for r, row in enumerate(rows):
+        for c, v in enumerate(row):
+            if math.isnan(v) or (nodata is not None and v == nodata):
+                continue
+            points.append([x0 + c * dx, y0 + (r + 1) * dy, v])
+    return points
+
+
+def csv(path):
+    folder = tempfile.mkdtemp()
+    try:
+        copy = os.path.join(folder, "points.csv")
+        shutil.copyfile(path, copy)
+        ds = gdal.OpenEx(copy, gdal.OF_VECTOR, open_options=[
+            "HEADERS=NO", "X_POSSIBLE_NAMES=field_3", "Y_POSSIBLE_NAMES=field_2",
+            "Z_POSSIBLE_NAMES=field_4", "AUTODETECT_TYPE=YES"])
+        points = []
+        for feature in ds.GetLayer(0):
+            g = feature.GetGeometryRef()
+            if g is not None:  # a line whose coordinate fields are empty has none
+                points.append([g.GetX(), g.GetY(), g.GetZ()])
+        return points
+    finally:
+        shutil.rmtree(folder)
+
+
+def main():
+    kind, path = sys.argv[1], sys.argv[2]
+    try:
+        points = grid(path) if kind == "grid" else csv(path)
+    except Exception as e:  # GDAL's own failures and files it opens as something else
+        json.dump({"ok": False, "error": str(e)}, sys.stdout)
+        return 0
+    json.dump({"ok": True, "points": points}, sys.stdout)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
