@@ -87,7 +87,10 @@ void CaptureEditParams(ElementEventRec& record)
     }
 }
 
-void OnTerrainElementsChanged(ElementEventRec& /*record*/) {}
+void OnTerrainElementsChanged(ElementEventRec& /*record*/)
+{
+    CreatingOwnElements = false;
+}
 
 void CreateOperatorsLayer(const MV_List<MV_String>& /*names*/) {}
 
@@ -98,3 +101,5 @@ bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
 {
     return true;
 }
+
+bool CreatingOwnElements = false;
