@@ -72,7 +72,7 @@ bool ElementStore::Append(StoredElement element)
     if (SlotOf(guid))
         return false;
     index_.emplace(guid, slots_.size());
-    slots_.push_back(Slot{nextPlace_++, guid, nullptr});
+    slots_.push_back(Slot{nextPlace_++, guid, nullptr, 0, journaling_ ? journalNumber_ : 0});
     Journal(slots_.back());
     slots_.back().element = std::make_shared<StoredElement>(std::move(element));
     ++live_;
@@ -108,6 +108,14 @@ void ElementStore::RebuildIndex()
     index_.reserve(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i)
         index_.emplace(slots_[i].guid, i);
+}
+
+bool ElementStore::MadeInJournal(const API_Guid& guid) const
+{
+    if (!journaling_)
+        return false;
+    const auto at = SlotOf(guid);
+    return at && slots_[*at].madeIn == journalNumber_;
 }
 
 void ElementStore::BeginJournal()

@@ -87,6 +87,8 @@ public:
     // Changes are journaled from Begin to Take; Take gives what changed, each element once.
     void BeginJournal();
     bool Journaling() const { return journaling_; }
+    // Whether the element was made since BeginJournal (and the journal is still open).
+    bool MadeInJournal(const API_Guid& guid) const;
     std::vector<RecordChange> TakeJournal();
     // Puts each element back as the changes had it before (or after).
     void Apply(const std::vector<RecordChange>& changes, bool before);
@@ -97,6 +99,7 @@ private:
         API_Guid guid;
         std::shared_ptr<StoredElement> element;  // null: deleted
         UInt64 journaledIn = 0;                  // the journal that has this slot's record
+        UInt64 madeIn = 0;                       // the journal the element was made in
     };
 
     std::optional<size_t> SlotOf(const API_Guid& guid) const;
