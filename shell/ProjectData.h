@@ -7,11 +7,11 @@
 
 #include "common/Constants.h"
 #include "common/MVString.h"
+#include "import/ImportFrame.h"
 
 #include "HostApi.h"
 
-// Offset added to imported coordinates; (0, 0) means none.
-extern API_Coord ImportOffset;
+// ImportOffset (import/ImportFrame.h) is kept with the project.
 // Height of placed shapefile objects; ShapeHeightNotSet means not set.
 extern double ShapeHeight;
 constexpr double ShapeHeightNotSet = EmptyValue;
