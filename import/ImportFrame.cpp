@@ -1,5 +1,5 @@
-// import/ImportFrame.cpp - the importers' open-file dialogs, file kinds, results loop, distance
-// filter entries and import offset.
+// import/ImportFrame.cpp - the importers' open-file dialogs, file kinds, results loop and distance
+// filter entries.
 #include "ImportFrame.h"
 
 #include "ImportOptionDlgs.h"
@@ -13,8 +13,6 @@
 #include "HostFileDialogs.h"
 
 #include <string>
-
-API_Coord ImportOffset = {0.0, 0.0};
 
 IO::Location ToLocation(const MV_String& path)
 {

@@ -1,6 +1,7 @@
 // import/ImportFrame.h - what the point importers share around their readers: the open-file
 // dialogs with their file types, the file of an importer's kind, the results dialog loop, the
-// distance filter of the text and grid importers and the offset of the last confirmed import.
+// distance filter of the text and grid importers; the offset of the last confirmed import,
+// ImportOffset, is in ImportServices.h.
 //
 // A file type is a description, its extensions (one, or several joined by ';': "TXT;XYZ"), the
 // creator 'GSAC', a type code and an icon, kept by a FileTypeManager for the time of one dialog;
@@ -10,6 +11,7 @@
 
 #include "AscGridReader.h"
 #include "BaseFileCls.h"
+#include "ImportServices.h"
 #include "TextPointReader.h"
 
 #include "common/MVList.h"
@@ -19,11 +21,6 @@
 #include "HostIO.h"
 
 #include <vector>
-
-// The data offset of the last confirmed import of any importer: placement subtracts it from
-// every point, "Use previous offset" copies it into an importer, and the shell stores it with
-// the project. (0, 0) when the add-on loads.
-extern API_Coord ImportOffset;
 
 // The host location of a path; every reader and writer of the importers opens files through it.
 IO::Location ToLocation(const MV_String& path);

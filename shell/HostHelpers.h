@@ -10,6 +10,7 @@
 #include "common/MVList.h"
 #include "common/MVString.h"
 #include "common/Selection.h"
+#include "common/TextSplit.h"
 
 #include "HostElements.h"
 
@@ -32,9 +33,7 @@ MV_String& TrimSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 MV_String& TrimLeadingSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 MV_String& TrimTrailingSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 
-// The pieces between separators (empty ones included) of an 8-bit system-code-page text; the
-// list is cleared first and stays empty for a null text.
-void SplitTextByChar(const char* text, char separator, MV_List<MV_String>& pieces);
+// SplitTextByChar: common/TextSplit.h.
 // The lines of a text: CR LF, a lone CR or a lone LF ends a line, which keeps its terminator
 // unless strip is set; the rest after the last terminator is the last line (possibly empty).
 // A null text gives one empty line.

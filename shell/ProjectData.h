@@ -7,11 +7,11 @@
 
 #include "common/Constants.h"
 #include "common/MVString.h"
-#include "import/ImportFrame.h"
+#include "import/ImportServices.h"
 
 #include "HostApi.h"
 
-// ImportOffset (import/ImportFrame.h) is kept with the project.
+// ImportOffset (import/ImportServices.h) is the import offset kept here.
 // Height of placed shapefile objects; ShapeHeightNotSet means not set.
 extern double ShapeHeight;
 constexpr double ShapeHeightNotSet = EmptyValue;

@@ -22,7 +22,8 @@
 //                                      relative PATH from the script's folder) or cancel
 //   file PATH | files PATH ... | file cancel   the next file dialog (StandInFileDialogs.h)
 // Steps: "click ITEM" (a check box flips, a radio button is set, then the click is sent; the
-// callback's answer may close the dialog), "select ITEM ROW" (list row or pop-up entry, from 1,
+// callback's answer may close the dialog), "click ITEM ROW" (a list box's row, from 1: the row
+// is selected and the click sent with it), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
 // range, then a change message), "close ITEM" (the host closes the dialog with that item, as Esc
 // does with 2). A step on a missing, hidden or disabled item is reported and skipped. ITEM may
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace StandIn {
@@ -89,6 +91,10 @@ struct ShownItem {
     std::string tooltip;               // the help text its help index selects
     std::vector<ShownRow> rows;        // list boxes
     std::vector<std::string> entries;  // pop-ups
+    std::string fontName;              // rich edits: the font set, and its size
+    Int32 fontSize = 0;
+    Int16 rowHeight = 0;               // list boxes: the row height set (0: none)
+    std::vector<std::pair<Int16, Int16>> tabFields;  // list boxes: each field's left, right
 };
 struct ShownDialog {
     bool alert = false;

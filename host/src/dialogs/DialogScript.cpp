@@ -64,6 +64,11 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         step->kind = verb == "click" ? DialogStep::Click : DialogStep::Close;
         if (rest.empty())
             return true;
+        // "click ITEM ROW": a click on a row of a list box.
+        if (verb == "click" && ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
+            step->row = Int32(number);
+            return true;
+        }
     } else if (verb == "select") {
         step->kind = DialogStep::Select;
         if (ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
@@ -80,7 +85,7 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         step->text = FromUtf8(rest);
         return true;
     }
-    *error = "bad step \"" + text + "\" (click ITEM, select ITEM ROW, value ITEM NUMBER, "
+    *error = "bad step \"" + text + "\" (click ITEM [ROW], select ITEM ROW, value ITEM NUMBER, "
              "text ITEM TEXT, close ITEM)";
     return false;
 }
