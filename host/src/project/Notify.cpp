@@ -36,7 +36,9 @@ void RecordEvent(Int32 code, const API_Elem_Head& head, SharedElement parent,
     ElementEvent event;
     event.code = code;
     event.head = head;
-    event.observed = IsObserved(head.guid);
+    // New elements go to the catch-new-element handler; GUIDs are never reused, so no observer
+    // is attached to one yet.
+    event.observed = code != 1 && IsObserved(head.guid);
     event.parent = std::move(parent);
     if (tranPars != nullptr)
         event.tranPars = std::make_shared<API_ActTranPars>(*tranPars);

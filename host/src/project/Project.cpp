@@ -570,7 +570,7 @@ bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variatio
 
 bool IsObserved(const API_Guid& guid)
 {
-    return Project().observed.count(guid) != 0;
+    return Project().observed.Contains(guid);
 }
 
 bool CurrentDatabaseHoldsElements()
@@ -1151,7 +1151,9 @@ GSErrCode ElementSetUserData(API_Token token, const API_Elem_Head* head,
         return err;
     if (const GSErrCode err = RequireStep("user data change"); err != NoError)
         return err;
-    SharedElement parent = EventParent(head->guid);
+    // An element made in this step gets no event (and needs no parent) for its user data.
+    const bool made = Project().model.elements.MadeInJournal(head->guid);
+    SharedElement parent = made ? nullptr : EventParent(head->guid);
     StoredElement* changed = WritableElement(head->guid);
     if (userData->dataHdl == nullptr) {
         changed->userData.reset();
@@ -1163,7 +1165,8 @@ GSErrCode ElementSetUserData(API_Token token, const API_Elem_Head* head,
         data.data = HandleBytes(userData->dataHdl);
         changed->userData = std::move(data);
     }
-    RecordEvent(3, changed->element.header, std::move(parent));
+    if (!made)
+        RecordEvent(3, changed->element.header, std::move(parent));
     return NoError;
 }
 
@@ -1175,7 +1178,7 @@ GSErrCode ElementAttachObserver(API_Token token, const API_Guid* guid, UInt32 /*
         return APIERR_BADPARS;
     if (FindElement(*guid) == nullptr)
         return APIERR_BADID;
-    Project().observed.insert(*guid);
+    Project().observed.Insert(*guid, 0);
     return NoError;
 }
 

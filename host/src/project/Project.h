@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace StandIn {
@@ -193,7 +192,7 @@ struct ProjectState {
     bool open = true;
     ProjectModel model;
     std::vector<API_Guid> selection;
-    std::unordered_set<API_Guid, GuidHash> observed;
+    GuidIndex observed;
     DatabaseRef currentDatabase;
     API_Guid floorPlanUnId = APINULLGuid;
     UInt32 nextGuid = 1;
