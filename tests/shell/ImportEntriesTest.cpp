@@ -2,9 +2,9 @@
 // choice with its reminders, cancels, the result dialogs with "Import again..." and the switch,
 // placement failures, the SOSI and shapefile flows, and the library parts the SOSI imports need.
 //
-// In-process against the stand-in with the 22 build's resources: the file dialogs and result
-// dialogs are answered by the scripted user; the readers read the sample files, while their
-// option dialogs, the placers and the import dialogs are the recording stand-ins, which log
+// In-process against the stand-in with the 22 build's resources: the file dialogs, the option
+// dialogs and the result dialogs are answered by the scripted user; the readers read the sample
+// files, while the placers and the other import dialogs are the recording stand-ins, which log
 // their calls in common/FakeCalls.h.
 #include "shell/CommandEntries.h"
 #include "shell/GlobalSettings.h"
@@ -46,82 +46,77 @@ const FakeOutcome Cancelled{true, true, 0};
 const FakeOutcome Failed{false, false, 0};
 
 const std::string Results = "dialog 32569: click 1";
-const std::string ResultsAgain = "dialog 32569: click 4";
-const std::vector<std::string> TextRead = {"AskImportFile", "TextImportBasicDlg"};
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+const std::string ResultsAgain = "dialog 32569: click 14";
+const std::string TextOptions = "dialog 32568: click 1";
+const std::string GridOptions = "dialog 32577: click 1";
+// The layer of the points, one of a new project.
+constexpr UInt16 UsableLayer = 1;
 
 const Case Cases[] = {
     {"text: wrong extension, reminder, then placed",
      DoTextImport,
-     {"file {data}/grid.asc", "alert", "file {data}/points.txt", Results},
+     {"file {data}/grid.asc", "alert", "file {data}/points.txt", TextOptions, Results},
      {},
-     {"AskImportFile", "AskImportFile", "TextImportBasicDlg", "ImportResultsBasicDlg",
-      "PlaceTextFilePoints"},
+     {"AskImportFile", "AskImportFile", "PlaceTextFilePoints"},
      {2}},
     {"text: file dialog cancelled", DoTextImport, {"file cancel"}, {}, {"AskImportFile"}, {}},
     {"text: reading cancelled",
      DoTextImport,
-     {"file {data}/points.txt"},
-     {{"TextImportBasicDlg", Cancelled}},
-     TextRead,
+     {"file {data}/points.txt", "dialog 32568: click 2"},
+     {},
+     {"AskImportFile"},
      {}},
     {"text: import again twice, then OK",
      DoTextImport,
-     {"file {data}/POINTS.TXT", ResultsAgain, ResultsAgain, Results},
+     {"file {data}/POINTS.TXT", TextOptions, ResultsAgain, TextOptions, ResultsAgain, TextOptions,
+      Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg", "ImportResultsBasicDlg",
-                     "TextImportBasicDlg", "ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     {"AskImportFile", "PlaceTextFilePoints"},
      {}},
     {"text: import again, then the second reading cancelled",
      DoTextImport,
-     {"file {data}/points.txt", ResultsAgain},
-     {{"TextImportBasicDlg", {}}, {"TextImportBasicDlg", Cancelled}},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg"}),
+     {"file {data}/points.txt", TextOptions, ResultsAgain, "dialog 32568: click 2"},
+     {},
+     {"AskImportFile"},
      {}},
     {"text: switch to the advanced dialog and back, OK there",
      DoTextImport,
-     {"file {data}/points.txt", "dialog 32569: click 3", "dialog 32501: click 3",
-      "dialog 32569: click 3", "dialog 32501: click 1"},
+     {"file {data}/points.txt", TextOptions, "dialog 32569: click 33", "dialog 32501: click 39",
+      "dialog 32569: click 33", "dialog 32501: click 1"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "ImportResultsAdvancedDlg", "ImportResultsBasicDlg",
-                     "ImportResultsAdvancedDlg", "PlaceTextFilePoints"}),
+     {"AskImportFile", "PlaceTextFilePoints"},
      {}},
     {"text: results cancelled",
      DoTextImport,
-     {"file {data}/points.txt", "dialog 32569: click 2"},
+     {"file {data}/points.txt", TextOptions, "dialog 32569: click 2"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg"}),
+     {"AskImportFile"},
      {}},
     {"text: placement fails",
      DoTextImport,
-     {"file {data}/points.txt", Results, "alert"},
+     {"file {data}/points.txt", TextOptions, Results, "alert"},
      {{"PlaceTextFilePoints", Failed}},
-     Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     {"AskImportFile", "PlaceTextFilePoints"},
      {43}},
     {"text: an empty file is reported, the results still follow",
      DoTextImport,
-     {"file {data}/empty.txt", "alert", Results},
+     {"file {data}/empty.txt", TextOptions, "alert", Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
+     {"AskImportFile", "PlaceTextFilePoints"},
      {8}},
-    {"grid: options switched to the advanced dialog, OK there",
+    {"grid: options confirmed, placed",
      DoAscImport,
-     {"file {data}/grid.asc", Results},
-     {{"AscImportBasicDlg", {false, false, 1}}},
-     {"AskImportFile", "AscImportBasicDlg", "AscImportAdvancedDlg", "ImportResultsBasicDlg",
-      "PlaceImportedPoints"},
+     {"file {data}/grid.asc", GridOptions, Results},
+     {},
+     {"AskImportFile", "PlaceImportedPoints"},
      {}},
+    {"grid: options cancelled", DoAscImport, {"file {data}/grid.asc", "dialog 32577: click 2"},
+     {}, {"AskImportFile"}, {}},
     {"grid: a .txt file is refused with the text reminder",
      DoAscImport,
-     {"file {data}/points.txt", "alert", "file {data}/grid.asc", Results},
+     {"file {data}/points.txt", "alert", "file {data}/grid.asc", GridOptions, Results},
      {},
-     {"AskImportFile", "AskImportFile", "AscImportBasicDlg", "ImportResultsBasicDlg",
-      "PlaceImportedPoints"},
+     {"AskImportFile", "AskImportFile", "PlaceImportedPoints"},
      {2}},
     {"DXF: wrong extension, then placed",
      DoDxfImport,
@@ -260,6 +255,7 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
             QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;
         settings.Reset();
+        settings.point.layer = UsableLayer;  // the option dialogs' OK checks it
         CommandMessage = 99;
         c.entry(settings);
 
@@ -283,9 +279,11 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
 TEST_F(ImportEntriesTest, FileDialogShowsTheKindsFilterAndRecordsTheChoice)
 {
     Answer("file " + (data_ / "grid.asc").string());
+    Answer(GridOptions);
     Answer(Results);
     GlobalSettingsCls settings;
     settings.Reset();
+    settings.point.layer = UsableLayer;
     DoAscImport(settings);
     const std::vector<std::string> hostDialogs = StandIn::ShownHostDialogs();
     ASSERT_EQ(hostDialogs.size(), 1u);
