@@ -85,6 +85,9 @@ MV_String SettingsDlgHeaderText(Int16 headerMode, Int32 editedEntityCount);
 void SetSettingsDlgHeader(Int16 dialId, Int16 item, Int16 headerMode, Int32 editedEntityCount);
 // The title from list 32550 at titleIndex, item 1 "OK", item 2 "Cancel".
 void SetSettingsDlgStandardTexts(Int16 dialId, Int16 titleIndex);
+// The face of the switch button of every pair: NEW and OLD on both sides of a double arrow.
+constexpr Int16 SwitchButtonIcon = 32515;
+
 // The advanced dialogs' logo: 32524 for the SOSI variant or the AUT host, else 32501.
 void SetAdvancedDlgLogo(Int16 dialId, Int16 item, bool sosiMode, bool autVariant);
 

@@ -25,7 +25,8 @@
 // callback's answer may close the dialog), "click ITEM ROW" (a list box's row, from 1: the row
 // is selected and the click sent with it), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
-// range, then a change message), "close ITEM" (the host closes the dialog with that item, as Esc
+// range, then a change message), "track ITEM NUMBER" (the value dragged there, as a slider or
+// an attribute control is: set, then a track message), "close ITEM" (the host closes the dialog with that item, as Esc
 // does with 2). A step on a missing, hidden or disabled item is reported and skipped. ITEM may
 // be PAGE/ITEM: the item of the dialog's tab page PAGE (its messages carry the page id).
 #pragma once
@@ -40,7 +41,7 @@
 namespace StandIn {
 
 struct DialogStep {
-    enum Kind { Click, Select, Value, Text, Close };
+    enum Kind { Click, Select, Value, Text, Close, Track };
     Kind kind = Click;
     Int16 item = 0;
     Int32 row = 0;

@@ -192,6 +192,16 @@ TEST_F(DialogManagerTest, ClickOnAListRowSelectsItAndCarriesTheRow)
     EXPECT_EQ(recorder_.listClicks, expected) << "a click without a row leaves the selection";
 }
 
+TEST_F(DialogManagerTest, TrackSetsTheValueAndSendsATrack)
+{
+    Answer("dialog 500: track 4 7; track 4 30; click 1");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+    const std::vector<std::string> expected = {"1:0", "16:7 ok", "7:4", "7:4", "4:1", "3:1"};
+    EXPECT_EQ(recorder_.messages, expected);
+    EXPECT_EQ(recorder_.editAtClose, 10.0) << "kept inside the range, as any value";
+}
+
 // What the add-on set of fonts, row heights and tab fields shows in the dialog's record.
 Int16 LayoutCallback(Int16 message, Int16 dialId, Int16 item, void* /*userData*/,
                      void* /*msgData*/)

@@ -7,12 +7,16 @@
 
 #include "tests/testing/BoundStandInTest.h"
 
+#include "common/Language.h"
+
 #include "StandIn.h"
+#include "StandInDialogs.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 class PointFileTest : public BoundStandInTest {
 protected:
@@ -46,6 +50,34 @@ protected:
         MV_String text("", MV_EncodingSystem);
         text.AppendChars(host.data(), UInt32(host.size()));
         return text;
+    }
+
+    // The resources of the 22 build become the add-on's own, for the import dialogs; the
+    // international language.
+    static void ServeAddOnResources()
+    {
+        std::string error;
+        ASSERT_TRUE(StandIn::ServeModuleResources(GLEBIXON_BUILD_DIR "/libglebixon22.so", &error))
+            << error;
+        LanguageIndex = 1;
+    }
+    // The points' layer of an importer as the import entries give it: one OK passes.
+    static constexpr UInt16 UsableLayer = 1;
+    // Announces the scripted user's next answer.
+    static void Answer(const std::string& text)
+    {
+        StandIn::DialogAnswer answer;
+        std::string error;
+        ASSERT_TRUE(StandIn::ParseDialogAnswer(text, &answer, &error)) << error;
+        StandIn::QueueDialogAnswer(answer);
+    }
+    // The ids of the dialogs shown since the last reset, in order.
+    static std::vector<Int16> DialogsShown()
+    {
+        std::vector<Int16> ids;
+        for (const StandIn::ShownDialog& shown : StandIn::ShownDialogs())
+            ids.push_back(shown.id);
+        return ids;
     }
 
     // Reads the bytes as a text point file with the importer's options (no process window).

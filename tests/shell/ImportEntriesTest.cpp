@@ -3,11 +3,11 @@
 // SOSI and shapefile flows over their importers' stand-ins, and the library parts the SOSI
 // imports need.
 //
-// In-process against the stand-in with the 22 build's resources: the file dialogs and result
-// dialogs are answered by the scripted user; the point readers read the sample files and the
-// placement places them, while the option dialogs, the other importers and the import dialogs
-// are the recording stand-ins, which log their calls in common/FakeCalls.h. Failed placements:
-// ImportPlacementTest.cpp.
+// In-process against the stand-in with the 22 build's resources: the file dialogs, the option
+// dialogs and the result dialogs are answered by the scripted user; the point readers read the
+// sample files and the placement places them, while the other importers and the other import
+// dialogs are the recording stand-ins, which log their calls in common/FakeCalls.h. Failed
+// placements: ImportPlacementTest.cpp.
 #include "shell/CommandEntries.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Messages.h"
@@ -49,96 +49,94 @@ const FakeOutcome Cancelled{true, true, 0};
 const FakeOutcome Failed{false, false, 0};
 
 const std::string Results = "dialog 32569: click 1";
-const std::string ResultsAgain = "dialog 32569: click 4";
-const std::vector<std::string> TextRead = {"TextImportBasicDlg"};
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+const std::string ResultsAgain = "dialog 32569: click 14";
+const std::string TextOptions = "dialog 32568: click 1";
+const std::string GridOptions = "dialog 32577: click 1";
+// The layer of the points, one of a new project.
+constexpr UInt16 UsableLayer = 1;
 
 const Case Cases[] = {
     {"text: wrong extension, reminder, then placed",
      DoTextImport,
-     {"file {data}/grid.asc", "alert", "file {data}/points.txt", Results},
+     {"file {data}/grid.asc", "alert", "file {data}/points.txt", TextOptions, Results},
      {},
-     {"TextImportBasicDlg", "ImportResultsBasicDlg"},
+     {},
      {2},
      1,
      1},
     {"text: the common point-list extensions in any case",
      DoTextImport,
-     {"file {data}/survey.XYZ", Results},
+     {"file {data}/survey.XYZ", TextOptions, Results},
      {},
-     {"TextImportBasicDlg", "ImportResultsBasicDlg"},
+     {},
      {},
      1,
      1},
     {"text: file dialog cancelled", DoTextImport, {"file cancel"}, {}, {}, {}},
     {"text: reading cancelled",
      DoTextImport,
-     {"file {data}/points.txt"},
-     {{"TextImportBasicDlg", Cancelled}},
-     TextRead,
+     {"file {data}/points.txt", "dialog 32568: click 2"},
+     {},
+     {},
      {}},
     {"text: import again twice, then OK",
      DoTextImport,
-     {"file {data}/POINTS.TXT", ResultsAgain, ResultsAgain, Results},
+     {"file {data}/POINTS.TXT", TextOptions, ResultsAgain, TextOptions, ResultsAgain, TextOptions,
+      Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg", "ImportResultsBasicDlg",
-                     "TextImportBasicDlg", "ImportResultsBasicDlg"}),
+     {},
      {},
      1,
      1},
     {"text: import again, then the second reading cancelled",
      DoTextImport,
-     {"file {data}/points.txt", ResultsAgain},
-     {{"TextImportBasicDlg", {}}, {"TextImportBasicDlg", Cancelled}},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg"}),
+     {"file {data}/points.txt", TextOptions, ResultsAgain, "dialog 32568: click 2"},
+     {},
+     {},
      {}},
     {"text: import again, then the results cancelled",
      DoTextImport,
-     {"file {data}/points.txt", ResultsAgain, "dialog 32569: click 2"},
+     {"file {data}/points.txt", TextOptions, ResultsAgain, TextOptions, "dialog 32569: click 2"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg", "ImportResultsBasicDlg"}),
+     {},
      {}},
     {"text: switch to the advanced dialog and back, OK there",
      DoTextImport,
-     {"file {data}/points.txt", "dialog 32569: click 3", "dialog 32501: click 3",
-      "dialog 32569: click 3", "dialog 32501: click 1"},
+     {"file {data}/points.txt", TextOptions, "dialog 32569: click 33", "dialog 32501: click 39",
+      "dialog 32569: click 33", "dialog 32501: click 1"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "ImportResultsAdvancedDlg", "ImportResultsBasicDlg",
-                     "ImportResultsAdvancedDlg"}),
+     {},
      {},
      1,
      1},
     {"text: results cancelled",
      DoTextImport,
-     {"file {data}/points.txt", "dialog 32569: click 2"},
+     {"file {data}/points.txt", TextOptions, "dialog 32569: click 2"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg"}),
+     {},
      {}},
     {"text: an empty file is reported, the results still follow",
      DoTextImport,
-     {"file {data}/empty.txt", "alert", Results},
+     {"file {data}/empty.txt", TextOptions, "alert", Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg"}),
+     {},
      {8},
      1},
-    {"grid: options switched to the advanced dialog, OK there",
+    {"grid: options confirmed, placed",
      DoAscImport,
-     {"file {data}/grid.asc", Results},
-     {{"AscImportBasicDlg", {false, false, 1}}},
-     {"AscImportBasicDlg", "AscImportAdvancedDlg", "ImportResultsBasicDlg"},
+     {"file {data}/grid.asc", GridOptions, Results},
+     {},
+     {},
      {},
      1,
      3},
+    {"grid: options cancelled", DoAscImport, {"file {data}/grid.asc", "dialog 32577: click 2"},
+     {}, {}, {}},
     {"grid: a .txt file is refused with the grid reminder, .Asc is taken",
      DoAscImport,
-     {"file {data}/points.txt", "alert", "file {data}/grid.Asc", Results},
+     {"file {data}/points.txt", "alert", "file {data}/grid.Asc", GridOptions, Results},
      {},
-     {"AscImportBasicDlg", "ImportResultsBasicDlg"},
+     {},
      {72},
      1,
      3},
@@ -280,6 +278,7 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
             QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;
         settings.Reset();
+        settings.point.layer = UsableLayer;  // the option dialogs' OK checks it
         CommandMessage = 99;
         c.entry(settings);
 
@@ -304,9 +303,11 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
 TEST_F(ImportEntriesTest, FileDialogShowsTheKindsFilterAndRecordsTheChoice)
 {
     Answer("file " + (data_ / "grid.asc").string());
+    Answer(GridOptions);
     Answer(Results);
     GlobalSettingsCls settings;
     settings.Reset();
+    settings.point.layer = UsableLayer;
     DoAscImport(settings);
     const std::vector<std::string> hostDialogs = StandIn::ShownHostDialogs();
     ASSERT_EQ(hostDialogs.size(), 1u);

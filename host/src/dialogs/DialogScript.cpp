@@ -75,8 +75,8 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
             step->row = Int32(number);
             return true;
         }
-    } else if (verb == "value") {
-        step->kind = DialogStep::Value;
+    } else if (verb == "value" || verb == "track") {
+        step->kind = verb == "value" ? DialogStep::Value : DialogStep::Track;
         step->value = std::strtod(rest.c_str(), &end);
         if (!rest.empty() && *end == '\0')
             return true;
@@ -86,7 +86,7 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         return true;
     }
     *error = "bad step \"" + text + "\" (click ITEM [ROW], select ITEM ROW, value ITEM NUMBER, "
-             "text ITEM TEXT, close ITEM)";
+             "track ITEM NUMBER, text ITEM TEXT, close ITEM)";
     return false;
 }
 

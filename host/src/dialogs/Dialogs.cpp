@@ -514,8 +514,10 @@ void AnswerDialog(OpenDialog& dialog)
             break;
         }
         case DialogStep::Value:
+        case DialogStep::Track:
             SetItemValue(*target, *item, step.value);
-            SendDialogMessage(*target, DG_MSG_CHANGE, step.item, nullptr);
+            SendDialogMessage(*target, step.kind == DialogStep::Value ? DG_MSG_CHANGE : DG_MSG_TRACK,
+                              step.item, nullptr);
             break;
         case DialogStep::Text:
             item->text = step.text;
