@@ -331,11 +331,13 @@ TEST_F(ImportPlacementTest, TheEntryReportsAFailedPlacement)
     const fs::path file = prefs_ / "survey.xyz";
     std::ofstream(file) << "1\t2\t3\tA\n4\t5\t6\tB\n7\t8\t9\tC\n";
     Answer("file " + file.string());
+    Answer("dialog 32568: click 1");
     Answer("dialog 32569: click 1");
     Answer("alert");
     StandIn::InjectElementErrorAfter(2, StandIn::ElementOperation::Create, APIERR_GENERAL);
     GlobalSettingsCls settings;
     settings.Reset();
+    settings.point.layer = 1;  // the option dialog's OK wants a usable layer
     DoTextImport(settings);
     EXPECT_TRUE(StandIn::ElementList().empty());
     EXPECT_EQ(StandIn::InjectedElementErrors(), 1);
@@ -375,11 +377,13 @@ TEST_F(ImportPlacementTest, SharedSurveyGrids)
         reference.path.AppendChars(host.data(), UInt32(host.size()));
         const bool read = ReadAscGridFile(reference, false);
         Answer("file " + file.string());
+        Answer("dialog 32577: click 1");
         if (!read)
             Answer("alert");
         Answer("dialog 32569: click 1");
         GlobalSettingsCls settings;
         settings.Reset();
+        settings.point.layer = 1;
         DoAscImport(settings);
         EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
         const std::vector<Placed> placed = PlacedPoints();
