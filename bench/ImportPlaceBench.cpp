@@ -2,13 +2,14 @@
 // survey size.
 //
 //   import-place-bench            places 10^5 and 10^6 grid points as survey points (one
-//                                 undoable command through the stand-in, best of two runs each,
+//                                 undoable command through the stand-in, best of three runs each,
 //                                 the project emptied between), prints the time per point and
 //                                 the ratio of the two; then filters a 4000 x 4000 grid of 1 m
 //                                 cells with distance 1.0 (every cell has neighbours exactly d
-//                                 apart), and a 400 x 400 grid both through the filter and
+//                                 apart), and a 1000 x 1000 grid both through the filter and
 //                                 through the sweep over every later point within d in x
 //   import-place-bench --smoke    10^4 and 10^5 points and a 300 x 300 grid, checking counts
+//   import-place-bench --points N one placement of N points, for profiling
 // The run fails when a count is wrong or ten times the points take more than twelve times as
 // long.
 #include "import/ImportFrame.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -150,9 +152,15 @@ double SweepGrid(Int32 side, Int32* left)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--points") == 0) {
+        const Int32 count = Int32(std::atol(argv[2]));
+        const double s = PlaceOnce(count);
+        std::printf("placement: %d points %.3f s\n", count, s);
+        return s < 0 ? 1 : 0;
+    }
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
     const Int32 small = smoke ? 10000 : 100000;
-    const int runs = smoke ? 1 : 2;
+    const int runs = smoke ? 1 : 3;
     bool ok = true;
 
     const double a = BestPlacement(small, runs);
@@ -176,7 +184,7 @@ int main(int argc, char** argv)
                 left);
     ok = ok && left == expected;
 
-    const Int32 sweepSide = smoke ? 100 : 400;
+    const Int32 sweepSide = smoke ? 100 : 1000;
     Int32 swept = 0;
     Int32 filtered = 0;
     const double sweep = SweepGrid(sweepSide, &swept);
