@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        channel_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
         BoundStandInTest::TearDown();
@@ -80,6 +82,22 @@ protected:
         return ids;
     }
 
+    // The bytes as the importer's open file, read from the start, as the readers hand it to
+    // the option dialogs.
+    void OpenChannel(BaseFileCls& importer, const std::string& bytes,
+                     const std::string& name = "open.txt")
+    {
+        channel_.reset();
+        importer.path = Write(name, bytes);
+        UInt32 length = 0;
+        PointReadError error = PointReadOk;
+        channel_.reset(OpenPointFile(importer.path, &length, &error));
+        ASSERT_NE(channel_, nullptr);
+        importer.channel = channel_.get();
+        importer.dataLength = Int32(length);
+        importer.readPosition = 0;
+    }
+
     // Reads the bytes as a text point file with the importer's options (no process window).
     bool ReadText(TextFileCls& importer, const std::string& bytes) const
     {
@@ -93,7 +111,14 @@ protected:
     }
 
     std::filesystem::path folder_;
+    std::unique_ptr<IO::File> channel_;
 };
+
+// A string of the UTF-8 text.
+inline MV_String FromUtf8(const std::string& utf8)
+{
+    return MV_String(utf8.c_str(), UInt32(utf8.size()), MV_EncodingUTF8);
+}
 
 // The UTF-8 form of a string of the readers.
 inline std::string Utf8(const MV_String& text)
