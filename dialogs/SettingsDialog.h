@@ -62,10 +62,11 @@ struct SettingsDlgHandlers {
 Int16 DispatchSettingsDlgMessage(const SettingsDlgHandlers& handlers, Int16 message,
                                  Int16 dialId, Int16 item, void* userData, void* msgData);
 
-// The saved position: restored at init when x or y is non-zero; saved by the switch click only.
+// The saved position: restored at init when x or y is non-zero; saved by the switch click only;
+// copied into the other dialog of a pair (the target, holding the copied position, returned).
 void RestoreDialogPosition(const SettingsDlgHead& data);
 void SaveDialogPosition(SettingsDlgHead& data);
-void CopyDialogPosition(SettingsDlgHead& to, const SettingsDlgHead& from);
+SettingsDlgHead& CopyDialogPosition(SettingsDlgHead& to, const SettingsDlgHead& from);
 
 // The clicks every pair shares. OK (1): the layer item's value must pass CheckLayerUsable
 // (layerItem 0: no check); closes with 1, or keeps the dialog open. Cancel (2): the switch flag
