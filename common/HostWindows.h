@@ -12,5 +12,5 @@ GSErrCode SwitchDatabaseTo(Int32 databaseType);
 
 // GetCurrentStoryIndex when the host cannot say.
 constexpr Int32 NoStoryIndex = -32768;
-
+// The index of the current story.
 Int32 GetCurrentStoryIndex();
