@@ -42,13 +42,14 @@ constexpr double DefaultCorridor = 2.0;
 // Arc edges of a selected fill are followed by this many chords each.
 constexpr Int32 ArcChords = 36;
 
-// One undoable command around the body; the body's message.
+// One undoable command around the body; the body's message. A failed body reports its failure
+// to the host, which takes back whatever the step holds.
 Int32 RunOutlineCommand(const std::function<Int32()>& body)
 {
     Int32 message = 0;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         message = body();
-        return NoError;
+        return message == 0 ? NoError : APIERR_GENERAL;
     });
     return message;
 }
