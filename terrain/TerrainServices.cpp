@@ -26,6 +26,7 @@ API_Coord3D Point(double x, double y, double z)
 }  // namespace
 
 ElementEventRec ElementEventRecord;
+bool CreatingOwnElements = false;
 
 void ResetElementEventRecord(ElementEventRec& record)
 {

@@ -37,6 +37,10 @@ struct ElementEventRec {
 };
 
 extern ElementEventRec ElementEventRecord;
+// Set by every creator of the add-on's own elements before it creates them, so that the change
+// dispatcher ignores the new-element events of that batch; the dispatcher clears it when the
+// batch ends.
+extern bool CreatingOwnElements;
 
 // Code -5, flag 0, both lists emptied, both blocks zeroed.
 void ResetElementEventRecord(ElementEventRec& record);
