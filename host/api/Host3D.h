@@ -103,6 +103,59 @@ struct API_SolidLinkInfo {
     UInt32 subTime;
 };
 
+// --- the 3D window ------------------------------------------------------------------------------
+
+// A 3D transformation, row by row: x' = tmx[0] x + tmx[1] y + tmx[2] z + tmx[3], then y', z'.
+struct API_Tranmat {
+    double tmx[12];
+};
+
+// 'GP3D' / 'CP3D' (ACAPI_Database): par1 the record, read or set. The view the 3D window shows;
+// a new project's is a perspective view with identity transformations. 'CP3D' answers
+// APIERR_BADPARS for a null record or a number that is not finite, and leaves the view as it
+// was.
+struct API_3DProjectionInfo {
+    bool perspective;       // false: a parallel projection
+    UInt8 reserved0[3];
+    Int32 axonometricMode;  // parallel projections: the kind of axonometry
+    double angles[3];       // parallel projections: the view's three angles, degrees
+    API_Tranmat view;
+    API_Tranmat inverseView;
+    double cameraZ;         // perspective projections: eye and target heights, view cone
+    double targetZ;
+    double viewCone;
+    UInt8 reserved1[64];
+};
+
+// What the 3D window shows (ACAPI_Automate, no parameters): 'SS3D' only the selected elements
+// (APIERR_NOSEL when nothing is selected), 'SA3D' every element of the floor plan again. The
+// window shows the elements of the floor plan on shown layers that have a body.
+
+// 'SAVE' (ACAPI_Automate): par1 the save record, par2 the record of the file type's saving.
+// With file type 17 the model the 3D window shows is saved as an object library part: par2
+// an API_SavePars_Object whose kind is 3. The part is named by the file name without its
+// extension (".gsm" is added to a name without it), replaces a part file of that name, and is
+// indexed at once. Its sections: 'PARD' (A, B, ZZYZX: the model's extents in x, y and z),
+// '2DSC' (the model seen from above), '3DSC' (the transformation lines MULX, MULY, ADDX, ADDY
+// and ADDZ, a comment line naming the saved file and a BINARY line over the model) and the
+// model itself in section '3DBN' 1, in project coordinates. APIERR_BADPARS for a null or
+// incomplete record, another file type or kind, APIERR_GENERAL when the 3D window shows no
+// body, the element's modelling error when one cannot be modelled, a file error when the
+// folder is missing or the file cannot be written.
+constexpr Int32 APIFType_ObjectPart = 17;
+struct API_FileSavePars {
+    Int32 fileTypeID;
+    Int32 reserved0;
+    IO::Location* file;
+    UInt8 reserved1[48];
+};
+struct API_SavePars_Object {
+    Int32 kind;        // 3: the shown model as one object part
+    bool materials;    // the polygons keep their materials (else material 0)
+    bool binaryModel;  // the model goes into a binary section (the only form this host writes)
+    UInt8 reserved[58];
+};
+
 // --- slots -------------------------------------------------------------------------------------
 
 enum Host3DSlot : Int32 {

@@ -69,6 +69,10 @@ void ResetLibrary();
 // the line is one; *parsed tells whether it is good).
 bool GridDatabaseCode(Int32 code, void* par1, GSErrCode* result);
 bool ZoomAutomateCode(Int32 code, GSErrCode* result);
+// The 3D window (engine/View3D.cpp): 'GP3D' and 'CP3D' of ACAPI_Database, 'SS3D', 'SA3D' and
+// 'SAVE' of ACAPI_Automate (true when served).
+bool View3DDatabaseCode(Int32 code, void* par1, GSErrCode* result);
+bool View3DAutomateCode(Int32 code, void* par1, void* par2, GSErrCode* result);
 struct DialogAnswer;
 bool ParseFileDialogAnswer(const std::string& line, DialogAnswer* answer, std::string* error,
                            bool* parsed);

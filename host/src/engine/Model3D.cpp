@@ -13,6 +13,8 @@
 #include "Engine.h"
 #include "GSRoot.h"
 #include "Host.h"
+#include "LibraryStore.h"
+#include "PartRuntime.h"
 #include "Project.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ struct CachedBody {
     SharedBody base;                                         // results only
     SharedBody body;
     GSErrCode error = NoError;
+    UInt64 libraryGeneration = 0;  // objects only
 };
 
 struct EngineState {
@@ -244,17 +247,30 @@ GSErrCode SlabBody(const API_Element& element, const StoredMemo& memo, double st
     return NoError;
 }
 
-GSErrCode ElementModel(const API_Element& element, const StoredMemo& memo, SharedBody* out)
+bool IsObjectType(Int16 type)
 {
+    return type == API_ObjectID || type == API_LampID;
+}
+
+GSErrCode ElementModel(const StoredElement& stored, SharedBody* out)
+{
+    const API_Element& element = stored.element;
     const double story = StoryLevelOf(element.header.floorInd);
+    out->reset();
+    if (IsObjectType(element.header.typeID)) {
+        // A part whose script fails has no body; the failure is the scenario's to see.
+        std::string error;
+        if (!ObjectBody(stored, story, out, &error) && !error.empty())
+            ReportScenarioFailure(error);
+        return NoError;
+    }
     auto body = std::make_shared<Body>();
     GSErrCode err = NoError;
     switch (element.header.typeID) {
-    case API_MeshID: err = MeshBody(element, memo, story, body.get()); break;
-    case API_SlabID: err = SlabBody(element, memo, story, body.get()); break;
+    case API_MeshID: err = MeshBody(element, stored.memo, story, body.get()); break;
+    case API_SlabID: err = SlabBody(element, stored.memo, story, body.get()); break;
     default: body.reset(); break;
     }
-    out->reset();
     if (err == NoError)
         *out = std::move(body);
     return err;
@@ -268,12 +284,17 @@ GSErrCode BaseBody(const API_Guid& guid, SharedBody* out)
     if (!record)
         return APIERR_BADID;
     const double story = StoryLevelOf(record->element.header.floorInd);
+    // An object's body comes from its library part, which may change under the same record.
+    const UInt64 generation =
+        IsObjectType(record->element.header.typeID) ? LibraryGeneration() : 0;
     CachedBody& cached = Engine().bases[guid];
-    if (cached.record != record || cached.storyLevel != story) {
+    if (cached.record != record || cached.storyLevel != story ||
+        cached.libraryGeneration != generation) {
         cached = CachedBody{};
         cached.record = record;
         cached.storyLevel = story;
-        cached.error = ElementModel(record->element, record->memo, &cached.body);
+        cached.libraryGeneration = generation;
+        cached.error = ElementModel(*record, &cached.body);
     }
     *out = cached.body;
     return cached.error;
@@ -557,7 +578,8 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, Share
         return APIERR_BADID;
     if (const GSErrCode err = BaseBody(link.operatorGuid, &opBody); err != NoError)
         return err;
-    if (!opBody || !target) {
+    // Bodies of lines alone (no polygon) take no part in solid operations.
+    if (!opBody || !target || opBody->PgonCount() == 0 || target->PgonCount() == 0) {
         *out = target;
         return NoError;
     }
@@ -801,7 +823,16 @@ GSErrCode SolidLinkGetOperators(API_Token token, const API_Guid* target, GSHandl
 
 }  // namespace
 
-void ResetEngine() { Engine() = EngineState{}; }
+GSErrCode ElementBody(const API_Guid& guid, bool withLinks, SharedBody* out)
+{
+    return withLinks ? ResultBody(guid, out) : BaseBody(guid, out);
+}
+
+void ResetEngine()
+{
+    Engine() = EngineState{};
+    ResetPartRuntime();
+}
 
 void UseGeneralBooleanOnly(bool general)
 {

@@ -249,11 +249,32 @@ bool WriteWholeFile(const std::string& path, const std::vector<UInt8>& data)
     }
     std::error_code error;
     fs::rename(temporary, path, error);
+    NoteLibraryChange();
     if (error) {
         fs::remove(temporary, error);
         return false;
     }
     return true;
+}
+
+namespace {
+
+UInt64& Generation()
+{
+    static UInt64 generation = 0;
+    return generation;
+}
+
+}  // namespace
+
+UInt64 LibraryGeneration()
+{
+    return Generation();
+}
+
+void NoteLibraryChange()
+{
+    ++Generation();
 }
 
 LibraryStore& Store()
@@ -264,6 +285,7 @@ LibraryStore& Store()
 
 void LibraryStore::Clear()
 {
+    NoteLibraryChange();
     RemoveFolder(builtInFolder);
     RemoveFolder(embeddedFolder);
     *this = LibraryStore();
@@ -278,6 +300,7 @@ LibraryStore::~LibraryStore()
 void Reindex(LibraryStore& store)
 {
     store.dirty = false;
+    NoteLibraryChange();
     std::vector<LibraryPart> found;
     ScanBuiltIn(store, &found);
     for (const std::string& folder : store.localFolders)
@@ -353,6 +376,17 @@ void FillRecord(const LibraryPart& part, Int32 index, API_LibPart* libPart)
         const std::u16string path = ToHostPath(part.file);
         *libPart->location = IO::Location(path.c_str(), Int32(path.size()));
     }
+}
+
+Int32 FindPartIndex(const std::u16string& name, Int32 typeID)
+{
+    const LibraryStore& store = ActiveStore();
+    for (size_t i = 0; i < store.parts.size(); ++i) {
+        const LibraryPart& part = store.parts[i];
+        if (part.typeID == typeID && SameNameNoCase(part.name, name) && PartIsPresent(part))
+            return Int32(i + 1);
+    }
+    return 0;
 }
 
 namespace {

@@ -152,9 +152,9 @@ PartFile::Bytes HandleData(GSHandle handle)
     return size <= 0 ? PartFile::Bytes() : PartFile::Bytes(*handle, *handle + size);
 }
 
-// The part file of a part; APIERR_BADID for no part or a placeholder, APIERR_GENERAL for a
-// file that does not read.
-GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file = nullptr)
+}  // namespace
+
+GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file)
 {
     const LibraryPart* known = PartAt(libInd);
     if (known == nullptr || !PartIsPresent(*known))
@@ -172,6 +172,23 @@ GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file = nullp
         return APIERR_GENERAL;
     return NoError;
 }
+
+bool ElementParams(const StoredElement& element, std::vector<Param>* params, bool* present)
+{
+    params->clear();
+    *present = false;
+    if (!element.memo.parts[MemoParams])
+        return true;
+    API_ElementMemo memo{};
+    if (!MemoToHandles(element.memo, &memo, APIMemoMask_AddPars))
+        return false;
+    *present = memo.params != nullptr;
+    const bool ok = memo.params == nullptr || RecordsToParams(memo.params, params);
+    DisposeMemoHandles(&memo);
+    return ok;
+}
+
+namespace {
 
 // The default parameters of a part: those of its first 'PARD' section (none without one).
 GSErrCode PartParams(Int32 libInd, std::vector<Param>* params)
@@ -257,12 +274,8 @@ GSErrCode OpenParams(const API_ParamOwnerType* owner)
         const StoredElement* element = FindElement(owner->guid);
         if (element == nullptr || PartAt(owner->libInd) == nullptr)
             return APIERR_BADID;
-        API_ElementMemo memo{};
-        if (!MemoToHandles(element->memo, &memo, APIMemoMask_AddPars))
-            return APIERR_GENERAL;
-        const bool ok = memo.params == nullptr || RecordsToParams(memo.params, &params);
-        DisposeMemoHandles(&memo);
-        if (!ok)
+        bool present = false;
+        if (!ElementParams(*element, &params, &present))
             return APIERR_GENERAL;
     }
     state.openSet = std::move(params);
@@ -324,11 +337,25 @@ std::string NewUnIDHalf(std::mt19937_64& random)
     return text;
 }
 
+}  // namespace
+
 std::string NewUnID()
 {
     static std::mt19937_64 random{std::random_device{}()};
     return NewUnIDHalf(random) + "-" + NewUnIDHalf(random);
 }
+
+std::string PartFilePath(const IO::Location& location)
+{
+    std::string file = ToPosixPath(location.GetPath());
+    const size_t slash = file.find_last_of('/');
+    const std::string last = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (last.size() < 4 || !SameNameNoCase(FromUtf8(last.substr(last.size() - 4)), u".gsm"))
+        file += ".gsm";
+    return file;
+}
+
+namespace {
 
 template <size_t N>
 bool Terminated(const char (&text)[N])
@@ -357,12 +384,7 @@ GSErrCode LibPartCreate(API_Token token, const API_LibPart* libPart)
     part.ownUnID = libPart->ownUnID[0] != '\0' ? std::string(libPart->ownUnID) : NewUnID();
     part.parentUnID = libPart->parentUnID;
     state.building = std::move(part);
-    state.buildingFile = ToPosixPath(libPart->location->GetPath());
-    // A location of folder and name alone names the part file of that name.
-    const size_t slash = state.buildingFile.find_last_of('/');
-    const std::string last = state.buildingFile.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (last.size() < 4 || !SameNameNoCase(FromUtf8(last.substr(last.size() - 4)), u".gsm"))
-        state.buildingFile += ".gsm";
+    state.buildingFile = PartFilePath(*libPart->location);
     state.buildingInfo = CreatedLibraryPart();
     state.buildingInfo.ownerWriting = state.ownerWriting;
     std::copy(std::begin(libPart->flags), std::end(libPart->flags),
@@ -454,13 +476,24 @@ GSErrCode LibPartSave(API_Token token, API_LibPart* libPart)
     if (!state.building)
         return APIERR_GENERAL;
     const std::string file = state.buildingFile;
-    const bool written = WriteWholeFile(file, PartFile::WritePart(*state.building));
+    const PartFile::Part part = std::move(*state.building);
     state.building.reset();
-    if (written) {
-        state.created.push_back(state.buildingInfo);
-        state.created.back().file = file;
-    }
-    if (!written)
+    Int32 index = 0;
+    const GSErrCode err = SavePartFile(part, file, &index);
+    if (err == IO::IOErr_AccessDenied)
+        return err;
+    state.created.push_back(state.buildingInfo);
+    state.created.back().file = file;
+    if (err == NoError && libPart != nullptr)
+        FillRecord(*PartAt(index), index, libPart);
+    return err;
+}
+
+}  // namespace
+
+GSErrCode SavePartFile(const PartFile::Part& part, const std::string& file, Int32* index)
+{
+    if (!WriteWholeFile(file, PartFile::WritePart(part)))
         return IO::IOErr_AccessDenied;
     LibraryStore& store = ActiveStore();
     const std::string normal = NormalPath(file);
@@ -471,12 +504,13 @@ GSErrCode LibPartSave(API_Token token, API_LibPart* libPart)
     Reindex(store);
     for (size_t i = 0; i < store.parts.size(); ++i)
         if (NormalPath(store.parts[i].file) == normal) {
-            if (libPart != nullptr)
-                FillRecord(store.parts[i], Int32(i + 1), libPart);
+            *index = Int32(i + 1);
             return NoError;
         }
     return APIERR_GENERAL;
 }
+
+namespace {
 
 // --- sections -----------------------------------------------------------------------------------
 

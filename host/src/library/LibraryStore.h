@@ -66,6 +66,31 @@ bool WriteWholeFile(const std::string& path, const std::vector<UInt8>& data);
 void CopyText(char* target, size_t size, const std::string& text);
 void CopyUniText(GS::UniChar* target, size_t units, const std::u16string& text);
 
+// Counts the library's writes and re-indexings: what was read from part files stays valid while
+// it is unchanged.
+UInt64 LibraryGeneration();
+void NoteLibraryChange();
+// The index (from 1) of the present part of that document name (without regard to case) and
+// type; 0 when there is none.
+Int32 FindPartIndex(const std::u16string& name, Int32 typeID);
+// The part file of a part; APIERR_BADID for no part or a placeholder, APIERR_GENERAL for a
+// file that does not read. A picture part has a header and no sections.
+GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file = nullptr);
+// The parameters of a placed element (its memo's), or none when its memo holds none; false
+// when the memo's records are damaged.
+struct StoredElement;
+bool ElementParams(const StoredElement& element, std::vector<PartFile::Param>* params,
+                   bool* present);
+// Writes the part to its file and indexes it, as Slot_LibPart_Save does: a part of the same
+// file keeps its index. NoError with its index in *index, or the host's file error.
+GSErrCode SavePartFile(const PartFile::Part& part, const std::string& file, Int32* index);
+
+// A new unique identifier text, "{main}-{revision}".
+std::string NewUnID();
+// The part file a location names: a location whose last name does not end in ".gsm" (a folder
+// and the part's name) gets that extension.
+std::string PartFilePath(const IO::Location& location);
+
 // The parameter, section and part-making slots and codes (LibraryParts.cpp).
 void FillLibraryPartSlots(std::vector<void*>& table);
 void ResetLibraryParts();

@@ -548,6 +548,8 @@ const API_Attribute* Layer(Int16 index)
     return &*(*layers)[size_t(index) - 1];
 }
 
+}  // namespace
+
 bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variationID)
 {
     if (variationID != 0 && stored.element.header.variationID != variationID)
@@ -565,8 +567,6 @@ bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variatio
         return false;
     return true;
 }
-
-}  // namespace
 
 bool IsObserved(const API_Guid& guid)
 {
@@ -772,6 +772,8 @@ GSErrCode Database(API_Token token, Int32 code, void* par1, void* par2)
         return served;
     if (GSErrCode served = NoError; BoundsDatabaseCode(code, par1, par2, &served))
         return served;
+    if (GSErrCode served = NoError; View3DDatabaseCode(code, par1, &served))
+        return served;
     ProjectState& project = Project();
     if (code == APICode("GEIS")) {
         const auto* guid = static_cast<const API_Guid*>(par1);
@@ -822,11 +824,13 @@ GSErrCode Database(API_Token token, Int32 code, void* par1, void* par2)
     return APIERR_BADPARS;
 }
 
-GSErrCode Automate(API_Token token, Int32 code, void* par1, void* /*par2*/)
+GSErrCode Automate(API_Token token, Int32 code, void* par1, void* par2)
 {
     if (!TokenIsValid(token))
         return APIERR_GENERAL;
     if (GSErrCode served = NoError; ZoomAutomateCode(code, &served))
+        return served;
+    if (GSErrCode served = NoError; View3DAutomateCode(code, par1, par2, &served))
         return served;
     if (code == APICode("CHWD")) {
         const auto* info = static_cast<const API_WindowInfo*>(par1);

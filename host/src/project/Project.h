@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ElementStore.h"
+#include "Host3D.h"
 #include "HostElements.h"
 #include "StandInProject.h"
 
@@ -188,6 +189,15 @@ struct StoredSolidLink {
     UInt32 subTime = 0;
 };
 
+// The 3D window: the elements it shows (all of the floor plan unless only the selection is
+// shown) and its view.
+struct View3D {
+    std::optional<std::vector<API_Guid>> onlyShown;
+    API_3DProjectionInfo projection = DefaultProjection();
+
+    static API_3DProjectionInfo DefaultProjection();
+};
+
 struct ProjectState {
     bool open = true;
     ProjectModel model;
@@ -206,6 +216,7 @@ struct ProjectState {
     // Solid links (not undone, not saved yet); links of deleted elements are ignored.
     std::vector<StoredSolidLink> solidLinks;
     UInt32 nextLinkTime = 1;
+    View3D view3D;
 
     std::vector<UndoStep> undo;
     std::vector<UndoStep> redo;
@@ -230,6 +241,9 @@ void InitProject(ProjectState& project);
 void InitAttributes(ProjectModel& model);
 void InitStories(ProjectState& project);
 void InitDefaults(ProjectState& project);
+
+// Whether the element passes the filter bits (and has the variation, when it is not 0).
+bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variationID);
 
 // The stored element of a GUID, or null.
 const StoredElement* FindElement(const API_Guid& guid);

@@ -2,11 +2,13 @@
 //
 // Hotspots, lines, arcs, circles, texts and polylines are drawn as their own primitives (a
 // polyline's arc edges as arcs between straight runs); a fill is its polygon inside a fill
-// group followed by its contour lines inside a contour group; an object stands for its part's
-// symbol, which the stand-in cannot draw, by its hotspot and the outline of its box; a group
-// streams a reference to each member. The memo's arrays are checked against the counts of the
-// element record before anything is sent.
+// group followed by its contour lines inside a contour group; an object is its part's symbol
+// as the part runtime draws it, or, for a part without a 2D script, its hotspot and the
+// outline of its box; a group streams a reference to each member. The memo's arrays are
+// checked against the counts of the element record before anything is sent.
+#include "ShapePrims.h"
 #include "Host.h"
+#include "PartRuntime.h"
 #include "Project.h"
 #include "StandIn.h"
 
@@ -67,29 +69,31 @@ API_ShapePrimHead PrimHead(const API_Element& element, Int32 kind, Int16 pen, In
 // Sends primitives to the callback until it answers something other than NoError.
 class Stream {
 public:
-    Stream(APIShapePrimsProc proc, const API_Element& element, Int16 pen, Int16 ltype)
-        : proc_(proc), element_(element), pen_(pen), ltype_(ltype)
+    Stream(const ShapeSink& sink, const API_Element& element, Int16 pen, Int16 ltype)
+        : sink_(sink), element_(element), pen_(pen), ltype_(ltype)
     {
     }
 
     GSErrCode result() const { return result_; }
 
-    API_ShapePrim Prim(Int32 kind) const
+    API_ShapePrim Prim(Int32 kind) const { return Prim(kind, pen_); }
+    API_ShapePrim Prim(Int32 kind, Int16 pen) const
     {
         API_ShapePrim prim{};
-        prim.head = PrimHead(element_, kind, pen_, ltype_);
+        prim.head = PrimHead(element_, kind, pen, ltype_);
         return prim;
     }
     void Send(const API_ShapePrim& prim, const void* par1 = nullptr, const void* par2 = nullptr,
               const void* par3 = nullptr)
     {
         if (result_ == NoError)
-            result_ = proc_(&prim, par1, par2, par3);
+            result_ = sink_(prim, par1, par2, par3);
     }
     void Control(Int32 kind, const void* par1 = nullptr) { Send(Prim(kind), par1); }
-    void Line(API_Coord a, API_Coord b)
+    void Line(API_Coord a, API_Coord b) { Line(a, b, pen_); }
+    void Line(API_Coord a, API_Coord b, Int16 pen)
     {
-        API_ShapePrim prim = Prim(APIShapePrim_Line);
+        API_ShapePrim prim = Prim(APIShapePrim_Line, pen);
         prim.line.begC = a;
         prim.line.endC = b;
         Send(prim);
@@ -144,20 +148,20 @@ private:
         Send(prim, &poly.coords[from - 1]);  // the callback counts from 1
     }
 
-    APIShapePrimsProc proc_;
+    const ShapeSink& sink_;
     const API_Element& element_;
     Int16 pen_;
     Int16 ltype_;
     GSErrCode result_ = NoError;
 };
 
-GSErrCode StreamHatch(const StoredElement& stored, APIShapePrimsProc proc)
+GSErrCode StreamHatch(const StoredElement& stored, const ShapeSink& sink)
 {
     const API_HatchType& hatch = stored.element.hatch;
     PolygonArrays poly;
     if (!ReadPolygon(stored.memo, hatch.poly, true, &poly))
         return APIERR_BADPARS;
-    Stream stream(proc, stored.element, hatch.contPen, hatch.contLtype);
+    Stream stream(sink, stored.element, hatch.contPen, hatch.contLtype);
     API_ShapePrimGroup group{};
     group.contourShown = hatch.contPen > 0;
     group.fillInd = hatch.fillInd;
@@ -187,19 +191,19 @@ GSErrCode StreamHatch(const StoredElement& stored, APIShapePrimsProc proc)
     return stream.result();
 }
 
-GSErrCode StreamPolyLine(const StoredElement& stored, APIShapePrimsProc proc)
+GSErrCode StreamPolyLine(const StoredElement& stored, const ShapeSink& sink)
 {
     const API_PolyLineType& line = stored.element.polyLine;
     PolygonArrays poly;
     if (!ReadPolygon(stored.memo, line.poly, false, &poly))
         return APIERR_BADPARS;
-    Stream stream(proc, stored.element, line.pen, line.ltypeInd);
+    Stream stream(sink, stored.element, line.pen, line.ltypeInd);
     if (line.poly.nCoords >= 2)
         stream.Path(poly, 1, size_t(line.poly.nCoords));
     return stream.result();
 }
 
-GSErrCode StreamText(const StoredElement& stored, APIShapePrimsProc proc)
+GSErrCode StreamText(const StoredElement& stored, const ShapeSink& sink)
 {
     const API_TextType& text = stored.element.text;
     std::u16string content;
@@ -207,7 +211,7 @@ GSErrCode StreamText(const StoredElement& stored, APIShapePrimsProc proc)
         const std::string utf8(bytes->data(), strnlen(bytes->data(), bytes->size()));
         content = FromUtf8(utf8);
     }
-    Stream stream(proc, stored.element, text.pen, 0);
+    Stream stream(sink, stored.element, text.pen, 0);
     API_ShapePrim prim = stream.Prim(APIShapePrim_Text);
     prim.text.loc = text.loc;
     prim.text.angle = text.angle;
@@ -218,12 +222,39 @@ GSErrCode StreamText(const StoredElement& stored, APIShapePrimsProc proc)
     return stream.result();
 }
 
-// The hotspot at the position and the outline of the a x b box, mirrored and turned with it.
-GSErrCode StreamObject(const StoredElement& stored, APIShapePrimsProc proc)
+// The part's symbol; for a part without a 2D script the hotspot at the position and the
+// outline of the a x b box, mirrored and turned with it. A script that fails is reported and
+// the box drawn.
+GSErrCode StreamObject(const StoredElement& stored, const ShapeSink& sink)
 {
     const API_ObjectType& object = stored.element.object;
-    Stream stream(proc, stored.element, object.pen, object.ltypeInd);
+    Stream stream(sink, stored.element, object.pen, object.ltypeInd);
     stream.Control(APIShapePrim_SymbolBegin);
+    Drawing2D symbol;
+    std::string error;
+    if (ObjectSymbol(stored, &symbol, &error)) {
+        std::vector<API_Coord> coords;
+        for (const Prim2D& prim : symbol.prims) {
+            const Int16 pen = prim.pen > 0 ? prim.pen : object.pen;
+            if (prim.kind == Prim2D::Kind::Point && !prim.points.empty()) {
+                API_ShapePrim point = stream.Prim(APIShapePrim_Point, pen);
+                point.point.loc = prim.points[0];
+                stream.Send(point);
+            } else if (prim.kind == Prim2D::Kind::Line && prim.points.size() == 2) {
+                stream.Line(prim.points[0], prim.points[1], pen);
+            } else if (prim.kind == Prim2D::Kind::PolyLine && prim.points.size() >= 2) {
+                API_ShapePrim line = stream.Prim(APIShapePrim_PolyLine, pen);
+                line.polyLine.nCoords = Int32(prim.points.size());
+                coords.assign(1, API_Coord{0, 0});  // the callback counts from 1
+                coords.insert(coords.end(), prim.points.begin(), prim.points.end());
+                stream.Send(line, coords.data());
+            }
+        }
+        stream.Control(APIShapePrim_SymbolEnd);
+        return stream.result();
+    }
+    if (!error.empty())
+        ReportScenarioFailure(error);
     API_ShapePrim point = stream.Prim(APIShapePrim_Point);
     point.point.loc = object.pos;
     stream.Send(point);
@@ -247,7 +278,7 @@ GSErrCode StreamObject(const StoredElement& stored, APIShapePrimsProc proc)
 }
 
 // The members named by the memo's sub-element records.
-GSErrCode StreamGroup(const StoredElement& stored, APIShapePrimsProc proc)
+GSErrCode StreamGroup(const StoredElement& stored, const ShapeSink& sink)
 {
     const auto& bytes = stored.memo.parts[MemoSubElements];
     const size_t count = bytes ? bytes->size() / sizeof(API_MemoSubElement) : 0;
@@ -255,7 +286,7 @@ GSErrCode StreamGroup(const StoredElement& stored, APIShapePrimsProc proc)
         return APIERR_BADPARS;
     std::vector<API_MemoSubElement> members;
     MemoRecords(stored.memo, MemoSubElements, count, &members);
-    Stream stream(proc, stored.element, 0, 0);
+    Stream stream(sink, stored.element, 0, 0);
     stream.Control(APIShapePrim_MembersBegin);
     for (const API_MemoSubElement& member : members) {
         API_ShapePrimRef ref{};
@@ -266,6 +297,51 @@ GSErrCode StreamGroup(const StoredElement& stored, APIShapePrimsProc proc)
     stream.Control(APIShapePrim_MembersEnd);
     return stream.result();
 }
+
+}  // namespace
+
+GSErrCode StreamShape(const StoredElement& stored, const ShapeSink& sink)
+{
+    const API_Element& element = stored.element;
+    switch (element.header.typeID) {
+    case API_HotspotID: {
+        Stream stream(sink, element, element.hotspot.pen, 0);
+        API_ShapePrim prim = stream.Prim(APIShapePrim_Point);
+        prim.point.loc = element.hotspot.pos;
+        stream.Send(prim);
+        return stream.result();
+    }
+    case API_LineID: {
+        Stream stream(sink, element, element.line.pen, element.line.ltypeInd);
+        stream.Line(element.line.begC, element.line.endC);
+        return stream.result();
+    }
+    case API_ArcID:
+    case API_CircleID: {
+        const API_ArcType& arc = element.arc;
+        Stream stream(sink, element, arc.pen, arc.ltypeInd);
+        API_ShapePrim prim = stream.Prim(APIShapePrim_Arc);
+        prim.arc.origC = arc.origC;
+        prim.arc.r = arc.r;
+        prim.arc.mainAxisDir = arc.mainAxisDir;
+        prim.arc.ratio = arc.ratio;
+        prim.arc.whole = element.header.typeID == API_CircleID || arc.whole;
+        prim.arc.begAng = prim.arc.whole ? 0.0 : arc.begAng;
+        prim.arc.endAng = prim.arc.whole ? kTwoPi : arc.endAng;
+        stream.Send(prim);
+        return stream.result();
+    }
+    case API_TextID: return StreamText(stored, sink);
+    case API_PolyLineID: return StreamPolyLine(stored, sink);
+    case API_HatchID: return StreamHatch(stored, sink);
+    case API_ObjectID:
+    case API_LampID: return StreamObject(stored, sink);
+    case API_GroupID: return StreamGroup(stored, sink);
+    default: return NoError;  // nothing the stand-in draws in plan
+    }
+}
+
+namespace {
 
 GSErrCode ElementShapePrims(API_Token token, const API_Elem_Head* head, APIShapePrimsProc proc)
 {
@@ -279,43 +355,10 @@ GSErrCode ElementShapePrims(API_Token token, const API_Elem_Head* head, APIShape
     if (!(found->database == Project().currentDatabase))
         return APIERR_BADDATABASE;
     const StoredElement stored = *found;  // the callback may change the project
-    const API_Element& element = stored.element;
-    switch (element.header.typeID) {
-    case API_HotspotID: {
-        Stream stream(proc, element, element.hotspot.pen, 0);
-        API_ShapePrim prim = stream.Prim(APIShapePrim_Point);
-        prim.point.loc = element.hotspot.pos;
-        stream.Send(prim);
-        return stream.result();
-    }
-    case API_LineID: {
-        Stream stream(proc, element, element.line.pen, element.line.ltypeInd);
-        stream.Line(element.line.begC, element.line.endC);
-        return stream.result();
-    }
-    case API_ArcID:
-    case API_CircleID: {
-        const API_ArcType& arc = element.arc;
-        Stream stream(proc, element, arc.pen, arc.ltypeInd);
-        API_ShapePrim prim = stream.Prim(APIShapePrim_Arc);
-        prim.arc.origC = arc.origC;
-        prim.arc.r = arc.r;
-        prim.arc.mainAxisDir = arc.mainAxisDir;
-        prim.arc.ratio = arc.ratio;
-        prim.arc.whole = element.header.typeID == API_CircleID || arc.whole;
-        prim.arc.begAng = prim.arc.whole ? 0.0 : arc.begAng;
-        prim.arc.endAng = prim.arc.whole ? kTwoPi : arc.endAng;
-        stream.Send(prim);
-        return stream.result();
-    }
-    case API_TextID: return StreamText(stored, proc);
-    case API_PolyLineID: return StreamPolyLine(stored, proc);
-    case API_HatchID: return StreamHatch(stored, proc);
-    case API_ObjectID:
-    case API_LampID: return StreamObject(stored, proc);
-    case API_GroupID: return StreamGroup(stored, proc);
-    default: return NoError;  // nothing the stand-in draws in plan
-    }
+    return StreamShape(stored, [proc](const API_ShapePrim& prim, const void* par1,
+                                      const void* par2, const void* par3) {
+        return proc(&prim, par1, par2, par3);
+    });
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// host/src/runtime/Contours.h - contour lines of a triangulated surface at a list of levels.
+//
+// A vertex at or above a level counts as above it; a triangle is crossed by a level when it
+// has vertices on both sides, and its crossing runs between the two edges that join its lone
+// vertex (the one alone on its side) to the others. Crossings are joined across the triangles
+// that share an edge, found by the edge's vertex indices (never by coordinates), into
+// polylines, closed where they come back to their start. A contour point is computed once per
+// edge and level from the edge's lower end, and is the upper end itself when that lies at the
+// level; so a level through a vertex passes through the vertex, repeated points are dropped,
+// and a level that only touches a vertex (a peak at the level) draws nothing. A ring that runs
+// out and back along the same points (a ridge lying at the level) is drawn once, open.
+// The levels visit the triangles through an index by the first and last level each crosses,
+// so a level touches only the triangles it crosses.
+#pragma once
+
+#include "HostElements.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace StandIn {
+
+// The surface, borrowed: triangles are vertex indices. Triangles that name a vertex twice, a
+// vertex out of range or one with a coordinate that is not finite are left out. Where more
+// than two triangles share an edge, lines end at that edge.
+struct ContourSurface {
+    const API_Coord3D* vertices = nullptr;
+    size_t vertexCount = 0;
+    const std::array<UInt32, 3>* triangles = nullptr;
+    size_t triangleCount = 0;
+};
+
+struct ContourLine {
+    size_t level = 0;     // index into the levels
+    bool closed = false;  // the last point repeats the first
+    std::vector<API_Coord> points;
+};
+
+// The contour lines at each level (strictly ascending, finite), level by level; within a level
+// in the order of their first triangle in the level's sweep. On a surface whose triangles run
+// counter-clockwise seen from above, every line has the higher ground on its left.
+std::vector<ContourLine> ContourLines(const ContourSurface& surface,
+                                      const std::vector<double>& levels);
+
+// The levels first, first + step, first + 2 step, ... up to last (and last itself when the
+// range is a whole number of steps within 1e-9 of a step): none when last is below first.
+// False, with no levels, for a step that is not positive, values that are not finite, or more
+// than maxCount levels. Levels that rounding would not raise above the one before are left out.
+bool ContourLevels(double first, double last, double step, size_t maxCount,
+                   std::vector<double>* levels);
+
+}  // namespace StandIn
