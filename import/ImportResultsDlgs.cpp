@@ -26,7 +26,6 @@ namespace {
 constexpr Int32 ComplexTerrainPoints = 5001;
 
 constexpr Int16 TitleEntry = 5;                 // of the dialog titles
-constexpr Int16 WarningEntry = 169;             // of the dialog texts
 constexpr Int16 ImportAreaEntry = 32;           // "Import area", of the tool texts
 constexpr Int16 TerrainIcons[2] = {32539, 32540};
 constexpr Int16 DataMapIcons[2] = {32535, 32536};
