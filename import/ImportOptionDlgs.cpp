@@ -26,7 +26,6 @@ namespace {
 
 // The options of both importers as the dialogs see them.
 struct OptionFields {
-    UInt8& detect;
     Int16& unitCode;
     UInt8& overwriteCode;
     UInt8& swap;
@@ -42,16 +41,16 @@ struct OptionFields {
 
 OptionFields FieldsOf(TextFileCls& i)
 {
-    return {i.detectFormat,     i.unitCode,      i.overwriteCode,  i.xyReversed,
-            i.skipFirstRow,     &i.columnLayout, i.decimalSeparator, i.delimiterKind,
-            i.delimiterChar,    i.minimumSpaces, i.filterDistance, i.pointSettings};
+    return {i.unitCode,      i.overwriteCode,  i.xyReversed,       i.skipFirstRow,
+            &i.columnLayout, i.decimalSeparator, i.delimiterKind,  i.delimiterChar,
+            i.minimumSpaces, i.filterDistance,   i.pointSettings};
 }
 
 OptionFields FieldsOf(ASCFileCls& i)
 {
-    return {i.detect,        i.unitCode,      i.overwriteCode,    i.swapXY,
-            i.skipFirstRow,  nullptr,         i.decimalSeparator, i.delimiterKind,
-            i.delimiterChar, i.minimumSpaces, i.filterDistance,   i.pointSettings};
+    return {i.unitCode,      i.overwriteCode,    i.swapXY,        i.skipFirstRow,
+            nullptr,         i.decimalSeparator, i.delimiterKind, i.delimiterChar,
+            i.minimumSpaces, i.filterDistance,   i.pointSettings};
 }
 
 // --- texts and pop-ups ----------------------------------------------------------------------
