@@ -7,6 +7,7 @@
 // it as the box's change.
 #include "ImportResultsDlgs.h"
 
+#include "ImportOptionDlgs.h"
 #include "ImportServices.h"
 
 #include "dialogs/DialogServices.h"
@@ -264,23 +265,16 @@ Int16 ImportResultsAdvancedDlgProc(Int16 message, Int16 dialId, Int16 item, void
                                       msgData);
 }
 
-bool ShowResults(Int16 dialogId, DGDialCallBack proc, ImportResultsRecord& record,
-                 BaseFileCls& importer)
-{
-    record.importer = &importer;
-    return RunSettingsDlgModal(dialogId, proc, &record) == 1;
-}
-
 }  // namespace
 
 bool ImportResultsBasicDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowResults(32569, ImportResultsBasicDlgProc, record, importer);
+    return ShowImportDialog(32569, ImportResultsBasicDlgProc, record, importer);
 }
 
 bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowResults(32501, ImportResultsAdvancedDlgProc, record, importer);
+    return ShowImportDialog(32501, ImportResultsAdvancedDlgProc, record, importer);
 }
 
 void ExtentsToItems(ImportResultsRecord& record)
