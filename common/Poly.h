@@ -133,5 +133,10 @@ public:
 Int32 TestSegmentIntersection(double ax1, double ay1, double ax2, double ay2, double bx1,
                               double by1, double bx2, double by2, const double* tol);
 
+// One edge s to e of MV_Poly::TestPoint: true when the point lies on it within the tolerance;
+// otherwise inside flips when the edge crosses the ray from the point towards +x. An edge whose
+// y range, widened by the tolerance, misses the point's y does neither.
+bool TestPointEdge(API_Coord s, API_Coord e, double px, double py, double tol, bool* inside);
+
 // The polygon's vertices; a closed polygon's first vertex is appended once more.
 void ClosePolyCoords(const MV_Poly& poly, MV_List<API_Coord>& coords);

@@ -1,4 +1,4 @@
-// shell/HostHelpers.cpp - window and story queries, text conversion and splitting.
+// shell/HostHelpers.cpp - window switches, element list pairs, text conversion and splitting.
 #include "HostHelpers.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -45,17 +45,6 @@ bool EnsureFloorPlan(bool clearSelection)
 bool Ensure3DWindow(bool clearSelection)
 {
     return EnsureWindow(APIWind_3DModelID, clearSelection);
-}
-
-Int32 GetCurrentStoryIndex()
-{
-    API_StoryInfo info;
-    std::memset(&info, 0, sizeof(info));
-    if (ACAPI_Environment(APICode("GSTO"), &info) != NoError)
-        return NoStoryIndex;
-    GSHandle stories = reinterpret_cast<GSHandle>(info.data);
-    BMKillHandle(&stories);
-    return info.actStory;
 }
 
 ElemListPair& InitElementListPair(ElemListPair& pair)

@@ -1,11 +1,11 @@
 // shell/HostHelpers.h - small helpers over the host interface that the whole add-on shares.
 //
-// Window and story queries, and conversions and splitting of texts; element creation from any
-// window and the release of a memo come from the toolkit (common/ElementCreation.h). They hold
-// no state and show no message; failures are returned.
+// Window switches, element list pairs, and conversions and splitting of texts. They hold no state and
+// show no message; failures are returned.
 #pragma once
 
 #include "common/ElementCreation.h"
+#include "common/HostWindows.h"
 #include "common/MVList.h"
 #include "common/MVString.h"
 #include "common/Selection.h"
@@ -14,14 +14,14 @@
 
 #include <string>
 
-// GetCurrentStoryIndex when the host cannot say.
-constexpr Int32 NoStoryIndex = -32768;
+// Element creation from any window, the 3D window test, the current story and the memo
+// release are the toolkit's (common/HostWindows.h), so that the tools below the shell use them
+// too.
 
 // Brings the floor plan (the 3D window) to the front unless it is there; with clearSelection the
 // selection is emptied after a switch. False when the host refused the switch.
 bool EnsureFloorPlan(bool clearSelection);
 bool Ensure3DWindow(bool clearSelection);
-Int32 GetCurrentStoryIndex();
 ElemListPair& InitElementListPair(ElemListPair& pair);
 
 // The host text (UTF-16) of a string; the null string gives the empty text.

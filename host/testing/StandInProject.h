@@ -59,6 +59,8 @@ size_t UndoHistoryBytes();
 bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId = APINULLGuid);
 Int32 CurrentWindow();
 Int32 Rebuilds();
+// Redraws of the plan the add-on asked for ('RDRW').
+Int32 Redraws();
 
 // Runs action as one user action: an undo step named undoName; the element batch of what the
 // action changed reaches the handlers before the step closes. The action's result is returned.

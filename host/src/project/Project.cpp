@@ -791,6 +791,10 @@ GSErrCode Automate(API_Token token, Int32 code, void* par1, void* /*par2*/)
         ++Project().rebuilds;
         return NoError;
     }
+    if (code == APICode("RDRW")) {
+        ++Project().redraws;
+        return NoError;
+    }
     return APIERR_BADPARS;
 }
 
@@ -1248,6 +1252,11 @@ Int32 CurrentWindow()
 Int32 Rebuilds()
 {
     return Project().rebuilds;
+}
+
+Int32 Redraws()
+{
+    return Project().redraws;
 }
 
 }  // namespace StandIn
