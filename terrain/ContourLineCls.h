@@ -40,3 +40,12 @@ public:
                                const void* extra, const API_Element* existing);
     void SetContourObjectLanguage();
 };
+
+// Around a terrain's edit and after its creation (0 or a message number): the terrain's
+// contour objects and settings loaded before the dialog; a gradient object added when the
+// terrain has none and the gradient is not 0; the dialog's settings applied to the existing
+// objects; the objects of a new terrain.
+Int32 LoadTerrainForContours(ContourLineCls& tool, const API_Guid& terrain);
+Int32 AddGradientContourObject(ContourLineCls& tool);
+Int32 UpdateContourObjectsAfterTerrainEdit(ContourLineCls& tool);
+Int32 AddContourLinesToNewTerrain(ContourLineCls& tool, const API_Guid& terrain);

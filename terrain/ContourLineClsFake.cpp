@@ -70,3 +70,23 @@ void ContourLineCls::SetContourObjectLanguage()
 {
     RecordFake("SetContourObjectLanguage", nullptr);
 }
+
+Int32 LoadTerrainForContours(ContourLineCls& /*tool*/, const API_Guid& /*terrain*/)
+{
+    return RecordFake("LoadTerrainForContours", nullptr);
+}
+
+Int32 AddGradientContourObject(ContourLineCls& /*tool*/)
+{
+    return RecordFake("AddGradientContourObject", nullptr);
+}
+
+Int32 UpdateContourObjectsAfterTerrainEdit(ContourLineCls& /*tool*/)
+{
+    return RecordFake("UpdateContourObjectsAfterTerrainEdit", nullptr);
+}
+
+Int32 AddContourLinesToNewTerrain(ContourLineCls& /*tool*/, const API_Guid& /*terrain*/)
+{
+    return RecordFake("AddContourLinesToNewTerrain", nullptr);
+}

@@ -85,7 +85,9 @@ void CaptureEditParams(ElementEventRec& record)
     }
 }
 
-void OnTerrainElementsChanged(ElementEventRec& /*record*/) {}
+bool CreatingOwnElements = false;
+
+void OnTerrainElementsChanged(ElementEventRec& /*record*/) { CreatingOwnElements = false; }
 
 void ResetToolReadout(MV_ToolsPlt& palette)
 {

@@ -43,6 +43,9 @@ void ResetElementEventRecord(ElementEventRec& record);
 // Reads the host's transformation of the edit being notified into record.tranPars and derives
 // record.editPars from it; when the host cannot say, both blocks stay zeroed but the kind 'GENE'.
 void CaptureEditParams(ElementEventRec& record);
+// Set by a creator of the add-on's own elements: the dispatcher ignores the new-element events
+// of that creation's batch and clears the flag when the batch ends.
+extern bool CreatingOwnElements;
 // The change dispatcher, run once per batch when it ends, before the record is reset.
 void OnTerrainElementsChanged(ElementEventRec& record);
 // Clears the palette's read-out: no tracked mesh (the empty box, no outline, tracking off). A
