@@ -1,9 +1,7 @@
-// common/HostWindows.cpp - window, database and story queries.
+// common/HostWindows.cpp - window, database and story queries through the host's table.
 #include "HostWindows.h"
 
-#include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
-
 
 #include "GSRoot.h"
 
@@ -34,4 +32,3 @@ Int32 GetCurrentStoryIndex()
     BMKillHandle(&stories);
     return info.actStory;
 }
-

@@ -1,5 +1,5 @@
-// common/HostWindows.h - the host's front window, current database and story, for every layer;
-// element creation from any window is common/ElementCreation.h.
+// common/HostWindows.h - the host's front window, current database and current story, for every
+// layer.
 #pragma once
 
 #include "HostElements.h"
@@ -12,4 +12,5 @@ GSErrCode SwitchDatabaseTo(Int32 databaseType);
 
 // GetCurrentStoryIndex when the host cannot say.
 constexpr Int32 NoStoryIndex = -32768;
+// The index of the current story.
 Int32 GetCurrentStoryIndex();

@@ -271,8 +271,8 @@ void ResetReading(ASCFileCls& importer)
 bool ReadOpenGridFile(ASCFileCls& importer, IO::File* file, UInt32 length, bool withProgress)
 {
     importer.unitFactor = GetUnitFactor(importer);
-    ProgressWindow window;
-    ProgressWindow* progress = withProgress ? &window : nullptr;
+    ReadProgress window;
+    ReadProgress* progress = withProgress ? &window : nullptr;
     FileLineReader reader;
     GridReading grid(importer, length);
     bool cancelled = false;

@@ -309,6 +309,50 @@ void FileLineReader::NoteLine(const char* bytes, UInt32 size)
         }
 }
 
+// --- the process window ------------------------------------------------------------------------
+
+void ReadProgress::Open(Int16 phases)
+{
+    Close();
+    const MV_String title("Glebixon");
+    Int32 count = phases;
+    open_ = ACAPI_Interface(APICode("IPWD"), const_cast<GS::UniChar*>(TextUnits(title)),
+                            &count) == NoError;
+}
+
+void ReadProgress::Phase(Int16 entry, Int32 maximum, bool withCount, Int32 count)
+{
+    title_ = LocalString(StringList::DialogTexts, entry);
+    if (withCount) {
+        title_ += " ";
+        title_ += FormatInteger(count, 0);
+        title_ += " ";
+        title_ += LocalString(StringList::DialogTexts, ProgressPointsEntry);
+    }
+    if (!open_)
+        return;
+    Int32 steps = maximum;
+    ACAPI_Interface(APICode("SPRP"), const_cast<GS::UniChar*>(TextUnits(title_)), &steps);
+}
+
+void ReadProgress::Step(Int32 value)
+{
+    if (open_)
+        ACAPI_Interface(APICode("SPRV"), &value);
+}
+
+bool ReadProgress::Cancelled()
+{
+    return open_ && ACAPI_Interface(APICode("CANC")) == APIERR_CANCEL;
+}
+
+void ReadProgress::Close()
+{
+    if (open_)
+        ACAPI_Interface(APICode("CPWD"));
+    open_ = false;
+}
+
 // --- the distance filter -----------------------------------------------------------------------
 
 namespace {
@@ -377,14 +421,22 @@ bool CodeLess(const ASCFile::ASCFilePoint&, const ASCFile::ASCFilePoint&)
     return false;
 }
 
-// Ascending x; exactly equal x by code. (Ordering x closer than 1e-7 by code would not be a
-// strict weak order, which the sort needs.)
+// Ascending x; exactly equal x by code, then by y and z, so that which of two near points is
+// kept never depends on how the sort leaves ties (a column of grid cells keeps every other
+// cell). (Ordering x closer than 1e-7 by code would not be a strict weak order, which the sort
+// needs.)
 template <typename Point>
 bool PointLess(const Point& a, const Point& b)
 {
     if (a.x != b.x)
         return a.x < b.x;
-    return CodeLess(a, b);
+    if (CodeLess(a, b))
+        return true;
+    if (CodeLess(b, a))
+        return false;
+    if (a.y != b.y)
+        return a.y < b.y;
+    return a.z < b.z;
 }
 
 // Moves the records of from (bytewise, as the lists keep them) to the end of to, and leaves
@@ -491,7 +543,7 @@ Int32 SweepSortedPoints(const double* x, const double* y, Int32 count, double d,
 
 template <typename Point>
 bool FilterPointBuckets(MV_List<PointBucket<Point>>& buckets, MV_List<Point>& out, double d,
-                        double extent[4], ProgressWindow* progress)
+                        double extent[4], ReadProgress* progress)
 {
     const Int32 bucketCount = buckets.count;
     bool ok = true;
@@ -536,7 +588,7 @@ bool FilterPointBuckets(MV_List<PointBucket<Point>>& buckets, MV_List<Point>& ou
 
 template bool FilterPointBuckets<TextFilePoint>(MV_List<PointBucket<TextFilePoint>>&,
                                                 MV_List<TextFilePoint>&, double, double[4],
-                                                ProgressWindow*);
+                                                ReadProgress*);
 template bool FilterPointBuckets<ASCFile::ASCFilePoint>(
     MV_List<PointBucket<ASCFile::ASCFilePoint>>&, MV_List<ASCFile::ASCFilePoint>&, double,
-    double[4], ProgressWindow*);
+    double[4], ReadProgress*);

@@ -7,8 +7,6 @@
 // chunk and one line of the file, never the whole text.
 #pragma once
 
-#include "common/ProgressWindow.h"
-
 #include "common/MVList.h"
 #include "common/MVString.h"
 
@@ -178,7 +176,32 @@ bool FileLineReader::Next(OnLine&& onLine, PointReadError* error)
     return true;
 }
 
-// --- the process window (common/ProgressWindow.h) ---------------------------------------------
+// --- the process window ------------------------------------------------------------------------
+
+// The host's process window of one reading, titled "Glebixon"; closed by the destructor when
+// still open.
+class ReadProgress {
+public:
+    ReadProgress() = default;
+    ~ReadProgress() { Close(); }
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+
+    void Open(Int16 phases);
+    // A phase of the window: the text of entry of the dialog texts, with " N Points" when
+    // withCount is set, and maximum steps.
+    void Phase(Int16 entry, Int32 maximum, bool withCount, Int32 count);
+    void Step(Int32 value);
+    // True once the user cancelled the window.
+    bool Cancelled();
+    void Close();
+    bool IsOpen() const { return open_; }
+    const MV_String& Title() const { return title_; }
+
+private:
+    bool open_ = false;
+    MV_String title_;
+};
 
 // Entries of the dialog texts that the readings show.
 constexpr Int16 ProgressPointsEntry = 51;
@@ -256,7 +279,7 @@ private:
 // false). PointReadOk also after a cancel (*cancelled set).
 template <typename OnLine>
 PointReadError ReadChunkedLines(FileLineReader& reader, IO::File* file, UInt32 length,
-                                ProgressWindow* progress, Int16 phases, OnLine&& onLine,
+                                ReadProgress* progress, Int16 phases, OnLine&& onLine,
                                 bool* cancelled)
 {
     PointReadError error = PointReadOk;
@@ -282,7 +305,7 @@ PointReadError ReadChunkedLines(FileLineReader& reader, IO::File* file, UInt32 l
 
 template <typename Point>
 bool FilterPointBuckets(MV_List<PointBucket<Point>>& buckets, MV_List<Point>& out, double d,
-                        double extent[4], ProgressWindow* progress);
+                        double extent[4], ReadProgress* progress);
 
 // The state of a reading before it starts: no points, counts 0, the empty extent, no error.
 template <typename Importer, typename Point>
@@ -327,7 +350,7 @@ bool WithPointFile(Importer& importer, Read&& read)
 // filter phase joins the buckets into out.
 template <typename Importer, typename Point>
 bool FinishPointReading(Importer& importer, MV_List<Point>& out, PointReadError error,
-                        ProgressWindow* progress)
+                        ReadProgress* progress)
 {
     if (error != PointReadOk) {
         importer.readError = error;
@@ -366,4 +389,4 @@ Int32 SweepSortedPoints(const double* x, const double* y, Int32 count, double d,
 // False when there was no memory (out then holds what was joined).
 template <typename Point>
 bool FilterPointBuckets(MV_List<PointBucket<Point>>& buckets, MV_List<Point>& out, double d,
-                        double extent[4], ProgressWindow* progress);
+                        double extent[4], ReadProgress* progress);

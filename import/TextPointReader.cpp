@@ -89,8 +89,8 @@ void RedecodeAsSystem(MV_String& text)
 bool ReadOpenTextFile(TextFileCls& importer, IO::File* file, UInt32 length, bool withProgress)
 {
     importer.unitFactor = GetUnitFactor(importer);
-    ProgressWindow window;
-    ProgressWindow* progress = withProgress ? &window : nullptr;
+    ReadProgress window;
+    ReadProgress* progress = withProgress ? &window : nullptr;
     FileLineReader reader;
     BucketFiller<TextFilePoint> filler(
         importer.buckets, Int32(std::min<UInt32>(PointBucketSize, length / 2 + 1)));

@@ -1,4 +1,4 @@
-// shell/HostHelpers.cpp - window switches, element list pairs, text conversion and splitting.
+// shell/HostHelpers.cpp - window queries, text conversion and splitting.
 #include "HostHelpers.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -101,26 +101,6 @@ MV_String& TrimLeadingSpaces(const MV_String& source, MV_String* out, bool tabsT
 MV_String& TrimTrailingSpaces(const MV_String& source, MV_String* out, bool tabsToo)
 {
     return *out = source.Trim(false, true, tabsToo);
-}
-
-void SplitTextByChar(const char* text, char separator, MV_List<MV_String>& pieces)
-{
-    pieces.Clear();
-    if (text == nullptr)
-        return;
-    // A piece of length 0 is the empty text (a byte length of 0 would read to the terminator).
-    const auto append = [&](const char* start, size_t length) {
-        pieces.Insert(length == 0 ? MV_String("", MV_EncodingSystem)
-                                  : MV_String(start, UInt32(length), MV_EncodingSystem),
-                      -1);
-    };
-    const char* start = text;
-    for (const char* at = text; *at != 0; ++at)
-        if (*at == separator) {
-            append(start, size_t(at - start));
-            start = at + 1;
-        }
-    append(start, std::strlen(start));
 }
 
 void SplitIntoLines(const MV_String& text, MV_List<MV_String>& lines, bool strip, bool clear)

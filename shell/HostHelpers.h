@@ -1,7 +1,8 @@
 // shell/HostHelpers.h - small helpers over the host interface that the whole add-on shares.
 //
-// Window switches, element list pairs, and conversions and splitting of texts. They hold no state and
-// show no message; failures are returned.
+// Window queries, and conversions and splitting of texts; element creation from any window and
+// the release of a memo (common/ElementCreation.h) and the current story (common/HostWindows.h)
+// come from the toolkit. They hold no state and show no message; failures are returned.
 #pragma once
 
 #include "common/ElementCreation.h"
@@ -9,14 +10,11 @@
 #include "common/MVList.h"
 #include "common/MVString.h"
 #include "common/Selection.h"
+#include "common/TextSplit.h"
 
 #include "HostElements.h"
 
 #include <string>
-
-// Element creation from any window, the 3D window test, the current story and the memo
-// release are the toolkit's (common/HostWindows.h), so that the tools below the shell use them
-// too.
 
 // Brings the floor plan (the 3D window) to the front unless it is there; with clearSelection the
 // selection is emptied after a switch. False when the host refused the switch.
@@ -35,9 +33,7 @@ MV_String& TrimSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 MV_String& TrimLeadingSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 MV_String& TrimTrailingSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 
-// The pieces between separators (empty ones included) of an 8-bit system-code-page text; the
-// list is cleared first and stays empty for a null text.
-void SplitTextByChar(const char* text, char separator, MV_List<MV_String>& pieces);
+// SplitTextByChar: common/TextSplit.h.
 // The lines of a text: CR LF, a lone CR or a lone LF ends a line, which keeps its terminator
 // unless strip is set; the rest after the last terminator is the last line (possibly empty).
 // A null text gives one empty line.

@@ -6,8 +6,9 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Constants.h"
+#include "common/ElementCreation.h"
 #include "common/HostWindows.h"
-#include "common/ProgressWindow.h"
+#include "common/ProcessWindow.h"
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/DialogServices.h"
@@ -41,13 +42,14 @@ constexpr double DefaultCorridor = 2.0;
 // Arc edges of a selected fill are followed by this many chords each.
 constexpr Int32 ArcChords = 36;
 
-// One undoable command around the body; the body's message.
+// One undoable command around the body; the body's message. A failed body reports its failure
+// to the host, which takes back whatever the step holds.
 Int32 RunOutlineCommand(const std::function<Int32()>& body)
 {
     Int32 message = 0;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         message = body();
-        return NoError;
+        return message == 0 ? NoError : APIERR_GENERAL;
     });
     return message;
 }
@@ -214,21 +216,21 @@ Int32 BuildOutline(OutlineCls& outline, const MV_List<API_Element>& replaced,
 {
     const OutlineCorridor corridor(outline);
     const std::vector<API_Guid> hotspots = ListPlanHotspots();
-    ProgressWindow window;
-    window.Open(2);
-    window.Phase(NoTitleEntry, Int32(hotspots.size()), false, 0);
+    ProcessWindow window(2);
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(hotspots.size()));
     const Int32 story = GetCurrentStoryIndex();
     outline.candidates.Clear();
     for (size_t i = 0; i < hotspots.size(); ++i) {
-        window.Step(Int32(i + 1));
+        window.Advance();
         API_Coord p{};
         if (SurveyPointPosition(hotspots[i], story, p) && corridor.Holds(p))
             outline.candidates.Insert(p, -1);
     }
     if (outline.candidates.count < 3)
         return MessageSearchTooFew;
-    window.Phase(NoTitleEntry, outline.outerOffset.count - 1, false, 0);
-    WalkOutlineCorridor(outline, [&](Int32 band) { window.Step(band); });
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry),
+                      outline.outerOffset.count - 1);
+    WalkOutlineCorridor(outline, [&](Int32) { window.Advance(); });
     window.Close();
     // A chain of one or two points makes no outline either.
     if (outline.resultVertices.count < 3)

@@ -5,10 +5,11 @@
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/Constants.h"
+#include "common/ElementCreation.h"
 #include "common/HostWindows.h"
 #include "common/PointInput.h"
 #include "common/Poly.h"
-#include "common/ProgressWindow.h"
+#include "common/ProcessWindow.h"
 #include "common/StringLists.h"
 #include "site/OutlineSearch.h"
 #include "terrain/EdgeTests.h"
@@ -319,16 +320,15 @@ bool ValidateOutlinePolygon(OutlineCls& outline)
 bool RectangleFromSurveyPoints(OutlineCls& outline)
 {
     const std::vector<API_Guid> hotspots = ListPlanHotspots();
-    ProgressWindow window;
-    window.Open(1);
-    window.Phase(NoTitleEntry, Int32(hotspots.size()), false, 0);
+    ProcessWindow window(1);
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(hotspots.size()));
     MV_Poly drawn;
     drawn.SetFromCoords(outline.outlineVertices, false);
     const PolygonPointIndex index(drawn, CoordTolerance);
     const Int32 story = GetCurrentStoryIndex();
     PreviewNodes.Clear();
     for (size_t i = 0; i < hotspots.size(); ++i) {
-        window.Step(Int32(i + 1));
+        window.Advance();
         API_Coord p{};
         if (SurveyPointPosition(hotspots[i], story, p) &&
             (index.FindEdge(p) >= 1 || index.TestPoint(p) != -1))

@@ -85,9 +85,10 @@ void CaptureEditParams(ElementEventRec& record)
     }
 }
 
-bool CreatingOwnElements = false;
-
-void OnTerrainElementsChanged(ElementEventRec& /*record*/) { CreatingOwnElements = false; }
+void OnTerrainElementsChanged(ElementEventRec& /*record*/)
+{
+    CreatingOwnElements = false;
+}
 
 void ResetToolReadout(MV_ToolsPlt& palette)
 {
@@ -118,3 +119,5 @@ bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
 {
     return true;
 }
+
+bool CreatingOwnElements = false;

@@ -43,9 +43,6 @@ void ResetElementEventRecord(ElementEventRec& record);
 // Reads the host's transformation of the edit being notified into record.tranPars and derives
 // record.editPars from it; when the host cannot say, both blocks stay zeroed but the kind 'GENE'.
 void CaptureEditParams(ElementEventRec& record);
-// Set by a creator of the add-on's own elements: the dispatcher ignores the new-element events
-// of that creation's batch and clears the flag when the batch ends.
-extern bool CreatingOwnElements;
 // The change dispatcher, run once per batch when it ends, before the record is reset.
 void OnTerrainElementsChanged(ElementEventRec& record);
 // Clears the palette's read-out: no tracked mesh (the empty box, no outline, tracking off). A
@@ -57,3 +54,8 @@ void ResetToolReadout(MV_ToolsPlt& palette);
 // not both lie on a survey point are deleted. False when a collection fails.
 bool OnPointElementEvent(ElementEventRec& record, Int32 code, MV_List<API_Elem_Head>& heads,
                          MV_List<API_Element>& elements);
+
+// Set by every creator of the add-on's own elements before it creates them, so that the change
+// dispatcher passes over the new-element events of that creation; the dispatcher clears it at
+// the end of every batch, a creator that ends up creating nothing clears it at once.
+extern bool CreatingOwnElements;

@@ -82,4 +82,16 @@ std::vector<Int32> LastElementBatch();
 // Module data under a name; false when none.
 bool ModuleData(const std::u16string& name, std::vector<char>* data);
 
+// Faults of the element database, for tests: the next call of the operation (after successes
+// more calls have run) answers error and changes nothing, once.
+enum class ElementOperation : Int32 {
+    Create,       // ACAPI_Element_Create
+    SetUserData,  // ACAPI_Element_SetUserData
+    Count
+};
+void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error);
+void StopElementErrors();
+// Calls answered by an injection since the last StopElementErrors.
+Int32 InjectedElementErrors();
+
 }  // namespace StandIn
