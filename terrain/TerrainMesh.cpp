@@ -60,16 +60,7 @@ std::vector<API_Guid> VisibleOnStory(Int16 typeID)
     MV_List<Int32> filters;
     filters.Insert(2, -1);
     filters.Insert(4, -1);
-    GSHandle guids = nullptr;
-    CollectFilteredGuids(&guids, typeID, &filters);
-    const Int32 n = guids == nullptr ? 0 : BMGetHandleSize(guids) / Int32(sizeof(API_Guid));
-    std::vector<API_Guid> list;
-    if (n > 0) {
-        const auto* g = reinterpret_cast<const API_Guid*>(*guids);
-        list.assign(g, g + n);
-    }
-    BMKillHandle(&guids);
-    return list;
+    return ListFilteredElements(typeID, &filters);
 }
 
 template <typename T>

@@ -1,5 +1,7 @@
 // tests/terrain/TerrainMeshTest.cpp - the terrain built from an outline and its survey points,
 // the settings change, the host mesh conversion and the point index.
+#include "terrain/HelperSlabs.h"
+#include "terrain/ModelData.h"
 #include "terrain/PlanPointIndex.h"
 #include "terrain/PolygonHeights.h"
 #include "terrain/TerrainMesh.h"
@@ -15,12 +17,36 @@
 
 #include "StandInLegacy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 namespace {
 
 using model_testing::ModelTest;
+
+struct BuiltMesh {
+    std::vector<API_Coord3D> corners;       // the polygon, closing point included
+    std::vector<API_Coord3D> levels;
+};
+
+BuiltMesh ReadBuiltMesh(const API_Element& mesh)
+{
+    BuiltMesh built;
+    API_ElementMemo memo{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
+    for (Int32 i = 1; i <= mesh.mesh.poly.nCoords; ++i)
+        built.corners.push_back({(*memo.coords)[i].x, (*memo.coords)[i].y, (*memo.meshPolyZ)[i]});
+    const Int32 levels = memo.meshLevelCoords == nullptr
+                             ? 0
+                             : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
+                                   Int32(sizeof(API_MeshLevelCoord));
+    for (Int32 i = 0; i < levels; ++i)
+        built.levels.push_back((*memo.meshLevelCoords)[i].c);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return built;
+}
+
 
 class TerrainMesh : public ModelTest {
 protected:
@@ -104,7 +130,7 @@ TEST_F(TerrainMesh, BadOutlinesLeaveTheProjectAsItWas)
         const char* name;
         int missing;        // 0 none, 1 a corner without a point anywhere, 2 on a hidden layer
         Int32 message;
-    } cases[] = {{"hidden corner point", 2, 19}};
+    } cases[] = {{"corner without a point", 1, 0}, {"hidden corner point", 2, 19}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn::NewProject();
@@ -123,7 +149,20 @@ TEST_F(TerrainMesh, BadOutlinesLeaveTheProjectAsItWas)
         if (c.missing == 1) {
             // Three corners stay: the fill is replaced by the triangle and the terrain built.
             EXPECT_EQ(message, 0);
-            EXPECT_EQ(Terrains().size(), 1u);
+            ASSERT_EQ(Terrains().size(), 1u);
+            const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+            ASSERT_EQ(built.corners.size(), 4u);
+            EXPECT_EQ(built.corners[2].x, 0.0);
+            EXPECT_EQ(built.corners[2].y, 10.0);
+            EXPECT_EQ(built.corners[2].z, 4.0);
+            const std::vector<API_Guid> fills = StandIn::ElementList(API_HatchID);
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_NE(fills[0], fill.header.guid);
+            API_Elem_Head head{};
+            head.guid = fills[0];
+            MV_List<API_Coord> polygon;
+            ASSERT_TRUE(ReadElementPolygon(head, polygon));
+            EXPECT_EQ(polygon.count, 4);
         } else {
             EXPECT_EQ(message, c.message);
             EXPECT_EQ(StandIn::ModelText(), before);
@@ -206,3 +245,159 @@ TEST(PlanPointIndex, AgreesWithTheWalkOverEveryPoint)
 }
 
 }  // namespace
+
+
+// Survey point heights keep six significant digits in their tag.
+constexpr double kTagHeightTolerance = 1e-5;
+
+// The heights of the terrain at the points, read through helper slabs in one step.
+std::vector<double> ProbeHeights(const API_Element& mesh, const std::vector<API_Coord>& at)
+{
+    MV_List<MV_Coord3DLong> points;
+    for (const API_Coord& p : at)
+        points.Insert(MV_Coord3DLong{p.x, p.y, -999.0, PolyCode::Vertex}, -1);
+    ModelData data;
+    double lowest = 0, highest = 0;
+    bool read = false;
+    ACAPI_CallUndoableCommand(u"probe", [&] {
+        read = CreateLinkedHelperSlab(data, mesh, points, lowest, highest);
+        return NoError;
+    });
+    EXPECT_TRUE(read);
+    std::vector<double> z;
+    for (Int32 i = 0; i < points.count; ++i)
+        z.push_back(points[i].z);
+    return z;
+}
+
+// Random points inside the 100 x 80 rectangle at the place, 1 off its edges.
+std::vector<API_Coord> RandomProbes(const terrain_shapes::Place& at, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> ux(1.0, 99.0), uy(1.0, 79.0);
+    std::vector<API_Coord> probes;
+    for (int i = 0; i < 200; ++i)
+        probes.push_back({at.x0 + ux(rng), at.y0 + uy(rng)});
+    return probes;
+}
+
+// The top of the built terrain read back from its model: the three-cornered polygons above the
+// skirt's bottom.
+std::vector<terrain_shapes::Triangle> ReadTopTriangles(const API_Element& mesh)
+{
+    ModelData data;
+    EXPECT_EQ(CollectModelPolygons(data, mesh), 1);
+    std::vector<terrain_shapes::Triangle> top;
+    for (Int32 i = 0; i < data.polygons.count; ++i) {
+        const MV_Poly3D& p = data.polygons[i];
+        if (p.count == 4)
+            top.push_back({p[0], p[1], p[2]});
+    }
+    return top;
+}
+
+TEST_F(TerrainMesh, APlaneOfSurveyPointsBecomesThatPlane)
+{
+    for (const terrain_shapes::Place& at : terrain_shapes::kPlaces) {
+        SCOPED_TRACE(at.name);
+        StandIn::NewProject();
+        std::mt19937 rng(5);
+        const terrain_shapes::Plane plane;
+        const terrain_shapes::Terrain t = terrain_shapes::TiltedPlane(at, plane, rng);
+        std::vector<API_Coord> corners;
+        for (const API_Coord3D& c : t.contours[0]) {
+            SurveyPoint(c.x, c.y, c.z);
+            corners.push_back({c.x, c.y});
+        }
+        for (const API_Coord3D& p : t.points)
+            SurveyPoint(p.x, p.y, p.z);
+        ASSERT_EQ(Build(Outline(corners)), 0);
+        const std::vector<API_Element> terrains = Terrains();
+        ASSERT_EQ(terrains.size(), 1u);
+        const BuiltMesh built = ReadBuiltMesh(terrains[0]);
+        ASSERT_EQ(built.corners.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            const API_Coord3D& c = t.contours[0][i % 4];
+            EXPECT_EQ(built.corners[i].x, c.x) << i;
+            EXPECT_EQ(built.corners[i].y, c.y) << i;
+            EXPECT_NEAR(built.corners[i].z, c.z, kTagHeightTolerance) << i;
+        }
+        ASSERT_EQ(built.levels.size(), t.points.size());
+        for (size_t i = 0; i < t.points.size(); ++i) {
+            EXPECT_EQ(built.levels[i].x, t.points[i].x) << i;
+            EXPECT_EQ(built.levels[i].y, t.points[i].y) << i;
+            EXPECT_NEAR(built.levels[i].z, t.points[i].z, kTagHeightTolerance) << i;
+        }
+        // Anywhere on it the terrain's height is the plane's.
+        const std::vector<API_Coord> probes = RandomProbes(at, rng);
+        const std::vector<double> z = ProbeHeights(terrains[0], probes);
+        ASSERT_EQ(z.size(), probes.size());
+        for (size_t i = 0; i < z.size(); ++i)
+            EXPECT_NEAR(z[i], plane.Height(at, probes[i].x, probes[i].y), kTagHeightTolerance) << i;
+        // The body stands 1 below the lowest point: the plane's mean height over the rectangle
+        // (its centre's) above that bottom, times the area.
+        double lowest = 1e300;
+        for (const API_Coord3D& c : t.contours[0])
+            lowest = std::min(lowest, c.z);
+        for (const API_Coord3D& p : t.points)
+            lowest = std::min(lowest, p.z);
+        const auto bodies = model_testing::ReadModel(terrains[0]);
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_NEAR(bodies[0].head.volume,
+                    8000.0 * (plane.Height(at, at.x0 + 50, at.y0 + 40) - (lowest - 1.0)),
+                    8000.0 * kTagHeightTolerance);
+    }
+}
+
+// A paraboloid sampled by survey points: the terrain's heights are the planar interpolation
+// over its own triangles, whose corners are the survey points.
+TEST_F(TerrainMesh, ACurvedSurfaceIsInterpolatedOverItsTriangles)
+{
+    for (const terrain_shapes::Place& at : terrain_shapes::kPlaces) {
+        SCOPED_TRACE(at.name);
+        StandIn::NewProject();
+        auto height = [&](double x, double y) {
+            const double dx = x - at.x0 - 50, dy = y - at.y0 - 40;
+            return 10.0 - 0.002 * (dx * dx + dy * dy);
+        };
+        std::vector<API_Coord> corners;
+        for (auto [dx, dy] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 80.0}, {0.0, 80.0}}) {
+            corners.push_back({at.x0 + dx, at.y0 + dy});
+            SurveyPoint(at.x0 + dx, at.y0 + dy, height(at.x0 + dx, at.y0 + dy));
+        }
+        std::vector<API_Coord3D> samples;
+        for (int i = 1; i < 10; ++i)
+            for (int k = 1; k < 8; ++k) {
+                const double x = at.x0 + 10.0 * i + (k % 2) * 1.5, y = at.y0 + 10.0 * k;
+                samples.push_back({x, y, height(x, y)});
+                SurveyPoint(x, y, height(x, y));
+            }
+        ASSERT_EQ(Build(Outline(corners)), 0);
+        const std::vector<API_Element> terrains = Terrains();
+        ASSERT_EQ(terrains.size(), 1u);
+        const std::vector<terrain_shapes::Triangle> top = ReadTopTriangles(terrains[0]);
+        // Triangles cover the rectangle exactly.
+        double area = 0.0;
+        for (const terrain_shapes::Triangle& t : top)
+            area += std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) -
+                              (t[2].x - t[0].x) * (t[1].y - t[0].y)) / 2.0;
+        EXPECT_NEAR(area, 8000.0, 1e-6);
+        // Every corner of a triangle is a survey point at its height.
+        for (const terrain_shapes::Triangle& t : top)
+            for (const API_Coord3D& c : t)
+                EXPECT_NEAR(c.z, height(c.x, c.y), kTagHeightTolerance);
+        std::mt19937 rng(11);
+        const std::vector<API_Coord> probes = RandomProbes(at, rng);
+        const std::vector<double> z = ProbeHeights(terrains[0], probes);
+        ASSERT_EQ(z.size(), probes.size());
+        double off = 0.0;
+        for (size_t i = 0; i < z.size(); ++i) {
+            const double expected = terrain_shapes::Interpolate(top, probes[i].x, probes[i].y);
+            ASSERT_FALSE(std::isnan(expected));
+            EXPECT_NEAR(z[i], expected, at.tolerance) << i;
+            // The chords of a dome lie below it.
+            EXPECT_LE(z[i], height(probes[i].x, probes[i].y) + kTagHeightTolerance) << i;
+            off = std::max(off, height(probes[i].x, probes[i].y) - z[i]);
+        }
+        EXPECT_GT(off, 1e-3);
+    }
+}
