@@ -253,6 +253,6 @@ Int32 TerrainConvertHostMesh(TerrainWorkRec& work, const API_Element& mesh, Int3
         return result;
     // The observer follows the conversion only when it stands.
     ACAPI_Element_AttachObserver(mesh.header.guid);
-    SelectElement(mesh.header, false);
+    SelectElement(mesh.header, true);
     return 0;
 }

@@ -11,8 +11,11 @@
 #include "common/FakeCalls.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
+#include "model/SiteLinks.h"
+#include "model/SiteObjectHelpers.h"
 
 #include "tests/terrain/ModelTesting.h"
+#include "tests/terrain/TerrainMeshes.h"
 #include "tests/testing/LayerBuilders.h"
 
 #include "StandInLegacy.h"
@@ -399,5 +402,60 @@ TEST_F(TerrainMesh, ACurvedSurfaceIsInterpolatedOverItsTriangles)
             off = std::max(off, height(probes[i].x, probes[i].y) - z[i]);
         }
         EXPECT_GT(off, 1e-3);
+    }
+}
+
+// A mesh of the host's own becomes a terrain in one step: its tag names it, its skirt reaches
+// below its lowest point, it is selected; a declined question changes nothing.
+TEST_F(TerrainMesh, AHostMeshIsConvertedIntoATerrain)
+{
+    const struct {
+        const char* name;
+        double skirt, expected;
+        bool accept;
+    } cases[] = {{"too shallow", 2.0, 4.0, true}, {"deep enough", 3.5, 3.5, true},
+                 {"declined", 2.0, 2.0, false}};
+    for (const auto& c : cases) {
+        for (const terrain_shapes::Place& at : terrain_shapes::kPlaces) {
+            SCOPED_TRACE(std::string(c.name) + " " + at.name);
+            StandIn::NewProject();
+            terrain_meshes::TerrainMesh shape;
+            shape.corners = {{at.x0, at.y0, 1.0}, {at.x0 + 30, at.y0, -3.0},
+                             {at.x0 + 30, at.y0 + 20, 0.5}, {at.x0, at.y0 + 20, 2.0}};
+            shape.skirt = c.skirt;
+            shape.tagged = false;
+            const API_Guid guid = terrain_meshes::DrawTerrainMesh(shape);
+            ASSERT_NE(guid, APINULLGuid);
+            const API_Element mesh = terrain_meshes::MeshRecord(guid);
+            TerrainDialogServices services;
+            services.meshConversion = c.accept ? +[] { return true; } : +[] { return false; };
+            SetTerrainDialogServices(services);
+            const std::string before = StandIn::ModelText();
+            const Int32 undo = StandIn::UndoDepth();
+            TerrainWorkRec work;
+            work.projectOffset = {at.x0, at.y0};
+            EXPECT_EQ(TerrainConvertHostMesh(work, mesh, 0, 1), 0);
+            const API_Element after = terrain_meshes::MeshRecord(guid);
+            EXPECT_EQ(after.mesh.skirtLevel, c.expected);
+            ElemInfo info;
+            if (!c.accept) {
+                EXPECT_FALSE(ReadElemTagDirect(info, ElemKindTerrain, after.header));
+                EXPECT_EQ(StandIn::ModelText(), before);
+                EXPECT_EQ(StandIn::UndoDepth(), undo);
+                continue;
+            }
+            ASSERT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, after.header));
+            // The identity text begins with the mesh's own GUID.
+            ASSERT_GE(info.name.length, 36u);
+            EXPECT_TRUE(GuidFromText(info.name.Substring(0, 36)) == guid);
+            EXPECT_EQ(info.value1, at.x0);
+            EXPECT_EQ(info.value2, at.y0);
+            EXPECT_EQ(info.value3, mesh.mesh.level);
+            EXPECT_EQ(StandIn::Selection(), std::vector<API_Guid>{guid});
+            EXPECT_EQ(Terrains().size(), 1u);
+            EXPECT_EQ(StandIn::UndoDepth(), undo + 1);
+            ASSERT_TRUE(StandIn::Undo());
+            EXPECT_EQ(StandIn::ModelText(), before);
+        }
     }
 }
