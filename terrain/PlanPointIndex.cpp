@@ -6,6 +6,9 @@
 
 namespace {
 
+// The side of a square in tolerances: the window of a query mostly lies in one square.
+constexpr double SquareSide = 4.0;
+
 bool Near(API_Coord a, API_Coord b, double tol)
 {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol;
@@ -22,30 +25,64 @@ PlanPointIndex::PlanPointIndex(const std::vector<API_Coord>& points, double tol)
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return a.cx != b.cx ? a.cx < b.cx : a.cy != b.cy ? a.cy < b.cy : a.index < b.index;
     });
+    size_t size = 4;
+    while (size < 2 * entries_.size())
+        size *= 2;
+    squares_.assign(size, Square{0, 0, -1, -1});
+    for (size_t i = 0; i < entries_.size();) {
+        size_t end = i + 1;
+        while (end < entries_.size() && entries_[end].cx == entries_[i].cx &&
+               entries_[end].cy == entries_[i].cy)
+            ++end;
+        size_t slot = Slot(entries_[i].cx, entries_[i].cy);
+        while (squares_[slot].begin >= 0)
+            slot = (slot + 1) & (squares_.size() - 1);
+        squares_[slot] = {entries_[i].cx, entries_[i].cy, Int32(i), Int32(end)};
+        i = end;
+    }
 }
 
 std::int64_t PlanPointIndex::Cell(double v) const
 {
-    return std::int64_t(std::floor(v / tol_));
+    return std::int64_t(std::floor(v / (SquareSide * tol_)));
+}
+
+size_t PlanPointIndex::Slot(std::int64_t cx, std::int64_t cy) const
+{
+    const std::uint64_t h = std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^
+                            (std::uint64_t(cy) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return size_t(h ^ (h >> 29)) & (squares_.size() - 1);
+}
+
+const PlanPointIndex::Square* PlanPointIndex::Find(std::int64_t cx, std::int64_t cy) const
+{
+    for (size_t slot = Slot(cx, cy);; slot = (slot + 1) & (squares_.size() - 1)) {
+        const Square& s = squares_[slot];
+        if (s.begin < 0)
+            return nullptr;
+        if (s.cx == cx && s.cy == cy)
+            return &s;
+    }
 }
 
 Int32 PlanPointIndex::FirstWithin(API_Coord p, const std::function<bool(Int32)>& accept) const
 {
-    const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
+    // The squares that the window of tol around the position touches: one or two each way.
+    const std::int64_t x0 = Cell(p.x - tol_), x1 = Cell(p.x + tol_);
+    const std::int64_t y0 = Cell(p.y - tol_), y1 = Cell(p.y + tol_);
     Int32 best = -1;
-    for (std::int64_t x = cx - 1; x <= cx + 1; ++x)
-        for (std::int64_t y = cy - 1; y <= cy + 1; ++y) {
-            auto it = std::lower_bound(entries_.begin(), entries_.end(), Entry{x, y, -1},
-                                       [](const Entry& a, const Entry& b) {
-                                           return a.cx != b.cx ? a.cx < b.cx
-                                                  : a.cy != b.cy ? a.cy < b.cy
-                                                                 : a.index < b.index;
-                                       });
-            for (; it != entries_.end() && it->cx == x && it->cy == y; ++it) {
-                if (best >= 0 && it->index >= best)
+    for (std::int64_t x = x0; x <= x1; ++x)
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            const Square* square = Find(x, y);
+            if (square == nullptr)
+                continue;
+            // Entries of a square run in list order: the first accepted near one is its best.
+            for (Int32 k = square->begin; k < square->end; ++k) {
+                const Int32 index = entries_[size_t(k)].index;
+                if (best >= 0 && index >= best)
                     break;
-                if (Near(points_[size_t(it->index)], p, tol_) && (!accept || accept(it->index))) {
-                    best = it->index;
+                if (Near(points_[size_t(index)], p, tol_) && (!accept || accept(index))) {
+                    best = index;
                     break;
                 }
             }

@@ -1,9 +1,9 @@
 // terrain/PlanPointIndex.h - the first of a list of plan points near a position.
 //
-// The points are sorted once by the square of side tol that holds them; a query looks at the
-// nine squares around the position and answers the lowest list index whose point lies closer
-// than tol in x and in y, so it agrees with a walk over the list from its start
-// (FirstPointWithinPlain).
+// The points are sorted once by the square of side 4 tol that holds them, and each occupied
+// square is found through an open-addressed table; a query looks at the squares that the window
+// of tol around the position touches (one to four) and answers the lowest list index whose point lies closer than tol in x and in y, so
+// it agrees with a walk over the list from its start (FirstPointWithinPlain).
 #pragma once
 
 #include "HostApi.h"
@@ -25,10 +25,18 @@ private:
         std::int64_t cx, cy;
         Int32 index;
     };
+    // An occupied square: its entries are entries_[begin, end).
+    struct Square {
+        std::int64_t cx, cy;
+        Int32 begin = -1, end = -1;
+    };
     std::int64_t Cell(double v) const;
+    size_t Slot(std::int64_t cx, std::int64_t cy) const;
+    const Square* Find(std::int64_t cx, std::int64_t cy) const;
     const std::vector<API_Coord>& points_;
     double tol_;
     std::vector<Entry> entries_;
+    std::vector<Square> squares_;  // a power of two long, at most half full
 };
 
 Int32 FirstPointWithinPlain(const std::vector<API_Coord>& points, API_Coord p, double tol,
