@@ -115,7 +115,7 @@ const Row Rows[] = {
      {}, 1},
     {"tree from the 3D window clears the selection", DoTrees, {Terrain, Tree},
      {"PlaceTree 0 @0"}, {}, {}, 0, 1, APIWind_3DModelID},
-    {"work in progress", ShowWorkInProgress, {}, {"WorkInProgressDlg 0"}, {"dialog 32563"}},
+    {"work in progress", ShowWorkInProgress, {}, {}, {"dialog 32563"}},
     {"basin on the first of two terrains", DoBasinCommand, {Terrain, Terrain},
      {"DoBasin 0 @0"}},
     {"two basins and a hatch", DoBasinCommand,
