@@ -268,8 +268,12 @@ Int16 BasicClick(SettingsDlgHead& head, Int16 item)
             return 0;
         }
     Int16 result = 0;
-    if (!SettingsDlgCommonClick(head, item, BLayer, BSwitch, BasicReadItems, &result))
+    if (!SettingsDlgCommonClick(head, item, BLayer, BSwitch, BasicReadItems, &result)) {
+        // The row switches are check boxes, which the host reports as clicks.
+        if (item == BRow2 || item == BRow3)
+            EnableRows(data);
         return 0;
+    }
     if (item == 1 && result == 1 && !BasicLevelsRise(data)) {
         ShowLevelsMessage();
         return 0;
@@ -445,12 +449,19 @@ void AdvancedAccept(SettingsDlgHead& head)
     AcceptTextField(*data.target, data.work, data.modified, 12);
 }
 
+void AdvancedChange(SettingsDlgHead& head, Int16 item);
+
 Int16 AdvancedClick(SettingsDlgHead& head, Int16 item)
 {
     TerrainAdvancedDlgData& data = Advanced(head);
     Int16 result = 0;
-    if (!SettingsDlgCommonClick(head, item, ALayer, ASwitch, AdvancedReadItems, &result))
+    if (!SettingsDlgCommonClick(head, item, ALayer, ASwitch, AdvancedReadItems, &result)) {
+        // Check boxes and the material link are reported as clicks.
+        if (item == AOverrideFore || item == AOverrideBack || item == ATopOverride ||
+            item == ASideOverride || item == ABottomOverride || item == ALinkMaterials)
+            AdvancedChange(head, item);
         return 0;
+    }
     const bool checkLevels = data.extras.mode >= TerrainDlgModeEditing &&
                              TerrainLevelsEditable(data.extras.mode, data.extras.lowest,
                                                    data.extras.highest);

@@ -125,8 +125,8 @@ TEST_F(TerrainDialogsTest, LevelsMustRiseAndCancelWritesNothing)
     EXPECT_EQ(contour.meanLevel2, 120.0);
     EXPECT_EQ(settings.ridgePen, before.ridgePen);
 
-    // A level typed in a row switched off is neither checked nor written.
-    Answer("dialog 32547: click 36; value 34 500; click 1");
+    // A level typed in a row then switched off is neither checked nor written.
+    Answer("dialog 32547: value 34 135; click 36; click 1");
     ASSERT_EQ(Run(TerrainDlgModeEditingWithContours, 100.0, 140.0), 0);
     EXPECT_EQ(contour.useMeanLevel1, 0);
     EXPECT_EQ(contour.useMeanLevel2, 0);
@@ -191,6 +191,36 @@ TEST_F(TerrainDialogsTest, TheSwitchCarriesTypedValuesAndTheOffset)
     ASSERT_EQ(Run(TerrainDlgModeEditing, 100.0, 140.0), 0);
     EXPECT_FALSE(Item(LastShown(TerrainAdvancedDlgId), 42)->enabled);
     EXPECT_EQ(offset, 0.0);
+}
+
+TEST_F(TerrainDialogsTest, TheAdvancedDialogChecksTheLevelsTypedBeforeTheSwitch)
+{
+    // Editing: levels typed out of order, then the switch; the advanced OK refuses them, Cancel.
+    Answer("dialog 32547: value 38 129; click 47");
+    Answer("dialog 32503: click 1; click 2");
+    Answer("alert");
+    EXPECT_EQ(Run(TerrainDlgModeEditing, 100.0, 130.0), 1);
+    EXPECT_EQ(StandIn::ShownDialogs().back().largeText, "The levels inserted do not correspond.");
+    EXPECT_EQ(contour.lowestDepth, 100.0);
+    // Creating: the advanced OK does not check them.
+    Answer("dialog 32547: value 38 129; click 47");
+    Answer("dialog 32503: click 1");
+    EXPECT_EQ(Run(TerrainDlgModeCreation, 100.0, 130.0), 0);
+}
+
+TEST_F(TerrainDialogsTest, LinkedMaterialsFollowTheFirst)
+{
+    Answer("dialog 32547: click 47");
+    Answer("dialog 32503: click 32; click 33; click 38; value 35 61; click 1");
+    ASSERT_EQ(Run(TerrainDlgModeEditing, 100.0, 130.0), 0);
+    EXPECT_EQ(settings.topMaterial, 61);
+    EXPECT_EQ(settings.sideMaterial, 61);
+    EXPECT_EQ(settings.bottomMaterial, 61);  // even with its override off
+    EXPECT_EQ(settings.topOverride, 1);
+    EXPECT_EQ(settings.sideOverride, 1);
+    EXPECT_EQ(settings.bottomOverride, 0);
+    for (const int index : {8, 9, 10, 16, 17})
+        EXPECT_EQ(modified[index], 1) << index;
 }
 
 TEST_F(TerrainDialogsTest, TheDefaultsTakeNoLevels)
