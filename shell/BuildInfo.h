@@ -8,16 +8,12 @@
 #if GLEBIXON_AC == 21
 constexpr UInt32 AddOnInterfaceVersion = APIInterfaceVersion21;
 constexpr UInt32 AddOnHostVersion = 21000;
-#define GLEBIXON_HOST_TAG "(AC210)"
 #elif GLEBIXON_AC == 22
 constexpr UInt32 AddOnInterfaceVersion = APIInterfaceVersion22;
 constexpr UInt32 AddOnHostVersion = 22000;
-#define GLEBIXON_HOST_TAG "(AC220)"
-#else
-#error "GLEBIXON_AC must be 21 or 22"
 #endif
 
-constexpr char AddOnName[] = GLEBIXON_PRODUCT " " GLEBIXON_RELEASE " " GLEBIXON_HOST_TAG;
+constexpr const char* AddOnName = ProductReleaseName;
 constexpr char AddOnDescription[] = GLEBIXON_PRODUCT;
 // The version text the about lines are parsed from.
 constexpr char ProductVersionText[] =

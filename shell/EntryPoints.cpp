@@ -18,6 +18,8 @@
 #include "dialogs/Alerts.h"
 #include "dialogs/ContourDlgs.h"
 #include "dialogs/DialogServices.h"
+#include "dialogs/TerrainDlgs.h"
+#include "terrain/TerrainMesh.h"
 #include "import/ImportServices.h"
 #include "model/Collection.h"
 #include "model/ModelClasses.h"
@@ -75,6 +77,17 @@ Int32 CheckEnvironment(API_EnvirParams* envir)
     return APIAddon_Preload;
 }
 
+namespace {
+
+Int32 RunTerrainDialogs(TerrainDialogRequest& r)
+{
+    return RunTerrainSettingsPair(*r.settings, r.modified, r.contour, r.contourModified, r.mode,
+                                  r.headerMode, r.editedCount, r.lowest, r.highest, r.morphology,
+                                  r.verticalOffset);
+}
+
+}  // namespace
+
 GSErrCode RegisterInterface()
 {
     if (!HostInterface::IsTablePresent())
@@ -101,6 +114,11 @@ GSErrCode Initialize(API_Token token)
     lookupServices.collectSelectedElemHeads = CollectSelectedElemHeads;
     lookupServices.dataFolderPath = DataFolderPath;
     SetLibPartLookupServices(lookupServices);
+    // The terrain commands reach their settings dialogs and the conversion question here.
+    TerrainDialogServices terrainDialogs;
+    terrainDialogs.settingsPair = RunTerrainDialogs;
+    terrainDialogs.meshConversion = [] { return MeshConversionDlg(false); };
+    SetTerrainDialogServices(terrainDialogs);
     // The project conversion (model layer) rebuilds contour lines through the shell.
     InstallContourLinesRefresher();
     // The contour tool (terrain layer) runs its dialogs and messages through the shell.

@@ -6,6 +6,7 @@
 // CommandEntries.cpp.
 #include "shell/Messages.h"
 #include "CommandEntries.h"
+#include "ProjectData.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -102,6 +103,7 @@ Int32 RunContourLines(GlobalSettingsCls& settings, ContourLineCls& tool,
 void DoTransformMesh(GlobalSettingsCls& settings)
 {
     TerrainWorkRec work;
+    work.projectOffset = ImportOffset;
     BeginCommandEntry(settings);
     MV_List<API_Element> terrains;
     if (!CollectProjectTerrains(terrains) || terrains.count > 0)
@@ -170,6 +172,9 @@ void DoOutline(GlobalSettingsCls& settings)
 void DoTerrainMesh(GlobalSettingsCls& settings)
 {
     TerrainWorkRec work;
+    work.defaults = &settings.terrain;
+    work.contourDefaults = &settings.contour;
+    work.projectOffset = ImportOffset;
     BeginCommandEntry(settings);
     MV_List<API_Element> terrains;
     MV_List<API_Element> outlines;

@@ -99,3 +99,10 @@ public:
 // target's. Layer and line type (3, 4) live in the element record and are left alone.
 void MergeChangedContourSettings(const UInt8 (&changed)[27], ContourSettings& target,
                                  const ContourSettings& source);
+
+// The steps above for the terrain of a GUID, as the terrain commands call them: 43 when the
+// terrain cannot be read.
+Int32 LoadTerrainForContours(ContourLineCls& tool, const API_Guid& terrain);
+Int32 AddGradientContourObject(ContourLineCls& tool);
+Int32 UpdateContourObjectsAfterTerrainEdit(ContourLineCls& tool);
+Int32 AddContourLinesToNewTerrain(ContourLineCls& tool, const API_Guid& terrain);

@@ -475,3 +475,29 @@ Int32 ContourLineCls::AddContourLinesToNewTerrain(const API_Element& terrain)
         return LoadedMessage(loaded);
     return AddGradientContourObject();
 }
+
+Int32 LoadTerrainForContours(ContourLineCls& tool, const API_Guid& terrain)
+{
+    API_Element element;
+    if (GetElementByGuid(element, terrain) != NoError)
+        return MessageObjectError;
+    return tool.LoadTerrainForContours(element);
+}
+
+Int32 AddGradientContourObject(ContourLineCls& tool)
+{
+    return tool.AddGradientContourObject();
+}
+
+Int32 UpdateContourObjectsAfterTerrainEdit(ContourLineCls& tool)
+{
+    return tool.UpdateContourObjectsAfterTerrainEdit();
+}
+
+Int32 AddContourLinesToNewTerrain(ContourLineCls& tool, const API_Guid& terrain)
+{
+    API_Element element;
+    if (GetElementByGuid(element, terrain) != NoError)
+        return MessageObjectError;
+    return tool.AddContourLinesToNewTerrain(element);
+}

@@ -59,8 +59,11 @@ bool ReadElementPolygon(const API_Elem_Head& head, MV_List<API_Coord>& polygon)
         const Int32 counted = PolygonVertexCount(element);
         if (counted >= 0)
             end = std::min(end, counted + 1);
-        // Index 0 is unused; the first contour ends at its closing repeat, which is left out.
-        for (Int32 i = 1; i + 1 < end; ++i)
+        // Index 0 is unused; the first contour ends at its closing repeat, which is left out. A
+        // contour stored without that repeat keeps its last corner.
+        if (end > 2 && SamePlace((*memo.coords)[end - 1], (*memo.coords)[1]))
+            --end;
+        for (Int32 i = 1; i < end; ++i)
             polygon.Insert((*memo.coords)[i], -1);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
@@ -71,8 +74,13 @@ bool ReadElementPolygon(const API_Elem_Head& head, MV_List<API_Coord>& polygon)
 
 std::vector<API_Guid> ListPlanHotspots()
 {
+    return ListFilteredElements(API_HotspotID, nullptr);
+}
+
+std::vector<API_Guid> ListFilteredElements(Int16 typeID, const MV_List<Int32>* filters)
+{
     GSHandle guids = nullptr;
-    CollectFilteredGuids(&guids, API_HotspotID, nullptr);
+    CollectFilteredGuids(&guids, typeID, filters);
     const Int32 n = guids == nullptr ? 0 : BMGetHandleSize(guids) / Int32(sizeof(API_Guid));
     std::vector<API_Guid> list;
     if (n > 0) {

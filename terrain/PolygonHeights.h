@@ -31,6 +31,9 @@ struct HatchAttributes {
 // be read; an element without vertices gives an empty list and true.
 bool ReadElementPolygon(const API_Elem_Head& element, MV_List<API_Coord>& polygon);
 
+// The elements of the type that pass every filter of the list (null: the host's filter with no
+// flags), in the host's order.
+std::vector<API_Guid> ListFilteredElements(Int16 typeID, const MV_List<Int32>* filters);
 // The plan's hotspots that pass the host's filter with no flags, in the host's order.
 std::vector<API_Guid> ListPlanHotspots();
 // Story filter of the survey-point readers: any story.

@@ -1,8 +1,11 @@
-// terrain/TerrainMesh.h - the terrain mesh: built from an outline, edited and
-// refreshed, converted from a host mesh.
+// terrain/TerrainMesh.h - the terrain mesh: built from an outline, edited and refreshed,
+// converted from a host mesh.
 //
-// Fakes until the real code lands (TerrainMeshFake.cpp): each logs its call and answers the number
-// set for it.
+// A terrain is a mesh tagged with kind 4 whose polygon is an outline fill (kind 3) with the
+// heights of the survey points (kind 1) on its corners, and whose level lines are the break
+// lines (kind 2) and the single survey points inside it; the host forms the surface. Every
+// change runs as one undoable step whose body reports its failure, so a failed build leaves
+// the project as it was. The settings dialogs are the shell's (SetTerrainDialogServices).
 #pragma once
 
 #include "common/MVList.h"
@@ -10,16 +13,107 @@
 
 #include "HostElements.h"
 
-// The terrain commands' work record.
-struct TerrainWorkRec {
-    TerrainSettings settings;
+class ContourLineCls;
+
+struct MV_Segment3D {
+    API_Coord3D begin;
+    API_Coord3D end;
 };
 
-// Message numbers.
+constexpr Int32 TerrainSettingsCount = 19;
+
+// The work record of every terrain command.
+struct TerrainWorkRec {
+    TerrainSettings settings;                      // the defaults of a new terrain
+    UInt8 modified[TerrainSettingsCount] = {};     // set by the dialogs' multi-edit accept
+    MV_List<API_Coord3D> outline;                  // closed, with the corner heights
+    MV_List<API_Coord3D> points;                   // survey points inside or on the outline
+    MV_List<MV_Segment3D> breakLines;
+    MV_List<bool> pointUsed;                       // one per survey point: ends a break line
+
+    // Handed in by the command entry: the terrain and contour sections of the settings
+    // object, the project offset stored with the project, and the header of the dialogs.
+    TerrainSettings* defaults = nullptr;
+    ContourSettings* contourDefaults = nullptr;
+    API_Coord projectOffset{};
+    Int16 dialogHeaderMode = 0;
+    Int32 editedEntityCount = -1;
+
+    TerrainWorkRec();
+    TerrainWorkRec(const TerrainWorkRec&) = delete;
+    TerrainWorkRec& operator=(const TerrainWorkRec&) = delete;
+};
+
+// Dialog modes.
+constexpr Int16 TerrainDlgDefault = 0;
+constexpr Int16 TerrainDlgCreation = 1;
+constexpr Int16 TerrainDlgEditing = 2;
+constexpr Int16 TerrainDlgEditingWithContours = 3;
+
+// What the settings pair gets and gives back.
+struct TerrainDialogRequest {
+    TerrainSettings* settings = nullptr;           // in and out: only the flagged fields change
+    UInt8 modified[TerrainSettingsCount] = {};
+    ContourSettings contour;                       // in and out
+    UInt8 contourModified[27] = {};
+    Int16 mode = TerrainDlgDefault;
+    Int16 headerMode = 0;
+    Int32 editedCount = -1;
+    double lowest = 0.0;                           // the terrain's altitude range (modes 1-3)
+    double highest = 0.0;
+    UInt16 morphology = 0;                         // in for mode 3, out after OK
+    double verticalOffset = 0.0;                   // out: the advanced dialog's offset
+};
+
+struct TerrainDialogServices {
+    // 0 confirmed, 1 cancelled. Null: cancelled.
+    Int32 (*settingsPair)(TerrainDialogRequest& request) = nullptr;
+    // True when the user chose to convert. Null: declined.
+    bool (*meshConversion)() = nullptr;
+};
+void SetTerrainDialogServices(const TerrainDialogServices& services);
+
+// The commands (message numbers).
 Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& outline);
 Int32 EditTerrain(TerrainWorkRec& work, const MV_List<API_Element>& terrains);
 void EditDefaultTerrainSettings(TerrainWorkRec& work);
 // 0 refreshed, 42 or 43 on failure.
 Int32 RefreshTerrains(TerrainWorkRec& work, const MV_List<API_Element>& terrains);
+// 0 converted or declined, 43 failed.
 Int32 TerrainConvertHostMesh(TerrainWorkRec& work, const API_Element& mesh, Int32 mode,
                              Int32 option);
+
+// 0 confirmed, 1 cancelled. verticalOffset and contour may be null.
+Int32 TerrainSettingsDialogLoop(TerrainWorkRec& work, Int16 mode, Int32 count,
+                                double* verticalOffset, ContourLineCls* contour);
+
+// The parts of the build, each on the work record.
+// The heights of the outline and the survey points inside it (the empty range when a corner
+// has no survey point).
+void GetTerrainHeightRange(TerrainWorkRec& work, const MV_List<API_Coord3D>& outline,
+                           double& lowest, double& highest);
+// The visible survey points of the current story: those on a corner give it their height (the
+// first one met), the others on or inside the outline become the survey point list, without a
+// point at the position of a corner or of an earlier point. False (cornerMissing set) when a
+// corner got no height.
+bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing);
+// The visible break lines of the current story with both ends on or inside the outline.
+bool CollectOutlineBreakLines(TerrainWorkRec& work);
+// Each break line end takes the first survey point within 5e-5 in x and y (which is then used),
+// else the first outline corner; lines with an end matched by neither are dropped.
+void ResolveBreakLineHeights(TerrainWorkRec& work);
+// False when a break line crosses another or an outline edge, or lies outside the outline.
+bool BreakLinesFitOutline(const TerrainWorkRec& work);
+// Creates and tags the mesh; true when both succeeded.
+bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_Element& mesh,
+                      API_ElementMemo& memo);
+
+// Settings of a mesh and their change.
+void ReadTerrainSettingsFromMesh(TerrainSettings& settings, const MV_List<API_Element>& meshes);
+// The mesh record's fields from the settings, as the builder writes them.
+void WriteTerrainSettingsToMesh(const TerrainSettings& settings, API_Element& mesh);
+void BuildTerrainChangeMask(const UInt8 (&modified)[TerrainSettingsCount], API_Element& mask);
+bool ApplyTerrainSettingsChanges(TerrainWorkRec& work, const MV_List<API_Element>& meshes);
+// Writes mesh_skirt into the site objects linked to each flagged mesh; true on success.
+bool UpdateSkirtParamsOfSiteObjects(const MV_List<API_Element>& meshes,
+                                    const MV_List<bool>& changed);

@@ -172,6 +172,13 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
             *value = "no fill";
         return true;
     }
+    if (words.size() == 2 && words[0] == "mesh") {
+        if (!NthElement(words[1], &guid))
+            *value = "no such element";
+        else if (!StandIn::MeshHeightsText(guid, value))
+            *value = "no mesh";
+        return true;
+    }
     if (words.size() == 2 && words[0] == "contour") {
         std::vector<API_Coord> contour;
         if (!NthElement(words[1], &guid)) {

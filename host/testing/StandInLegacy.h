@@ -22,6 +22,10 @@ bool ElementUserData(const API_Guid& guid, std::vector<char>* data);
 // The element's first contour as its memo holds it (from index 1, the closing repeat included);
 // false when it has no coordinates.
 bool ElementContour(const API_Guid& guid, std::vector<API_Coord>* contour);
+// A mesh's corner heights and level points, as its memo holds them: "z z ... | x y z; x y z ..."
+// (the heights from index 1, the closing repeat included; %.10g); false for an element that is
+// no mesh.
+bool MeshHeightsText(const API_Guid& guid, std::string* text);
 // A fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P background-pen P id
 // TEXT" (the element ID text in UTF-8); false for an element that is no fill.
 bool FillAttributesText(const API_Guid& guid, std::string* text);

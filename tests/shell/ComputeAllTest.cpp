@@ -28,6 +28,7 @@
 #include "tests/testing/LayerBuilders.h"
 #include "tests/testing/ProjectBuilders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -72,6 +73,8 @@ const Row Rows[] = {
     {"not asked again once the box is ticked", {Terrain, Terrain},
      {"UpdateProjectDlg", "RefreshTerrains [0,1]", "RefreshTerrains [0,1]"}, {},
      {{"UpdateProjectDlg", {1}}}, 2, false},
+    {"the box ticked and No: this update stops, the next ones are not asked", {Terrain},
+     {"UpdateProjectDlg", "RefreshTerrains [0]"}, {}, {{"UpdateProjectDlg", {3}}}, 2, false},
     {"the selected terrain", {Terrain, SelectedTerrain},
      {"UpdateProjectDlg", "RefreshTerrains [1]"}},
     {"terrain refresh failing", {Terrain}, {"UpdateProjectDlg", "RefreshTerrains [0]"}, {43},
@@ -146,8 +149,7 @@ Int32 RoadPartIndex()
 std::string Render(const FakeCall& call, const std::vector<API_Guid>& guids)
 {
     std::string text = call.operation;
-    const bool listed = call.operation != "UpdateProjectDlg";
-    if (listed) {
+    {
         text += " [";
         for (size_t i = 0; i < call.ids.size(); ++i)
             text += (i > 0 ? "," : "") + IndexOf(call.ids[i], guids);
@@ -200,9 +202,23 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
                 selection.push_back(guids.back());
         }
         StandIn::SetSelection(selection);
+        // The update question is answered by the scripted user: 0 Yes, 1 Yes with the box
+        // ticked, 2 No, 3 No with the box ticked.
+        bool answered = false;
         for (const auto& [operation, results] : row.results)
-            for (const Int32 result : results)
-                QueueFakeResult(operation, result);
+            for (const Int32 result : results) {
+                if (std::string(operation) != "UpdateProjectDlg") {
+                    QueueFakeResult(operation, result);
+                    continue;
+                }
+                const char* steps[] = {"click 1", "click 5; click 1", "click 2", "click 5; click 2"};
+                Answer(std::string("dialog 32574: ") + steps[result]);
+                answered = true;
+            }
+        const bool asked = std::find(row.calls.begin(), row.calls.end(), "UpdateProjectDlg") !=
+                           row.calls.end();
+        if (asked && !answered)
+            Answer("dialog 32574: click 1");
         for (size_t i = 0; i < row.shown.size(); ++i)
             Answer("alert");
         GlobalSettingsCls settings;
@@ -211,12 +227,16 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
             DoComputeAll(settings);
 
         std::vector<std::string> calls;
+        std::vector<std::string> shown;
+        for (const StandIn::ShownDialog& dialog : StandIn::ShownDialogs()) {
+            if (dialog.alert)
+                shown.push_back(dialog.largeText);
+            else if (dialog.id == 32574)
+                calls.push_back("UpdateProjectDlg");
+        }
         for (const FakeCall& call : FakeCalls())
             calls.push_back(Render(call, guids));
         EXPECT_EQ(calls, row.calls);
-        std::vector<std::string> shown;
-        for (const StandIn::ShownDialog& dialog : StandIn::ShownDialogs())
-            shown.push_back(dialog.largeText);
         std::vector<std::string> expected;
         for (const Int32 message : row.shown) {
             const MV_String text = LoadResString(32521, Int16(message));

@@ -52,9 +52,13 @@ TEST_F(HandlersTest, AboutBoxShowsNameVersionAndDate)
     const auto shown = StandIn::ShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].result, 1);
-    EXPECT_EQ(shown[0].items[1].text, "Name: Glebixon");
-    EXPECT_EQ(shown[0].items[2].text, "Version: 1.1.3.1001");
-    EXPECT_EQ(shown[0].items[3].text, "Date: 13/05/2019");
+    EXPECT_EQ(shown[0].items[2].text, "Name");
+    EXPECT_EQ(shown[0].items[5].text, "Glebixon 1.1 (AC220)");
+    EXPECT_EQ(shown[0].items[3].text, "Version");
+    EXPECT_EQ(shown[0].items[6].text, "1.1.3.1001");
+    EXPECT_EQ(shown[0].items[4].text, "Date");
+    EXPECT_EQ(shown[0].items[7].text, "13/05/2019");
+    EXPECT_FALSE(shown[0].items[1].visible);
 }
 
 TEST_F(HandlersTest, LanguageDialogCancelAndOk)

@@ -70,6 +70,16 @@ TEST_F(PolygonHeightsTest, FirstContourIsClosedOnce)
     ASSERT_TRUE(ReadElementPolygon(fill, polygon));
     EXPECT_TRUE(Same(Vector(polygon),
                      {{5e5, 6e6}, {5e5 + 10, 6e6}, {5e5 + 10, 6e6 + 10}, {5e5, 6e6}}));
+    // A contour stored without its closing repeat keeps every corner.
+    API_Element open;
+    ASSERT_TRUE(StandIn::UserAction("fill", [&] {
+        return CreateHatchFromPolygon(List({{5e5, 6e6}, {5e5 + 10, 6e6}, {5e5 + 10, 6e6 + 10},
+                                            {5e5, 6e6 + 10}}),
+                                      HatchAttributes{}, open) == 1;
+    }));
+    ASSERT_TRUE(ReadElementPolygon(open.header, polygon));
+    EXPECT_TRUE(Same(Vector(polygon), {{5e5, 6e6}, {5e5 + 10, 6e6}, {5e5 + 10, 6e6 + 10},
+                                       {5e5, 6e6 + 10}, {5e5, 6e6}}));
     API_Elem_Head missing = fill;
     StandIn::UserAction("delete", [&] { return StandIn::DeleteElements({fill.guid}) == NoError; });
     EXPECT_FALSE(ReadElementPolygon(missing, polygon));

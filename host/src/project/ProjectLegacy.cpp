@@ -125,6 +125,34 @@ bool ElementContour(const API_Guid& guid, std::vector<API_Coord>* contour)
     return !contour->empty();
 }
 
+bool MeshHeightsText(const API_Guid& guid, std::string* text)
+{
+    const StoredElement* stored = FindElement(guid);
+    if (stored == nullptr || stored->element.header.typeID != API_MeshID)
+        return false;
+    text->clear();
+    char number[96];
+    if (const auto& z = stored->memo.parts[MemoMeshPolyZ]; z) {
+        for (size_t i = 1; i < z->size() / sizeof(double); ++i) {
+            double v = 0;
+            std::memcpy(&v, z->data() + i * sizeof(double), sizeof(v));
+            std::snprintf(number, sizeof(number), "%s%.10g", text->empty() ? "" : " ", v);
+            *text += number;
+        }
+    }
+    *text += " |";
+    if (const auto& levels = stored->memo.parts[MemoLevelCoords]; levels) {
+        for (size_t i = 0; i < levels->size() / sizeof(API_MeshLevelCoord); ++i) {
+            API_MeshLevelCoord c;
+            std::memcpy(&c, levels->data() + i * sizeof(c), sizeof(c));
+            std::snprintf(number, sizeof(number), "%s %.10g %.10g %.10g", i == 0 ? "" : ";", c.c.x,
+                          c.c.y, c.c.z);
+            *text += number;
+        }
+    }
+    return true;
+}
+
 bool FillAttributesText(const API_Guid& guid, std::string* text)
 {
     const StoredElement* stored = FindElement(guid);

@@ -1,0 +1,583 @@
+// terrain/TerrainMesh.cpp - the terrain built from an outline fill, and the settings loop.
+#include "terrain/TerrainMesh.h"
+
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
+
+#include "common/Constants.h"
+#include "common/ElementCreation.h"
+#include "common/HostWindows.h"
+#include "common/LibPartLookup.h"
+#include "common/Poly.h"
+#include "common/ProcessWindow.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
+#include "model/Collection.h"
+#include "model/ElemTag.h"
+#include "model/SiteLinks.h"
+#include "model/SiteObjectHelpers.h"
+#include "terrain/ContourLineCls.h"
+#include "terrain/ElementUtils.h"
+#include "terrain/Geometry.h"
+#include "terrain/PlanPointIndex.h"
+#include "terrain/PolygonHeights.h"
+#include "terrain/TerrainServices.h"
+#include "terrain/TerrainMeshInternal.h"
+
+#include "GSRoot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double SnapTolerance = 5e-5;
+constexpr Int16 CreatedEntry = 33;  // "Terrain has been created!"
+constexpr Int16 PhaseEntry = 4;     // "No Title"
+
+TerrainDialogServices DialogServices;
+
+std::vector<API_Coord> PlanOf(const MV_List<API_Coord3D>& list, Int32 count)
+{
+    std::vector<API_Coord> plan;
+    plan.reserve(size_t(count));
+    for (Int32 i = 0; i < count; ++i)
+        plan.push_back({list[i].x, list[i].y});
+    return plan;
+}
+
+bool OnOrInside(const MV_Poly& poly, API_Coord p)
+{
+    const double tol = CoordTolerance;
+    return poly.TestPoint(p, nullptr, &tol) >= 0;
+}
+
+std::vector<API_Guid> VisibleOnStory(Int16 typeID)
+{
+    MV_List<Int32> filters;
+    filters.Insert(2, -1);
+    filters.Insert(4, -1);
+    return ListFilteredElements(typeID, &filters);
+}
+
+template <typename T>
+T** NewHandle(size_t count)
+{
+    return reinterpret_cast<T**>(BMAllocateHandle(Int32(count * sizeof(T)), 0, 0));
+}
+
+void Rebuild()
+{
+    API_RebuildPars pars{};
+    ACAPI_Automate(APICode("RBLD"), &pars);
+}
+
+}  // namespace
+
+void SetTerrainDialogServices(const TerrainDialogServices& services) { DialogServices = services; }
+const TerrainDialogServices& InstalledTerrainDialogServices() { return DialogServices; }
+
+TerrainWorkRec::TerrainWorkRec()
+{
+    const UInt16 initial[TerrainSettingsCount] = {1, 53, 73, 1, 38, 113, 133, 93, 26, 33,
+                                                  33, 1, 0, 1, 1, 1, 0, 0, 0};
+    for (Int16 i = 0; i < TerrainSettingsCount; ++i)
+        if (i != 12)
+            settings.SetShort(i, initial[i]);
+    settings.name = MV_String("TERRAIN");
+}
+
+Int32 RunTerrainCommand(const std::function<Int32()>& body)
+{
+    Int32 message = MessageObjectFailure;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        message = body();
+        // A failure is reported to the host, which takes back what the body had done.
+        return message == 0 ? NoError : APIERR_GENERAL;
+    });
+    return message;
+}
+
+// --- collection -------------------------------------------------------------------------------
+
+bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
+{
+    cornerMissing = false;
+    const Int32 n = work.outline.count;
+    std::vector<bool> flagged(size_t(n), false);
+    MV_Poly poly;
+    poly.SetFromCoords3D(work.outline, true);
+    work.points.Clear();
+    const Int32 corners = n > 0 ? n - 1 : 0;
+    const std::vector<API_Coord> cornerPlan = PlanOf(work.outline, corners);
+    const PlanPointIndex cornerIndex(cornerPlan, CoordTolerance);
+    const std::vector<API_Guid> hotspots = VisibleOnStory(API_HotspotID);
+    {
+        ProcessWindow window;
+        window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(hotspots.size()));
+        for (const API_Guid& guid : hotspots) {
+            window.Advance();
+            API_Element hotspot;
+            ElemInfo info;
+            if (GetElementByGuid(hotspot, guid) != NoError ||
+                !ReadElemTagFields(info, ElemKindPoint, hotspot, false))
+                continue;
+            const API_Coord p = hotspot.hotspot.pos;
+            const Int32 corner =
+                cornerIndex.FirstWithin(p, [&](Int32 i) { return !flagged[size_t(i)]; });
+            if (corner >= 0) {
+                work.outline[corner].z = info.height;
+                flagged[size_t(corner)] = true;
+                if (corner == 0 && n > 0) {
+                    work.outline[n - 1].z = info.height;
+                    flagged[size_t(n - 1)] = true;
+                }
+            } else if (OnOrInside(poly, p)) {
+                work.points.Insert(API_Coord3D{p.x, p.y, info.height}, -1);
+            }
+        }
+    }
+    // A point where a corner or an earlier point already gives the height would make a second
+    // height at one position: the first one met stands.
+    const std::vector<API_Coord> pointPlan = PlanOf(work.points, work.points.count);
+    const PlanPointIndex pointIndex(pointPlan, CoordTolerance);
+    MV_List<API_Coord3D> kept;
+    for (Int32 i = 0; i < work.points.count; ++i) {
+        const API_Coord p = pointPlan[size_t(i)];
+        if (cornerIndex.FirstWithin(p) < 0 && pointIndex.FirstWithin(p) == i)
+            kept.Insert(work.points[i], -1);
+    }
+    work.points = kept;
+    for (const bool f : flagged)
+        if (!f) {
+            cornerMissing = true;
+            return false;
+        }
+    return true;
+}
+
+bool CollectOutlineBreakLines(TerrainWorkRec& work)
+{
+    work.breakLines.Clear();
+    MV_Poly poly;
+    poly.SetFromCoords3D(work.outline, true);
+    const std::vector<API_Guid> lines = VisibleOnStory(API_LineID);
+    ProcessWindow window;
+    window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(lines.size()));
+    for (const API_Guid& guid : lines) {
+        window.Advance();
+        API_Element line;
+        ElemInfo info;
+        if (GetElementByGuid(line, guid) != NoError || !ReadElemTagDirect(info, ElemKindBreakLine, line.header))
+            continue;
+        if (OnOrInside(poly, line.line.begC) && OnOrInside(poly, line.line.endC))
+            work.breakLines.Insert(MV_Segment3D{{line.line.begC.x, line.line.begC.y, EmptyBoxMax},
+                                                {line.line.endC.x, line.line.endC.y, EmptyBoxMax}},
+                                   -1);
+    }
+    return true;
+}
+
+void ResolveBreakLineHeights(TerrainWorkRec& work)
+{
+    work.pointUsed.Clear();
+    for (Int32 i = 0; i < work.points.count; ++i)
+        work.pointUsed.Insert(false, -1);
+    if (work.breakLines.count == 0)
+        return;
+    MV_List<MV_Segment3D> lines = work.breakLines;
+    work.breakLines.Clear();
+    const std::vector<API_Coord> pointPlan = PlanOf(work.points, work.points.count);
+    const std::vector<API_Coord> outlinePlan = PlanOf(work.outline, work.outline.count);
+    const PlanPointIndex pointIndex(pointPlan, SnapTolerance);
+    const PlanPointIndex outlineIndex(outlinePlan, SnapTolerance);
+    ProcessWindow window;
+    window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), lines.count);
+    auto snap = [&](API_Coord3D& end) {
+        const API_Coord p{end.x, end.y};
+        const Int32 i = pointIndex.FirstWithin(p);
+        if (i >= 0) {
+            end = work.points[i];
+            work.pointUsed[i] = true;
+            return true;
+        }
+        const Int32 k = outlineIndex.FirstWithin(p);
+        if (k >= 0) {
+            end = work.outline[k];
+            return true;
+        }
+        return false;
+    };
+    for (Int32 l = 0; l < lines.count; ++l) {
+        window.Advance();
+        MV_Segment3D s = lines[l];
+        const bool begin = snap(s.begin);
+        const bool end = snap(s.end);
+        if (begin && end)
+            work.breakLines.Insert(s, -1);
+    }
+}
+
+bool BreakLinesFitOutline(const TerrainWorkRec& work)
+{
+    const double tol = CoordTolerance;
+    MV_Poly poly;
+    poly.SetFromCoords3D(work.outline, true);
+    for (Int32 i = 0; i < work.breakLines.count; ++i) {
+        const MV_Segment3D& s = work.breakLines[i];
+        const API_Coord mid{(s.begin.x + s.end.x) / 2, (s.begin.y + s.end.y) / 2};
+        if (!OnOrInside(poly, mid))
+            return false;
+        for (Int32 k = 0; k + 1 < work.outline.count; ++k) {
+            const API_Coord3D& a = work.outline[k];
+            const API_Coord3D& b = work.outline[k + 1];
+            if (TestSegmentIntersection(s.begin.x, s.begin.y, s.end.x, s.end.y, a.x, a.y, b.x,
+                                        b.y, &tol) == 1)
+                return false;
+        }
+        for (Int32 j = 0; j < i; ++j) {
+            const MV_Segment3D& t = work.breakLines[j];
+            if (TestSegmentIntersection(s.begin.x, s.begin.y, s.end.x, s.end.y, t.begin.x,
+                                        t.begin.y, t.end.x, t.end.y, &tol) == 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+void GetTerrainHeightRange(TerrainWorkRec& work, const MV_List<API_Coord3D>& outline,
+                           double& lowest, double& highest)
+{
+    lowest = EmptyBoxMin;
+    highest = EmptyBoxMax;
+    work.outline = outline;
+    bool missing = false;
+    if (!CollectOutlineSurveyPoints(work, missing))
+        return;
+    for (const MV_List<API_Coord3D>* list : {&work.outline, &work.points})
+        for (Int32 i = 0; i < list->count; ++i) {
+            lowest = std::min(lowest, (*list)[i].z);
+            highest = std::max(highest, (*list)[i].z);
+        }
+}
+
+// --- the mesh ---------------------------------------------------------------------------------
+
+void WriteTerrainSettingsToMesh(const TerrainSettings& s, API_Element& mesh)
+{
+    API_MeshType& m = mesh.mesh;
+    mesh.header.layer = Int16(s.layer);
+    m.contLtype = Int16(s.lineType);
+    m.contPen = Int16(s.contourPen);
+    m.levelLinePen = Int16(s.ridgePen);
+    m.planRidgeDisplay = UInt8(s.triangles2D);
+    m.buildingMaterial = Int16(s.buildingMaterial);
+    m.cutFillPenOverride[0] = UInt8(s.overrideSwitch == 1 || s.overrideSwitch >= 3 ? 1 : 0);
+    m.cutFillPenOverride[1] = UInt8(s.overrideSwitch >= 2 ? 1 : 0);
+    m.cutFillPen = Int16(s.fillPen);
+    m.cutFillBGPen = Int16(s.fillBackPen);
+    m.sectContPen = Int16(s.fillContourPen);
+    m.overrideTopMat = s.topOverride == 1;
+    m.overrideSideMat = s.sideOverride == 1;
+    m.overrideBotMat = s.bottomOverride == 1;
+    m.topMat = Int16(s.topMaterial);
+    m.sideMat = Int16(s.sideMaterial);
+    m.botMat = Int16(s.bottomMaterial);
+    m.ridgeMode = s.triangles3D == 1 ? 2 : 0;
+}
+
+bool WriteTerrainTag(const API_Element& mesh, const API_Coord& offset)
+{
+    ElemInfo info;
+    ResetElemInfo(info);
+    info.guid = mesh.header.guid;
+    info.number = mesh.header.modiStamp;
+    info.value1 = offset.x;
+    info.value2 = offset.y;
+    info.value3 = mesh.mesh.level;
+    return WriteElemTag(info, ElemKindTerrain, mesh.header);
+}
+
+bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_Element& mesh,
+                      API_ElementMemo& memo)
+{
+    std::memset(&mesh, 0, sizeof(mesh));
+    std::memset(&memo, 0, sizeof(memo));
+    mesh.header.typeID = API_MeshID;
+    if (ACAPI_Element_GetDefaults(&mesh, nullptr) != NoError)
+        return false;
+    const Int32 story = GetCurrentStoryIndex();
+    mesh.header.floorInd = Int16(story);
+    WriteTerrainSettingsToMesh(work.settings, mesh);
+    mesh.mesh.skirtDisplay = 1;
+    mesh.mesh.level = -GetStoryLevel(Int16(story)) - (verticalOffset != nullptr ? *verticalOffset : 0.0);
+
+    // Level coordinates: the break lines chained where one begins at the end of the one
+    // before, then the survey points that end no line.
+    std::vector<API_MeshLevelCoord> levels;
+    std::vector<Int32> levelEnds;
+    auto add = [&](const API_Coord3D& c) {
+        levels.push_back({c, Int32(levels.size()), 0});
+    };
+    const Int32 lineCount = work.breakLines.count;
+    for (Int32 i = 0; i < lineCount; ++i) {
+        const MV_Segment3D& s = work.breakLines[i];
+        add(s.begin);
+        const bool last = i + 1 == lineCount;
+        const bool joins = !last && std::fabs(s.end.x - work.breakLines[i + 1].begin.x) < CoordTolerance &&
+                           std::fabs(s.end.y - work.breakLines[i + 1].begin.y) < CoordTolerance;
+        if (!joins) {
+            add(s.end);
+            levelEnds.push_back(Int32(levels.size()));
+        }
+    }
+    for (Int32 i = 0; i < work.points.count; ++i)
+        if (!work.pointUsed[i]) {
+            add(work.points[i]);
+            levelEnds.push_back(Int32(levels.size()));
+        }
+    const Int32 n = work.outline.count;
+    // Level points take vertex ids after the polygon's, so that no id names two vertices.
+    for (API_MeshLevelCoord& l : levels)
+        l.vertexID += n;
+
+    memo.coords = NewHandle<API_Coord>(size_t(n) + 1);
+    memo.pends = NewHandle<Int32>(2);
+    memo.meshPolyZ = NewHandle<double>(size_t(n) + 1);
+    memo.meshLevelCoords = NewHandle<API_MeshLevelCoord>(std::max<size_t>(levels.size(), 1));
+    memo.meshLevelEnds = NewHandle<Int32>(std::max<size_t>(levelEnds.size(), 1));
+    memo.vertexIDs = NewHandle<UInt32>(size_t(n) + 1);
+    if (memo.coords == nullptr || memo.pends == nullptr || memo.meshPolyZ == nullptr ||
+        memo.meshLevelCoords == nullptr || memo.meshLevelEnds == nullptr || memo.vertexIDs == nullptr) {
+        DisposeElemMemo(&memo);
+        return false;
+    }
+    if (levels.empty()) {
+        BMReallocHandle(reinterpret_cast<GSHandle>(memo.meshLevelCoords), 0, 0, 0);
+    }
+    if (levelEnds.empty()) {
+        BMReallocHandle(reinterpret_cast<GSHandle>(memo.meshLevelEnds), 0, 0, 0);
+    }
+    double lowest = EmptyBoxMin;
+    for (Int32 i = 1; i <= n; ++i) {
+        const API_Coord3D& c = work.outline[i - 1];
+        (*memo.coords)[i] = {c.x, c.y};
+        (*memo.meshPolyZ)[i] = c.z;
+        (*memo.vertexIDs)[i] = UInt32(i == n ? 1 : i);
+        lowest = std::min(lowest, c.z);
+    }
+    (*memo.vertexIDs)[0] = UInt32(n - 1);
+    (*memo.pends)[0] = 0;
+    (*memo.pends)[1] = n;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        (*memo.meshLevelCoords)[i] = levels[i];
+        lowest = std::min(lowest, levels[i].c.z);
+    }
+    for (size_t i = 0; i < levelEnds.size(); ++i)
+        (*memo.meshLevelEnds)[i] = levelEnds[i];
+    mesh.mesh.poly.nCoords = n;
+    mesh.mesh.poly.nSubPolys = 1;
+    mesh.mesh.poly.nArcs = 0;
+    MV_String id = work.settings.name;
+    SetMemoElementIdText(memo, id);
+
+    mesh.mesh.skirtLevel = 1.0 - lowest;
+    bool changed = false;
+    if (!EnsureMeshSkirtDepth(mesh, &lowest, changed)) {
+        DisposeElemMemo(&memo);
+        return false;
+    }
+    mesh.mesh.builderFlag = 0;
+    CreatingOwnElements = true;
+    if (CreateElementSafe(&mesh, &memo, true) != NoError) {
+        CreatingOwnElements = false;
+        return false;
+    }
+    ACAPI_Element_AttachObserver(mesh.header.guid);
+    if (!WriteTerrainTag(mesh, work.projectOffset))
+        return false;
+    const auto& services = InstalledLibPartLookupServices();
+    if (services.showAlertBox != nullptr)
+        services.showAlertBox(-3, MV_String(""), LocalString(StringList::ToolTexts, CreatedEntry),
+                              MV_String(""));
+    return true;
+}
+
+// --- the command ------------------------------------------------------------------------------
+
+namespace {
+
+bool ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
+{
+    attributes.story = fill.header.floorInd;
+    attributes.layer = fill.header.layer;
+    attributes.contourPen = fill.hatch.contPen;
+    attributes.fillPen = fill.hatch.fillPen;
+    attributes.fillBackgroundPen = fill.hatch.fillBGPen;
+    attributes.fillIndex = fill.hatch.fillInd;
+    attributes.contourLineType = fill.hatch.contLtype;
+    GetElementIdString(attributes.elementId, fill);
+    return true;
+}
+
+// The body of the build: 0, 19 or 43. Nothing of the project is changed before the corners
+// and break lines are known to make a terrain.
+Int32 BuildTerrainCommandBody(TerrainWorkRec& work, Int32 readCount,
+                              const MV_List<API_Coord3D>& outline, const API_Element& fill,
+                              const double* verticalOffset, API_Element& mesh,
+                              API_ElementMemo& memo)
+{
+    work.outline = outline;
+    bool missing = false;
+    if (!CollectOutlineSurveyPoints(work, missing))
+        return MessageCornersWithoutPoints;
+    CollectOutlineBreakLines(work);
+    ResolveBreakLineHeights(work);
+    if (!BreakLinesFitOutline(work))
+        return MessageObjectFailure;
+    if (outline.count != readCount) {
+        HatchAttributes attributes;
+        ReadHatchAttributes(fill, attributes);
+        API_Elem_Head head = fill.header;
+        if (ACAPI_Element_Delete(&head, 1) != NoError)
+            return MessageObjectFailure;
+        MV_List<API_Coord> plan;
+        for (Int32 i = 0; i < outline.count; ++i)
+            plan.Insert(API_Coord{outline[i].x, outline[i].y}, -1);
+        API_Element made;
+        if (CreateHatchFromPolygon(plan, attributes, made) != 1)
+            return MessageObjectFailure;
+        ElemInfo info;
+        ResetElemInfo(info);
+        if (!WriteElemTag(info, ElemKindOutline, made.header))
+            return MessageObjectFailure;
+    }
+    if (!TerrainBuildMesh(work, verticalOffset, mesh, memo))
+        return MessageObjectFailure;
+    return 0;
+}
+
+}  // namespace
+
+bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outline)
+{
+    outline.Clear();
+    MV_List<API_Coord> plan;
+    if (!ReadElementPolygon(element, plan))
+        return false;
+    for (Int32 i = 0; i < plan.count; ++i)
+        outline.Insert(API_Coord3D{plan[i].x, plan[i].y, 0.0}, -1);
+    return true;
+}
+
+void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline)
+{
+    std::vector<API_Coord> plan;
+    std::vector<double> heights;
+    for (const API_Guid& guid : ListPlanHotspots()) {
+        API_Element hotspot;
+        ElemInfo info;
+        if (GetElementByGuid(hotspot, guid) != NoError ||
+            !ReadElemTagFields(info, ElemKindPoint, hotspot, true))
+            continue;
+        plan.push_back(hotspot.hotspot.pos);
+        heights.push_back(info.height);
+    }
+    if (plan.empty()) {
+        outline.Clear();
+        return;
+    }
+    const PlanPointIndex index(plan, CoordTolerance);
+    MV_List<API_Coord3D> kept;
+    for (Int32 i = 0; i + 1 < outline.count; ++i) {
+        const Int32 k = index.FirstWithin({outline[i].x, outline[i].y});
+        if (k >= 0)
+            kept.Insert(API_Coord3D{plan[size_t(k)].x, plan[size_t(k)].y, heights[size_t(k)]}, -1);
+    }
+    if (kept.count > 0)
+        kept.Insert(kept[0], -1);
+    outline = kept;
+}
+
+Int32 TerrainSettingsDialogLoop(TerrainWorkRec& work, Int16 mode, Int32 count,
+                                double* verticalOffset, ContourLineCls* contour)
+{
+    TerrainDialogRequest request;
+    request.settings = &work.settings;
+    request.mode = mode;
+    request.headerMode = work.dialogHeaderMode;
+    request.editedCount = count;
+    if ((mode == TerrainDlgEditing || mode == TerrainDlgEditingWithContours) && contour != nullptr)
+        request.contour = contour->settings;
+    else if (work.contourDefaults != nullptr)
+        request.contour = *work.contourDefaults;
+    if (mode >= TerrainDlgCreation && contour != nullptr) {
+        request.morphology = UInt16(contour->gradient);
+        request.lowest = contour->lowestZ;
+        request.highest = contour->highestZ;
+    }
+    if (verticalOffset != nullptr)
+        *verticalOffset = 0.0;
+    const auto run = DialogServices.settingsPair;
+    if (run == nullptr || run(request) != 0)
+        return 1;
+    std::memcpy(work.modified, request.modified, sizeof(work.modified));
+    if (verticalOffset != nullptr)
+        *verticalOffset = request.verticalOffset;
+    if (work.contourDefaults != nullptr)
+        *work.contourDefaults = request.contour;
+    if (mode >= TerrainDlgCreation && contour != nullptr) {
+        contour->settings = request.contour;
+        std::memcpy(contour->changed, request.contourModified, sizeof(contour->changed));
+        contour->gradient = Int16(request.morphology);
+    }
+    return 0;
+}
+
+Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
+{
+    ContourLineCls contour;
+    API_ElementUserData userData{};
+    ElemInfo info;
+    const bool tagged = ACAPI_Element_GetUserData(&fill.header, &userData) == NoError &&
+                        ReadElemTag(info, ElemKindOutline, userData);
+    BMKillHandle(&userData.dataHdl);
+    if (!tagged)
+        return MessageNoOutline;
+    MV_List<API_Coord3D> outline;
+    if (!GetFillOutline3D(fill.header, outline))
+        return MessageObjectFailure;
+    const Int32 readCount = outline.count;
+    AssignOutlineCornerHeights(outline);
+    if (outline.count < 4)
+        return MessageFewOutlineNodes;
+    if (work.defaults != nullptr)
+        CopyTerrainSettings(work.settings, *work.defaults);
+    double lowest = EmptyBoxMin, highest = EmptyBoxMax;
+    GetTerrainHeightRange(work, outline, lowest, highest);
+    contour.lowestZ = lowest;
+    contour.highestZ = highest;
+    contour.gradient = 0;
+    work.dialogHeaderMode = 2;
+    double verticalOffset = 0.0;
+    if (TerrainSettingsDialogLoop(work, TerrainDlgCreation, -1, &verticalOffset, &contour) != 0)
+        return 0;
+    if (work.defaults != nullptr)
+        CopyTerrainSettings(*work.defaults, work.settings);
+    ACAPI_Element_Select(nullptr, 0, false);
+    API_Element mesh;
+    API_ElementMemo memo;
+    std::memset(&mesh, 0, sizeof(mesh));
+    const Int32 result = RunTerrainCommand([&] {
+        return BuildTerrainCommandBody(work, readCount, outline, fill, &verticalOffset, mesh, memo);
+    });
+    if (result != 0) {
+        CreatingOwnElements = false;
+        return result;
+    }
+    Rebuild();
+    return AddContourLinesToNewTerrain(contour, mesh.header.guid);
+}

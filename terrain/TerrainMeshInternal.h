@@ -1,0 +1,26 @@
+// terrain/TerrainMeshInternal.h - what the terrain mesh's files share: message numbers, the
+// installed dialogs, the undoable step and the fill readings of the builder.
+#pragma once
+
+#include "terrain/TerrainMesh.h"
+
+#include <functional>
+
+constexpr Int32 MessageFewOutlineNodes = 16;      // "The resulting outline has less than three nodes"
+constexpr Int32 MessageNoOutline = 18;            // "No outline selected."
+constexpr Int32 MessageCornersWithoutPoints = 19; // "The selected outline has corners without points ..."
+constexpr Int32 MessageFloorPlanFailure = 42;     // "Error while modifying database."
+constexpr Int32 MessageObjectFailure = 43;        // "Error while modifying/creating the object."
+
+const TerrainDialogServices& InstalledTerrainDialogServices();
+// One undoable step around the body; the body's message, and a failure (any message but 0) is
+// reported to the host so that the step is taken back.
+Int32 RunTerrainCommand(const std::function<Int32()>& body);
+// The kind-4 tag of a mesh: its GUID, its stamp, the project offset and its level.
+bool WriteTerrainTag(const API_Element& mesh, const API_Coord& offset);
+
+// The first contour of a fill as a closed list of points at height 0.
+bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outline);
+// The corners on which a survey point of the plan lies (any layer or story), each at the first
+// such point's altitude, closed again; no survey point empties the list.
+void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline);

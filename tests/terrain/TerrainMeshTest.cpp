@@ -1,0 +1,470 @@
+// tests/terrain/TerrainMeshTest.cpp - the terrain built from an outline and its survey points,
+// the settings change, the host mesh conversion and the point index.
+#include "terrain/HelperSlabs.h"
+#include "terrain/ModelData.h"
+#include "terrain/PlanPointIndex.h"
+#include "terrain/PolygonHeights.h"
+#include "terrain/TerrainMesh.h"
+
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+
+#include "common/FakeCalls.h"
+#include "model/Collection.h"
+#include "model/ElemTag.h"
+#include "model/SiteLinks.h"
+#include "model/SiteObjectHelpers.h"
+
+#include "tests/terrain/ModelTesting.h"
+#include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/LayerBuilders.h"
+
+#include "StandInLegacy.h"
+#include "StandInLibrary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <random>
+
+namespace {
+
+using model_testing::ModelTest;
+
+struct BuiltMesh {
+    std::vector<API_Coord3D> corners;       // the polygon, closing point included
+    std::vector<API_Coord3D> levels;
+};
+
+BuiltMesh ReadBuiltMesh(const API_Element& mesh)
+{
+    BuiltMesh built;
+    API_ElementMemo memo{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
+    for (Int32 i = 1; i <= mesh.mesh.poly.nCoords; ++i)
+        built.corners.push_back({(*memo.coords)[i].x, (*memo.coords)[i].y, (*memo.meshPolyZ)[i]});
+    const Int32 levels = memo.meshLevelCoords == nullptr
+                             ? 0
+                             : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
+                                   Int32(sizeof(API_MeshLevelCoord));
+    for (Int32 i = 0; i < levels; ++i)
+        built.levels.push_back((*memo.meshLevelCoords)[i].c);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return built;
+}
+
+
+class TerrainMesh : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ResetFakes();
+        // The new terrain's contour-lines object comes from the build's library folder.
+        const IO::Location folder(StandIn::ToHostPath(GLEBIXON_LIBRARY_DIR).c_str());
+        ASSERT_EQ(ACAPI_Environment(APICode("ALIB"), const_cast<IO::Location*>(&folder)),
+                  NoError);
+        TerrainDialogServices services;
+        services.settingsPair = [](TerrainDialogRequest&) { return Int32(0); };
+        services.meshConversion = [] { return true; };
+        SetTerrainDialogServices(services);
+    }
+    void TearDown() override
+    {
+        SetTerrainDialogServices(TerrainDialogServices{});
+        ModelTest::TearDown();
+    }
+
+    static API_Guid SurveyPoint(double x, double y, double z, Int16 layer = 1)
+    {
+        API_Guid guid{};
+        EXPECT_TRUE(StandIn::UserAction("point", [&] {
+            guid = StandIn::DrawElement(API_HotspotID, {{x, y, 0}});
+            API_Element e;
+            StandIn::GetElement(guid, &e);
+            if (layer != 1) {
+                API_Element mask;
+                std::memset(&mask, 0, sizeof(mask));
+                mask.header.layer = -1;
+                e.header.layer = layer;
+                API_Elem_Head head = e.header;
+                ACAPI_Element_ChangeParameters(&head, 1, &e, nullptr, &mask);
+            }
+            ElemInfo info;
+            ResetElemInfo(info);
+            info.height = z;
+            return WriteElemTag(info, ElemKindPoint, e.header);
+        }));
+        return guid;
+    }
+
+    static API_Element Outline(const std::vector<API_Coord>& corners)
+    {
+        API_Element fill;
+        EXPECT_TRUE(StandIn::UserAction("outline", [&] {
+            MV_List<API_Coord> list;
+            for (const API_Coord& c : corners)
+                list.Insert(c, -1);
+            HatchAttributes attributes;
+            attributes.story = 0;
+            if (CreateHatchFromPolygon(list, attributes, fill) != 1)
+                return false;
+            ElemInfo info;
+            ResetElemInfo(info);
+            return WriteElemTag(info, ElemKindOutline, fill.header);
+        }));
+        StandIn::GetElement(fill.header.guid, &fill);
+        return fill;
+    }
+
+    static std::vector<API_Element> Terrains()
+    {
+        MV_List<API_Element> list;
+        CollectTaggedElements(ElemKindTerrain, API_MeshID, false, list);
+        std::vector<API_Element> out;
+        for (Int32 i = 0; i < list.count; ++i)
+            out.push_back(list[i]);
+        return out;
+    }
+
+    static Int32 Build(const API_Element& fill)
+    {
+        TerrainWorkRec work;
+        return TerrainFromHatches(work, fill);
+    }
+};
+
+TEST_F(TerrainMesh, BadOutlinesLeaveTheProjectAsItWas)
+{
+    const struct {
+        const char* name;
+        int missing;        // 0 none, 1 a corner without a point anywhere, 2 on a hidden layer
+        Int32 message;
+    } cases[] = {{"corner without a point", 1, 0}, {"hidden corner point", 2, 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        const Int16 hidden = layer_builders::AddLayer("hidden", 1);
+        const std::vector<API_Coord> corners = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            if (i == 2 && c.missing == 1)
+                continue;
+            SurveyPoint(corners[i].x, corners[i].y, 1.0 + double(i), i == 2 ? hidden : 1);
+        }
+        if (c.missing == 1)
+            SurveyPoint(0, 10.5, 3.0);  // a point elsewhere keeps the plan's list non-empty
+        const API_Element fill = Outline(c.missing == 1 ? corners : corners);
+        const std::string before = StandIn::ModelText();
+        const Int32 message = Build(fill);
+        if (c.missing == 1) {
+            // Three corners stay: the fill is replaced by the triangle and the terrain built.
+            EXPECT_EQ(message, 0);
+            ASSERT_EQ(Terrains().size(), 1u);
+            const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+            ASSERT_EQ(built.corners.size(), 4u);
+            EXPECT_EQ(built.corners[2].x, 0.0);
+            EXPECT_EQ(built.corners[2].y, 10.0);
+            EXPECT_EQ(built.corners[2].z, 4.0);
+            const std::vector<API_Guid> fills = StandIn::ElementList(API_HatchID);
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_NE(fills[0], fill.header.guid);
+            API_Elem_Head head{};
+            head.guid = fills[0];
+            MV_List<API_Coord> polygon;
+            ASSERT_TRUE(ReadElementPolygon(head, polygon));
+            EXPECT_EQ(polygon.count, 4);
+        } else {
+            EXPECT_EQ(message, c.message);
+            EXPECT_EQ(StandIn::ModelText(), before);
+            EXPECT_TRUE(Terrains().empty());
+        }
+    }
+}
+
+TEST_F(TerrainMesh, ANoOutlineFillIsRefused)
+{
+    StandIn::NewProject();
+    API_Element fill;
+    ASSERT_TRUE(StandIn::UserAction("fill", [&] {
+        MV_List<API_Coord> list;
+        for (const API_Coord& c : std::vector<API_Coord>{{0, 0}, {1, 0}, {1, 1}})
+            list.Insert(c, -1);
+        return CreateHatchFromPolygon(list, HatchAttributes{}, fill) == 1;
+    }));
+    EXPECT_EQ(Build(fill), 18);
+}
+
+TEST_F(TerrainMesh, EditingWritesOnlyTheChangedFieldsAndUndoRestoresThem)
+{
+    StandIn::NewProject();
+    for (const API_Coord& c : std::vector<API_Coord>{{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+        SurveyPoint(c.x, c.y, 2.0);
+    ASSERT_EQ(Build(Outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}})), 0);
+    std::vector<API_Element> terrains = Terrains();
+    ASSERT_EQ(terrains.size(), 1u);
+    const API_Element before = terrains[0];
+    TerrainDialogServices services;
+    services.settingsPair = [](TerrainDialogRequest& r) {
+        r.settings->ridgePen = 5;
+        r.settings->topMaterial = 77;  // typed but not flagged: not written
+        r.modified[2] = 1;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(services);
+    MV_List<API_Element> list;
+    list.Insert(before, -1);
+    TerrainWorkRec work;
+    EXPECT_EQ(EditTerrain(work, list), 0);
+    API_Element after;
+    ASSERT_TRUE(StandIn::GetElement(before.header.guid, &after));
+    EXPECT_EQ(after.mesh.levelLinePen, 5);
+    EXPECT_EQ(after.mesh.topMat, before.mesh.topMat);
+    ASSERT_TRUE(StandIn::Undo());
+    ASSERT_TRUE(StandIn::GetElement(before.header.guid, &after));
+    EXPECT_EQ(after.mesh.levelLinePen, before.mesh.levelLinePen);
+    // No flag set: the mesh is not written (its contour object follows the edit on its own).
+    services.settingsPair = [](TerrainDialogRequest&) { return Int32(0); };
+    SetTerrainDialogServices(services);
+    API_Element unchanged;
+    ASSERT_TRUE(StandIn::GetElement(before.header.guid, &unchanged));
+    TerrainWorkRec again;
+    EXPECT_EQ(EditTerrain(again, list), 0);
+    ASSERT_TRUE(StandIn::GetElement(before.header.guid, &after));
+    EXPECT_EQ(std::memcmp(&after, &unchanged, sizeof(after)), 0);
+}
+
+TEST(PlanPointIndex, AgreesWithTheWalkOverEveryPoint)
+{
+    for (const double x0 : {0.0, 6.6e6}) {
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> u(0, 1e-3);
+        std::vector<API_Coord> points;
+        for (int i = 0; i < 2000; ++i)
+            points.push_back({x0 + u(rng), 4.6e6 * (x0 > 0) + u(rng)});
+        for (int i = 0; i < 200; ++i)
+            points.push_back(points[size_t(i) * 7]);  // duplicates later in the list
+        for (const double tol : {1e-7, 5e-5}) {
+            const PlanPointIndex index(points, tol);
+            for (int k = 0; k < 3000; ++k) {
+                const API_Coord q = k % 2 == 0 ? points[size_t(k) % points.size()]
+                                               : API_Coord{x0 + u(rng), 4.6e6 * (x0 > 0) + u(rng)};
+                auto odd = [](Int32 i) { return i % 2 == 1; };
+                EXPECT_EQ(index.FirstWithin(q), FirstPointWithinPlain(points, q, tol));
+                EXPECT_EQ(index.FirstWithin(q, odd), FirstPointWithinPlain(points, q, tol, odd));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+
+// Survey point heights keep six significant digits in their tag.
+constexpr double kTagHeightTolerance = 1e-5;
+
+// The heights of the terrain at the points, read through helper slabs in one step.
+std::vector<double> ProbeHeights(const API_Element& mesh, const std::vector<API_Coord>& at)
+{
+    MV_List<MV_Coord3DLong> points;
+    for (const API_Coord& p : at)
+        points.Insert(MV_Coord3DLong{p.x, p.y, -999.0, PolyCode::Vertex}, -1);
+    ModelData data;
+    double lowest = 0, highest = 0;
+    bool read = false;
+    ACAPI_CallUndoableCommand(u"probe", [&] {
+        read = CreateLinkedHelperSlab(data, mesh, points, lowest, highest);
+        return NoError;
+    });
+    EXPECT_TRUE(read);
+    std::vector<double> z;
+    for (Int32 i = 0; i < points.count; ++i)
+        z.push_back(points[i].z);
+    return z;
+}
+
+// Random points inside the 100 x 80 rectangle at the place, 1 off its edges.
+std::vector<API_Coord> RandomProbes(const terrain_shapes::Place& at, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> ux(1.0, 99.0), uy(1.0, 79.0);
+    std::vector<API_Coord> probes;
+    for (int i = 0; i < 200; ++i)
+        probes.push_back({at.x0 + ux(rng), at.y0 + uy(rng)});
+    return probes;
+}
+
+// The top of the built terrain read back from its model: the three-cornered polygons above the
+// skirt's bottom.
+std::vector<terrain_shapes::Triangle> ReadTopTriangles(const API_Element& mesh)
+{
+    ModelData data;
+    EXPECT_EQ(CollectModelPolygons(data, mesh), 1);
+    std::vector<terrain_shapes::Triangle> top;
+    for (Int32 i = 0; i < data.polygons.count; ++i) {
+        const MV_Poly3D& p = data.polygons[i];
+        if (p.count == 4)
+            top.push_back({p[0], p[1], p[2]});
+    }
+    return top;
+}
+
+TEST_F(TerrainMesh, APlaneOfSurveyPointsBecomesThatPlane)
+{
+    for (const terrain_shapes::Place& at : terrain_shapes::kPlaces) {
+        SCOPED_TRACE(at.name);
+        StandIn::NewProject();
+        std::mt19937 rng(5);
+        const terrain_shapes::Plane plane;
+        const terrain_shapes::Terrain t = terrain_shapes::TiltedPlane(at, plane, rng);
+        std::vector<API_Coord> corners;
+        for (const API_Coord3D& c : t.contours[0]) {
+            SurveyPoint(c.x, c.y, c.z);
+            corners.push_back({c.x, c.y});
+        }
+        for (const API_Coord3D& p : t.points)
+            SurveyPoint(p.x, p.y, p.z);
+        ASSERT_EQ(Build(Outline(corners)), 0);
+        const std::vector<API_Element> terrains = Terrains();
+        ASSERT_EQ(terrains.size(), 1u);
+        const BuiltMesh built = ReadBuiltMesh(terrains[0]);
+        ASSERT_EQ(built.corners.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            const API_Coord3D& c = t.contours[0][i % 4];
+            EXPECT_EQ(built.corners[i].x, c.x) << i;
+            EXPECT_EQ(built.corners[i].y, c.y) << i;
+            EXPECT_NEAR(built.corners[i].z, c.z, kTagHeightTolerance) << i;
+        }
+        ASSERT_EQ(built.levels.size(), t.points.size());
+        for (size_t i = 0; i < t.points.size(); ++i) {
+            EXPECT_EQ(built.levels[i].x, t.points[i].x) << i;
+            EXPECT_EQ(built.levels[i].y, t.points[i].y) << i;
+            EXPECT_NEAR(built.levels[i].z, t.points[i].z, kTagHeightTolerance) << i;
+        }
+        // Anywhere on it the terrain's height is the plane's.
+        const std::vector<API_Coord> probes = RandomProbes(at, rng);
+        const std::vector<double> z = ProbeHeights(terrains[0], probes);
+        ASSERT_EQ(z.size(), probes.size());
+        for (size_t i = 0; i < z.size(); ++i)
+            EXPECT_NEAR(z[i], plane.Height(at, probes[i].x, probes[i].y), kTagHeightTolerance) << i;
+        // The body stands 1 below the lowest point: the plane's mean height over the rectangle
+        // (its centre's) above that bottom, times the area.
+        double lowest = 1e300;
+        for (const API_Coord3D& c : t.contours[0])
+            lowest = std::min(lowest, c.z);
+        for (const API_Coord3D& p : t.points)
+            lowest = std::min(lowest, p.z);
+        const auto bodies = model_testing::ReadModel(terrains[0]);
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_NEAR(bodies[0].head.volume,
+                    8000.0 * (plane.Height(at, at.x0 + 50, at.y0 + 40) - (lowest - 1.0)),
+                    8000.0 * kTagHeightTolerance);
+    }
+}
+
+// A paraboloid sampled by survey points: the terrain's heights are the planar interpolation
+// over its own triangles, whose corners are the survey points.
+TEST_F(TerrainMesh, ACurvedSurfaceIsInterpolatedOverItsTriangles)
+{
+    for (const terrain_shapes::Place& at : terrain_shapes::kPlaces) {
+        SCOPED_TRACE(at.name);
+        StandIn::NewProject();
+        auto height = [&](double x, double y) {
+            const double dx = x - at.x0 - 50, dy = y - at.y0 - 40;
+            return 10.0 - 0.002 * (dx * dx + dy * dy);
+        };
+        std::vector<API_Coord> corners;
+        for (auto [dx, dy] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 80.0}, {0.0, 80.0}}) {
+            corners.push_back({at.x0 + dx, at.y0 + dy});
+            SurveyPoint(at.x0 + dx, at.y0 + dy, height(at.x0 + dx, at.y0 + dy));
+        }
+        std::vector<API_Coord3D> samples;
+        for (int i = 1; i < 10; ++i)
+            for (int k = 1; k < 8; ++k) {
+                const double x = at.x0 + 10.0 * i + (k % 2) * 1.5, y = at.y0 + 10.0 * k;
+                samples.push_back({x, y, height(x, y)});
+                SurveyPoint(x, y, height(x, y));
+            }
+        ASSERT_EQ(Build(Outline(corners)), 0);
+        const std::vector<API_Element> terrains = Terrains();
+        ASSERT_EQ(terrains.size(), 1u);
+        const std::vector<terrain_shapes::Triangle> top = ReadTopTriangles(terrains[0]);
+        // Triangles cover the rectangle exactly.
+        double area = 0.0;
+        for (const terrain_shapes::Triangle& t : top)
+            area += std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) -
+                              (t[2].x - t[0].x) * (t[1].y - t[0].y)) / 2.0;
+        EXPECT_NEAR(area, 8000.0, 1e-6);
+        // Every corner of a triangle is a survey point at its height.
+        for (const terrain_shapes::Triangle& t : top)
+            for (const API_Coord3D& c : t)
+                EXPECT_NEAR(c.z, height(c.x, c.y), kTagHeightTolerance);
+        std::mt19937 rng(11);
+        const std::vector<API_Coord> probes = RandomProbes(at, rng);
+        const std::vector<double> z = ProbeHeights(terrains[0], probes);
+        ASSERT_EQ(z.size(), probes.size());
+        double off = 0.0;
+        for (size_t i = 0; i < z.size(); ++i) {
+            const double expected = terrain_shapes::Interpolate(top, probes[i].x, probes[i].y);
+            ASSERT_FALSE(std::isnan(expected));
+            EXPECT_NEAR(z[i], expected, at.tolerance) << i;
+            // The chords of a dome lie below it.
+            EXPECT_LE(z[i], height(probes[i].x, probes[i].y) + kTagHeightTolerance) << i;
+            off = std::max(off, height(probes[i].x, probes[i].y) - z[i]);
+        }
+        EXPECT_GT(off, 1e-3);
+    }
+}
+
+// A mesh of the host's own becomes a terrain in one step: its tag names it, its skirt reaches
+// below its lowest point, it is selected; a declined question changes nothing.
+TEST_F(TerrainMesh, AHostMeshIsConvertedIntoATerrain)
+{
+    const struct {
+        const char* name;
+        double skirt, expected;
+        bool accept;
+    } cases[] = {{"too shallow", 2.0, 4.0, true}, {"deep enough", 3.5, 3.5, true},
+                 {"declined", 2.0, 2.0, false}};
+    for (const auto& c : cases) {
+        for (const terrain_shapes::Place& at : terrain_shapes::kPlaces) {
+            SCOPED_TRACE(std::string(c.name) + " " + at.name);
+            StandIn::NewProject();
+            terrain_meshes::TerrainMesh shape;
+            shape.corners = {{at.x0, at.y0, 1.0}, {at.x0 + 30, at.y0, -3.0},
+                             {at.x0 + 30, at.y0 + 20, 0.5}, {at.x0, at.y0 + 20, 2.0}};
+            shape.skirt = c.skirt;
+            shape.tagged = false;
+            const API_Guid guid = terrain_meshes::DrawTerrainMesh(shape);
+            ASSERT_NE(guid, APINULLGuid);
+            const API_Element mesh = terrain_meshes::MeshRecord(guid);
+            TerrainDialogServices services;
+            services.meshConversion = c.accept ? +[] { return true; } : +[] { return false; };
+            SetTerrainDialogServices(services);
+            const std::string before = StandIn::ModelText();
+            const Int32 undo = StandIn::UndoDepth();
+            TerrainWorkRec work;
+            work.projectOffset = {at.x0, at.y0};
+            EXPECT_EQ(TerrainConvertHostMesh(work, mesh, 0, 1), 0);
+            const API_Element after = terrain_meshes::MeshRecord(guid);
+            EXPECT_EQ(after.mesh.skirtLevel, c.expected);
+            ElemInfo info;
+            if (!c.accept) {
+                EXPECT_FALSE(ReadElemTagDirect(info, ElemKindTerrain, after.header));
+                EXPECT_EQ(StandIn::ModelText(), before);
+                EXPECT_EQ(StandIn::UndoDepth(), undo);
+                continue;
+            }
+            ASSERT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, after.header));
+            // The identity text begins with the mesh's own GUID.
+            ASSERT_GE(info.name.length, 36u);
+            EXPECT_TRUE(GuidFromText(info.name.Substring(0, 36)) == guid);
+            EXPECT_EQ(info.value1, at.x0);
+            EXPECT_EQ(info.value2, at.y0);
+            EXPECT_EQ(info.value3, mesh.mesh.level);
+            EXPECT_EQ(StandIn::Selection(), std::vector<API_Guid>{guid});
+            EXPECT_EQ(Terrains().size(), 1u);
+            EXPECT_EQ(StandIn::UndoDepth(), undo + 1);
+            ASSERT_TRUE(StandIn::Undo());
+            EXPECT_EQ(StandIn::ModelText(), before);
+        }
+    }
+}
