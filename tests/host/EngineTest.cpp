@@ -12,6 +12,7 @@
 #include "StandIn.h"
 
 #include "tests/host/HostTableTesting.h"
+#include "tests/testing/MeshBuilders.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
@@ -37,58 +38,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using host_table_testing::Slot;
 
-template <typename T>
-Bytes BytesOf(const std::vector<T>& records)
-{
-    Bytes bytes(records.size() * sizeof(T));
-    if (!records.empty())
-        std::memcpy(bytes.data(), records.data(), bytes.size());
-    return bytes;
-}
-
-// Contours' corners without the closing repeat; z is a height above the mesh level.
-using Contour = std::vector<API_Coord3D>;
-
-struct Terrain {
-    std::vector<Contour> contours;
-    std::vector<API_Coord3D> points;
-    std::vector<std::vector<API_Coord3D>> lines;
-    double skirt = 2.0;
-};
-
-// The memo as the add-on writes it: 1-based coordinates, contour ends, polygon heights; level
-// lines first (their ends counted), single level points after the last end.
-StoredMemo MemoOf(const Terrain& t)
-{
-    std::vector<API_Coord> coords{{0, 0}};
-    std::vector<double> z{0};
-    std::vector<Int32> ends{0};
-    for (const Contour& c : t.contours) {
-        for (size_t i = 0; i <= c.size(); ++i) {
-            const API_Coord3D& p = c[i % c.size()];
-            coords.push_back({p.x, p.y});
-            z.push_back(p.z);
-        }
-        ends.push_back(Int32(coords.size() - 1));
-    }
-    std::vector<API_MeshLevelCoord> levels;
-    std::vector<Int32> levelEnds;
-    for (const auto& line : t.lines) {
-        for (const API_Coord3D& p : line)
-            levels.push_back(API_MeshLevelCoord{p, 0, 0});
-        levelEnds.push_back(Int32(levels.size()));
-    }
-    for (const API_Coord3D& p : t.points)
-        levels.push_back(API_MeshLevelCoord{p, 0, 0});
-    StoredMemo memo;
-    memo.parts[StandIn::MemoCoords] = BytesOf(coords);
-    memo.parts[StandIn::MemoPends] = BytesOf(ends);
-    memo.parts[StandIn::MemoArcs] = Bytes{};
-    memo.parts[StandIn::MemoMeshPolyZ] = BytesOf(z);
-    memo.parts[StandIn::MemoLevelCoords] = BytesOf(levels);
-    memo.parts[StandIn::MemoLevelEnds] = BytesOf(levelEnds);
-    return memo;
-}
+using mesh_builders::BytesOf;
+using mesh_builders::Contour;
+using mesh_builders::MemoOf;
+using mesh_builders::Terrain;
 
 GSErrCode CreateMesh(const Terrain& t, API_Guid* guid)
 {
