@@ -239,7 +239,7 @@ struct API_MeshType {  // 10
     bool overrideSideMat;
     bool overrideBotMat;
     UInt8 cutFillPenOverride[2];
-    UInt8 planRidgeDisplay;
+    UInt8 planRidgeDisplay;  // 1: the floor plan shows every triangle edge of the surface
     UInt8 skirtDisplay;  // 1: shown
     UInt8 builderFlag;
     double level;
