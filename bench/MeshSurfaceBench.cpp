@@ -17,7 +17,7 @@
 #include "Project.h"
 #include "StandIn.h"
 
-#include "tests/testing/MeshBuilders.h"
+#include "tests/testing/StoredMemos.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -33,7 +33,7 @@
 
 namespace {
 
-using mesh_builders::BytesOf;
+using stored_memos::BytesOf;
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Traits = CGAL::Projection_traits_xy_3<Kernel>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Traits>;
@@ -71,12 +71,12 @@ API_Guid CreateTerrain(const std::vector<API_Coord3D>& points, double x0, double
     std::memset(&mesh, 0, sizeof(mesh));
     mesh.header.typeID = API_MeshID;
     mesh.mesh.skirtLevel = 5.0;
-    mesh_builders::Terrain terrain;
+    terrain_shapes::Terrain terrain;
     terrain.contours = {{{x0, y0, 15.0}, {x0 + kSide, y0, 15.0}, {x0 + kSide, y0 + kSide, 15.0},
                          {x0, y0 + kSide, 15.0}}};
     terrain.points = points;
     StandIn::BeginStep(u"terrain");
-    StandIn::CreateStoredElement(&mesh, mesh_builders::MemoOf(terrain));
+    StandIn::CreateStoredElement(&mesh, stored_memos::MemoOf(terrain));
     StandIn::EndStep();
     return mesh.header.guid;
 }

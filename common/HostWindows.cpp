@@ -1,7 +1,9 @@
-// common/HostWindows.cpp - window and database queries through the host's table.
+// common/HostWindows.cpp - window, database and story queries through the host's table.
 #include "HostWindows.h"
 
 #include "hostcalls/HostCalls.h"
+
+#include "GSRoot.h"
 
 #include <cstring>
 
@@ -18,4 +20,15 @@ GSErrCode SwitchDatabaseTo(Int32 databaseType)
     std::memset(&info, 0, sizeof(info));
     info.typeID = databaseType;
     return ACAPI_Database(APICode("CDAT"), &info);
+}
+
+Int32 GetCurrentStoryIndex()
+{
+    API_StoryInfo info;
+    std::memset(&info, 0, sizeof(info));
+    if (ACAPI_Environment(APICode("GSTO"), &info) != NoError)
+        return NoStoryIndex;
+    GSHandle stories = reinterpret_cast<GSHandle>(info.data);
+    BMKillHandle(&stories);
+    return info.actStory;
 }

@@ -1,4 +1,5 @@
-// common/HostWindows.h - the host's front window and current database, for every layer.
+// common/HostWindows.h - the host's front window, current database and current story, for every
+// layer.
 #pragma once
 
 #include "HostElements.h"
@@ -8,3 +9,8 @@
 Int32 CurrentWindowType();
 // The host's error when it refuses the database (1 floor plan, 4 3D model).
 GSErrCode SwitchDatabaseTo(Int32 databaseType);
+
+// GetCurrentStoryIndex when the host cannot say.
+constexpr Int32 NoStoryIndex = -32768;
+// The index of the current story.
+Int32 GetCurrentStoryIndex();

@@ -186,6 +186,30 @@ MV_Arc MV_Poly::GetEdgeArc(Int32 edgeNumber) const
     return a < 0 || a >= arcs.count ? MV_Arc{} : arcs[a];
 }
 
+bool TestPointEdge(API_Coord s, API_Coord e, double px, double py, double t, bool* inside)
+{
+    const double x1 = s.x, y1 = s.y, x2 = e.x, y2 = e.y;
+    const double yLo = std::min(y1, y2);
+    const double yHi = std::max(y1, y2);
+    if (py > yLo + t && py <= yHi + t && px <= std::max(x1, x2) + t) {
+        if (std::fabs(y1 - y2) <= t)
+            return px >= std::min(x1, x2) - t;
+        const double xc = (py - y1) * (x2 - x1) / (y2 - y1) + x1;
+        if (std::fabs(xc - px) < t)
+            return true;
+        if (std::fabs(x1 - x2) <= t || xc + t >= px)
+            *inside = !*inside;
+        return false;
+    }
+    if (std::fabs(py - yLo) < t) {
+        if (std::fabs(y1 - y2) <= t)
+            return px <= std::max(x1, x2) + t && px >= std::min(x1, x2) - t;
+        return (std::fabs(px - x1) <= t && std::fabs(py - y1) <= t) ||
+               (std::fabs(px - x2) <= t && std::fabs(py - y2) <= t);
+    }
+    return false;
+}
+
 Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) const
 {
     const double t = Tol(tol);
@@ -196,36 +220,12 @@ Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) 
     edge = 0;
     if (ne == 0 || nv == 0)
         return -1;
-    const double px = point.x;
-    const double py = point.y;
     const API_Coord* v = vertices.Records();
     bool inside = false;
     for (Int32 k = 1; k <= ne; ++k) {
         const API_Coord s = v[ne <= nv ? k - 1 : (k - 1) % nv];
         const API_Coord e = v[k == ne ? 0 : ne <= nv ? k : k % nv];
-        const double x1 = s.x, y1 = s.y, x2 = e.x, y2 = e.y;
-        const double yLo = std::min(y1, y2);
-        const double yHi = std::max(y1, y2);
-        bool onBoundary = false;
-        if (py > yLo + t && py <= yHi + t && px <= std::max(x1, x2) + t) {
-            if (std::fabs(y1 - y2) <= t) {
-                onBoundary = px >= std::min(x1, x2) - t;
-            } else {
-                const double xc = (py - y1) * (x2 - x1) / (y2 - y1) + x1;
-                if (std::fabs(xc - px) < t)
-                    onBoundary = true;
-                else if (std::fabs(x1 - x2) <= t || xc + t >= px)
-                    inside = !inside;
-            }
-        } else if (std::fabs(py - yLo) < t) {
-            if (std::fabs(y1 - y2) <= t) {
-                onBoundary = px <= std::max(x1, x2) + t && px >= std::min(x1, x2) - t;
-            } else {
-                onBoundary = (std::fabs(px - x1) <= t && std::fabs(py - y1) <= t) ||
-                             (std::fabs(px - x2) <= t && std::fabs(py - y2) <= t);
-            }
-        }
-        if (onBoundary) {
+        if (TestPointEdge(s, e, point.x, point.y, t, &inside)) {
             edge = k;
             return 0;
         }

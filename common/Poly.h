@@ -1,10 +1,11 @@
 // common/Poly.h - the toolkit's plane geometry records and the operations on one polygon.
 //
 // MV_Arc is one arc edge, MV_Poly one contour of straight and arc edges, MV_HPoly a polygon
-// with holes, MV_Box a rectangle; MV_CoordLong and MV_Coord3DLong are coordinates with a
-// per-point code (-1 ends a contour) and MV_Poly2DAC a set of contours in coded form. A
-// tolerance is passed by pointer and used as its absolute value (a null pointer counts as 0).
-// Coordinates are model units, angles radians counter-clockwise from +x.
+// with holes, MV_Poly3D a polygon in space, MV_Box a rectangle; MV_CoordLong and
+// MV_Coord3DLong are coordinates with a per-point code (-1 ends a contour) and MV_Poly2DAC a
+// set of contours in coded form. A tolerance is passed by pointer and used as its absolute
+// value (a null pointer counts as 0). Coordinates are model units, angles radians
+// counter-clockwise from +x.
 #pragma once
 
 #include "common/MVList.h"
@@ -40,6 +41,9 @@ struct MV_Coord3DLong {
     double z;
     Int32 code;
 };
+
+// One polygon in space: its points in order.
+using MV_Poly3D = MV_List<API_Coord3D>;
 
 struct MV_Box {
     double xMin = 0.0;
@@ -128,6 +132,11 @@ public:
 // point of one lies on the other).
 Int32 TestSegmentIntersection(double ax1, double ay1, double ax2, double ay2, double bx1,
                               double by1, double bx2, double by2, const double* tol);
+
+// One edge s to e of MV_Poly::TestPoint: true when the point lies on it within the tolerance;
+// otherwise inside flips when the edge crosses the ray from the point towards +x. An edge whose
+// y range, widened by the tolerance, misses the point's y does neither.
+bool TestPointEdge(API_Coord s, API_Coord e, double px, double py, double tol, bool* inside);
 
 // The polygon's vertices; a closed polygon's first vertex is appended once more.
 void ClosePolyCoords(const MV_Poly& poly, MV_List<API_Coord>& coords);

@@ -89,10 +89,11 @@ void SaveDialogPosition(SettingsDlgHead& data)
     DGGetDialogClientPosition(data.dialogId, DG_POS_CLIENT, 1, &data.x, &data.y);
 }
 
-void CopyDialogPosition(SettingsDlgHead& to, const SettingsDlgHead& from)
+SettingsDlgHead& CopyDialogPosition(SettingsDlgHead& to, const SettingsDlgHead& from)
 {
     to.x = from.x;
     to.y = from.y;
+    return to;
 }
 
 bool SettingsDlgCommonClick(SettingsDlgHead& data, Int16 item, Int16 layerItem,

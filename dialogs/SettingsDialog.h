@@ -62,10 +62,11 @@ struct SettingsDlgHandlers {
 Int16 DispatchSettingsDlgMessage(const SettingsDlgHandlers& handlers, Int16 message,
                                  Int16 dialId, Int16 item, void* userData, void* msgData);
 
-// The saved position: restored at init when x or y is non-zero; saved by the switch click only.
+// The saved position: restored at init when x or y is non-zero; saved by the switch click only;
+// copied into the other dialog of a pair (the target, holding the copied position, returned).
 void RestoreDialogPosition(const SettingsDlgHead& data);
 void SaveDialogPosition(SettingsDlgHead& data);
-void CopyDialogPosition(SettingsDlgHead& to, const SettingsDlgHead& from);
+SettingsDlgHead& CopyDialogPosition(SettingsDlgHead& to, const SettingsDlgHead& from);
 
 // The clicks every pair shares. OK (1): the layer item's value must pass CheckLayerUsable
 // (layerItem 0: no check); closes with 1, or keeps the dialog open. Cancel (2): the switch flag
@@ -85,6 +86,9 @@ MV_String SettingsDlgHeaderText(Int16 headerMode, Int32 editedEntityCount);
 void SetSettingsDlgHeader(Int16 dialId, Int16 item, Int16 headerMode, Int32 editedEntityCount);
 // The title from list 32550 at titleIndex, item 1 "OK", item 2 "Cancel".
 void SetSettingsDlgStandardTexts(Int16 dialId, Int16 titleIndex);
+// The face of the switch button of every pair: NEW and OLD on both sides of a double arrow.
+constexpr Int16 SwitchButtonIcon = 32515;
+
 // The advanced dialogs' logo: 32524 for the SOSI variant or the AUT host, else 32501.
 void SetAdvancedDlgLogo(Int16 dialId, Int16 item, bool sosiMode, bool autVariant);
 

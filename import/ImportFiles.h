@@ -2,13 +2,14 @@
 // records, and the importers' operations that the import entries call.
 //
 // Each importer derives from BaseFileCls and adds what its entry reads or sets; the text point
-// and grid importers have headers of their own. The readers, placers and file dialogs are the
-// operations below, fakes until their importers land (ImportFilesFake.cpp). The shapefile
-// reader record holds one list per shape kind.
+// and grid importers have headers of their own. The readers and placers of the other importers
+// are the operations below, fakes until their importers land (ImportFilesFake.cpp). The
+// shapefile reader record holds one list per shape kind.
 #pragma once
 
 #include "AscGridReader.h"
 #include "BaseFileCls.h"
+#include "ImportFrame.h"
 #include "LocatorRec.h"
 #include "TextPointReader.h"
 
@@ -91,13 +92,8 @@ struct ShpImportRec {
 
 // --- operations ------------------------------------------------------------------------------
 
-// The open dialog for the importer's kind (TXT, ASC, DXF, SOS); true when cancelled (cancelled
-// set) or when the chosen name ends in the kind's extension (path set); false otherwise.
-bool AskImportFile(BaseFileCls& importer, bool* cancelled);
-// The readers of text point files and grids: TextPointReader.h, AscGridReader.h.
-// Placement of the read points in one undoable command; false when it fails.
-bool PlaceTextFilePoints(TextFileCls& importer);
-bool PlaceImportedPoints(ASCFile::ASCFileCls& importer);
+// The file dialog of every importer kind (AskImportFile): ImportFrame.h. The readers of text
+// point files and grids: TextPointReader.h, AscGridReader.h; their placement: PointPlacement.h.
 // The whole DXF read with its own result dialogs; *message 34 when no layer is usable.
 bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message);
 bool PlaceDxfElements(DXFFileCls& importer);

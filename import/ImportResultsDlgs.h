@@ -3,7 +3,14 @@
 //
 // They belong with the settings dialogs, but they take the importers' records
 // (BaseFileCls, SOSIFileCls, LocatorRec), which the dialogs layer below cannot see: they live in
-// the import layer. Fakes until the dialogs land (ImportResultsDlgsFake.cpp).
+// the import layer. The SOSI dialogs and the coordinate locator are fakes until they land
+// (ImportResultsDlgsFake.cpp).
+//
+// The point imports' result dialogs (basic 32569, advanced 32501) show the counts of a reading
+// (the advice to filter from 5001 imported points on) and place the data: coordinates show
+// minus the importer's offset and are stored plus it; typing the data's lower-left corner moves
+// the offset; "Use previous offset" takes ImportOffset; the limited import area is kept in
+// order and inside the data's extent; "Import again..." sets the flag and confirms.
 #pragma once
 
 #include "ImportFiles.h"
@@ -20,6 +27,10 @@ struct ImportResultsRecord : SettingsDlgHead {
 // the SOSI dialogs only set it.
 bool ImportResultsBasicDlg(ImportResultsRecord& record, BaseFileCls& importer);
 bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer);
+// The data's extent and the limited area, each minus the offset, into the open basic or
+// advanced dialog's items.
+void ExtentsToItems(ImportResultsRecord& record);
+void ExtentsToItemsAdvanced(ImportResultsRecord& record);
 bool SosiResultsFilterDlg(ImportResultsRecord& record, SOSIFileCls& importer);
 bool SosiResultsDlg(ImportResultsRecord& record, SOSIFileCls& importer);
 // The coordinate locator's values; true on OK with the record changed.

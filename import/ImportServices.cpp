@@ -2,3 +2,4 @@
 #include "ImportServices.h"
 
 MV_List<MV_String> RememberedSosiTypes;
+API_Coord ImportOffset = {0.0, 0.0};

@@ -421,14 +421,22 @@ bool CodeLess(const ASCFile::ASCFilePoint&, const ASCFile::ASCFilePoint&)
     return false;
 }
 
-// Ascending x; exactly equal x by code. (Ordering x closer than 1e-7 by code would not be a
-// strict weak order, which the sort needs.)
+// Ascending x; exactly equal x by code, then by y and z, so that which of two near points is
+// kept never depends on how the sort leaves ties (a column of grid cells keeps every other
+// cell). (Ordering x closer than 1e-7 by code would not be a strict weak order, which the sort
+// needs.)
 template <typename Point>
 bool PointLess(const Point& a, const Point& b)
 {
     if (a.x != b.x)
         return a.x < b.x;
-    return CodeLess(a, b);
+    if (CodeLess(a, b))
+        return true;
+    if (CodeLess(b, a))
+        return false;
+    if (a.y != b.y)
+        return a.y < b.y;
+    return a.z < b.z;
 }
 
 // Moves the records of from (bytewise, as the lists keep them) to the end of to, and leaves

@@ -75,12 +75,17 @@ void PutBytes(char* record, const Field& field, const char* text)
     std::memcpy(record + field.offset, text, length < room ? length : room);
 }
 
-void PutText(char* record, const Field& field, const MV_String& text)
+// False when the text could not be converted for want of memory (a null text puts nothing).
+bool PutText(char* record, const Field& field, const MV_String& text)
 {
+    if (text.buffer == nullptr)
+        return true;
     MV_TextBuffer bytes = text.ToText(MV_EncodingSystem);
+    if (bytes.bytes == nullptr)
+        return false;
     PutBytes(record, field, bytes.bytes);
-    if (bytes.bytes != nullptr)
-        GS::MemoryManager::Free(bytes.bytes);
+    GS::MemoryManager::Free(bytes.bytes);
+    return true;
 }
 
 void PutReal(char* record, const Field& field, double value)
@@ -90,38 +95,47 @@ void PutReal(char* record, const Field& field, double value)
     PutBytes(record, field, text);
 }
 
-void PutField(char* record, const Field& field, const ElemInfo& info)
+bool PutField(char* record, const Field& field, const ElemInfo& info)
 {
     if (field.text != nullptr)
-        PutText(record, field, info.*field.text);
-    else
-        PutReal(record, field, info.*field.real);
+        return PutText(record, field, info.*field.text);
+    PutReal(record, field, info.*field.real);
+    return true;
 }
 
-// The point code, with the point number after it when numberInCode is set.
-MV_String PointCodeText(const ElemInfo& info)
+// The point code, with the point number after it when numberInCode is set; false when a piece
+// of it could not be made for want of memory.
+bool PointCodeText(const ElemInfo& info, MV_String* out)
 {
-    if (!info.numberInCode)
-        return info.code;
+    if (!info.numberInCode) {
+        *out = info.code;
+        return out->buffer != nullptr || info.code.buffer == nullptr;
+    }
     MV_String code = info.code.length >= 21 ? info.code.Substring(0, 20) : info.code;
     MV_String number;
     LongToString(number, info.pointNumber, 8);
     if (number.length >= 6)
         number = number.Substring(0, 5);
-    return code + number;
+    if (number.buffer == nullptr || (code.buffer == nullptr && info.code.buffer != nullptr))
+        return false;
+    *out = code + number;
+    return out->buffer != nullptr;
 }
 
 // The terrain identity text: the GUID text, "_" and the last three characters of the number's
-// text; positions before a shorter number text stay zero bytes.
-void PutIdentity(char* record, const ElemInfo& info)
+// text; positions before a shorter number text stay zero bytes. False without memory.
+bool PutIdentity(char* record, const ElemInfo& info)
 {
     MV_String guidText;
     GuidToString(guidText, info.guid);
     if (guidText.length > 49)
         guidText = guidText.Substring(0, 49);
-    PutText(record, Name, guidText);
+    if (guidText.buffer == nullptr || !PutText(record, Name, guidText))
+        return false;
     MV_String number;
     LongToString(number, Int32(UInt32(info.number & 0xFFFFFFFFu)), 8);
+    if (number.buffer == nullptr)
+        return false;
     char* field = record + Name.offset;
     const Int32 last = Name.width - 1;  // the terminator's place
     Int32 at = Int32(CStringLength(field));
@@ -133,6 +147,7 @@ void PutIdentity(char* record, const ElemInfo& info)
         if (pos < last && from >= 0)
             field[pos] = number.GetCharAt(UInt32(from));
     }
+    return true;
 }
 
 // Text of a field: the bytes up to its terminator, at most width - 1 of them.
@@ -235,20 +250,24 @@ bool WriteElemTag(const ElemInfo& info, Int32 kind, const API_Elem_Head& element
         return false;
     }
     char* bytes = *record;
+    // A text that cannot be made for want of memory stores nothing: no tag with a field missing.
+    bool made = true;
     if (ValidKind(kind)) {
         bytes[0] = KindChars[kind];
         const KindFields fields = FieldsOf(kind);
-        for (Int32 i = 0; i < fields.count; ++i) {
+        for (Int32 i = 0; i < fields.count && made; ++i) {
             const Field& field = *fields.fields[i];
-            if (&field == &Code)
-                PutText(bytes, Code, PointCodeText(info));
-            else if (&field == &Name)
-                PutIdentity(bytes, info);
-            else
-                PutField(bytes, field, info);
+            if (&field == &Code) {
+                MV_String code;
+                made = PointCodeText(info, &code) && PutText(bytes, Code, code);
+            } else if (&field == &Name) {
+                made = PutIdentity(bytes, info);
+            } else {
+                made = PutField(bytes, field, info);
+            }
         }
     }
-    const GSErrCode err = StoreRecord(element, record);
+    const GSErrCode err = made ? StoreRecord(element, record) : APIERR_GENERAL;
     BMKillHandle(&record);
     if (in3D)
         SwitchDatabase(APIDb_3DModelID);
@@ -352,9 +371,10 @@ bool ConvertLegacyElemTag(const ElemInfo& info, Int32 kind, const API_Elem_Head&
         char* bytes = *record;
         bytes[0] = KindChars[kind];
         const KindFields fields = FieldsOf(kind);
-        for (Int32 i = 0; i < fields.count; ++i)
-            PutField(bytes, *fields.fields[i], info);
-        stored = StoreRecord(element, record) == NoError;
+        bool made = true;
+        for (Int32 i = 0; i < fields.count && made; ++i)
+            made = PutField(bytes, *fields.fields[i], info);
+        stored = made && StoreRecord(element, record) == NoError;
         BMKillHandle(&record);
     }
     if (!stored && hadOld)

@@ -1,5 +1,4 @@
-// shell/HostHelpers.cpp - element creation from any window, window and story queries, memo
-// release, text conversion and splitting.
+// shell/HostHelpers.cpp - window queries, text conversion and splitting.
 #include "HostHelpers.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -10,28 +9,6 @@
 #include <cstring>
 
 namespace {
-
-void Rebuild()
-{
-    API_RebuildPars pars{};
-    pars.regenerate = false;
-    ACAPI_Automate(APICode("RBLD"), &pars);
-}
-
-// Back to the 3D model after working in the floor plan, with a rebuild of the views.
-void LeaveFloorPlan()
-{
-    SwitchDatabaseTo(APIDb_3DModelID);
-    Rebuild();
-}
-
-GSErrCode CreateAndDispose(API_Element* element, API_ElementMemo* memo, bool dispose)
-{
-    const GSErrCode err = ACAPI_Element_Create(element, memo);
-    if (memo != nullptr && dispose)
-        DisposeElemMemo(memo);
-    return err;
-}
 
 bool EnsureWindow(Int32 typeID, bool clearSelection)
 {
@@ -60,34 +37,6 @@ Result ParseSystemText(const MV_String& text, Parse parse)
 
 }  // namespace
 
-GSErrCode CreateElementSafe(API_Element* element, API_ElementMemo* memo, bool dispose)
-{
-    if (!Is3DWindowCurrent())
-        return CreateAndDispose(element, memo, dispose);
-    if (const GSErrCode err = SwitchDatabaseTo(APIDb_FloorPlanID); err != NoError)
-        return err;
-    ElemListPair selection;
-    if (!GetSelectedElements(selection, true, 0, false, false, 0) || selection.heads.count < 0) {
-        LeaveFloorPlan();
-        return HostHelperError;
-    }
-    const GSErrCode err = CreateAndDispose(element, memo, dispose);
-    if (selection.heads.count == 0 || err != NoError) {
-        LeaveFloorPlan();
-        return err;
-    }
-    // The new element joins the floor plan's selection; the 3D model is made current again and
-    // rebuilt as on every other path.
-    const bool selected = SelectElement(element->header, true);
-    LeaveFloorPlan();
-    return selected ? NoError : HostHelperError;
-}
-
-bool Is3DWindowCurrent()
-{
-    return CurrentWindowType() == APIWind_3DModelID;
-}
-
 bool EnsureFloorPlan(bool clearSelection)
 {
     return EnsureWindow(APIWind_FloorPlanID, clearSelection);
@@ -96,27 +45,6 @@ bool EnsureFloorPlan(bool clearSelection)
 bool Ensure3DWindow(bool clearSelection)
 {
     return EnsureWindow(APIWind_3DModelID, clearSelection);
-}
-
-Int32 GetCurrentStoryIndex()
-{
-    API_StoryInfo info;
-    std::memset(&info, 0, sizeof(info));
-    if (ACAPI_Environment(APICode("GSTO"), &info) != NoError)
-        return NoStoryIndex;
-    GSHandle stories = reinterpret_cast<GSHandle>(info.data);
-    BMKillHandle(&stories);
-    return info.actStory;
-}
-
-GSErrCode DisposeElemMemo(API_ElementMemo* memo)
-{
-    if (memo == nullptr)
-        return APIERR_BADPARS;
-    GSHandle subElements = reinterpret_cast<GSHandle>(memo->subElements);
-    BMKillHandle(&subElements);
-    memo->subElements = nullptr;
-    return ACAPI_DisposeElemMemoHdls(memo);
 }
 
 ElemListPair& InitElementListPair(ElemListPair& pair)
@@ -173,26 +101,6 @@ MV_String& TrimLeadingSpaces(const MV_String& source, MV_String* out, bool tabsT
 MV_String& TrimTrailingSpaces(const MV_String& source, MV_String* out, bool tabsToo)
 {
     return *out = source.Trim(false, true, tabsToo);
-}
-
-void SplitTextByChar(const char* text, char separator, MV_List<MV_String>& pieces)
-{
-    pieces.Clear();
-    if (text == nullptr)
-        return;
-    // A piece of length 0 is the empty text (a byte length of 0 would read to the terminator).
-    const auto append = [&](const char* start, size_t length) {
-        pieces.Insert(length == 0 ? MV_String("", MV_EncodingSystem)
-                                  : MV_String(start, UInt32(length), MV_EncodingSystem),
-                      -1);
-    };
-    const char* start = text;
-    for (const char* at = text; *at != 0; ++at)
-        if (*at == separator) {
-            append(start, size_t(at - start));
-            start = at + 1;
-        }
-    append(start, std::strlen(start));
 }
 
 void SplitIntoLines(const MV_String& text, MV_List<MV_String>& lines, bool strip, bool clear)

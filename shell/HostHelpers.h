@@ -1,38 +1,25 @@
 // shell/HostHelpers.h - small helpers over the host interface that the whole add-on shares.
 //
-// Creating an element safely when the 3D window is in front, window and story queries,
-// releasing an element memo, and conversions and splitting of texts. They hold no state and
-// show no message; failures are returned.
+// Window queries, and conversions and splitting of texts; element creation from any window and
+// the release of a memo (common/ElementCreation.h) and the current story (common/HostWindows.h)
+// come from the toolkit. They hold no state and show no message; failures are returned.
 #pragma once
 
+#include "common/ElementCreation.h"
+#include "common/HostWindows.h"
 #include "common/MVList.h"
 #include "common/MVString.h"
 #include "common/Selection.h"
+#include "common/TextSplit.h"
 
 #include "HostElements.h"
 
 #include <string>
 
-// The own error: in the 3D window, the floor plan's selection could not be read, or the new
-// element could not be added to it.
-constexpr GSErrCode HostHelperError = -7003;
-// GetCurrentStoryIndex when the host cannot say.
-constexpr Int32 NoStoryIndex = -32768;
-
-// Creates the element (its header comes back in element). In the 3D window the element is made
-// in the floor-plan database; the 3D model is made current again and rebuilt afterwards, and
-// when the floor plan had a selection the new element joins it. With dispose the memo is
-// released after the creation.
-GSErrCode CreateElementSafe(API_Element* element, API_ElementMemo* memo, bool dispose);
-bool Is3DWindowCurrent();
 // Brings the floor plan (the 3D window) to the front unless it is there; with clearSelection the
 // selection is emptied after a switch. False when the host refused the switch.
 bool EnsureFloorPlan(bool clearSelection);
 bool Ensure3DWindow(bool clearSelection);
-Int32 GetCurrentStoryIndex();
-// Frees the memo's sub-element list as a whole (not what its records point to), then every
-// other handle through the host; the host's result.
-GSErrCode DisposeElemMemo(API_ElementMemo* memo);
 ElemListPair& InitElementListPair(ElemListPair& pair);
 
 // The host text (UTF-16) of a string; the null string gives the empty text.
@@ -46,9 +33,7 @@ MV_String& TrimSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 MV_String& TrimLeadingSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 MV_String& TrimTrailingSpaces(const MV_String& source, MV_String* out, bool tabsToo);
 
-// The pieces between separators (empty ones included) of an 8-bit system-code-page text; the
-// list is cleared first and stays empty for a null text.
-void SplitTextByChar(const char* text, char separator, MV_List<MV_String>& pieces);
+// SplitTextByChar: common/TextSplit.h.
 // The lines of a text: CR LF, a lone CR or a lone LF ends a line, which keeps its terminator
 // unless strip is set; the rest after the last terminator is the last line (possibly empty).
 // A null text gives one empty line.

@@ -22,6 +22,7 @@
 #include "dialogs/ImportChoiceDlgs.h"
 #include "import/ImportOptionDlgs.h"
 #include "import/ImportResultsDlgs.h"
+#include "import/PointPlacement.h"
 #include "model/Collection.h"
 #include "model/SiteLinks.h"
 
@@ -56,16 +57,6 @@ bool ChooseImportFile(Importer& importer, bool* cancelled, Ask ask, Int32 remind
     return !*cancelled;
 }
 
-// The basic dialog, its switch to the advanced one at the same place and back. True on OK.
-bool RunResultsDialogs(BaseFileCls& importer)
-{
-    return RunImportDialogPair<ImportResultsRecord>(
-               [&](ImportResultsRecord& record) { return ImportResultsBasicDlg(record, importer); },
-               [&](ImportResultsRecord& record) {
-                   return ImportResultsAdvancedDlg(record, importer);
-               }) == 0;
-}
-
 void StoreImportOffset(const BaseFileCls& importer)
 {
     ImportOffset.x = importer.offset[0];
@@ -88,8 +79,8 @@ void ReadPoints(Importer& importer, bool (*read)(Importer&, bool*), bool* cancel
 
 // The text and ASCII grid entries: choose, read, results (again while asked), place.
 template <typename Importer>
-void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
-                    bool (*read)(Importer&, bool*), bool (*place)(Importer&))
+void RunPointImport(GlobalSettingsCls& settings, Int16 kind, Int32 reminder,
+                    bool (*read)(Importer&, bool*), bool (*place)(Importer&, PointSettings&))
 {
     Importer importer;
     bool cancelled = false;
@@ -97,7 +88,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
     if (!CommandFloorPlanStep())
         return;
     importer.kind = kind;
-    if (!ChooseImportFile(importer, &cancelled, AskImportFile, MessageWrongTextExtension))
+    if (!ChooseImportFile(importer, &cancelled, AskImportFile, reminder))
         return;
     CopyPointSettings(importer.pointSettings, settings.point);
     ReadPoints(importer, read, &cancelled);
@@ -105,7 +96,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
         return;
     for (;;) {
         LimitToExtent(importer);
-        if (!RunResultsDialogs(importer))
+        if (ImportResultsLoop(importer) != 0)
             return;
         StoreImportOffset(importer);
         if (importer.importAgain == 0)
@@ -115,7 +106,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind,
         if (cancelled)
             return;
     }
-    if (!place(importer))
+    if (!place(importer, settings.point))
         ShowMessage(MessageObjectError, AlertError);
 }
 
@@ -298,13 +289,14 @@ void PlaceLocator(Int32 locatorIndex)
 
 void DoTextImport(GlobalSettingsCls& settings)
 {
-    RunPointImport<TextFileCls>(settings, Kind_Text, TextFileRead, PlaceTextFilePoints);
+    RunPointImport<TextFileCls>(settings, Kind_Text, MessageWrongTextExtension, TextFileRead,
+                                PlaceTextFilePoints);
 }
 
 void DoAscImport(GlobalSettingsCls& settings)
 {
-    RunPointImport<ASCFile::ASCFileCls>(settings, Kind_AsciiGrid, ImportAscFile,
-                                        PlaceImportedPoints);
+    RunPointImport<ASCFile::ASCFileCls>(settings, Kind_AsciiGrid, MessageWrongAscExtension,
+                                        ImportAscFile, PlaceImportedPoints);
 }
 
 void DoDxfImport(GlobalSettingsCls& settings)

@@ -128,7 +128,7 @@ void DoConstraintCommand(GlobalSettingsCls& settings)
 
 void DoOutline(GlobalSettingsCls& settings)
 {
-    OutlineCls outline;
+    OutlineCls outline(settings.outline);
     BeginCommandEntry(settings);
     if (!CommandFloorPlanStep())
         return;
@@ -157,6 +157,7 @@ void DoOutline(GlobalSettingsCls& settings)
     ElemInfo info;
     if (ReadElemTagDirect(info, ElemKindOutline, hatches[0])) {
         settings.EditedEntityCount = 1;
+        outline.editedEntityCount = settings.EditedEntityCount;
         ShowCommandMessage(EditOutline(outline, hatches[0]));
     } else {
         ShowCommandMessage(OutlineFromElement(outline, hatches[0]));

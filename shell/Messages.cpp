@@ -6,10 +6,11 @@
 
 void ShowMessage(Int32 message, Int16 alertKind)
 {
-    if (message < 1 || message > 70)
+    if (message < 1 || (message > 70 && message != MessageWrongAscExtension))
         return;
     const MV_String text =
-        message <= 68 ? LocalString(StringList::Messages, Int16(message))
+        message <= 68 || message == MessageWrongAscExtension
+            ? LocalString(StringList::Messages, Int16(message))
                       : LocalString(StringList::SosiTexts, message == 69 ? 14 : 16);
     const MV_String title = LocalString(StringList::Messages, StringList::MessageTitleEntry);
     ShowAlertBox(alertKind, title, text, MV_String("", MV_EncodingSystem));

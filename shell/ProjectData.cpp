@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-API_Coord ImportOffset = {0.0, 0.0};
 double ShapeHeight = ShapeHeightNotSet;
 
 namespace {

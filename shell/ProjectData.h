@@ -7,11 +7,11 @@
 
 #include "common/Constants.h"
 #include "common/MVString.h"
+#include "import/ImportServices.h"
 
 #include "HostApi.h"
 
-// Offset added to imported coordinates; (0, 0) means none.
-extern API_Coord ImportOffset;
+// ImportOffset (import/ImportServices.h) is the import offset kept here.
 // Height of placed shapefile objects; ShapeHeightNotSet means not set.
 extern double ShapeHeight;
 constexpr double ShapeHeightNotSet = EmptyValue;

@@ -216,6 +216,13 @@ Int32 NearestCutVertex(const MV_List<MV_CoordLong>& outline, double x, double y,
 
 }  // namespace
 
+API_Coord3D SlopedPoint(const API_Coord3D& point, API_Coord3D& out, bool up, double slope)
+{
+    const double rise = std::sqrt(point.x * point.x + point.y * point.y) * slope;
+    out = {point.x, point.y, up ? point.z + rise : point.z - rise};
+    return out;
+}
+
 Int32 TestSegmentIntersection(const PlaneSegment& s, const PlaneSegment& t, const double& tol)
 {
     return TestSegmentIntersection(s.x1, s.y1, s.x2, s.y2, t.x1, t.y1, t.x2, t.y2, &tol);

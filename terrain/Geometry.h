@@ -14,6 +14,10 @@
 
 #include "HostElements.h"
 
+// The point lifted (up) or lowered by its horizontal distance from the origin times the slope:
+// (x, y, z +- sqrt(x^2 + y^2) slope); also written to out. The origin is the caller's choice.
+API_Coord3D SlopedPoint(const API_Coord3D& point, API_Coord3D& out, bool up, double slope);
+
 struct PlaneSegment {
     double x1;
     double y1;

@@ -85,7 +85,10 @@ void CaptureEditParams(ElementEventRec& record)
     }
 }
 
-void OnTerrainElementsChanged(ElementEventRec& /*record*/) {}
+void OnTerrainElementsChanged(ElementEventRec& /*record*/)
+{
+    CreatingOwnElements = false;
+}
 
 void ResetToolReadout(MV_ToolsPlt& palette)
 {
@@ -116,3 +119,5 @@ bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
 {
     return true;
 }
+
+bool CreatingOwnElements = false;

@@ -311,6 +311,11 @@ void DGPopUpSetItemStatus(Int16 dialId, Int16 item, Int16 entry, Int32 status);
 void DGSetItemFont(Int16 dialId, Int16 item, Int32 fontCode);
 void DGRichEditSetFont(Int16 dialId, Int16 item, const GS::UniChar* fontName, Int32 size);
 
+// The item's width and height in pixels as it stands (after any move or growth); 0 for an item
+// the dialog does not have.
+Int16 DGGetItemWidth(Int16 dialId, Int16 item);
+Int16 DGGetItemHeight(Int16 dialId, Int16 item);
+
 // Moving and growing items (dialog pixels); the bracket calls are accepted.
 void DGBeginMoveGrowItems(Int16 dialId);
 void DGEndMoveGrowItems(Int16 dialId);

@@ -533,6 +533,7 @@ struct API_StoryCmdType {
     UInt8 reserved1[24];
 };
 
+// 'RDRW' (ACAPI_Automate, no parameters): redraw the plan window.
 // 'RBLD': rebuild the views; regenerate false rebuilds without regeneration.
 struct API_RebuildPars {
     bool regenerate;

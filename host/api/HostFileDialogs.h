@@ -11,8 +11,8 @@
 
 #include <cstddef>
 
-// The filter of a file dialog; a null or empty extension (no dot, as "TXT") shows every file,
-// a null description shows the extension.
+// The filter of a file dialog: one extension (no dot, as "TXT") or several joined by ';'
+// ("TXT;XYZ"); a null or empty extension shows every file, a null description the extensions.
 struct DGFileFilter {
     const GS::UniChar* description;
     const char* extension;

@@ -1,11 +1,12 @@
-// host/api/HostGeometry.h - the host's plane geometry module: polygon data and Bezier splines.
+// host/api/HostGeometry.h - the host's geometry module: polygon data, Bezier splines, vectors.
 //
 // Polygon2DData is the host's polygon with holes: vertices indexed from 1, every contour
 // repeating its first vertex as its last, circular arcs on edges, and per-vertex and
 // per-contour user data of fixed sizes. Every array is a host memory handle (GSRoot.h) that
 // the record owns; FreePolygon2DData releases them. The spline functions work on Bezier
 // chains: anchors with one direction record each, the curve parameter running from 0 at the
-// first anchor to count - 1 at the last. The module is linked directly (no table slot).
+// first anchor to count - 1 at the last. Vector3D is a direction in space (normals and the
+// angle between two of them). The module is linked directly (no table slot).
 #pragma once
 
 #include "GSRoot.h"
@@ -29,6 +30,12 @@ template <typename T>
 struct Point2 {
     T x;
     T y;
+};
+
+struct Vector3D {
+    double x;
+    double y;
+    double z;
 };
 
 struct Box2DData {
@@ -120,6 +127,14 @@ GSErrCode OrientPolygon2DData(Polygon2DData* poly);
 GSErrCode CheckPolygon2DDataIntegrity(const Polygon2DData& poly);
 // Signed area (counter-clockwise positive), arcs included; 0 for damaged data.
 double GetPolygon2DDataArea(const Polygon2DData& poly);
+
+// --- vectors in space ---------------------------------------------------------------------------
+
+// The vector scaled to length 1; the zero vector (and one with a non-finite component) stays
+// as it is.
+Vector3D NormVector3D(const Vector3D& v);
+// The angle between the two directions in radians, 0 to pi; 0 when either is the zero vector.
+double GetVectors3DAngle(const Vector3D& a, const Vector3D& b);
 
 // --- Bezier splines ----------------------------------------------------------------------------
 

@@ -113,10 +113,22 @@ static_assert(sizeof(API_RubberLineType) == 64, "rubber-line record is 64 bytes"
 // A feedback callback; 'IPOI' and 'ILIN' take it as par2 (may be null).
 using RubberLineInfoProc = GSErrCode (*)(const API_RubberLineInfo* info);
 
+// The feedback of a polygon input ('IPOL' par2, may be null): cursorMoved while the user moves
+// the cursor, nodeAdded after each node the user places (the start point, the input's refPoint,
+// is placed before the input begins and is not reported; a click on the start closes the
+// polygon and is no node), nodeRemoved after the user takes the last node back. Null slots are
+// not called.
+struct API_PolyInputCallbacks {
+    RubberLineInfoProc cursorMoved;
+    void* reserved;
+    GSErrCode (*nodeAdded)(const API_Coord3D* node);
+    GSErrCode (*nodeRemoved)(const API_Coord3D* node);
+};
+
 // Interface codes:
 //   'IPOI' par1 API_GetPointType*, par2 RubberLineInfoProc
 //   'ILIN' par1 API_GetLineType*,  par2 RubberLineInfoProc
-//   'IPOL' par1 API_GetPolyType*
+//   'IPOL' par1 API_GetPolyType*, par2 const API_PolyInputCallbacks* (may be null)
 //   'INFI' par1 API_NeigFilter*, par2 const Int32* preset
 //   'SNFI' par1 API_NeigFilter*, par2 const Int32* neighbour kind (0 to APINeig_Last)
 //   'DRLI' par1 const API_RubberLineType*

@@ -2,8 +2,9 @@
 //
 // Every dialog or alert the add-on will show is announced before the action that shows it:
 //   answer alert [BUTTON]
-//   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM, select ITEM ROW, value ITEM NUMBER,
-//                                         text ITEM TEXT, close ITEM (see StandInDialogs.h)
+//   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM [ROW], select ITEM ROW, value ITEM
+//                                         NUMBER, track ITEM NUMBER, text ITEM TEXT, close ITEM
+//                                         (see StandInDialogs.h)
 //   answer color R G B | answer color cancel
 //   answer tool-settings: [set NAME VALUE; ...] ok|cancel      the host's tool settings dialog
 //   answer object-settings: [part NAME;] [set NAME VALUE; ...] ok|cancel   its object settings

@@ -7,11 +7,16 @@
 //                          open, close, data-length, available, set-position, read, write,
 //                          flush, rename) answers ERROR (a number; access denied by default) and moves
 //                          no bytes, once
-//   no-faults              disarms both
+//   fail-element CALL N [ERROR]
+//                          the N-th call from now on of the element operation CALL (create,
+//                          user-data) answers ERROR (a number; APIERR_GENERAL by default), once
+//   no-faults              disarms all of them
 // Queries: faults-injected ("A allocations, F file calls": refused since the last
-// fail-allocation and the last fail-file). The end of a script disarms every fault.
+// fail-allocation and the last fail-file), element-faults-injected (calls refused since the last
+// fail-element). The end of a script disarms every fault.
 #include "Scenario.h"
 #include "StandInFiles.h"
+#include "StandInProject.h"
 #include "StandInTesting.h"
 
 #include "HostIO.h"
@@ -65,15 +70,43 @@ bool FailFile(Scenario& /*scenario*/, const std::string& rest, std::string* erro
     return true;
 }
 
+constexpr std::array<std::string_view, size_t(StandIn::ElementOperation::Count)> kElementCalls = {
+    "create", "user-data"};
+
+bool FailElement(Scenario& /*scenario*/, const std::string& rest, std::string* error)
+{
+    const std::vector<std::string> words = Words(rest);
+    size_t call = 0;
+    while (call < kElementCalls.size() && (words.empty() || kElementCalls[call] != words[0]))
+        ++call;
+    long long n = 0;
+    long long code = APIERR_GENERAL;
+    if (words.size() < 2 || words.size() > 3 || call == kElementCalls.size() ||
+        !Number(words[1], 1, INT32_MAX, &n) ||
+        (words.size() == 3 && !Number(words[2], INT32_MIN, UINT32_MAX, &code)))
+        return *error = "fail-element needs create or user-data, a count from 1 and an optional "
+                        "error",
+               false;
+    StandIn::StopElementErrors();
+    StandIn::InjectElementErrorAfter(Int32(n - 1), StandIn::ElementOperation(call),
+                                     GSErrCode(UInt32(code)));
+    return true;
+}
+
 bool NoFaults(Scenario& /*scenario*/, const std::string& /*rest*/, std::string* /*error*/)
 {
     StandIn::StopFailingAllocations();
     StandIn::StopFileErrors();
+    StandIn::StopElementErrors();
     return true;
 }
 
 bool FaultQuery(const Scenario& /*scenario*/, const std::string& key, std::string* value)
 {
+    if (key == "element-faults-injected") {
+        *value = std::to_string(StandIn::InjectedElementErrors());
+        return true;
+    }
     if (key != "faults-injected")
         return false;
     *value = std::to_string(StandIn::InjectedAllocationFailures()) + " allocations, " +
@@ -82,7 +115,10 @@ bool FaultQuery(const Scenario& /*scenario*/, const std::string& key, std::strin
 }
 
 const ScenarioActions faultActions(
-    {{"fail-allocation", FailAllocation}, {"fail-file", FailFile}, {"no-faults", NoFaults}},
+    {{"fail-allocation", FailAllocation},
+     {"fail-file", FailFile},
+     {"fail-element", FailElement},
+     {"no-faults", NoFaults}},
     FaultQuery);
 
 }  // namespace

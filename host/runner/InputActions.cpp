@@ -11,7 +11,9 @@
 //                        "cancelled", comma-separated
 //   input-neighbours     per answered point or line: kind/index of the neighbour it snapped to
 //   inputs-pending       announced answers and cursor positions not yet used
-//   rubber-lines         the rubber lines drawn: "X1 Y1 X2 Y2" each, joined by "; "
+//   polygon-inputs       per polygon input its method and "feedback" when it gave callbacks,
+//                        comma-separated ("3 feedback,1")
+//   rubber-lines         the rubber lines drawn: "X1 Y1 X2 Y2" each (%.10g), joined by "; "
 #include "Scenario.h"
 #include "StandInInput.h"
 
@@ -22,7 +24,7 @@ namespace {
 std::string Number(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof(text), "%g", value);
+    std::snprintf(text, sizeof(text), "%.10g", value);
     return text;
 }
 
@@ -87,6 +89,12 @@ bool Query(const Scenario& /*scenario*/, const std::string& key, std::string* va
             if (!input.answered || input.kind == 'G')
                 return std::string();
             return std::to_string(input.neig.neigID) + "/" + std::to_string(input.neig.inIndex);
+        });
+    } else if (key == "polygon-inputs") {
+        *value = Joined(inputs, ",", [](const StandIn::ShownInput& input) {
+            if (input.kind != 'G')
+                return std::string();
+            return std::to_string(input.method) + (input.polygonFeedback ? " feedback" : "");
         });
     } else if (key == "inputs-pending") {
         *value = std::to_string(StandIn::PendingInputAnswers());

@@ -3,12 +3,20 @@
 // Verbs:
 //   snapshot NAME [FILE]  keeps the model (elements with memos and user data, attributes) under
 //                         NAME: the current one, or the one a project file holds
+//   tag N|N-M|last OFFSET TEXT [OFFSET TEXT ...]   one user action: the elements (the N-th, the
+//                         N-th to the M-th, or the last one, in the host's order) get a 600-byte
+//                         user-data block of data version 2 with each TEXT at its byte OFFSET,
+//                         the rest zero, as the add-on writes its tag ("%20" in TEXT is a blank)
 // Queries (N: the N-th element, from 1, in the host's order over every database):
 //   snapshot NAME         "same" when the model equals the snapshot, else "differs"
 //   guid N                the element's GUID text
 //   tag N OFFSET          the text at that byte of the element's user data (to its zero byte);
 //                         "none" without user data
 //   param N NAME          the element's parameter (numbers %g); "missing" when it has none
+//   fill N                a fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P
+//                         background-pen P id TEXT"; "no fill" for any other element
+//   contour N             the element's first contour: "x y" per point (%.10g, the closing repeat
+//                         included), joined by "; "; "none" without coordinates
 #include "Scenario.h"
 #include "StandInLegacy.h"
 #include "StandInProject.h"
@@ -64,6 +72,69 @@ bool Snapshot(Scenario& scenario, const std::string& rest, std::string* error)
     return true;
 }
 
+// The element numbers (from 1) that "N", "N-M" or "last" name; false when they name none.
+bool ElementRange(const std::string& text, size_t count, size_t* first, size_t* last)
+{
+    if (text == "last") {
+        *first = *last = count;
+        return count > 0;
+    }
+    const size_t dash = text.find('-');
+    char* end = nullptr;
+    const long a = std::strtol(text.c_str(), &end, 10);
+    long b = a;
+    if (dash != std::string::npos) {
+        if (end != text.c_str() + dash)
+            return false;
+        b = std::strtol(text.c_str() + dash + 1, &end, 10);
+    }
+    if (text.empty() || *end != 0 || a < 1 || b < a || size_t(b) > count)
+        return false;
+    *first = size_t(a);
+    *last = size_t(b);
+    return true;
+}
+
+std::string Unblank(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text.compare(i, 3, "%20") == 0) {
+            out.push_back(' ');
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    return out;
+}
+
+bool Tag(Scenario&, const std::string& rest, std::string* error)
+{
+    const std::vector<std::string> words = Words(rest);
+    const std::vector<API_Guid> all = StandIn::ElementList();
+    size_t first = 0;
+    size_t last = 0;
+    if (words.size() < 3 || words.size() % 2 == 0 || !ElementRange(words[0], all.size(), &first, &last))
+        return *error = "tag needs N|N-M|last OFFSET TEXT [OFFSET TEXT ...]", false;
+    std::vector<char> data(600, 0);
+    for (size_t i = 1; i + 1 < words.size(); i += 2) {
+        char* end = nullptr;
+        const unsigned long offset = std::strtoul(words[i].c_str(), &end, 10);
+        const std::string text = Unblank(words[i + 1]);
+        if (words[i].empty() || *end != 0 || offset >= data.size() ||
+            text.size() > data.size() - offset)
+            return *error = "tag text " + words[i + 1] + " does not fit at " + words[i], false;
+        std::copy(text.begin(), text.end(), data.begin() + long(offset));
+    }
+    bool done = true;
+    StandIn::UserAction("tag " + rest, [&] {
+        for (size_t n = first; n <= last && done; ++n)
+            done = StandIn::SetElementUserData(all[n - 1], data);
+        return done;
+    });
+    return done || (*error = "the host did not take the user data", false);
+}
+
 bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
 {
     const std::vector<std::string> words = Words(key);
@@ -94,6 +165,29 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
                                  std::find(data.begin() + long(offset), data.end(), '\0'));
         return true;
     }
+    if (words.size() == 2 && words[0] == "fill") {
+        if (!NthElement(words[1], &guid))
+            *value = "no such element";
+        else if (!StandIn::FillAttributesText(guid, value))
+            *value = "no fill";
+        return true;
+    }
+    if (words.size() == 2 && words[0] == "contour") {
+        std::vector<API_Coord> contour;
+        if (!NthElement(words[1], &guid)) {
+            *value = "no such element";
+        } else if (!StandIn::ElementContour(guid, &contour)) {
+            *value = "none";
+        } else {
+            value->clear();
+            for (const API_Coord& c : contour) {
+                char text[64];
+                std::snprintf(text, sizeof(text), "%.10g %.10g", c.x, c.y);
+                *value += (value->empty() ? "" : "; ") + std::string(text);
+            }
+        }
+        return true;
+    }
     if (words.size() == 3 && words[0] == "param") {
         if (!NthElement(words[1], &guid))
             *value = "no such element";
@@ -104,6 +198,6 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
     return false;
 }
 
-const ScenarioActions legacyActions({{"snapshot", Snapshot}}, LegacyQuery);
+const ScenarioActions legacyActions({{"snapshot", Snapshot}, {"tag", Tag}}, LegacyQuery);
 
 }  // namespace

@@ -14,7 +14,7 @@
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
-// rebuilds, project (open|closed), last-batch (codes, comma separated), project-events,
+// rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
 // the empty name).
 #include "Scenario.h"
@@ -351,6 +351,10 @@ bool ProjectQuery(const Scenario&, const std::string& key, std::string* value)
     }
     if (key == "window" || key == "database") {
         *value = WindowText(key == "window" ? StandIn::CurrentWindow() : StandIn::CurrentDatabase());
+        return true;
+    }
+    if (key == "redraws") {
+        *value = std::to_string(StandIn::Redraws());
         return true;
     }
     if (key == "rebuilds") {

@@ -22,9 +22,11 @@
 //                                      relative PATH from the script's folder) or cancel
 //   file PATH | files PATH ... | file cancel   the next file dialog (StandInFileDialogs.h)
 // Steps: "click ITEM" (a check box flips, a radio button is set, then the click is sent; the
-// callback's answer may close the dialog), "select ITEM ROW" (list row or pop-up entry, from 1,
+// callback's answer may close the dialog), "click ITEM ROW" (a list box's row, from 1: the row
+// is selected and the click sent with it), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
-// range, then a change message), "close ITEM" (the host closes the dialog with that item, as Esc
+// range, then a change message), "track ITEM NUMBER" (the value dragged there, as a slider or
+// an attribute control is: set, then a track message), "close ITEM" (the host closes the dialog with that item, as Esc
 // does with 2). A step on a missing, hidden or disabled item is reported and skipped. ITEM may
 // be PAGE/ITEM: the item of the dialog's tab page PAGE (its messages carry the page id).
 #pragma once
@@ -33,12 +35,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace StandIn {
 
 struct DialogStep {
-    enum Kind { Click, Select, Value, Text, Close };
+    enum Kind { Click, Select, Value, Text, Close, Track };
     Kind kind = Click;
     Int16 item = 0;
     Int32 row = 0;
@@ -89,6 +92,10 @@ struct ShownItem {
     std::string tooltip;               // the help text its help index selects
     std::vector<ShownRow> rows;        // list boxes
     std::vector<std::string> entries;  // pop-ups
+    std::string fontName;              // rich edits: the font set, and its size
+    Int32 fontSize = 0;
+    Int16 rowHeight = 0;               // list boxes: the row height set (0: none)
+    std::vector<std::pair<Int16, Int16>> tabFields;  // list boxes: each field's left, right
 };
 struct ShownDialog {
     bool alert = false;

@@ -12,6 +12,10 @@
 //   polygon X1 Y1 X2 Y2 ...     the next polygon input, at least three points
 //   cancel                      the next input of any kind is cancelled
 //   cursor X Y [Z]              the cursor moves there during the next input
+// A polygon input with feedback (API_PolyInputCallbacks) places the answer's points as nodes one
+// by one (the first is the start the user gave before; a last point on it closes the polygon),
+// reporting each after the start; the k-th cursor position announced passes once k nodes stand,
+// the others after the last node.
 #pragma once
 
 #include "HostInput.h"
@@ -45,6 +49,8 @@ struct ShownInput {
     API_CursorSet cursorSet{};
     std::vector<API_Coord3D> points;  // the answer's points
     API_Neig neig{};                  // points and lines: the neighbour of the (last) click
+    UInt32 method = 0;                // polygons: the input method asked for
+    bool polygonFeedback = false;     // polygons: feedback callbacks were given
 };
 // Every input since the last reset, in order.
 std::vector<ShownInput> ShownInputs();

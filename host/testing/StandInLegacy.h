@@ -19,6 +19,15 @@ std::string ModelText();
 bool ModelTextOfFile(const std::string& path, std::string* text, std::string* error);
 // The element's user-data bytes; false when it has none.
 bool ElementUserData(const API_Guid& guid, std::vector<char>* data);
+// The element's first contour as its memo holds it (from index 1, the closing repeat included);
+// false when it has no coordinates.
+bool ElementContour(const API_Guid& guid, std::vector<API_Coord>* contour);
+// A fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P background-pen P id
+// TEXT" (the element ID text in UTF-8); false for an element that is no fill.
+bool FillAttributesText(const API_Guid& guid, std::string* text);
+// Inside a user action: the element's user data become the bytes (data version 2, the Windows
+// platform sign), as an add-on writes its tag; false when there is no such element or no step.
+bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data);
 // The value of the element's parameter of that name: numbers as %g, texts in UTF-8, "(array)"
 // for arrays; false when it has no parameter of that name.
 bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text);

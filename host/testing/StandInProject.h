@@ -59,6 +59,8 @@ size_t UndoHistoryBytes();
 bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId = APINULLGuid);
 Int32 CurrentWindow();
 Int32 Rebuilds();
+// Redraws of the plan the add-on asked for ('RDRW').
+Int32 Redraws();
 
 // Runs action as one user action: an undo step named undoName; the element batch of what the
 // action changed reaches the handlers before the step closes. The action's result is returned.
@@ -79,5 +81,17 @@ bool GetElement(const API_Guid& guid, API_Element* element);
 std::vector<Int32> LastElementBatch();
 // Module data under a name; false when none.
 bool ModuleData(const std::u16string& name, std::vector<char>* data);
+
+// Faults of the element database, for tests: the next call of the operation (after successes
+// more calls have run) answers error and changes nothing, once.
+enum class ElementOperation : Int32 {
+    Create,       // ACAPI_Element_Create
+    SetUserData,  // ACAPI_Element_SetUserData
+    Count
+};
+void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error);
+void StopElementErrors();
+// Calls answered by an injection since the last StopElementErrors.
+Int32 InjectedElementErrors();
 
 }  // namespace StandIn

@@ -28,7 +28,7 @@ StandIn::DialogItemResource Item(Int16 id, Int32 kind, const char16_t* text = u"
 }
 
 // Items: 1 OK, 2 Cancel, 3 list, 4 edit 0 to 10, 5 check box, 6 button opening the inner dialog,
-// 7 user item, 8 pop-up.
+// 7 user item, 8 pop-up, 9 rich edit.
 GSResModule RegisterTestModule()
 {
     StandIn::ResourceModule module;
@@ -39,7 +39,8 @@ GSResModule RegisterTestModule()
     dialog.items = {Item(1, DG_ITEM_BUTTON, u"OK"), Item(2, DG_ITEM_BUTTON, u"Cancel"),
                     Item(3, DG_ITEM_LISTBOX),       Item(4, DG_ITEM_EDIT),
                     Item(5, DG_ITEM_CHECKBOX),      Item(6, DG_ITEM_BUTTON),
-                    Item(7, DG_ITEM_USERITEM),      Item(8, DG_ITEM_POPUP)};
+                    Item(7, DG_ITEM_USERITEM),      Item(8, DG_ITEM_POPUP),
+                    Item(9, DG_ITEM_RICHEDIT)};
     dialog.items[3].hasMinimum = dialog.items[3].hasMaximum = true;
     dialog.items[3].maximum = 10.0;
     module.dialogs[TestDialog] = dialog;
@@ -59,6 +60,7 @@ struct Recorder {
     Int16 innerResult = -1;
     Int32 listSelectedAtClose = -1;
     double editAtClose = -1;
+    std::vector<std::string> listClicks;  // "row selected-row" of each click on the list
 };
 
 Int16 Callback(Int16 message, Int16 dialId, Int16 item, void* userData, void* msgData)
@@ -85,6 +87,11 @@ Int16 Callback(Int16 message, Int16 dialId, Int16 item, void* userData, void* ms
     }
     if (message == DG_MSG_CLICK && (item == 1 || item == 2))
         return item;
+    if (message == DG_MSG_CLICK && item == 3) {
+        const auto* data = static_cast<const DGItemClickData*>(msgData);
+        r.listClicks.push_back(std::to_string(data != nullptr ? data->row : -1) + " " +
+                               std::to_string(DGListGetSelected(dialId, 3, 1)));
+    }
     if (message == DG_MSG_CLICK && item == 6)
         r.innerResult = DGModalDialog(r.module, InnerDialog, r.module, Callback, userData);
     if (message == DG_MSG_CLOSE && dialId == TestDialog) {
@@ -157,6 +164,8 @@ TEST_F(DialogManagerTest, UnannouncedOrUnfinishedDialogsAreReportedAndCancelled)
         {"alert", "unexpected dialog 500", 1, 2},
         {"dialog 500: select 3 1", "still open after its scripted steps", 0, 2},
         {"dialog 500: select 3 9; click 2", "has no row 9", 0, 2},
+        {"dialog 500: click 3 9; click 2", "has no row 9 to click", 0, 2},
+        {"dialog 500: click 5 1; click 2", "has no row 1 to click", 0, 2},
         {"dialog 500: click 1; click 2", "closed before all its steps ran", 0, 1},
         {"dialog 500: click 99; click 1", "has no item 99", 0, 1},
     };
@@ -172,6 +181,56 @@ TEST_F(DialogManagerTest, UnannouncedOrUnfinishedDialogsAreReportedAndCancelled)
         EXPECT_EQ(StandIn::PendingDialogAnswers(), c.pendingAfter) << c.failure;
         EXPECT_EQ(result, c.result) << c.failure;
     }
+}
+
+TEST_F(DialogManagerTest, ClickOnAListRowSelectsItAndCarriesTheRow)
+{
+    Answer("dialog 500: click 3 3; click 3; click 1");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+    const std::vector<std::string> expected = {"3 3", "0 3"};
+    EXPECT_EQ(recorder_.listClicks, expected) << "a click without a row leaves the selection";
+}
+
+TEST_F(DialogManagerTest, TrackSetsTheValueAndSendsATrack)
+{
+    Answer("dialog 500: track 4 7; track 4 30; click 1");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+    const std::vector<std::string> expected = {"1:0", "16:7 ok", "7:4", "7:4", "4:1", "3:1"};
+    EXPECT_EQ(recorder_.messages, expected);
+    EXPECT_EQ(recorder_.editAtClose, 10.0) << "kept inside the range, as any value";
+}
+
+// What the add-on set of fonts, row heights and tab fields shows in the dialog's record.
+Int16 LayoutCallback(Int16 message, Int16 dialId, Int16 item, void* /*userData*/,
+                     void* /*msgData*/)
+{
+    if (message == DG_MSG_INIT) {
+        DGRichEditSetFont(dialId, 9, u"Courier New", 12);
+        DGListSetItemHeight(dialId, 3, 15);
+        DGListSetTabFieldCount(dialId, 3, 2);
+        DGListSetTabFieldData(dialId, 3, 2, 81, 160);
+    }
+    return message == DG_MSG_CLICK ? item : 0;
+}
+
+TEST_F(DialogManagerTest, ShownDialogKeepsFontsRowHeightsAndTabFields)
+{
+    Answer("dialog 500: click 1");
+    EXPECT_EQ(DGModalDialog(recorder_.module, TestDialog, recorder_.module, LayoutCallback,
+                            nullptr),
+              1);
+    const auto shown = StandIn::ShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    const StandIn::ShownItem& list = shown[0].items[2];
+    const StandIn::ShownItem& rich = shown[0].items[8];
+    EXPECT_EQ(rich.fontName, "Courier New");
+    EXPECT_EQ(rich.fontSize, 12);
+    EXPECT_EQ(list.rowHeight, 15);
+    const std::vector<std::pair<Int16, Int16>> fields = {{0, 0}, {81, 160}};
+    EXPECT_EQ(list.tabFields, fields) << "a field without data shows 0, 0";
+    EXPECT_EQ(shown[0].items[3].tabFields.size(), 1u) << "one field by default";
 }
 
 TEST_F(DialogManagerTest, NestedDialogTakesTheNextAnswer)

@@ -442,9 +442,14 @@ TEST_F(PaletteTest, ListRowsPopUpEntriesAndItemGeometry)
     DGPopUpSelectItem(Palette, 11, 3);
     EXPECT_EQ(DGPopUpGetSelected(Palette, 11), 3);
 
+    const Int16 width = DGGetItemWidth(Palette, 2);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(DGGetItemHeight(Palette, 2), 0);
     DGBeginMoveGrowItems(Palette);
     DGMoveGrowItem(Palette, 2, 4, -6, 10, -100);
     DGEndMoveGrowItems(Palette);
+    EXPECT_EQ(DGGetItemWidth(Palette, 2), width + 10) << "the width as the item stands";
+    EXPECT_EQ(DGGetItemHeight(Palette, 2), 0);
     rec.messages.clear();
     DGRedrawItem(Palette, 2);
     ASSERT_EQ(rec.messages.size(), 1u);

@@ -150,3 +150,43 @@ TEST(ElementStoreTest, CopiesShareRecordsUntilOneSideChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// The flat GUID index finds every GUID it took, keeps the first value of a GUID given twice,
+// finds none it did not take, and survives its growth and a copy.
+TEST(GuidIndexTest, FindsWhatItTookThroughGrowthAndCopies)
+{
+    StandIn::GuidIndex index;
+    EXPECT_FALSE(index.Contains(GuidOf(1)));
+    std::mt19937 rng(5);
+    std::vector<API_Guid> taken;
+    for (UInt32 n = 1; n <= 50000; ++n) {
+        API_Guid guid = GuidOf(n);
+        if (n % 3 == 0) {  // also GUIDs that differ only far from the front
+            guid = APINULLGuid;
+            guid.node[0] = UInt8(n);
+            guid.node[1] = UInt8(n >> 8);
+            guid.node[2] = UInt8(n >> 16);
+        }
+        taken.push_back(guid);
+        ASSERT_TRUE(index.Insert(guid, n));
+    }
+    EXPECT_FALSE(index.Insert(taken[10], 99));
+    EXPECT_EQ(index.Size(), taken.size());
+    const StandIn::GuidIndex copy = index;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        ASSERT_EQ(index.Find(taken[i]), std::optional<size_t>(i + 1));
+        ASSERT_EQ(copy.Find(taken[i]), std::optional<size_t>(i + 1));
+    }
+    for (UInt32 n = 0; n < 1000; ++n) {
+        API_Guid other = GuidOf(100000 + UInt32(rng() % 100000));
+        other.clock_seq_low = 1;
+        EXPECT_FALSE(index.Contains(other));
+    }
+    index.Clear();
+    EXPECT_FALSE(index.Contains(taken[0]));
+    EXPECT_EQ(index.Size(), 0u);
+}
+
+}  // namespace

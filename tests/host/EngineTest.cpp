@@ -12,8 +12,9 @@
 #include "StandIn.h"
 
 #include "tests/host/HostTableTesting.h"
-#include "tests/testing/MeshBuilders.h"
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/testing/StoredMemos.h"
+#include "tests/testing/TerrainShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using host_table_testing::Slot;
 
-using mesh_builders::BytesOf;
-using mesh_builders::Contour;
-using mesh_builders::MemoOf;
-using mesh_builders::Terrain;
+using stored_memos::BytesOf;
+using stored_memos::MemoOf;
+using terrain_shapes::Contour;
+using terrain_shapes::kPlaces;
+using terrain_shapes::Place;
+using terrain_shapes::Terrain;
 
 GSErrCode CreateMesh(const Terrain& t, API_Guid* guid)
 {
@@ -231,84 +234,25 @@ double ProbeHeight(const API_Guid& terrain, double x, double y, double shrink = 
 
 // --- the terrains ------------------------------------------------------------------------------
 
-struct Place {
-    const char* name;
-    double x0, y0, tolerance;
-};
-const Place kPlaces[] = {{"origin", 0.0, 0.0, 1e-9}, {"projected", 6.6e6, 4.6e6, 1e-6}};
-
 // z = 1 + 0.03 (x - x0) - 0.02 (y - y0) over a 100 x 80 rectangle with random level points.
 double PlaneHeight(const Place& at, double x, double y)
 {
-    return 1.0 + 0.03 * (x - at.x0) - 0.02 * (y - at.y0);
+    return terrain_shapes::Plane{}.Height(at, x, y);
 }
 
 Terrain TiltedPlane(const Place& at, std::mt19937& rng)
 {
-    Terrain t;
-    Contour outline;
-    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 80.0}, {0.0, 80.0}})
-        outline.push_back({at.x0 + dx, at.y0 + dy, PlaneHeight(at, at.x0 + dx, at.y0 + dy)});
-    t.contours.push_back(outline);
-    std::uniform_real_distribution<double> ux(1.0, 99.0), uy(1.0, 79.0);
-    for (int i = 0; i < 40; ++i) {
-        const double x = at.x0 + ux(rng), y = at.y0 + uy(rng);
-        t.points.push_back({x, y, PlaneHeight(at, x, y)});
-    }
-    return t;
+    return terrain_shapes::TiltedPlane(at, {}, rng);
 }
 
-// A cone of 12 rim corners (radius 50, height 0) and the apex (height 20) at the centre: every
-// triangle is apex, rim k, rim k + 1.
-constexpr int kRim = 12;
-constexpr double kRadius = 50.0, kApex = 20.0;
-
-API_Coord3D RimCorner(const Place& at, int k)
+double ConeHeightInProject(const Place& at, double x, double y)
 {
-    const double a = 2.0 * std::numbers::pi * k / kRim;
-    return {at.x0 + kRadius * std::cos(a), at.y0 + kRadius * std::sin(a), 0.0};
+    return kStory + kLevel + terrain_shapes::ConeHeight(at, x, y);
 }
 
-Terrain Cone(const Place& at)
-{
-    Terrain t;
-    Contour rim;
-    for (int k = 0; k < kRim; ++k)
-        rim.push_back(RimCorner(at, k));
-    t.contours.push_back(rim);
-    t.points.push_back({at.x0, at.y0, kApex});
-    return t;
-}
-
-double ConeHeight(const Place& at, double x, double y)
-{
-    double a = std::atan2(y - at.y0, x - at.x0);
-    if (a < 0)
-        a += 2.0 * std::numbers::pi;
-    const int k = int(a / (2.0 * std::numbers::pi / kRim)) % kRim;
-    const API_Coord3D p = RimCorner(at, k), q = RimCorner(at, (k + 1) % kRim);
-    // The plane through the apex, p and q: height falls linearly to the chord p-q.
-    const double nx = q.y - p.y, ny = -(q.x - p.x);  // outward normal of the chord
-    const double chord = (nx * (p.x - at.x0) + ny * (p.y - at.y0));
-    const double along = (nx * (x - at.x0) + ny * (y - at.y0));
-    return kStory + kLevel + kApex * (1.0 - along / chord);
-}
-
-Terrain RandomWithRidges(const Place& at, std::mt19937& rng)
-{
-    Terrain t;
-    t.contours.push_back({{at.x0, at.y0, 2.0},
-                          {at.x0 + 90, at.y0 - 5, 4.0},
-                          {at.x0 + 100, at.y0 + 70, 3.0},
-                          {at.x0 + 10, at.y0 + 80, 1.0}});
-    std::uniform_real_distribution<double> u(15.0, 65.0), h(0.0, 10.0);
-    for (int i = 0; i < 150; ++i)
-        t.points.push_back({at.x0 + u(rng), at.y0 + u(rng), h(rng)});
-    t.lines.push_back({{at.x0 + 10, at.y0 + 40, 6.0}, {at.x0 + 45, at.y0 + 42, 8.0},
-                       {at.x0 + 80, at.y0 + 35, 7.0}});
-    t.lines.push_back({{at.x0 + 50, at.y0 + 5, 1.0}, {at.x0 + 52, at.y0 + 30, 2.5}});
-    return t;
-}
+using terrain_shapes::Cone;
+using terrain_shapes::Interpolate;
+using terrain_shapes::RandomWithRidges;
 
 // The top triangles of a body read back: polygons none of whose corners lies at the lowest z.
 std::vector<std::array<API_Coord3D, 3>> TopTriangles(const ReadBody& b)
@@ -325,22 +269,6 @@ std::vector<std::array<API_Coord3D, 3>> TopTriangles(const ReadBody& b)
             top.push_back({StartOf(b, poly[0]), StartOf(b, poly[1]), StartOf(b, poly[2])});
     }
     return top;
-}
-
-// Barycentric interpolation over the triangle that holds (x, y), in coordinates about its
-// first corner.
-double Interpolate(const std::vector<std::array<API_Coord3D, 3>>& top, double x, double y)
-{
-    for (const auto& t : top) {
-        const double ux = t[1].x - t[0].x, uy = t[1].y - t[0].y;
-        const double vx = t[2].x - t[0].x, vy = t[2].y - t[0].y;
-        const double px = x - t[0].x, py = y - t[0].y;
-        const double det = ux * vy - uy * vx;
-        const double s = (px * vy - py * vx) / det, r = (ux * py - uy * px) / det;
-        if (s >= -1e-12 && r >= -1e-12 && s + r <= 1 + 1e-12)
-            return t[0].z + s * (t[1].z - t[0].z) + r * (t[2].z - t[0].z);
-    }
-    return kNaN;
 }
 
 class EngineTest : public ::testing::Test {
@@ -373,7 +301,7 @@ TEST_F(EngineTest, HeightsReadThroughHelperSlabsMatchIndependentHeights)
                 if (kind == ConeKind) {
                     const double r = 42.0 * std::sqrt(u(rng)), a = 2 * std::numbers::pi * u(rng);
                     x = at.x0 + r * std::cos(a), y = at.y0 + r * std::sin(a);
-                    expected = ConeHeight(at, x, y);
+                    expected = ConeHeightInProject(at, x, y);
                 } else if (kind == Plane) {
                     x = at.x0 + 1 + 98 * u(rng), y = at.y0 + 1 + 78 * u(rng);
                     expected = kStory + kLevel + PlaneHeight(at, x, y);

@@ -130,6 +130,24 @@ TEST_F(FileDialogsTest, AnswersChooseCancelOrAreRefused)
                   c.leftover ? std::vector<std::string>{"an announced file dialog was never shown"}
                              : std::vector<std::string>{});
     }
+    // A filter of several extensions shows each; none shows every file.
+    const struct {
+        const char* extension;
+        const char* shown;
+    } patterns[] = {{"TXT;XYZ;CSV", "*.TXT;*.XYZ;*.CSV"}, {"", "*.*"}, {";ASC;", "*.ASC"}};
+    for (const auto& p : patterns) {
+        StandIn::ResetHost();
+        StandIn::DialogAnswer answer;
+        std::string error;
+        ASSERT_TRUE(StandIn::ParseDialogAnswer("file cancel", &answer, &error)) << error;
+        StandIn::QueueDialogAnswer(answer);
+        const DGFileFilter several{u"Text Files", p.extension};
+        IO::Location file;
+        EXPECT_FALSE(DGOpenFileDialog(u"Open...", &several, nullptr, &file));
+        ASSERT_EQ(StandIn::ShownHostDialogs().size(), 1u);
+        EXPECT_EQ(StandIn::ShownHostDialogs()[0],
+                  std::string("open-file \"Open...\" ") + p.shown + " cancel");
+    }
     // Bad answers are refused when they are announced.
     for (const char* bad : {"file", "file a b", "files"}) {
         StandIn::DialogAnswer answer;

@@ -1,8 +1,9 @@
-// tests/host/GeometryTest.cpp - the geometry module: polygon data and Bezier splines.
+// tests/host/GeometryTest.cpp - the geometry module: polygon data, Bezier splines, vectors.
 //
 // Polygon data is built from contour tables; damaged records are made by one change each to a
 // sound one. Spline lengths are checked against closed forms (lines, a parabola as a raised
-// quadratic) and divisions by measuring the steps between the points found.
+// quadratic) and divisions by measuring the steps between the points found. Vector angles are
+// checked against angles built in, from nearly parallel to nearly opposite.
 #include "HostGeometry.h"
 #include "StandInTesting.h"
 
@@ -370,6 +371,37 @@ TEST(HostGeometrySpline, DivisionRefusesBadArguments)
               0)
         << "one anchor: nothing to divide";
     BMKillHandle(&params);
+}
+
+TEST(GeometryVectorTest, UnitVectorsAndAnglesBetweenDirections)
+{
+    using Geometry::Vector3D;
+    const Vector3D n = Geometry::NormVector3D({3, -4, 12});
+    EXPECT_DOUBLE_EQ(n.x, 3.0 / 13);
+    EXPECT_DOUBLE_EQ(n.y, -4.0 / 13);
+    EXPECT_DOUBLE_EQ(n.z, 12.0 / 13);
+    const Vector3D tiny = Geometry::NormVector3D({1e-300, 0, 1e-300});
+    EXPECT_DOUBLE_EQ(tiny.x, std::sqrt(0.5));
+    const Vector3D huge = Geometry::NormVector3D({1e300, 1e300, 0});
+    EXPECT_DOUBLE_EQ(huge.y, std::sqrt(0.5));
+    const Vector3D zero = Geometry::NormVector3D({0, 0, 0});
+    EXPECT_EQ(zero.x, 0.0);
+    EXPECT_EQ(zero.z, 0.0);
+
+    // Directions at a known angle from the vertical, turned about it and scaled.
+    for (double angle : {0.0, 1e-9, 0.3, kPi / 2, 2.0, kPi - 1e-9, kPi})
+        for (double turn : {0.0, 1.0, 4.0})
+            for (double scale : {1e-6, 1.0, 1e6}) {
+                const Vector3D up{0, 0, 2 * scale};
+                const Vector3D v{scale * std::sin(angle) * std::cos(turn),
+                                 scale * std::sin(angle) * std::sin(turn),
+                                 scale * std::cos(angle)};
+                const double got = Geometry::GetVectors3DAngle(up, v);
+                EXPECT_NEAR(got, angle, 1e-15 + 4e-16 * angle) << angle << " " << turn;
+                EXPECT_NEAR(Geometry::GetVectors3DAngle(v, up), got, 1e-15);
+            }
+    EXPECT_EQ(Geometry::GetVectors3DAngle({0, 0, 0}, {1, 0, 0}), 0.0);
+    EXPECT_EQ(Geometry::GetVectors3DAngle({1, 2, 3}, {0, 0, 0}), 0.0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         StandIn::ResetHost();
@@ -193,6 +193,52 @@ TEST_F(InputTest, LineAnswerMustStartAtTheLinesStart)
     EXPECT_EQ(Call("ILIN", &rec), APIERR_CANCEL);
     EXPECT_DOUBLE_EQ(rec.pos.x, 0.0);
     EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u);
+}
+
+// What the polygon feedback saw, in order: "node X Y" and "cursor X Y (N lines)".
+std::vector<std::string> feedbackSeen;
+InputTest* feedbackTest = nullptr;
+
+GSErrCode SeeNode(const API_Coord3D* node)
+{
+    feedbackSeen.push_back("node " + std::to_string(int(node->x)) + " " + std::to_string(int(node->y)));
+    return NoError;
+}
+
+GSErrCode SeeCursor(const API_RubberLineInfo* info)
+{
+    API_RubberLineType line{};
+    line.end = info->cursor;
+    feedbackTest->Call("DRLI", &line);
+    feedbackSeen.push_back("cursor " + std::to_string(int(info->cursor.x)) + " " +
+                           std::to_string(int(info->cursor.y)));
+    return NoError;
+}
+
+// Nodes after the start are reported as they are placed; the k-th cursor position passes once
+// k nodes stand; a last point on the start closes the polygon and is no node.
+TEST_F(InputTest, PolygonFeedbackSeesNodesAndCursorsInTurn)
+{
+    feedbackSeen.clear();
+    feedbackTest = this;
+    API_GetPolyType rec{};
+    rec.method = 3;
+    Answer("cursor 1 1");
+    Answer("cursor 2 2");
+    Answer("cursor 3 3");
+    Answer("cursor 4 4");
+    Answer("polygon 0 0 10 0 10 10 0 0");
+    const API_PolyInputCallbacks callbacks{SeeCursor, nullptr, SeeNode, nullptr};
+    ASSERT_EQ(Call("IPOL", &rec, const_cast<API_PolyInputCallbacks*>(&callbacks)), NoError);
+    EXPECT_EQ(feedbackSeen, (std::vector<std::string>{"cursor 1 1", "node 10 0", "cursor 2 2",
+                                                      "node 10 10", "cursor 3 3", "cursor 4 4"}));
+    EXPECT_EQ(StandIn::DrawnRubberLines().size(), 4u);
+    EXPECT_EQ(rec.nCoords, 4);
+    BMKillHandle(&rec.coords);
+    const std::vector<StandIn::ShownInput> shown = StandIn::ShownInputs();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().method, 3u);
+    EXPECT_TRUE(shown.back().polygonFeedback);
 }
 
 TEST_F(InputTest, PolygonAnswerIsANewHandleAtTheReferenceLevel)

@@ -20,7 +20,7 @@
 #include "StandInProject.h"
 
 #include "tests/host/HostTableTesting.h"
-#include "tests/testing/MeshBuilders.h"
+#include "tests/testing/StoredMemos.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +53,9 @@ double PlaneZ(const Place& at, double x, double y)
     return 0.1 * (x - at.x) + 0.05 * (y - at.y);
 }
 
-mesh_builders::Terrain Plane(const Place& at)
+terrain_shapes::Terrain Plane(const Place& at)
 {
-    mesh_builders::Terrain t;
+    terrain_shapes::Terrain t;
     t.contours.push_back({{at.x, at.y, 0.0},
                           {at.x + 200, at.y, 20.0},
                           {at.x + 200, at.y + 100, 25.0},
@@ -112,14 +112,14 @@ protected:
         return Slot<HostProc_Database>(Slot_Database)(0, APICode(code), par1, nullptr);
     }
 
-    API_Guid CreateMesh(const mesh_builders::Terrain& t)
+    API_Guid CreateMesh(const terrain_shapes::Terrain& t)
     {
         API_Element mesh = Record(API_MeshID);
         mesh.header.layer = 1;
         mesh.mesh.skirtLevel = 3.0;
         mesh.mesh.topMat = 12;
         StandIn::BeginStep(u"mesh");
-        EXPECT_EQ(StandIn::CreateStoredElement(&mesh, mesh_builders::MemoOf(t)), NoError);
+        EXPECT_EQ(StandIn::CreateStoredElement(&mesh, stored_memos::MemoOf(t)), NoError);
         StandIn::EndStep();
         return mesh.header.guid;
     }

@@ -10,7 +10,7 @@
 #include "StandInProject.h"
 
 #include "tests/host/HostTableTesting.h"
-#include "tests/testing/MeshBuilders.h"
+#include "tests/testing/StoredMemos.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +44,14 @@ protected:
 TEST_F(PlanPictureTest, AMeshShowsItsOutlineLevelLinesAndTrianglesInTheDrawingsBox)
 {
     const double x0 = 6.6e6, y0 = 4.6e6;
-    mesh_builders::Terrain t;
+    terrain_shapes::Terrain t;
     t.contours = {{{x0, y0, 1}, {x0 + 40, y0, 2}, {x0 + 40, y0 + 20, 3}, {x0, y0 + 20, 2}}};
     t.lines = {{{x0 + 10, y0 + 5, 2}, {x0 + 20, y0 + 10, 2.5}, {x0 + 30, y0 + 15, 3}}};
     API_Element mesh = Record(API_MeshID);
     mesh.header.layer = 1;
     mesh.mesh.planRidgeDisplay = 1;
     StandIn::BeginStep(u"mesh");
-    ASSERT_EQ(StandIn::CreateStoredElement(&mesh, mesh_builders::MemoOf(t)), NoError);
+    ASSERT_EQ(StandIn::CreateStoredElement(&mesh, stored_memos::MemoOf(t)), NoError);
     // Not shown: on another story, on a hidden layer.
     API_Element upstairs = Record(API_HotspotID, 1);
     upstairs.header.layer = 1;

@@ -418,18 +418,112 @@ TEST_F(ProjectTest, ACommandInsideACommandRunsInItsStep)
             Create(&b);
             return GSErrCode(-7003);
         });
+        EXPECT_EQ(inner, -7003) << "the body's code is the call's result";
+        EXPECT_EQ(StandIn::ElementList().size(), 3u) << "an inner error rolls nothing back";
         // What follows the inner command still belongs to the outer step.
         API_Element c = Record(API_HotspotID);
         EXPECT_EQ(Create(&c), NoError);
-        return inner;
+        return NoError;
     });
-    EXPECT_EQ(result, -7003) << "the body's code is the call's result";
+    EXPECT_EQ(result, NoError);
     EXPECT_EQ(StandIn::UndoDepth(), 2);
     EXPECT_EQ(StandIn::ElementList().size(), 4u);
     ASSERT_TRUE(StandIn::Undo());
     EXPECT_EQ(StandIn::ElementList(), std::vector<API_Guid>{earlier});
     EXPECT_EQ(InStep([] { return NoError; }), NoError);
     EXPECT_EQ(StandIn::UndoDepth(), 1) << "a step that changed nothing is no undo step";
+}
+
+// A command whose body reports an error leaves the project as it was: what it made, changed and
+// deleted is put back, no batch reaches the handlers and no undo step is left.
+TEST_F(ProjectTest, ABodyErrorRollsTheStepBack)
+{
+    const API_Guid kept = CreateHotspot(9);
+    const API_Guid gone = CreateHotspot(8);
+    InstallHandlers(true);
+    const Int32 depth = StandIn::UndoDepth();
+    const GSErrCode result = InStep([&] {
+        API_Element a = Record(API_HotspotID);
+        EXPECT_EQ(Create(&a), NoError);
+        API_Element changed = Record(API_HotspotID);
+        changed.header.guid = kept;
+        EXPECT_TRUE(StandIn::GetElement(kept, &changed));
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.hotspot.pen, 0xFF, sizeof(mask.hotspot.pen));
+        changed.hotspot.pen = 3;
+        EXPECT_EQ(Slot<HostProc_Element_Change>(Slot_Element_Change)(0, &changed, &mask, nullptr,
+                                                                      0, true),
+                  NoError);
+        const API_Elem_Head head = changed.header;
+        API_Elem_Head gonehead = head;
+        gonehead.guid = gone;
+        EXPECT_EQ(Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, &gonehead, 1), NoError);
+        return GSErrCode(APIERR_GENERAL);
+    });
+    EXPECT_EQ(result, APIERR_GENERAL);
+    EXPECT_EQ(StandIn::ElementList(), (std::vector<API_Guid>{kept, gone}));
+    API_Element after{};
+    ASSERT_TRUE(StandIn::GetElement(kept, &after));
+    EXPECT_EQ(after.hotspot.pen, 9);
+    EXPECT_TRUE(seen.empty()) << "no batch";
+    EXPECT_EQ(StandIn::UndoDepth(), depth);
+}
+
+// An injected element fault answers one call of its operation and changes nothing.
+TEST_F(ProjectTest, InjectedElementFaultsAnswerOneCall)
+{
+    StandIn::InjectElementErrorAfter(1, StandIn::ElementOperation::Create, APIERR_BADPARS);
+    API_Element a = Record(API_HotspotID);
+    API_Element b = Record(API_HotspotID);
+    API_Element c = Record(API_HotspotID);
+    GSErrCode second = NoError;
+    ASSERT_EQ(InStep([&] {
+                  EXPECT_EQ(Create(&a), NoError);
+                  second = Create(&b);
+                  return Create(&c);
+              }),
+              NoError);
+    EXPECT_EQ(second, APIERR_BADPARS);
+    EXPECT_EQ(StandIn::ElementList().size(), 2u);
+    EXPECT_EQ(StandIn::InjectedElementErrors(), 1);
+
+    StandIn::InjectElementErrorAfter(0, StandIn::ElementOperation::SetUserData, APIERR_GENERAL);
+    GSHandle data = BMAllocateHandle(4, 0, 0);
+    API_ElementUserData user{};
+    user.dataVersion = 1;
+    user.dataHdl = data;
+    GSErrCode first = NoError;
+    ASSERT_EQ(InStep([&] {
+                  first = Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(
+                      0, &a.header, &user);
+                  return Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(
+                      0, &a.header, &user);
+              }),
+              NoError);
+    EXPECT_EQ(first, APIERR_GENERAL);
+    EXPECT_EQ(StandIn::InjectedElementErrors(), 2);
+    BMKillHandle(&data);
+    StandIn::StopElementErrors();
+    EXPECT_EQ(StandIn::InjectedElementErrors(), 0);
+}
+
+// Changes of an element made in the same step reach the handler only as its new-element event.
+TEST_F(ProjectTest, AnElementMadeInTheStepIsReportedOnlyAsNew)
+{
+    InstallHandlers(true);
+    ASSERT_EQ(InStep([&] {
+                  API_Element a = Record(API_HotspotID);
+                  EXPECT_EQ(Create(&a), NoError);
+                  API_Element mask;
+                  std::memset(&mask, 0, sizeof(mask));
+                  std::memset(&mask.hotspot.pen, 0xFF, sizeof(mask.hotspot.pen));
+                  a.hotspot.pen = 3;
+                  return Slot<HostProc_Element_Change>(Slot_Element_Change)(0, &a, &mask,
+                                                                            nullptr, 0, true);
+              }),
+              NoError);
+    EXPECT_EQ(StandIn::LastElementBatch(), (std::vector<Int32>{-1, 1, -2}));
 }
 
 // A drawn element lies where it was drawn; area types are closed by the host, meshes number

@@ -9,7 +9,7 @@
 #include "StandInProject.h"
 
 #include "tests/host/HostTableTesting.h"
-#include "tests/testing/MeshBuilders.h"
+#include "tests/testing/StoredMemos.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +87,14 @@ TEST_F(TerrainHostTest, TheMeshToolsDefaultsComeWithAnEmptyMemoOnTheCurrentStory
 
 TEST_F(TerrainHostTest, AMeshsIdTextGoesInWithItsMemoAndComesBackByGuid)
 {
-    mesh_builders::Terrain terrain;
+    terrain_shapes::Terrain terrain;
     terrain.contours = {{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 2}}};
     API_Element mesh = Record(API_MeshID);
-    StandIn::StoredMemo memo = mesh_builders::MemoOf(terrain);
+    StandIn::StoredMemo memo = stored_memos::MemoOf(terrain);
     const std::u16string id = u"TERRAIN";
     std::vector<GS::UniChar> units(id.begin(), id.end());
     units.push_back(0);
-    memo.parts[StandIn::MemoElemInfo] = mesh_builders::BytesOf(units);
+    memo.parts[StandIn::MemoElemInfo] = stored_memos::BytesOf(units);
     StandIn::BeginStep(u"mesh");
     ASSERT_EQ(StandIn::CreateStoredElement(&mesh, memo), NoError);
     StandIn::EndStep();

@@ -5,7 +5,6 @@
 
 #include "import/ImportOptionDlgs.h"
 
-#include "common/FakeCalls.h"
 
 #include "StandInProgress.h"
 
@@ -400,13 +399,15 @@ TEST(SweepSortedPointsTest, SameAsTheWalkOverEveryLaterPoint)
 // the points read so far, which the filter still takes.
 TEST_F(TextPointReaderTest, ProcessWindowAndCancel)
 {
-    ResetFakes();
+    ServeAddOnResources();
+    importer_.pointSettings.layer = UsableLayer;
     importer_.columnLayout = 3;
     std::string text;
     for (int i = 0; i < 20000; ++i)
         text += std::to_string(i) + "\t" + std::to_string(i) + "\t1\n";
     importer_.path = Write("points.txt", text);
     bool cancelled = true;
+    Answer("dialog 32568: click 1");
     ASSERT_TRUE(TextFileRead(importer_, &cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(importer_.pointsKept, 20000);
@@ -419,41 +420,40 @@ TEST_F(TextPointReaderTest, ProcessWindowAndCancel)
     EXPECT_EQ(windows[0].phases[0].value, 20);
     EXPECT_EQ(windows[0].phases[1].maximum, 1);
     EXPECT_FALSE(windows[0].open);
-    EXPECT_EQ(FakeCallNames(), std::vector<std::string>{"TextImportBasicDlg"});
+    EXPECT_EQ(DialogsShown(), std::vector<Int16>{32568});
 
     StandIn::QueueProgressCancel({5, 1});
+    Answer("dialog 32568: click 1");
     ASSERT_TRUE(TextFileRead(importer_, &cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_GT(importer_.pointsRead, 0);
     EXPECT_LT(importer_.pointsRead, 20000);
     EXPECT_EQ(importer_.pointsKept, importer_.pointsRead);
     EXPECT_EQ(StandIn::PendingProgressCancels(), 0u);
-    ResetFakes();
 }
 
 // The option dialogs: a cancel there reads nothing; the switch leads to the advanced dialog.
 TEST_F(TextPointReaderTest, OptionDialogs)
 {
-    ResetFakes();
+    ServeAddOnResources();
+    importer_.pointSettings.layer = UsableLayer;
     importer_.path = Write("points.txt", "1\t2\t3\tA\n");
     importer_.detectFormat = 0;
-    QueueFakeOutcome("TextImportBasicDlg", {false, true, 0});
+    Answer("dialog 32568: click 2");
     bool cancelled = false;
     EXPECT_TRUE(TextFileRead(importer_, &cancelled));
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(importer_.detectFormat, 1);
+    EXPECT_EQ(importer_.detectFormat, 0) << "set for the dialogs, cleared by their guess";
     EXPECT_EQ(importer_.pointsRead, 0);
     EXPECT_TRUE(StandIn::ProgressWindows().empty());
 
-    QueueFakeOutcome("TextImportBasicDlg", {false, false, 1});
-    QueueFakeOutcome("TextImportAdvancedDlg", {false, false, 1});
+    Answer("dialog 32568: click 35");
+    Answer("dialog 32500: click 48");
+    Answer("dialog 32568: click 1");
     EXPECT_TRUE(TextFileRead(importer_, &cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(importer_.pointsRead, 1);
-    EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"TextImportBasicDlg", "TextImportBasicDlg",
-                                        "TextImportAdvancedDlg", "TextImportBasicDlg"}));
-    ResetFakes();
+    EXPECT_EQ(DialogsShown(), (std::vector<Int16>{32568, 32568, 32500, 32568}));
 }
 
 // The reset empties the points and keeps every option and base field.

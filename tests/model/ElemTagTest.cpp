@@ -6,6 +6,7 @@
 #include "hostcalls/HostCalls.h"
 
 #include "ElemTagTestFixture.h"
+#include "tests/testing/FaultSweep.h"
 #include "GSRoot.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
@@ -339,6 +340,27 @@ TEST_F(ElemTagTest, WriteFailuresStoreNothing)
         return written;
     }));
     EXPECT_TRUE(Bytes(head).empty());
+}
+
+// A text of the record that cannot be made for want of memory (the numbered point code, the
+// comment, the terrain identity) stores nothing: never a tag with a field missing.
+TEST_F(ElemTagTest, AnAllocationFailingAnywhereStoresTheWholeTagOrNothing)
+{
+    ElemInfo info = FullInfo();
+    info.numberInCode = true;
+    for (Int32 kind : {ElemKindPoint, ElemKindTerrain}) {
+        SCOPED_TRACE(kind);
+        const API_Elem_Head reference = NewElement(API_HotspotID);
+        ASSERT_TRUE(Write(info, kind, reference));
+        const std::vector<char> whole = Bytes(reference);
+        API_Elem_Head head{};
+        fault_sweep::Sweep sweep;
+        sweep.setUp = [&] { head = NewElement(API_HotspotID); };
+        sweep.operation = [&] { return Write(info, kind, head); };
+        sweep.endedRight = [&] { EXPECT_EQ(Bytes(head), whole); };
+        sweep.cleanError = [&] { EXPECT_TRUE(Bytes(head).empty()); };
+        fault_sweep::SweepAllocations(sweep);
+    }
 }
 
 TEST_F(ElemTagTest, LegacyTagsAreReadAtTheOldOffsetsAndRewritten)

@@ -60,7 +60,8 @@ struct Row {
     // "Operation COUNT [@TERRAIN] [=VALUE]": TERRAIN is the index in project of the mesh handed
     // in, VALUE the kind or change_level the call carried.
     std::vector<std::string> calls;
-    // What the user answered: "message N" (text of message N), "text LIST/ENTRY", "dialog ID",
+    // What the user answered: "message N" (text of message N), "text LIST/ENTRY", "dialog ID"
+    // (confirmed, or answered with the steps after a colon),
     // "info ..." for an information alert, else the alert's literal text.
     std::vector<std::string> shown = {};
     std::vector<std::pair<const char*, std::vector<Int32>>> results = {};  // queued per operation
@@ -212,10 +213,11 @@ const Row Rows[] = {
     {"constraints edited", DoConstraintCommand, {BreakLine}, {"DoConstraintFromElements 1"}, {},
      {}, 1},
     {"outline beside a terrain", DoOutline, {Terrain, Hatch}, {}, {"A terrain still exist!"}},
-    {"outline from a hatch", DoOutline, {Hatch}, {"OutlineFromElement 1"}},
-    {"outline edited", DoOutline, {SelectedOutline}, {"EditOutline 1"}, {}, {}, 1},
+    // The outline tool itself: a fill without a polygon is no guide; the dialogs are cancelled.
+    {"outline from a hatch", DoOutline, {Hatch}, {}, {"message 15"}},
+    {"outline edited", DoOutline, {SelectedOutline}, {}, {"dialog 32546: click 2"}, {}, 1},
     {"two outlines", DoOutline, {Hatch, SelectedOutline}, {}, {"message 17"}},
-    {"outline input", DoOutline, {}, {"InputOutline 0"}},
+    {"outline input", DoOutline, {}, {}, {"dialog 32546: click 2"}},
     {"terrain edited before outlines", DoTerrainMesh, {Outline, Terrain}, {"EditTerrain 1"}, {},
      {}, 1},
     {"terrain from the outline", DoTerrainMesh, {Outline, Outline}, {"TerrainFromHatches 1"}},
@@ -269,6 +271,8 @@ std::string Utf8(const MV_String& text)
 // The text an expectation names, in the international language.
 std::string ExpectedShown(const std::string& shown)
 {
+    if (shown.rfind("dialog ", 0) == 0)
+        return shown.substr(0, shown.find(':'));
     if (shown.rfind("info ", 0) == 0)
         return "info " + ExpectedShown(shown.substr(5));
     if (shown.rfind("message ", 0) == 0)

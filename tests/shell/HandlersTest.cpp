@@ -160,6 +160,39 @@ TEST_F(HandlersTest, BatchKeepsHeadsInOrderAndTheLastCode)
     EXPECT_EQ(ElementEventRecord.heads.count, 0);
 }
 
+// A change and then a new element: the batch ends with code 1, one parent for two heads. An
+// edit whose transformation the host cannot give stays a general edit with nothing filled. The
+// end of the batch clears the own-creation flag.
+TEST_F(HandlersTest, MixedBatchGeneralEditAndTheOwnCreationFlag)
+{
+    Notify(-1);
+    Notify(3, 21);
+    Notify(1, 22);
+    EXPECT_EQ(ElementEventRecord.code, 1);
+    EXPECT_EQ(ElementEventRecord.parents.count, 1);
+    EXPECT_EQ(ElementEventRecord.heads.count, 2);
+    API_Element zero;
+    std::memset(&zero, 0, sizeof(zero));
+    EXPECT_EQ(std::memcmp(&ElementEventRecord.parents[0], &zero, sizeof(zero)), 0)
+        << "no parent from the host: an all-zero element";
+
+    Notify(4, 23);
+    EXPECT_EQ(ElementEventRecord.editPars.typeID, APICode("GENE"));
+    const API_Coord3D origin{};
+    for (const API_Coord3D& p : {ElementEventRecord.editPars.origC,
+                                 ElementEventRecord.editPars.begC,
+                                 ElementEventRecord.editPars.endC})
+        EXPECT_EQ(std::memcmp(&p, &origin, sizeof(p)), 0);
+    EXPECT_EQ(ElementEventRecord.editPars.ratio, 0.0);
+
+    CreatingOwnElements = true;
+    Notify(-2);
+    EXPECT_FALSE(CreatingOwnElements);
+    EXPECT_EQ(ElementEventRecord.code, -5);
+    EXPECT_EQ(ElementEventRecord.heads.count, 0);
+    EXPECT_EQ(ElementEventRecord.parents.count, 0);
+}
+
 // The record as the change dispatcher sees it: taken when -2 arrives, before the reset.
 ElementEventRec* recordAtEnd = nullptr;
 GSErrCode CapturingObserver(const API_NotifyElementType* event)

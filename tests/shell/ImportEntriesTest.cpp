@@ -1,11 +1,13 @@
-// tests/shell/ImportEntriesTest.cpp - the import entries over the importers' stand-ins: file
-// choice with its reminders, cancels, the result dialogs with "Import again..." and the switch,
-// placement failures, the SOSI and shapefile flows, and the library parts the SOSI imports need.
+// tests/shell/ImportEntriesTest.cpp - the import entries: file choice with its reminders,
+// cancels, the result dialogs with "Import again..." and the switch, the points placed, the DXF,
+// SOSI and shapefile flows over their importers' stand-ins, and the library parts the SOSI
+// imports need.
 //
-// In-process against the stand-in with the 22 build's resources: the file dialogs and result
-// dialogs are answered by the scripted user; the readers read the sample files, while their
-// option dialogs, the placers and the import dialogs are the recording stand-ins, which log
-// their calls in common/FakeCalls.h.
+// In-process against the stand-in with the 22 build's resources: the file dialogs, the option
+// dialogs and the result dialogs are answered by the scripted user; the point readers read the
+// sample files and the placement places them, while the other importers and the other import
+// dialogs are the recording stand-ins, which log their calls in common/FakeCalls.h. Failed
+// placements: ImportPlacementTest.cpp.
 #include "shell/CommandEntries.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Messages.h"
@@ -40,114 +42,129 @@ struct Case {
     std::vector<std::string> calls;    // the stand-ins' call log
     std::vector<Int32> messages;       // the user messages shown, in order
     Int32 zooms = 0;
+    Int32 hotspots = 0;                // survey points placed
 };
 
 const FakeOutcome Cancelled{true, true, 0};
 const FakeOutcome Failed{false, false, 0};
 
 const std::string Results = "dialog 32569: click 1";
-const std::string ResultsAgain = "dialog 32569: click 4";
-const std::vector<std::string> TextRead = {"AskImportFile", "TextImportBasicDlg"};
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+const std::string ResultsAgain = "dialog 32569: click 14";
+const std::string TextOptions = "dialog 32568: click 1";
+const std::string GridOptions = "dialog 32577: click 1";
+// The layer of the points, one of a new project.
+constexpr UInt16 UsableLayer = 1;
 
 const Case Cases[] = {
     {"text: wrong extension, reminder, then placed",
      DoTextImport,
-     {"file {data}/grid.asc", "alert", "file {data}/points.txt", Results},
+     {"file {data}/grid.asc", "alert", "file {data}/points.txt", TextOptions, Results},
      {},
-     {"AskImportFile", "AskImportFile", "TextImportBasicDlg", "ImportResultsBasicDlg",
-      "PlaceTextFilePoints"},
-     {2}},
-    {"text: file dialog cancelled", DoTextImport, {"file cancel"}, {}, {"AskImportFile"}, {}},
+     {},
+     {2},
+     1,
+     1},
+    {"text: the common point-list extensions in any case",
+     DoTextImport,
+     {"file {data}/survey.XYZ", TextOptions, Results},
+     {},
+     {},
+     {},
+     1,
+     1},
+    {"text: file dialog cancelled", DoTextImport, {"file cancel"}, {}, {}, {}},
     {"text: reading cancelled",
      DoTextImport,
-     {"file {data}/points.txt"},
-     {{"TextImportBasicDlg", Cancelled}},
-     TextRead,
+     {"file {data}/points.txt", "dialog 32568: click 2"},
+     {},
+     {},
      {}},
     {"text: import again twice, then OK",
      DoTextImport,
-     {"file {data}/POINTS.TXT", ResultsAgain, ResultsAgain, Results},
+     {"file {data}/POINTS.TXT", TextOptions, ResultsAgain, TextOptions, ResultsAgain, TextOptions,
+      Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg", "ImportResultsBasicDlg",
-                     "TextImportBasicDlg", "ImportResultsBasicDlg", "PlaceTextFilePoints"}),
-     {}},
+     {},
+     {},
+     1,
+     1},
     {"text: import again, then the second reading cancelled",
      DoTextImport,
-     {"file {data}/points.txt", ResultsAgain},
-     {{"TextImportBasicDlg", {}}, {"TextImportBasicDlg", Cancelled}},
-     Join(TextRead, {"ImportResultsBasicDlg", "TextImportBasicDlg"}),
+     {"file {data}/points.txt", TextOptions, ResultsAgain, "dialog 32568: click 2"},
+     {},
+     {},
+     {}},
+    {"text: import again, then the results cancelled",
+     DoTextImport,
+     {"file {data}/points.txt", TextOptions, ResultsAgain, TextOptions, "dialog 32569: click 2"},
+     {},
+     {},
      {}},
     {"text: switch to the advanced dialog and back, OK there",
      DoTextImport,
-     {"file {data}/points.txt", "dialog 32569: click 3", "dialog 32501: click 3",
-      "dialog 32569: click 3", "dialog 32501: click 1"},
+     {"file {data}/points.txt", TextOptions, "dialog 32569: click 33", "dialog 32501: click 39",
+      "dialog 32569: click 33", "dialog 32501: click 1"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "ImportResultsAdvancedDlg", "ImportResultsBasicDlg",
-                     "ImportResultsAdvancedDlg", "PlaceTextFilePoints"}),
-     {}},
+     {},
+     {},
+     1,
+     1},
     {"text: results cancelled",
      DoTextImport,
-     {"file {data}/points.txt", "dialog 32569: click 2"},
+     {"file {data}/points.txt", TextOptions, "dialog 32569: click 2"},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg"}),
+     {},
      {}},
-    {"text: placement fails",
-     DoTextImport,
-     {"file {data}/points.txt", Results, "alert"},
-     {{"PlaceTextFilePoints", Failed}},
-     Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
-     {43}},
     {"text: an empty file is reported, the results still follow",
      DoTextImport,
-     {"file {data}/empty.txt", "alert", Results},
+     {"file {data}/empty.txt", TextOptions, "alert", Results},
      {},
-     Join(TextRead, {"ImportResultsBasicDlg", "PlaceTextFilePoints"}),
-     {8}},
-    {"grid: options switched to the advanced dialog, OK there",
-     DoAscImport,
-     {"file {data}/grid.asc", Results},
-     {{"AscImportBasicDlg", {false, false, 1}}},
-     {"AskImportFile", "AscImportBasicDlg", "AscImportAdvancedDlg", "ImportResultsBasicDlg",
-      "PlaceImportedPoints"},
-     {}},
-    {"grid: a .txt file is refused with the text reminder",
-     DoAscImport,
-     {"file {data}/points.txt", "alert", "file {data}/grid.asc", Results},
      {},
-     {"AskImportFile", "AskImportFile", "AscImportBasicDlg", "ImportResultsBasicDlg",
-      "PlaceImportedPoints"},
-     {2}},
+     {8},
+     1},
+    {"grid: options confirmed, placed",
+     DoAscImport,
+     {"file {data}/grid.asc", GridOptions, Results},
+     {},
+     {},
+     {},
+     1,
+     3},
+    {"grid: options cancelled", DoAscImport, {"file {data}/grid.asc", "dialog 32577: click 2"},
+     {}, {}, {}},
+    {"grid: a .txt file is refused with the grid reminder, .Asc is taken",
+     DoAscImport,
+     {"file {data}/points.txt", "alert", "file {data}/grid.Asc", GridOptions, Results},
+     {},
+     {},
+     {72},
+     1,
+     3},
     {"DXF: wrong extension, then placed",
      DoDxfImport,
      {"file {data}/points.txt", "alert", "file {data}/drawing.dxf"},
      {},
-     {"AskImportFile", "AskImportFile", "ReadDxfFile", "PlaceDxfElements"},
+     {"ReadDxfFile", "PlaceDxfElements"},
      {3}},
     {"DXF: no usable layer",
      DoDxfImport,
      {"file {data}/drawing.dxf", "alert"},
      {{"ReadDxfFile", {false, false, 34}}},
-     {"AskImportFile", "ReadDxfFile"},
+     {"ReadDxfFile"},
      {34}},
     {"DXF: unreadable file, no message from the reader",
      DoDxfImport,
      {"file {data}/drawing.dxf", "alert"},
      {{"ReadDxfFile", Failed}},
-     {"AskImportFile", "ReadDxfFile"},
+     {"ReadDxfFile"},
      {8}},
     {"DXF: read cancelled", DoDxfImport, {"file {data}/drawing.dxf"},
-     {{"ReadDxfFile", Cancelled}}, {"AskImportFile", "ReadDxfFile"}, {}},
+     {{"ReadDxfFile", Cancelled}}, {"ReadDxfFile"}, {}},
     {"DXF: placement fails",
      DoDxfImport,
      {"file {data}/drawing.dxf", "alert"},
      {{"PlaceDxfElements", Failed}},
-     {"AskImportFile", "ReadDxfFile", "PlaceDxfElements"},
+     {"ReadDxfFile", "PlaceDxfElements"},
      {43}},
     {"shapefile: terrain by the preset choice", DoShapefileImport, {}, {},
      {"ShapeImportChoiceDlg", "ShpImportTerrain"}, {}},
@@ -212,11 +229,12 @@ protected:
         InProcessAddOn::SetUp();
         data_ = prefs_ / "data";
         fs::create_directories(data_);
-        for (const char* name : {"points.txt", "POINTS.TXT", "drawing.dxf"})
+        for (const char* name : {"points.txt", "POINTS.TXT", "survey.XYZ", "drawing.dxf"})
             std::ofstream(data_ / name) << "1\t2\t3\tA\n";
         std::ofstream(data_ / "empty.txt");
-        std::ofstream(data_ / "grid.asc")
-            << "ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2 3\n";
+        for (const char* name : {"grid.asc", "grid.Asc"})
+            std::ofstream(data_ / name)
+                << "ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2 3\n";
         ResetFakes();
     }
     void TearDown() override
@@ -260,6 +278,7 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
             QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;
         settings.Reset();
+        settings.point.layer = UsableLayer;  // the option dialogs' OK checks it
         CommandMessage = 99;
         c.entry(settings);
 
@@ -270,6 +289,7 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
         EXPECT_EQ(Alerts(), expected);
         EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
         EXPECT_EQ(StandIn::ZoomRequests(), c.zooms);
+        EXPECT_EQ(StandIn::ElementList(API_HotspotID).size(), size_t(c.hotspots));
         EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>());
         // The point imports start with CommandMessage 0; the SOSI and shapefile ones leave it.
         if (c.entry == DoTextImport || c.entry == DoAscImport) {
@@ -283,9 +303,11 @@ TEST_F(ImportEntriesTest, EveryPathReachesItsOperationsAndMessages)
 TEST_F(ImportEntriesTest, FileDialogShowsTheKindsFilterAndRecordsTheChoice)
 {
     Answer("file " + (data_ / "grid.asc").string());
+    Answer(GridOptions);
     Answer(Results);
     GlobalSettingsCls settings;
     settings.Reset();
+    settings.point.layer = UsableLayer;
     DoAscImport(settings);
     const std::vector<std::string> hostDialogs = StandIn::ShownHostDialogs();
     ASSERT_EQ(hostDialogs.size(), 1u);

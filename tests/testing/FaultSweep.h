@@ -1,12 +1,13 @@
 // tests/testing/FaultSweep.h - one operation run under every fault the stand-in can inject.
 //
-// A sweep runs the operation with the n-th allocation (or the n-th call of a file operation)
-// failing, for n = 1, 2, ... until a run finishes with nothing injected. A run that reports
-// success must have ended right; one that reports failure must have failed cleanly with the
-// data unchanged; the run with nothing injected must succeed. Each run is traced with its n.
+// A sweep runs the operation with the n-th allocation (or the n-th call of a file or element
+// operation) failing, for n = 1, 2, ... until a run finishes with nothing injected. A run that
+// reports success must have ended right; one that reports failure must have failed cleanly with
+// the data unchanged; the run with nothing injected must succeed. Each run is traced with its n.
 #pragma once
 
 #include "StandInFiles.h"
+#include "StandInProject.h"
 #include "StandInTesting.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,16 @@ inline void SweepFileCalls(const Sweep& sweep, StandIn::FileOperation operation,
         sweep, "file operation " + std::to_string(Int32(operation)) + ", call",
         [&](Int32 n) { StandIn::InjectFileErrorAfter(n - 1, operation, error); },
         [] { return StandIn::InjectedFileErrors() > 0; }, [] { StandIn::StopFileErrors(); });
+}
+
+// The n-th call of the element operation answers error, for n = 1, 2, ...
+inline void SweepElementCalls(const Sweep& sweep, StandIn::ElementOperation operation,
+                              GSErrCode error)
+{
+    detail::Run(
+        sweep, "element operation " + std::to_string(Int32(operation)) + ", call",
+        [&](Int32 n) { StandIn::InjectElementErrorAfter(n - 1, operation, error); },
+        [] { return StandIn::InjectedElementErrors() > 0; }, [] { StandIn::StopElementErrors(); });
 }
 
 // Each of the file operations in turn, each swept as above.

@@ -676,6 +676,18 @@ void DGEndMoveGrowItems(Int16 dialId)
     FindDialog(dialId, "DGEndMoveGrowItems");
 }
 
+Int16 DGGetItemWidth(Int16 dialId, Int16 item)
+{
+    const ItemState* state = FindItem(dialId, item, "DGGetItemWidth");
+    return state ? state->resource.width : 0;
+}
+
+Int16 DGGetItemHeight(Int16 dialId, Int16 item)
+{
+    const ItemState* state = FindItem(dialId, item, "DGGetItemHeight");
+    return state ? state->resource.height : 0;
+}
+
 void DGMoveGrowItem(Int16 dialId, Int16 item, Int16 dx, Int16 dy, Int16 dw, Int16 dh)
 {
     if (ItemState* state = FindItem(dialId, item, "DGMoveGrowItem")) {

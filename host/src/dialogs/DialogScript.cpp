@@ -64,14 +64,19 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         step->kind = verb == "click" ? DialogStep::Click : DialogStep::Close;
         if (rest.empty())
             return true;
+        // "click ITEM ROW": a click on a row of a list box.
+        if (verb == "click" && ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
+            step->row = Int32(number);
+            return true;
+        }
     } else if (verb == "select") {
         step->kind = DialogStep::Select;
         if (ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
             step->row = Int32(number);
             return true;
         }
-    } else if (verb == "value") {
-        step->kind = DialogStep::Value;
+    } else if (verb == "value" || verb == "track") {
+        step->kind = verb == "value" ? DialogStep::Value : DialogStep::Track;
         step->value = std::strtod(rest.c_str(), &end);
         if (!rest.empty() && *end == '\0')
             return true;
@@ -80,8 +85,8 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         step->text = FromUtf8(rest);
         return true;
     }
-    *error = "bad step \"" + text + "\" (click ITEM, select ITEM ROW, value ITEM NUMBER, "
-             "text ITEM TEXT, close ITEM)";
+    *error = "bad step \"" + text + "\" (click ITEM [ROW], select ITEM ROW, value ITEM NUMBER, "
+             "track ITEM NUMBER, text ITEM TEXT, close ITEM)";
     return false;
 }
 

@@ -140,9 +140,10 @@ using ListCellUpdate = DGListCellUpdateData;
 void UpdateUserItems(OpenDialog& dialog, Int16 item = 0);
 // Sends the updates of the list's cells (row or field 0: all) whose field has the update flag.
 void UpdateListCells(OpenDialog& dialog, ItemState& list, Int16 row, Int16 field);
-// A user's click on an item: check boxes flip, radios are set, the click is sent with the
-// modifiers; returns the callback's answer.
-Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers);
+// A user's click on an item: check boxes flip, radios are set, a list box's row (from 1; 0
+// none) is selected, the click is sent with the modifiers and the row; returns the callback's
+// answer.
+Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row = 0);
 // Sets an item's value as the host does: rounded for integer edits, kept inside the range,
 // radio groups kept to one set button.
 void SetItemValue(OpenDialog& dialog, ItemState& item, double value);

@@ -61,6 +61,14 @@ ShownDialog Snapshot(const OpenDialog& dialog)
         }
         for (const std::u16string& entry : item.entries)
             s.entries.push_back(ToUtf8(entry));
+        s.fontName = ToUtf8(item.fontName);
+        s.fontSize = item.fontSize;
+        s.rowHeight = item.rowHeight;
+        for (Int16 field = 1; field <= item.fieldCount; ++field) {
+            const auto edges = item.fieldEdges.find(field);
+            s.tabFields.push_back(edges != item.fieldEdges.end() ? edges->second
+                                                                 : std::pair<Int16, Int16>{0, 0});
+        }
         shown.items.push_back(s);
     }
     return shown;
@@ -241,9 +249,12 @@ void SetItemValue(OpenDialog& dialog, ItemState& item, double value)
                 other.value = 0.0;
 }
 
-Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers)
+Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row)
 {
     const Int32 kind = item.resource.kind;
+    if (kind == DG_ITEM_LISTBOX && row >= 1 && size_t(row) <= item.rows.size())
+        for (size_t r = 0; r < item.rows.size(); ++r)
+            item.rows[r].selected = r + 1 == size_t(row);
     if (kind == DG_ITEM_CHECKBOX)
         item.value = item.value != 0.0 ? 0.0 : 1.0;
     else if (kind == DG_ITEM_RADIO)
@@ -254,7 +265,8 @@ Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers)
         SendDialogMessage(dialog, DG_MSG_CHANGE, itemId, nullptr);
         return 0;
     }
-    DGItemClickData data{dialog.id, itemId, modifiers, 0, 0};
+    DGItemClickData data{dialog.id, itemId, modifiers, kind == DG_ITEM_LISTBOX ? row : Int16(0),
+                         0};
     dialog.lastClick = DGMousePosData{dialog.id, itemId, Int16(item.resource.left),
                                       Int16(item.resource.top), modifiers};
     return SendDialogMessage(dialog, DG_MSG_CLICK, itemId, &data);
@@ -468,7 +480,12 @@ void AnswerDialog(OpenDialog& dialog)
         const Int32 kind = item->resource.kind;
         switch (step.kind) {
         case DialogStep::Click: {
-            const Int16 close = ClickItem(*target, *item, 0);
+            if (step.row != 0 && (kind != DG_ITEM_LISTBOX || size_t(step.row) > item->rows.size())) {
+                ReportScenarioFailure(where + " has no row " + std::to_string(step.row) +
+                                      " to click");
+                break;
+            }
+            const Int16 close = ClickItem(*target, *item, 0, Int16(step.row));
             if (close != 0)
                 CloseDialog(dialog, close);
             break;
@@ -497,8 +514,10 @@ void AnswerDialog(OpenDialog& dialog)
             break;
         }
         case DialogStep::Value:
+        case DialogStep::Track:
             SetItemValue(*target, *item, step.value);
-            SendDialogMessage(*target, DG_MSG_CHANGE, step.item, nullptr);
+            SendDialogMessage(*target, step.kind == DialogStep::Value ? DG_MSG_CHANGE : DG_MSG_TRACK,
+                              step.item, nullptr);
             break;
         case DialogStep::Text:
             item->text = step.text;

@@ -45,8 +45,17 @@ std::string ShownFileDialog(const FileDialogCall& call)
     if (title.empty())
         title = ownTitle;
     const char* extension = call.filter != nullptr ? call.filter->extension : nullptr;
-    const std::string pattern =
-        extension != nullptr && extension[0] != '\0' ? std::string("*.") + extension : "*.*";
+    // "TXT;XYZ" shows as *.TXT;*.XYZ.
+    std::string pattern;
+    if (extension != nullptr)
+        for (std::istringstream in(extension); !in.eof();) {
+            std::string one;
+            std::getline(in, one, ';');
+            if (!one.empty())
+                pattern += (pattern.empty() ? "*." : ";*.") + one;
+        }
+    if (pattern.empty())
+        pattern = "*.*";
     return std::string(names[int(call.kind)]) + " \"" + title + "\" " + pattern;
 }
 

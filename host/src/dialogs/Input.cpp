@@ -169,7 +169,38 @@ GSErrCode InputLineCall(API_GetLineType* rec, RubberLineInfoProc feedback)
     return NoError;
 }
 
-GSErrCode InputPolyCall(API_GetPolyType* rec)
+// The feedback of a polygon input: node k of the answer (from 2) is reported after it is placed,
+// and the k-th announced cursor position passes once k nodes stand (the start is node 1); the
+// positions left over pass after the last node. A last point on the start closes the polygon.
+void PlayPolygonFeedback(const std::vector<API_Coord3D>& cursors, const InputAnswer& answer,
+                         const API_PolyInputCallbacks* callbacks)
+{
+    if (callbacks == nullptr)
+        return;
+    const std::vector<API_Coord3D>& nodes = answer.points;
+    size_t last = nodes.size();
+    if (last > 1 && Distance(nodes.front().x, nodes.front().y, nodes.back().x, nodes.back().y) <
+                        1e-9)
+        --last;
+    size_t cursor = 0;
+    const auto moveCursor = [&] {
+        if (cursor < cursors.size() && callbacks->cursorMoved != nullptr) {
+            API_RubberLineInfo info{};
+            info.cursor = cursors[cursor];
+            callbacks->cursorMoved(&info);
+        }
+        ++cursor;
+    };
+    for (size_t k = 0; k < last; ++k) {
+        if (k > 0 && callbacks->nodeAdded != nullptr)
+            callbacks->nodeAdded(&nodes[k]);
+        moveCursor();
+    }
+    while (cursor < cursors.size())
+        moveCursor();
+}
+
+GSErrCode InputPolyCall(API_GetPolyType* rec, const API_PolyInputCallbacks* callbacks)
 {
     if (rec == nullptr)
         return APIERR_BADPARS;
@@ -178,9 +209,19 @@ GSErrCode InputPolyCall(API_GetPolyType* rec)
     rec->coords = nullptr;
     rec->nCoords = 0;
     ShownInput shown = ShownFrom('G', *rec);
+    shown.method = rec->method;
+    shown.polygonFeedback = callbacks != nullptr;
+    InputState& state = Input();
+    std::vector<API_Coord3D> cursors;
+    for (size_t i = 0; i < state.answers.size() && state.answers[i].kind == InputAnswer::Cursor;
+         ++i)
+        cursors.push_back(state.answers[i].points.front());
     InputAnswer answer;
     if (!Ask(shown, InputAnswer::Polygon, nullptr, &answer))
         return APIERR_INPUTCANCEL;
+    state.running = true;
+    PlayPolygonFeedback(cursors, answer, callbacks);
+    state.running = false;
     const Int32 bytes = Int32(answer.points.size() * sizeof(API_Coord3D));
     GSHandle coords = BMAllocateHandle(bytes, 0, 0);
     if (coords == nullptr)
@@ -240,7 +281,8 @@ bool InputCodes(Int32 code, void* par1, void* par2, GSErrCode* result)
         *result = InputLineCall(static_cast<API_GetLineType*>(par1),
                                 reinterpret_cast<RubberLineInfoProc>(par2));
     else if (code == APICode("IPOL"))
-        *result = InputPolyCall(static_cast<API_GetPolyType*>(par1));
+        *result = InputPolyCall(static_cast<API_GetPolyType*>(par1),
+                                static_cast<const API_PolyInputCallbacks*>(par2));
     else if (code == APICode("INFI"))
         *result = InitFilter(static_cast<API_NeigFilter*>(par1), static_cast<const Int32*>(par2));
     else if (code == APICode("SNFI"))

@@ -25,12 +25,66 @@ bool SameState(const SharedElement& a, const SharedElement& b)
 
 }  // namespace
 
+size_t GuidIndex::Probe(const API_Guid& guid) const
+{
+    const size_t mask = entries_.size() - 1;
+    for (size_t at = GuidHash()(guid) & mask;; at = (at + 1) & mask) {
+        const Entry& entry = entries_[at];
+        if (entry.value == Empty || std::memcmp(&entry.guid, &guid, sizeof(guid)) == 0)
+            return at;
+    }
+}
+
+std::optional<size_t> GuidIndex::Find(const API_Guid& guid) const
+{
+    if (entries_.empty())
+        return std::nullopt;
+    const Entry& entry = entries_[Probe(guid)];
+    if (entry.value == Empty)
+        return std::nullopt;
+    return entry.value;
+}
+
+bool GuidIndex::Insert(const API_Guid& guid, size_t value)
+{
+    if ((size_ + 1) * 2 > entries_.size())
+        Grow(std::max<size_t>(16, entries_.size() * 2));
+    Entry& entry = entries_[Probe(guid)];
+    if (entry.value != Empty)
+        return false;
+    entry.guid = guid;
+    entry.value = value;
+    ++size_;
+    return true;
+}
+
+void GuidIndex::Clear()
+{
+    entries_.clear();
+    size_ = 0;
+}
+
+void GuidIndex::Reserve(size_t count)
+{
+    size_t capacity = 16;
+    while (capacity < count * 2)
+        capacity *= 2;
+    if (capacity > entries_.size())
+        Grow(capacity);
+}
+
+void GuidIndex::Grow(size_t capacity)
+{
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(capacity, Entry{});
+    for (const Entry& entry : old)
+        if (entry.value != Empty)
+            entries_[Probe(entry.guid)] = entry;
+}
+
 std::optional<size_t> ElementStore::SlotOf(const API_Guid& guid) const
 {
-    const auto at = index_.find(guid);
-    if (at == index_.end())
-        return std::nullopt;
-    return at->second;
+    return index_.Find(guid);
 }
 
 const StoredElement* ElementStore::Find(const API_Guid& guid) const
@@ -71,8 +125,8 @@ bool ElementStore::Append(StoredElement element)
     const API_Guid guid = element.element.header.guid;
     if (SlotOf(guid))
         return false;
-    index_.emplace(guid, slots_.size());
-    slots_.push_back(Slot{nextPlace_++, guid, nullptr});
+    index_.Insert(guid, slots_.size());
+    slots_.push_back(Slot{nextPlace_++, guid, nullptr, 0, journaling_ ? journalNumber_ : 0});
     Journal(slots_.back());
     slots_.back().element = std::make_shared<StoredElement>(std::move(element));
     ++live_;
@@ -104,10 +158,18 @@ void ElementStore::SweepWhenSparse()
 
 void ElementStore::RebuildIndex()
 {
-    index_.clear();
-    index_.reserve(slots_.size());
+    index_.Clear();
+    index_.Reserve(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i)
-        index_.emplace(slots_[i].guid, i);
+        index_.Insert(slots_[i].guid, i);
+}
+
+bool ElementStore::MadeInJournal(const API_Guid& guid) const
+{
+    if (!journaling_)
+        return false;
+    const auto at = SlotOf(guid);
+    return at && slots_[*at].madeIn == journalNumber_;
 }
 
 void ElementStore::BeginJournal()
@@ -170,7 +232,7 @@ void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
                   std::make_move_iterator(back.end()));
     if (atEnd) {
         for (size_t i = oldSize; i < slots_.size(); ++i)
-            index_.emplace(slots_[i].guid, i);
+            index_.Insert(slots_[i].guid, i);
     } else {
         std::inplace_merge(slots_.begin(), slots_.begin() + std::ptrdiff_t(oldSize), slots_.end(),
                            [](const Slot& a, const Slot& b) { return a.place < b.place; });

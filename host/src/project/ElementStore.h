@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace StandIn {
@@ -31,6 +30,31 @@ struct GuidHash {
         h *= 0xBF58476D1CE4E5B9ull;
         return size_t(h ^ (h >> 32));
     }
+};
+
+// GUIDs to numbers in one flat table (open addressing, linear probing): one memory access per
+// lookup and no allocation per entry, which counts at survey scale. Entries are never removed.
+class GuidIndex {
+public:
+    std::optional<size_t> Find(const API_Guid& guid) const;
+    bool Contains(const API_Guid& guid) const { return Find(guid).has_value(); }
+    // False (the old value kept) when the GUID is there already.
+    bool Insert(const API_Guid& guid, size_t value);
+    void Clear();
+    void Reserve(size_t count);
+    size_t Size() const { return size_; }
+
+private:
+    static constexpr size_t Empty = ~size_t(0);
+    struct Entry {
+        API_Guid guid;
+        size_t value = Empty;
+    };
+    size_t Probe(const API_Guid& guid) const;  // the entry of the GUID, or the empty one it takes
+    void Grow(size_t capacity);
+
+    std::vector<Entry> entries_;  // a power of two of them, at most half used
+    size_t size_ = 0;
 };
 
 using SharedElement = std::shared_ptr<const StoredElement>;
@@ -87,6 +111,8 @@ public:
     // Changes are journaled from Begin to Take; Take gives what changed, each element once.
     void BeginJournal();
     bool Journaling() const { return journaling_; }
+    // Whether the element was made since BeginJournal (and the journal is still open).
+    bool MadeInJournal(const API_Guid& guid) const;
     std::vector<RecordChange> TakeJournal();
     // Puts each element back as the changes had it before (or after).
     void Apply(const std::vector<RecordChange>& changes, bool before);
@@ -97,6 +123,7 @@ private:
         API_Guid guid;
         std::shared_ptr<StoredElement> element;  // null: deleted
         UInt64 journaledIn = 0;                  // the journal that has this slot's record
+        UInt64 madeIn = 0;                       // the journal the element was made in
     };
 
     std::optional<size_t> SlotOf(const API_Guid& guid) const;
@@ -105,7 +132,7 @@ private:
     void RebuildIndex();
 
     std::vector<Slot> slots_;  // by place
-    std::unordered_map<API_Guid, size_t, GuidHash> index_;  // GUID -> slot, tombstones too
+    GuidIndex index_;          // GUID -> slot, tombstones too
     size_t live_ = 0;
     UInt64 nextPlace_ = 1;
     bool journaling_ = false;

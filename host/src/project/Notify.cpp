@@ -1,7 +1,8 @@
 // host/src/project/Notify.cpp - element event batches and project events.
 //
 // The events of a step are gathered as they happen and delivered when the outermost step ends,
-// still inside it: new-element events (1) to the catch-new-element handler, copy, change, edit
+// still inside it (an element made in the step is reported only as new, whatever the step does to
+// it afterwards): new-element events (1) to the catch-new-element handler, copy, change, edit
 // and delete events (2 to 5) of observed elements to the observer. Each handler gets its own
 // batch: -1, its events in order, -2 (one batch when both are the same function). While a batch
 // is out, events are not gathered: what a handler changes joins the step but produces no new
@@ -17,16 +18,27 @@
 
 namespace StandIn {
 
+SharedElement EventParent(const API_Guid& guid)
+{
+    const ElementStore& elements = Project().model.elements;
+    return elements.MadeInJournal(guid) ? nullptr : elements.Shared(guid);
+}
+
 void RecordEvent(Int32 code, const API_Elem_Head& head, SharedElement parent,
                  const API_ActTranPars* tranPars)
 {
     OpenStep& step = Project().step;
     if (step.depth == 0 || step.delivering)
         return;
+    // An element made in this step is reported once, as new, whatever the step does to it next.
+    if (code >= 2 && code <= 4 && Project().model.elements.MadeInJournal(head.guid))
+        return;
     ElementEvent event;
     event.code = code;
     event.head = head;
-    event.observed = IsObserved(head.guid);
+    // New elements go to the catch-new-element handler; GUIDs are never reused, so no observer
+    // is attached to one yet.
+    event.observed = code != 1 && IsObserved(head.guid);
     event.parent = std::move(parent);
     if (tranPars != nullptr)
         event.tranPars = std::make_shared<API_ActTranPars>(*tranPars);

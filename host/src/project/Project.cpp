@@ -12,6 +12,7 @@
 #include "StandInDialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -429,11 +430,57 @@ void InitProject(ProjectState& project)
     InitDefaults(project);
 }
 
+namespace {
+
+struct ElementFault {
+    bool armed = false;
+    Int32 remaining = 0;
+    GSErrCode error = NoError;
+};
+std::array<ElementFault, size_t(ElementOperation::Count)> elementFaults;
+Int32 injectedElementCalls = 0;
+
+// The error injected for this call of the operation; NoError when none is due.
+GSErrCode TakeElementFault(ElementOperation operation)
+{
+    ElementFault& fault = elementFaults[size_t(operation)];
+    if (!fault.armed)
+        return NoError;
+    if (fault.remaining > 0) {
+        --fault.remaining;
+        return NoError;
+    }
+    fault.armed = false;
+    ++injectedElementCalls;
+    return fault.error;
+}
+
+}  // namespace
+
+void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error)
+{
+    if (operation >= ElementOperation::Count)
+        return;
+    elementFaults[size_t(operation)] = {true, successes < 0 ? 0 : successes, error};
+}
+
+void StopElementErrors()
+{
+    elementFaults.fill({});
+    injectedElementCalls = 0;
+}
+
+Int32 InjectedElementErrors()
+{
+    return injectedElementCalls;
+}
+
 void ResetProject()
 {
     ProjectState& project = Project();
     project.nextGuid = 1;
     InitProject(project);
+    StopElementErrors();
 }
 
 API_Guid NewGuid()
@@ -523,7 +570,7 @@ bool PassesFilter(const StoredElement& stored, UInt32 filterBits, Int16 variatio
 
 bool IsObserved(const API_Guid& guid)
 {
-    return Project().observed.count(guid) != 0;
+    return Project().observed.Contains(guid);
 }
 
 bool CurrentDatabaseHoldsElements()
@@ -684,7 +731,7 @@ GSErrCode MoveStoredElements(const std::vector<API_Guid>& guids, double dx, doub
     tran.theCosA = 1.0;
     tran.theRatio = 1.0;
     for (const API_Guid& guid : guids) {
-        SharedElement parent = Project().model.elements.Shared(guid);
+        SharedElement parent = EventParent(guid);
         StoredElement* stored = WritableElement(guid);
         MoveElement(*stored, dx, dy);
         RecordEvent(4, stored->element.header, std::move(parent), &tran);
@@ -793,6 +840,10 @@ GSErrCode Automate(API_Token token, Int32 code, void* par1, void* par2)
     }
     if (code == APICode("RBLD")) {
         ++Project().rebuilds;
+        return NoError;
+    }
+    if (code == APICode("RDRW")) {
+        ++Project().redraws;
         return NoError;
     }
     return APIERR_BADPARS;
@@ -1004,6 +1055,8 @@ GSErrCode ElementCreate(API_Token token, API_Element* element, API_ElementMemo* 
 {
     if (!TokenIsValid(token))
         return APIERR_GENERAL;
+    if (const GSErrCode err = TakeElementFault(ElementOperation::Create); err != NoError)
+        return err;
     return CreateStoredElement(element, memo);
 }
 
@@ -1019,7 +1072,7 @@ GSErrCode ElementChange(API_Token token, API_Element* element, const API_Element
         return err;
     if (const GSErrCode err = RequireStep("element change"); err != NoError)
         return err;
-    SharedElement parent = Project().model.elements.Shared(element->header.guid);
+    SharedElement parent = EventParent(element->header.guid);
     StoredElement* changed = WritableElement(element->header.guid);
     ApplyElementMask(changed->element, *element, mask);
     if (memo != nullptr) {
@@ -1045,7 +1098,7 @@ GSErrCode ElementChangeParameters(API_Token token, API_Elem_Head* heads, Int32 c
     if (const GSErrCode err = RequireStep("element parameter change"); err != NoError)
         return err;
     for (Int32 i = 0; i < count; ++i) {
-        SharedElement parent = Project().model.elements.Shared(heads[i].guid);
+        SharedElement parent = EventParent(heads[i].guid);
         StoredElement* stored = WritableElement(heads[i].guid);
         // Only a record of the element's own type can lend it fields.
         if (defaults != nullptr && mask != nullptr &&
@@ -1099,12 +1152,16 @@ GSErrCode ElementSetUserData(API_Token token, const API_Elem_Head* head,
         return APIERR_GENERAL;
     if (head == nullptr || userData == nullptr)
         return APIERR_BADPARS;
+    if (const GSErrCode err = TakeElementFault(ElementOperation::SetUserData); err != NoError)
+        return err;
     const StoredElement* stored = nullptr;
     if (const GSErrCode err = Reachable(head->guid, &stored); err != NoError)
         return err;
     if (const GSErrCode err = RequireStep("user data change"); err != NoError)
         return err;
-    SharedElement parent = Project().model.elements.Shared(head->guid);
+    // An element made in this step gets no event (and needs no parent) for its user data.
+    const bool made = Project().model.elements.MadeInJournal(head->guid);
+    SharedElement parent = made ? nullptr : EventParent(head->guid);
     StoredElement* changed = WritableElement(head->guid);
     if (userData->dataHdl == nullptr) {
         changed->userData.reset();
@@ -1116,7 +1173,8 @@ GSErrCode ElementSetUserData(API_Token token, const API_Elem_Head* head,
         data.data = HandleBytes(userData->dataHdl);
         changed->userData = std::move(data);
     }
-    RecordEvent(3, changed->element.header, std::move(parent));
+    if (!made)
+        RecordEvent(3, changed->element.header, std::move(parent));
     return NoError;
 }
 
@@ -1128,7 +1186,7 @@ GSErrCode ElementAttachObserver(API_Token token, const API_Guid* guid, UInt32 /*
         return APIERR_BADPARS;
     if (FindElement(*guid) == nullptr)
         return APIERR_BADID;
-    Project().observed.insert(*guid);
+    Project().observed.Insert(*guid, 0);
     return NoError;
 }
 
@@ -1252,6 +1310,11 @@ Int32 CurrentWindow()
 Int32 Rebuilds()
 {
     return Project().rebuilds;
+}
+
+Int32 Redraws()
+{
+    return Project().redraws;
 }
 
 }  // namespace StandIn

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace StandIn {
@@ -203,7 +202,7 @@ struct ProjectState {
     bool open = true;
     ProjectModel model;
     std::vector<API_Guid> selection;
-    std::unordered_set<API_Guid, GuidHash> observed;
+    GuidIndex observed;
     DatabaseRef currentDatabase;
     API_Guid floorPlanUnId = APINULLGuid;
     UInt32 nextGuid = 1;
@@ -225,6 +224,7 @@ struct ProjectState {
     UndoLimits undoLimits;
 
     Int32 rebuilds = 0;
+    Int32 redraws = 0;  // 'RDRW' requests
     std::vector<Int32> lastBatch;          // codes of the last delivered batch, -1 and -2 too
     std::vector<Int32> lastProjectEvents;  // project events of the last project command
 };
@@ -268,7 +268,11 @@ void BeginStep(const std::u16string& name);
 // Delivers the step's element batch (outermost step only), then closes the step.
 void EndStep();
 bool StepIsOpen();
-// Records an element event of the open step (ignored while its batch is being delivered).
+// The element as it is now, as the parent of a change or edit event; null for an element made in
+// the open step, which gets no such event.
+SharedElement EventParent(const API_Guid& guid);
+// Records an element event of the open step (ignored while its batch is being delivered; a copy,
+// change or edit of an element made in the step is not recorded).
 void RecordEvent(Int32 code, const API_Elem_Head& head, SharedElement parent,
                  const API_ActTranPars* tranPars = nullptr);
 // Sends the step's events to the installed handlers as batches.

@@ -20,6 +20,7 @@
 #include "Project.h"
 #include "StandInLegacy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -100,6 +101,56 @@ bool ElementUserData(const API_Guid& guid, std::vector<char>* data)
     if (stored == nullptr || !stored->userData)
         return false;
     *data = stored->userData->data;
+    return true;
+}
+
+bool ElementContour(const API_Guid& guid, std::vector<API_Coord>* contour)
+{
+    const StoredElement* stored = FindElement(guid);
+    contour->clear();
+    if (stored == nullptr || !stored->memo.parts[MemoCoords])
+        return false;
+    const Bytes& coords = *stored->memo.parts[MemoCoords];
+    size_t end = coords.size() / sizeof(API_Coord);
+    if (stored->memo.parts[MemoPends] && stored->memo.parts[MemoPends]->size() >= 2 * sizeof(Int32)) {
+        Int32 last = 0;
+        std::memcpy(&last, stored->memo.parts[MemoPends]->data() + sizeof(Int32), sizeof(last));
+        end = std::min(end, size_t(std::max(last, 0)) + 1);
+    }
+    for (size_t i = 1; i < end; ++i) {
+        API_Coord c;
+        std::memcpy(&c, coords.data() + i * sizeof(API_Coord), sizeof(c));
+        contour->push_back(c);
+    }
+    return !contour->empty();
+}
+
+bool FillAttributesText(const API_Guid& guid, std::string* text)
+{
+    const StoredElement* stored = FindElement(guid);
+    if (stored == nullptr || stored->element.header.typeID != API_HatchID)
+        return false;
+    const API_HatchType& h = stored->element.hatch;
+    std::ostringstream out;
+    out << "layer " << h.head.layer << " contour-pen " << h.contPen << " line-type "
+        << h.contLtype << " fill " << h.fillInd << " fill-pen " << h.fillPen
+        << " background-pen " << h.fillBGPen << " id " << ToUtf8(ElemInfoText(stored->memo));
+    *text = out.str();
+    return true;
+}
+
+bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data)
+{
+    if (FindElement(guid) == nullptr || RequireStep("user data change") != NoError)
+        return false;
+    SharedElement parent = Project().model.elements.Shared(guid);
+    StoredElement* changed = WritableElement(guid);
+    StoredUserData userData;
+    userData.dataVersion = 2;
+    userData.platformSign = APIPlatformSign_Win;
+    userData.data.assign(data.begin(), data.end());
+    changed->userData = std::move(userData);
+    RecordEvent(3, changed->element.header, std::move(parent));
     return true;
 }
 

@@ -7,8 +7,9 @@
 // what the handlers change joins the same step; then the step closes and, when anything really
 // changed, becomes one undo entry holding the touched records before and after. Undo and redo
 // put one side back exactly and clear nothing but the redo list on a new step; they deliver no
-// element events. The history keeps at most the steps and bytes its limits allow, dropping the
-// oldest entries first.
+// element events. A command whose body reports an error is rolled back: the model as it was
+// before its step, no batch, no undo entry. The history keeps at most the steps and bytes its
+// limits allow, dropping the oldest entries first.
 #include "Project.h"
 
 #include "GSRoot.h"
@@ -169,6 +170,8 @@ size_t UndoHistoryBytes()
 
 namespace {
 
+void AbortStep();
+
 GSErrCode CallUndoableCommand(API_Token token, const GS::UniChar* undoText,
                               APIUndoableBodyProc body, void* context)
 {
@@ -178,7 +181,10 @@ GSErrCode CallUndoableCommand(API_Token token, const GS::UniChar* undoText,
         return APIERR_BADPARS;
     BeginStep(undoText != nullptr ? std::u16string(undoText) : std::u16string());
     const GSErrCode result = body(context);
-    EndStep();
+    if (result != NoError && Project().step.depth == 1)
+        AbortStep();
+    else
+        EndStep();
     return result;
 }
 
@@ -193,6 +199,21 @@ void Restore(const UndoStep& entry, bool before)
         project.model.attributes = *tables;
     std::erase_if(project.selection, [](const API_Guid& guid) { return FindElement(guid) == nullptr; });
     LeaveDatabaseWithoutMarker();
+}
+
+// The outermost step of a command whose body reported an error: the model goes back to how it
+// was before the step, as Undo would put it, no element batch is delivered and no undo entry is
+// left.
+void AbortStep()
+{
+    ProjectState& project = Project();
+    OpenStep& step = project.step;
+    step.events.clear();
+    UndoStep entry;
+    entry.elements = project.model.elements.TakeJournal();
+    entry.attributesBefore = std::move(step.attributesBefore);
+    Restore(entry, true);
+    step = OpenStep();
 }
 
 Bytes Pack(const void* data, size_t size)

@@ -28,6 +28,14 @@ Proc SlotProc(Int32 slot)
     return reinterpret_cast<Proc>(SlotAddress(slot));
 }
 
+// Calls the slot's function with the token first, or answers APIERR_MISSINGFUNCTION.
+template <typename Proc, typename... Args>
+GSErrCode CallSlot(Int32 slot, Args... args)
+{
+    auto proc = SlotProc<Proc>(slot);
+    return proc ? proc(Token(), args...) : APIERR_MISSINGFUNCTION;
+}
+
 }  // namespace HostInterface
 
 GSErrCode ACAPI_Environment(Int32 code, void* par1 = nullptr, void* par2 = nullptr);
