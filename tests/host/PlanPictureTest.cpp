@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <string>
 
 namespace {
@@ -29,6 +28,16 @@ size_t Count(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// The text after the first occurrence of start, up to the next double quote.
+std::string After(const std::string& text, const std::string& start)
+{
+    const size_t at = text.find(start);
+    if (at == std::string::npos)
+        return "(none)";
+    const size_t from = at + start.size();
+    return text.substr(from, text.find('"', from) - from);
 }
 
 class PlanPictureTest : public ::testing::Test {
@@ -67,15 +76,11 @@ TEST_F(PlanPictureTest, AMeshShowsItsOutlineLevelLinesAndTrianglesInTheDrawingsB
     StandIn::SharedBody body;
     ASSERT_EQ(StandIn::ElementBody(mesh.header.guid, false, &body), NoError);
     const size_t triangles = size_t(body->topCount);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(picture, m, std::regex("class=\"triangles\" d=\"([^\"]*)\"")));
-    const std::string d = m[1];
+    const std::string d = After(picture, "class=\"triangles\" d=\"");
     // A triangulated outline of four corners with a level line inside it: (3 t + 4) / 2 edges.
     EXPECT_EQ(Count(d, "M"), (3 * triangles + 4) / 2);
     // The drawing's box: 40 x 20 and a margin of 2, a third margin below for the scale bar.
-    ASSERT_TRUE(std::regex_search(picture, m, std::regex("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"")));
-    EXPECT_EQ(m[1], "44");
-    EXPECT_EQ(m[2], "26");
+    EXPECT_EQ(After(picture, "viewBox=\""), "0 0 44 26");
     EXPECT_NE(picture.find("data-origin-x=\"6599998\" data-origin-y=\"4600022\""),
               std::string::npos);
     // Coordinates are small numbers: the outline's corner (x0, y0) is at (2, 22).
