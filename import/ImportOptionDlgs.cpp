@@ -26,7 +26,6 @@ namespace {
 
 // The options of both importers as the dialogs see them.
 struct OptionFields {
-    UInt8& detect;
     Int16& unitCode;
     UInt8& overwriteCode;
     UInt8& swap;
@@ -42,16 +41,16 @@ struct OptionFields {
 
 OptionFields FieldsOf(TextFileCls& i)
 {
-    return {i.detectFormat,     i.unitCode,      i.overwriteCode,  i.xyReversed,
-            i.skipFirstRow,     &i.columnLayout, i.decimalSeparator, i.delimiterKind,
-            i.delimiterChar,    i.minimumSpaces, i.filterDistance, i.pointSettings};
+    return {i.unitCode,      i.overwriteCode,  i.xyReversed,       i.skipFirstRow,
+            &i.columnLayout, i.decimalSeparator, i.delimiterKind,  i.delimiterChar,
+            i.minimumSpaces, i.filterDistance,   i.pointSettings};
 }
 
 OptionFields FieldsOf(ASCFileCls& i)
 {
-    return {i.detect,        i.unitCode,      i.overwriteCode,    i.swapXY,
-            i.skipFirstRow,  nullptr,         i.decimalSeparator, i.delimiterKind,
-            i.delimiterChar, i.minimumSpaces, i.filterDistance,   i.pointSettings};
+    return {i.unitCode,      i.overwriteCode,    i.swapXY,        i.skipFirstRow,
+            nullptr,         i.decimalSeparator, i.delimiterKind, i.delimiterChar,
+            i.minimumSpaces, i.filterDistance,   i.pointSettings};
 }
 
 // --- texts and pop-ups ----------------------------------------------------------------------
@@ -581,33 +580,26 @@ Int16 AscImportAdvancedDlgProc(Int16 message, Int16 dialId, Int16 item, void* us
                                       item, userData, msgData);
 }
 
-bool ShowOptions(Int16 dialogId, DGDialCallBack proc, ImportOptionsRecord& record,
-                 BaseFileCls& importer)
-{
-    record.importer = &importer;
-    return RunSettingsDlgModal(dialogId, proc, &record) == 1;
-}
-
 }  // namespace
 
 bool TextImportBasicDlg(ImportOptionsRecord& record, TextFileCls& importer)
 {
-    return ShowOptions(TextBasicDialog::Id, TextImportBasicDlgProc, record, importer);
+    return ShowImportDialog(TextBasicDialog::Id, TextImportBasicDlgProc, record, importer);
 }
 
 bool TextImportAdvancedDlg(ImportOptionsRecord& record, TextFileCls& importer)
 {
-    return ShowOptions(TextAdvancedDialog::Id, TextImportAdvancedDlgProc, record, importer);
+    return ShowImportDialog(TextAdvancedDialog::Id, TextImportAdvancedDlgProc, record, importer);
 }
 
 bool AscImportBasicDlg(ImportOptionsRecord& record, ASCFileCls& importer)
 {
-    return ShowOptions(AscBasicDialog::Id, AscImportBasicDlgProc, record, importer);
+    return ShowImportDialog(AscBasicDialog::Id, AscImportBasicDlgProc, record, importer);
 }
 
 bool AscImportAdvancedDlg(ImportOptionsRecord& record, ASCFileCls& importer)
 {
-    return ShowOptions(AscAdvancedDialog::Id, AscImportAdvancedDlgProc, record, importer);
+    return ShowImportDialog(AscAdvancedDialog::Id, AscImportAdvancedDlgProc, record, importer);
 }
 
 Int32 ColumnFormatFromPopup(const ImportOptionsRecord& record)

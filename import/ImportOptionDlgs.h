@@ -32,6 +32,15 @@ bool AscImportAdvancedDlg(ImportOptionsRecord& record, ASCFile::ASCFileCls& impo
 Int32 ColumnFormatFromPopup(const ImportOptionsRecord& record);
 Int32 ColumnFormatFromRadio(const ImportOptionsRecord& record);
 
+// Runs an import dialog of the add-on's resources modally on a record of the importer (a
+// record with an importer field); true when it closed with OK.
+template <typename Record>
+bool ShowImportDialog(Int16 dialogId, DGDialCallBack proc, Record& record, BaseFileCls& importer)
+{
+    record.importer = &importer;
+    return RunSettingsDlgModal(dialogId, proc, &record) == 1;
+}
+
 // The loop of a pair: both records start unplaced, the basic dialog first; OK in either ends
 // with 0; a switch shows the other dialog at this one's position; Cancel or a close without a
 // switch ends with 1. showBasic / showAdvanced: bool(Record&).

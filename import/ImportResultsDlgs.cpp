@@ -7,6 +7,7 @@
 // it as the box's change.
 #include "ImportResultsDlgs.h"
 
+#include "ImportOptionDlgs.h"
 #include "ImportServices.h"
 
 #include "dialogs/DialogServices.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr Int32 ComplexTerrainPoints = 5001;
 
 constexpr Int16 TitleEntry = 5;                 // of the dialog titles
-constexpr Int16 WarningEntry = 169;             // of the dialog texts
 constexpr Int16 ImportAreaEntry = 32;           // "Import area", of the tool texts
 constexpr Int16 TerrainIcons[2] = {32539, 32540};
 constexpr Int16 DataMapIcons[2] = {32535, 32536};
@@ -265,23 +265,16 @@ Int16 ImportResultsAdvancedDlgProc(Int16 message, Int16 dialId, Int16 item, void
                                       msgData);
 }
 
-bool ShowResults(Int16 dialogId, DGDialCallBack proc, ImportResultsRecord& record,
-                 BaseFileCls& importer)
-{
-    record.importer = &importer;
-    return RunSettingsDlgModal(dialogId, proc, &record) == 1;
-}
-
 }  // namespace
 
 bool ImportResultsBasicDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowResults(32569, ImportResultsBasicDlgProc, record, importer);
+    return ShowImportDialog(32569, ImportResultsBasicDlgProc, record, importer);
 }
 
 bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowResults(32501, ImportResultsAdvancedDlgProc, record, importer);
+    return ShowImportDialog(32501, ImportResultsAdvancedDlgProc, record, importer);
 }
 
 void ExtentsToItems(ImportResultsRecord& record)

@@ -34,6 +34,7 @@
 #include "site/MarkerCls.h"
 #include "site/PaintCls.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/ContourObjectPart.h"
 #include "terrain/Layers.h"
 #include "terrain/TerrainMesh.h"
 #include "terrain/TerrainServices.h"
@@ -53,7 +54,6 @@ constexpr Int32 RoadUseNewSlope = 65;
 constexpr Int32 RoadSlopeDepthFill = 66;
 constexpr Int32 RoadSlopeDepthCut = 67;
 constexpr Int32 LocalizatorLanguage = 3;
-constexpr Int32 ContourObjectMode = 5;
 const UInt32 ParamSectionType = APICode("PARD");
 
 bool FindRoadPart(Int32* index, bool addLibrary)
@@ -317,10 +317,12 @@ void RefreshRoadObjects(GlobalSettingsCls& /*settings*/)
     });
 }
 
-void RefreshContourLines(const API_Element& terrain, const void* extra,
-                         GlobalSettingsCls& /*settings*/)
+void RefreshContourLines(const API_Element& terrain,
+                         const MV_List<CalculationVolume>* quantities,
+                         GlobalSettingsCls& settings)
 {
     ContourLineCls tool;
+    tool.defaults = &settings.contour;
     Int32 part = -1;
     if (!FindLibPartOrAsk(MV_String("GX3_CONTOURLINES", MV_EncodingSystem), &part, true,
                           MV_String("", MV_EncodingSystem), ObjectLibPartType))
@@ -330,12 +332,12 @@ void RefreshContourLines(const API_Element& terrain, const void* extra,
         return;
     bool exists = false;
     tool.FindContourObjects(&exists);
-    bool fromObject = false;
+    bool shows = false;
     Int16 value = 0;
-    if (!tool.LoadContourSettings(fromObject, false, value))
+    if (!tool.LoadContourSettings(shows, false, value))
         return;
     const API_Element* existing = tool.objects.count > 0 ? &tool.objects[0] : nullptr;
-    tool.ConvertModelToObject(ContourObjectMode, exists, 2, 0, extra, existing);
+    ConvertModelToObject(tool, exists, ContourModeSlopes, 0, quantities, existing);
     tool.SetContourObjectLanguage();
 }
 

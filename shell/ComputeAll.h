@@ -10,7 +10,11 @@
 
 #include "GlobalSettings.h"
 
+#include "common/MVList.h"
+
 #include "HostElements.h"
+
+struct CalculationVolume;
 
 // The palette's Data update button.
 void DoComputeAll(GlobalSettingsCls& settings);
@@ -18,9 +22,12 @@ void DoComputeAll(GlobalSettingsCls& settings);
 // current language and the flag 1, all in one undo step; a road is flagged only when every other
 // value was written. The settings are handed over but not read.
 void RefreshRoadObjects(GlobalSettingsCls& settings);
-// Rebuilds the terrain's contour-lines object from the terrain; extra (may be null) is a record
-// of the calling tool, handed on unread. Nothing is reported; the settings are not read.
-void RefreshContourLines(const API_Element& terrain, const void* extra,
+// Rebuilds the terrain's contour-lines object from the terrain: a new object over the terrain's
+// model as it is now, with the old object's settings (else the contour defaults of settings),
+// quantities (may be null: the old object's are kept) and mode values, in place of the old
+// one. Nothing is reported.
+void RefreshContourLines(const API_Element& terrain,
+                         const MV_List<CalculationVolume>* quantities,
                          GlobalSettingsCls& settings);
 // Hands the model's project conversion its contour-lines rebuild: RefreshContourLines for every
 // terrain that ObjectWithTagIdExists finds an object of (Initialize installs it).

@@ -6,6 +6,7 @@
 #include "ComputeAll.h"
 #include "Handlers.h"
 #include "LibraryFolder.h"
+#include "Messages.h"
 #include "ToolPalette.h"
 #include "hostcalls/HostCalls.h"
 
@@ -15,10 +16,12 @@
 #include "common/SettingsStore.h"
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
+#include "dialogs/ContourDlgs.h"
 #include "dialogs/DialogServices.h"
 #include "import/ImportServices.h"
 #include "model/Collection.h"
 #include "model/ModelClasses.h"
+#include "terrain/ContourLineCls.h"
 #include "terrain/TerrainServices.h"
 
 #include "HostIO.h"
@@ -100,6 +103,14 @@ GSErrCode Initialize(API_Token token)
     SetLibPartLookupServices(lookupServices);
     // The project conversion (model layer) rebuilds contour lines through the shell.
     InstallContourLinesRefresher();
+    // The contour tool (terrain layer) runs its dialogs and messages through the shell.
+    ContourDialogServices contourServices;
+    contourServices.runSettingsPair = RunContourSettingsPair;
+    contourServices.showMessage = [](Int16 message) {
+        ShowAlertBox(-1, LocalString(StringList::Messages, StringList::MessageTitleEntry),
+                     LocalString(StringList::Messages, message), MV_String(""));
+    };
+    SetContourDialogServices(contourServices);
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;

@@ -72,9 +72,12 @@ void InputOrEditSelected(GlobalSettingsCls& settings, Int32 kind, Int16 typeID, 
 Int32 RunContourLines(GlobalSettingsCls& settings, ContourLineCls& tool,
                       const MV_List<API_Element>& terrains)
 {
+    tool.defaults = &settings.contour;
     if (terrains.count > 0) {
         ClearSelection();
-        return tool.DoContourLinesForTerrain(terrains[0]);
+        const Int32 result = tool.DoContourLinesForTerrain(terrains[0]);
+        settings.EditedEntityCount = tool.editedEntityCount;
+        return result;
     }
     MV_List<API_Element> points;
     MV_List<API_Element> lines;

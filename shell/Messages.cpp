@@ -6,10 +6,10 @@
 
 void ShowMessage(Int32 message, Int16 alertKind)
 {
-    if (message < 1 || (message > 70 && message != MessageWrongAscExtension))
+    if (message < 1 || message == 71 || message > LastOwnMessage)
         return;
     const MV_String text =
-        message <= 68 || message == MessageWrongAscExtension
+        message <= 68 || message >= MessageWrongAscExtension
             ? LocalString(StringList::Messages, Int16(message))
                       : LocalString(StringList::SosiTexts, message == 69 ? 14 : 16);
     const MV_String title = LocalString(StringList::Messages, StringList::MessageTitleEntry);

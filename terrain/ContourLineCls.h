@@ -1,8 +1,13 @@
 // terrain/ContourLineCls.h - the contour-lines tool class.
 //
-// Holds the tool's contour settings (all zero at construction: the command fills them from the
-// terrain's object or the contour section), the contour-altitude record with its change flags,
-// and the terrain's contour-lines objects.
+// A terrain's contour lines are drawn by one object of GX3_CONTOURLINES beside the terrain
+// mesh, tagged kind 5 with the terrain's identifier; its "macro_name" names the terrain's
+// frozen model part (ContourObjectPart.h). The tool holds its contour settings (all zero at
+// construction: the command fills them from the terrain's object or from defaults), the
+// contour-altitude record with its change flags, and the terrain's contour-lines objects in
+// the host's order. defaults points at the contour tool's defaults (the settings' contour
+// section), which an accepted dialog replaces; without it the built-in defaults are read and
+// nothing is kept. Results are message numbers: 0 done or cancelled, 43 a host call failed.
 #pragma once
 
 #include "ToolBase.h"
@@ -10,6 +15,28 @@
 #include "model/SettingsRecords.h"
 
 struct MV_Segment2D;
+struct CalculationVolume;
+
+// The modes of a placed contour object: which of "contour_line", "gradiente" and "scarpate"
+// its placement sets.
+constexpr Int16 ContourModeLines = 0;
+constexpr Int16 ContourModeGradient = 1;
+constexpr Int16 ContourModeSlopes = 2;
+
+// What the tool needs of the layers above it, installed by the shell: the settings dialog pair
+// over a record (true when confirmed; changed then holds the confirming dialog's flags) and
+// the user messages. Left null: the pair counts as cancelled and messages are not shown.
+struct ContourDialogServices {
+    bool (*runSettingsPair)(ContourSettings& settings, UInt8 (&changed)[27], double lowest,
+                            double highest, bool useRange, Int16 headerMode,
+                            Int32 editedEntityCount) = nullptr;
+    void (*showMessage)(Int16 message) = nullptr;
+};
+void SetContourDialogServices(const ContourDialogServices& services);
+const ContourDialogServices& InstalledContourDialogServices();
+
+// The contour object's element ID text.
+extern const char* const ContourObjectIdText;  // "Glebix"
 
 class ContourLineCls : public BaseCls {
 public:
@@ -22,6 +49,20 @@ public:
     Int16 loadedGradient = 0;
     bool showsContourLines = false;
     API_Guid placedGuid = {};
+    ContourSettings* defaults = nullptr;    // the contour tool's defaults; not owned
+    Int16 headerMode = 0;                   // the basic dialog's header (SettingsDialog.h)
+    Int32 editedEntityCount = 0;
+
+    // Places the contour object of the loaded terrain (the library part index must be that of
+    // GX3_CONTOURLINES) calling the part name; mode and value as the constants above. With a
+    // template its record is copied. Sets placedGuid; false when nothing was created.
+    bool CreateObject(const MV_String& name, Int16 mode, Int16 value,
+                      const MV_List<CalculationVolume>* quantities,
+                      const API_Element* templateElement) override;
+    // With hadObjects the first old object's parameters, all but the size, box, model name,
+    // settings and (with quantitiesGiven) quantities, go over to the placed one, and every old
+    // object is deleted.
+    void UpdateObject(bool hadObjects, bool quantitiesGiven) override;
 
     // Tool operations (message numbers).
     Int32 DoContourLinesForTerrain(const API_Element& terrain);
@@ -30,13 +71,31 @@ public:
     Int32 DoContourAltitudeFromCurves(const MV_List<MV_Segment2D>& chains,
                                       const MV_List<API_Elem_Head>& heads);
     void EditDefaultContourSettings();
+    // The dialog pair over settings; true when cancelled. With altitudesFromTerrain the
+    // terrain's lowest and highest altitudes are proposed. On OK changed holds its flags.
+    bool RunContourSettingsDialogs(bool altitudesFromTerrain);
 
-    // The rebuild of the terrain's contour-lines object. exists (may be null) := some object was
-    // found; fromObject := the settings came from the terrain's object.
-    void FindContourObjects(bool* exists);
-    bool LoadContourSettings(bool& fromObject, bool fromSettings, Int16& value);
-    // Message number; extra (may be null) is a record of the calling tool, handed on unread.
-    Int32 ConvertModelToObject(Int32 mode, bool exists, Int16 value1, Int32 value2,
-                               const void* extra, const API_Element* existing);
+    // Appends the terrain's contour objects (tag kind 5 naming the terrain) to objects;
+    // found (may be null) := objects is not empty.
+    void FindContourObjects(bool* found);
+    // settings := the first object's (layer and line type from its record) or the defaults;
+    // shows := its "contour_line" is 1; with readGradient, value := its "gradiente" (1 when
+    // there is no object), else 0. False when the object's parameters cannot be read.
+    bool LoadContourSettings(bool& shows, bool readGradient, Int16& value);
+    // The flagged fields of settings into every object, "contour_line" and "language" with
+    // them; inside the caller's undoable step.
+    Int32 ApplyContourSettingsToObjects(bool shows, bool fromTerrainEdit, Int16 value,
+                                        bool gradientChanged);
+    // The steps around a terrain edit, in this order; and the object of a new terrain.
+    Int32 LoadTerrainForContours(const API_Element& terrain);
+    Int32 AddGradientContourObject();
+    Int32 UpdateContourObjectsAfterTerrainEdit();
+    Int32 AddContourLinesToNewTerrain(const API_Element& terrain);
+    // "language" of the placed object := the current language; failures are ignored.
     void SetContourObjectLanguage();
 };
+
+// Each field 0-2 and 5-26 whose flag is set takes the value from source; the others keep
+// target's. Layer and line type (3, 4) live in the element record and are left alone.
+void MergeChangedContourSettings(const UInt8 (&changed)[27], ContourSettings& target,
+                                 const ContourSettings& source);

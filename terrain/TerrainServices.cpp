@@ -26,6 +26,7 @@ API_Coord3D Point(double x, double y, double z)
 }  // namespace
 
 ElementEventRec ElementEventRecord;
+bool CreatingOwnElements = false;
 
 void ResetElementEventRecord(ElementEventRec& record)
 {
@@ -120,4 +121,3 @@ bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
     return true;
 }
 
-bool CreatingOwnElements = false;

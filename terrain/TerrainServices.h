@@ -37,6 +37,10 @@ struct ElementEventRec {
 };
 
 extern ElementEventRec ElementEventRecord;
+// Set by every creator of the add-on's own elements before it creates them, so that the change
+// dispatcher ignores the new-element events of that batch; the dispatcher clears it when the
+// batch ends.
+extern bool CreatingOwnElements;
 
 // Code -5, flag 0, both lists emptied, both blocks zeroed.
 void ResetElementEventRecord(ElementEventRec& record);
@@ -54,8 +58,3 @@ void ResetToolReadout(MV_ToolsPlt& palette);
 // not both lie on a survey point are deleted. False when a collection fails.
 bool OnPointElementEvent(ElementEventRec& record, Int32 code, MV_List<API_Elem_Head>& heads,
                          MV_List<API_Element>& elements);
-
-// Set by every creator of the add-on's own elements before it creates them, so that the change
-// dispatcher passes over the new-element events of that creation; the dispatcher clears it at
-// the end of every batch, a creator that ends up creating nothing clears it at once.
-extern bool CreatingOwnElements;

@@ -55,19 +55,10 @@ protected:
         answer.steps = steps;
         StandIn::QueueDialogAnswer(answer);
     }
-    static ShownDialog Last()
-    {
-        const std::vector<ShownDialog> shown = StandIn::ShownDialogs();
-        return shown.empty() ? ShownDialog() : shown.back();
-    }
+    static ShownDialog Last() { return LastShownDialog(); }
     static const ShownItem& ItemOf(const ShownDialog& dialog, Int16 item)
     {
-        for (const ShownItem& shown : dialog.items)
-            if (shown.id == item)
-                return shown;
-        static const ShownItem none;
-        ADD_FAILURE() << "no item " << item;
-        return none;
+        return ShownItemOf(dialog, item);
     }
     static Rows RowsOf(const ShownDialog& dialog, Int16 list)
     {

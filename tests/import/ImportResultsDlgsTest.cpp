@@ -54,19 +54,10 @@ protected:
         ImportResultsRecord record;
         return ImportResultsAdvancedDlg(record, importer);
     }
-    static ShownDialog Last()
-    {
-        const std::vector<ShownDialog> shown = StandIn::ShownDialogs();
-        return shown.empty() ? ShownDialog() : shown.back();
-    }
+    static ShownDialog Last() { return LastShownDialog(); }
     static const ShownItem& ItemOf(const ShownDialog& dialog, Int16 item)
     {
-        for (const ShownItem& shown : dialog.items)
-            if (shown.id == item)
-                return shown;
-        static const ShownItem none;
-        ADD_FAILURE() << "no item " << item;
-        return none;
+        return ShownItemOf(dialog, item);
     }
     static std::vector<double> Values(const ShownDialog& dialog, std::vector<Int16> items)
     {

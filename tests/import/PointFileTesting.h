@@ -114,6 +114,24 @@ protected:
     std::unique_ptr<IO::File> channel_;
 };
 
+// The last dialog or alert shown; an empty record when none was.
+inline StandIn::ShownDialog LastShownDialog()
+{
+    const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
+    return shown.empty() ? StandIn::ShownDialog() : shown.back();
+}
+
+// The item of a shown dialog; a failure and an empty item when it has none.
+inline const StandIn::ShownItem& ShownItemOf(const StandIn::ShownDialog& dialog, Int16 item)
+{
+    for (const StandIn::ShownItem& shown : dialog.items)
+        if (shown.id == item)
+            return shown;
+    static const StandIn::ShownItem none;
+    ADD_FAILURE() << "no item " << item;
+    return none;
+}
+
 // A string of the UTF-8 text.
 inline MV_String FromUtf8(const std::string& utf8)
 {

@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "common/FakeCalls.h"
 #include "common/LibPartLookup.h"
+#include "common/LPParamList.h"
 #include "common/ResString.h"
 #include "model/ElemTag.h"
 #include "model/ParamNames.h"
@@ -17,6 +18,7 @@
 #include "shell/ComputeAll.h"
 #include "shell/EntryPoints.h"
 #include "shell/Handlers.h"
+#include "terrain/ContourLineCls.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -249,45 +251,112 @@ TEST_F(ComputeAllTest, ObstacleDisplayGoesToThreeSections)
 
 // --- contour lines ---------------------------------------------------------------------------
 
-// The terrain is loaded for real: the contour steps see it (@0) once it is, and a mesh without
-// the terrain tag stops the rebuild before them.
-TEST_F(ComputeAllTest, ContourLinesRebuiltStepByStep)
+std::string Utf8(const MV_String& text)
 {
-    struct Case {
-        const char* name;
-        bool tagged;
-        std::vector<std::pair<const char*, std::vector<Int32>>> results;
-        std::vector<std::string> calls;
-    };
-    const Case cases[] = {
-        {"a new object", true, {},
-         {"FindContourObjects [] @0", "LoadContourSettings [] =0", "ConvertModelToObject [] =50",
-          "SetContourObjectLanguage []"}},
-        {"the terrain has one", true, {{"FindContourObjects", {1}}},
-         {"FindContourObjects [] @0", "LoadContourSettings [] =0", "ConvertModelToObject [] =51",
-          "SetContourObjectLanguage []"}},
-        {"terrain unreadable", false, {}, {}},
-        {"settings unreadable", true, {{"LoadContourSettings", {1}}},
-         {"FindContourObjects [] @0", "LoadContourSettings [] =0"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ResetFakes();
-        TerrainMesh mesh = SmallTerrain();
-        mesh.tagged = c.tagged;
-        const std::vector<API_Guid> guids = {DrawTerrainMesh(mesh)};
-        for (const auto& [operation, results] : c.results)
-            for (const Int32 result : results)
-                QueueFakeResult(operation, result);
-        API_Element terrain{};
-        ASSERT_TRUE(StandIn::GetElement(guids[0], &terrain));
-        GlobalSettingsCls settings;
-        RefreshContourLines(terrain, nullptr, settings);
-        std::vector<std::string> calls;
-        for (const FakeCall& call : FakeCalls())
-            calls.push_back(Render(call, guids));
-        EXPECT_EQ(calls, c.calls);
+    return text.buffer == nullptr ? std::string() : StandIn::ToUtf8(std::u16string(text.buffer));
+}
+
+// The contour objects of a terrain: objects tagged kind 5 naming the terrain's identity.
+std::vector<API_Guid> ContourObjectsOf(const API_Guid& terrain)
+{
+    API_Element mesh{};
+    ElemInfo terrainInfo;
+    std::vector<API_Guid> found;
+    if (!StandIn::GetElement(terrain, &mesh) ||
+        !ReadElemTagFields(terrainInfo, ElemKindTerrain, mesh, false))
+        return found;
+    for (const API_Guid& guid : StandIn::ElementList(API_ObjectID)) {
+        API_Elem_Head head{};
+        head.typeID = API_ObjectID;
+        head.guid = guid;
+        ElemInfo info;
+        if (ReadElemTagDirect(info, ElemKindContourLines, head) &&
+            CompareText(info.contourTerrainName, 0, terrainInfo.name, 0, 0) == 0)
+            found.push_back(guid);
     }
+    return found;
+}
+
+// A number or text parameter of a placed object, read through its memo.
+struct ObjectParams {
+    explicit ObjectParams(const API_Guid& guid)
+    {
+        std::memset(&memo, 0, sizeof(memo));
+        EXPECT_EQ(ACAPI_Element_GetMemo(guid, &memo, SiteObjectMemoMask), NoError);
+        list.Attach(memo.params);
+    }
+    ~ObjectParams()
+    {
+        list.Attach(nullptr);
+        ACAPI_DisposeElemMemoHdls(&memo);
+    }
+    double Number(const char* name) { return list.GetRealByName(MV_String(name)); }
+    std::string Text(const char* name)
+    {
+        MV_String out;
+        list.GetStringByName(out, name);
+        return Utf8(out);
+    }
+    API_ElementMemo memo;
+    LPParamList list;
+};
+
+// The rebuild runs for real: a tagged terrain gets one contour object over its frozen model, a
+// second rebuild replaces it keeping its settings and mode values, a mesh without the terrain
+// tag gets none.
+TEST_F(ComputeAllTest, ContourLinesRebuiltFromTheTerrain)
+{
+    TerrainMesh mesh = SmallTerrain();
+    const API_Guid terrainGuid = DrawTerrainMesh(mesh);
+    API_Element terrain{};
+    ASSERT_TRUE(StandIn::GetElement(terrainGuid, &terrain));
+    GlobalSettingsCls settings;
+    settings.contour.SetDefaults();
+    settings.contour.step = 0.5;
+    ASSERT_TRUE(StandIn::UserAction("refresh", [&] {
+        RefreshContourLines(terrain, nullptr, settings);
+        return true;
+    }));
+    const std::vector<API_Guid> first = ContourObjectsOf(terrainGuid);
+    ASSERT_EQ(first.size(), 1u);
+    ElemInfo terrainInfo;
+    ASSERT_TRUE(ReadElemTagFields(terrainInfo, ElemKindTerrain, terrain, false));
+    std::string id = Utf8(terrainInfo.name);
+    id.erase(id.find('_'), 1);
+    const std::string name = std::string("CL0000000000000000000000000000000000000000000")
+                                 .substr(0, 45 - id.size()) + id;
+    {
+        ObjectParams p(first[0]);
+        EXPECT_EQ(p.Text("macro_name"), name);
+        EXPECT_EQ(p.Number("scarpate"), 1.0);
+        EXPECT_EQ(p.Number("passo"), 0.5);
+        EXPECT_DOUBLE_EQ(p.Number("A"), 20.0);
+        EXPECT_DOUBLE_EQ(p.Number("B"), 15.0);
+        EXPECT_EQ(p.Number("language"), LanguageIndex + 1.0);
+    }
+    EXPECT_EQ(FindLibPartIndexByName(MV_String(name.c_str()), 4) > 0, true);
+
+    // The second rebuild keeps the first object's settings, not the defaults.
+    settings.contour.step = 2.0;
+    ASSERT_TRUE(StandIn::UserAction("refresh", [&] {
+        RefreshContourLines(terrain, nullptr, settings);
+        return true;
+    }));
+    const std::vector<API_Guid> second = ContourObjectsOf(terrainGuid);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_FALSE(SameGuid(second[0], first[0]));
+    ObjectParams p(second[0]);
+    EXPECT_EQ(p.Number("passo"), 0.5);
+    EXPECT_EQ(p.Text("macro_name"), name);
+    EXPECT_EQ(p.Number("scarpate"), 1.0);
+
+    mesh.tagged = false;
+    const API_Guid plain = DrawTerrainMesh(mesh);
+    API_Element untagged{};
+    ASSERT_TRUE(StandIn::GetElement(plain, &untagged));
+    const size_t objects = StandIn::ElementList(API_ObjectID).size();
+    RefreshContourLines(untagged, nullptr, settings);
+    EXPECT_EQ(StandIn::ElementList(API_ObjectID).size(), objects);
 }
 
 // Contour objects name their terrain by its identity text: "=" is the terrain's own, "=+" the
@@ -357,19 +426,10 @@ TEST_F(ComputeAllTest, ProjectConversionRebuildsTheContourLinesOfTerrainsWithAnO
             FreeData();
             SetLibPartLookupServices(LibPartLookupServices());
             SetContourLinesRefresher(ContourLinesRefresher());
+            SetContourDialogServices(ContourDialogServices());
         }
     } uninstall;
     ASSERT_EQ(Initialize(0), NoError);
-    const auto tagged = [](Int16 type, Int32 kind, const ElemInfo& info) {
-        API_Element element = project_builders::Record(type);
-        API_Elem_Head head{};
-        head.typeID = type;
-        head.guid = StandIn::AddElement(element, true);
-        if (kind != 0) {
-            EXPECT_TRUE(StandIn::UserAction("tag", [&] { return WriteElemTag(info, kind, head); }));
-        }
-        return head.guid;
-    };
     // Terrain identities end in the last digits of their number.
     const auto drawn = [](UInt64 number, bool isTerrain) {
         TerrainMesh mesh = SmallTerrain();
@@ -380,22 +440,28 @@ TEST_F(ComputeAllTest, ProjectConversionRebuildsTheContourLinesOfTerrainsWithAnO
     const std::vector<API_Guid> guids = {drawn(101, true), drawn(202, true), drawn(0, false)};
     API_Element first{};
     ASSERT_TRUE(StandIn::GetElement(guids[0], &first));
-    ElemInfo contour;
-    ASSERT_TRUE(ReadElemTagFields(contour, ElemKindTerrain, first, false));
-    contour.contourTerrainName = contour.name;
-    tagged(API_ObjectID, ElemKindContourLines, contour);
+
+    // The first terrain's object is a real one, placed by a rebuild.
+    GlobalSettingsCls settings;
+    settings.contour.SetDefaults();
+    ASSERT_TRUE(StandIn::UserAction("refresh", [&] {
+        RefreshContourLines(first, nullptr, settings);
+        return true;
+    }));
+    const std::vector<API_Guid> before = ContourObjectsOf(guids[0]);
+    ASSERT_EQ(before.size(), 1u);
 
     ResetFakes();
     // In-process the add-on has no folder of its own: reinstalling its library after the
     // conversion leaves none active, and the user points the lookup at the build's.
     Answer("folder " GLEBIXON_BUILD_DIR "/VEQ_Library");
     ConvertProjectElements();
-    std::vector<std::string> loaded;
-    for (const FakeCall& call : FakeCalls())
-        if (call.operation == "FindContourObjects")
-            loaded.push_back(Render(call, guids));
-    EXPECT_EQ(loaded, std::vector<std::string>{"FindContourObjects [] @0"});
-    EXPECT_EQ(FakeCallCount("ConvertModelToObject"), 1);
+    // The first terrain's object was replaced by a new one; the second terrain, which has
+    // none, got none.
+    const std::vector<API_Guid> after = ContourObjectsOf(guids[0]);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(SameGuid(after[0], before[0]));
+    EXPECT_TRUE(ContourObjectsOf(guids[1]).empty());
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }
 

@@ -63,7 +63,9 @@ TEST(ModelClasses, EveryToolStartsWithAnEmptyBaseAndReleasesAllItBuilt)
             EXPECT_EQ(tool->terrainBox[0], 1.79769313486231e308);
             EXPECT_EQ(tool->terrainBox[5], -1.79769313486231e308);
             EXPECT_EQ(tool->frameA.count + tool->vertices.count + tool->prims.count, 0);
-            EXPECT_TRUE(tool->CreateObject(MV_String(), 0, 0, nullptr, nullptr));
+            // The contour tool places a real object: without a terrain and its part it fails.
+            EXPECT_EQ(tool->CreateObject(MV_String(), 0, 0, nullptr, nullptr),
+                      std::string(c.name) != "ContourLineCls");
             // Filled lists are released with the tool too.
             tool->frameA.Insert(MV_CoordLong{1.0, 2.0, 0}, -1);
             tool->terrainInfo.name = MV_String("T");

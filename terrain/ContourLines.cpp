@@ -1,0 +1,477 @@
+// terrain/ContourLines.cpp - the contour-lines tool: finding a terrain's contour object,
+// reading its settings, placing and handing over the object, the command and its dialogs, and
+// the steps around terrain edits.
+#include "ContourLineCls.h"
+
+#include "ContourObjectPart.h"
+#include "ElementUtils.h"
+
+#include "common/ElementCreation.h"
+#include "common/Language.h"
+#include "common/LibPartLookup.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
+#include "model/ArrayParams.h"
+#include "model/Collection.h"
+#include "model/ColouredAreaParams.h"
+#include "model/ObjectParamExchange.h"
+#include "model/ParamNames.h"
+#include "model/SiteLinks.h"
+#include "model/SiteObjectHelpers.h"
+#include "TerrainServices.h"
+
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
+
+#include "GSRoot.h"
+
+#include <cmath>
+#include <cstring>
+
+const char* const ContourObjectIdText = "Glebix";
+
+namespace {
+
+ContourDialogServices g_services;
+
+// Values of the basic dialog's header.
+constexpr Int16 HeaderDefault = 1;
+constexpr Int16 HeaderCreation = 2;
+constexpr Int16 HeaderEditing = 3;
+
+constexpr Int32 MessageDone = 0;
+constexpr Int32 MessageObjectError = 43;
+
+constexpr Int32 LP_scarpate = 46;
+constexpr Int32 LP_contour_line = 47;
+constexpr Int32 LP_gradiente = 48;
+constexpr Int32 LP_language = 66;
+
+MV_String Text(const char* text) { return MV_String(text, MV_EncodingSystem); }
+
+void Rebuild(bool regenerate)
+{
+    API_RebuildPars pars;
+    std::memset(&pars, 0, sizeof(pars));
+    pars.regenerate = regenerate;
+    ACAPI_Automate(APICode("RBLD"), &pars);
+}
+
+bool FindContourPart(Int32& index)
+{
+    index = -1;
+    return FindLibPartOrAsk(Text("GX3_CONTOURLINES"), &index, true, MV_String(""),
+                            ObjectLibPartType);
+}
+
+enum class Loaded { NoPart, Failed, Done };
+
+// The contour part's index into the tool and the terrain loaded.
+Loaded LoadContourTerrain(ContourLineCls& tool, const API_Element& terrain)
+{
+    Int32 part = -1;
+    if (!FindContourPart(part))
+        return Loaded::NoPart;
+    tool.libPartIndex = part;
+    return LoadTerrain(tool, terrain, true) ? Loaded::Done : Loaded::Failed;
+}
+
+// The same, then the terrain's objects and their settings (see LoadContourSettings).
+Loaded LoadContourObjects(ContourLineCls& tool, const API_Element& terrain, bool& shows,
+                          bool readGradient, Int16& value)
+{
+    const Loaded loaded = LoadContourTerrain(tool, terrain);
+    if (loaded != Loaded::Done)
+        return loaded;
+    tool.FindContourObjects(nullptr);
+    return tool.LoadContourSettings(shows, readGradient, value) ? Loaded::Done : Loaded::Failed;
+}
+
+Int32 LoadedMessage(Loaded loaded)
+{
+    return loaded == Loaded::Failed ? MessageObjectError : MessageDone;
+}
+
+// Runs body with the element's parameters attached to lp and the memo at hand; the memo is
+// freed on every path. False when the memo cannot be read or body fails.
+template <typename Body>
+bool WithObjectParams(ContourLineLP& lp, const API_Guid& guid, Body body)
+{
+    API_ElementMemo memo;
+    std::memset(&memo, 0, sizeof(memo));
+    const bool read = ACAPI_Element_GetMemo(guid, &memo, SiteObjectMemoMask) == NoError &&
+                      memo.params != nullptr;
+    lp.params.Attach(read ? memo.params : nullptr);
+    const bool done = read && body(memo);
+    lp.params.Attach(nullptr);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return done;
+}
+
+Int16 LanguageParamValue() { return Int16(LanguageIndex + 1); }
+
+void ResetSettings(ContourSettings& settings, const ContourSettings* defaults)
+{
+    if (defaults != nullptr) {
+        CopyContourSettings(settings, *defaults);
+        return;
+    }
+    settings = ContourSettings{};
+    settings.SetDefaults();
+}
+
+bool AnyFlag(const UInt8 (&flags)[27])
+{
+    for (UInt8 f : flags)
+        if (f != 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void SetContourDialogServices(const ContourDialogServices& services) { g_services = services; }
+
+const ContourDialogServices& InstalledContourDialogServices() { return g_services; }
+
+// --- finding and reading ------------------------------------------------------------------------
+
+void ContourLineCls::FindContourObjects(bool* found)
+{
+    MV_List<API_Element> tagged;
+    CollectTaggedElements(ElemKindContourLines, API_ObjectID, false, tagged);
+    for (Int32 i = 0; i < tagged.count; ++i) {
+        ElemInfo info;
+        if (ReadElemTagDirect(info, ElemKindContourLines, tagged[i].header) &&
+            terrainInfo.name.buffer != nullptr &&
+            CompareText(info.contourTerrainName, 0, terrainInfo.name, 0, 0) == 0)
+            objects.Insert(tagged[i], -1);
+    }
+    if (found != nullptr)
+        *found = objects.count > 0;
+}
+
+bool ContourLineCls::LoadContourSettings(bool& shows, bool readGradient, Int16& value)
+{
+    shows = false;
+    showsContourLines = false;
+    value = readGradient ? 1 : 0;
+    if (objects.count == 0) {
+        ResetSettings(settings, defaults);
+        return true;
+    }
+    const API_Element& first = objects[0];
+    ContourLineLP lp(ElemKindContourLines);
+    return WithObjectParams(lp, first.header.guid, [&](API_ElementMemo&) {
+        Int16 line = 0;
+        if (!lp.ExchangeShort(line, LP_contour_line, LPRead))
+            return false;
+        if (readGradient && !lp.ExchangeShort(value, LP_gradiente, LPRead))
+            return false;
+        ContourSettings read = settings;
+        if (!ExchangeContourLineParams(lp, read, LPRead))
+            return false;
+        settings = read;
+        settings.layer = UInt16(first.header.layer);
+        settings.lineType = UInt16(first.object.ltypeInd);
+        shows = line == 1;
+        showsContourLines = shows;
+        return true;
+    });
+}
+
+// --- placing and handing over -------------------------------------------------------------------
+
+bool ContourLineCls::CreateObject(const MV_String& name, Int16 mode, Int16 value,
+                                  const MV_List<CalculationVolume>* quantities,
+                                  const API_Element* templateElement)
+{
+    API_Element element;
+    API_ElementMemo memo;
+    std::memset(&memo, 0, sizeof(memo));
+    if (!GetObjectToolDefaults(element, &memo)) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    if (memo.params != nullptr)
+        ACAPI_DisposeAddParHdl(&memo.params);
+    if (!GetLibPartDefaultParams(libPartIndex, &memo.params, nullptr, nullptr, nullptr)) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    if (templateElement != nullptr) {
+        element = *templateElement;
+        element.object.reflected = false;
+        element.object.ownerStamp = 0;
+    } else {
+        element.header.layer = Int16(settings.layer);
+        element.object.ltypeInd = Int16(settings.lineType);
+        element.object.pen = terrainElement.mesh.contPen;
+        element.object.useObjPens = true;
+        element.object.useObjLtypes = false;
+        element.object.useObjMaterials = true;
+        element.object.reflected = false;
+        element.object.ownerStamp = 0;
+        element.object.offset = API_Coord{0.0, 0.0};
+        element.object.libInd = libPartIndex;
+        MV_String id = Text(ContourObjectIdText);
+        SetMemoElementIdText(memo, id);
+    }
+    element.header.typeID = API_ObjectID;
+    element.header.floorInd = terrainElement.header.floorInd;
+    element.object.pos = API_Coord{terrainBox[0], terrainBox[1]};
+    element.object.xRatio = std::fabs(terrainBox[3] - terrainBox[0]);
+    element.object.yRatio = std::fabs(terrainBox[4] - terrainBox[1]);
+    element.object.level = -GetStoryLevel(terrainElement.header.floorInd);
+
+    ContourLineLP lp(ElemKindContourLines);
+    lp.params.Attach(memo.params);
+    Int16 idTerrain = terrainElement.header.guid == APINULLGuid ? -1 : 0;
+    MV_String macro = name;
+    double a = element.object.xRatio;
+    double b = element.object.yRatio;
+    const TerrainValues terrain{terrainBox, frameA, frameB, skirtMaterial, skirtDepth, lowestZ,
+                                highestZ};
+    Int16 language = LanguageParamValue();
+    MV_List<CalculationVolume> volumes;
+    if (quantities != nullptr)
+        volumes = *quantities;
+    Int16 one = 1;
+    Int16 modeValue = value;
+    const Int32 modeParam = mode == ContourModeLines      ? LP_contour_line
+                            : mode == ContourModeGradient ? LP_gradiente
+                                                          : LP_scarpate;
+    if (mode != ContourModeGradient)
+        modeValue = one;
+    const bool written =
+        ExchangeContourLineParams(lp, settings, LPWrite) &&
+        lp.ExchangeShort(idTerrain, LP_IDterrain, LPWrite) &&
+        lp.ExchangeString(macro, LP_macro_name, LPWrite) && lp.ExchangeReal(a, LP_A, LPWrite) &&
+        lp.ExchangeReal(b, LP_B, LPWrite) &&
+        WriteTerrainParams(terrain, lp, ElemKindContourLines) &&
+        lp.ExchangeShort(language, LP_language, LPWrite) &&
+        (quantities == nullptr || ExchangeQuantityArrays(lp, volumes, LPWrite)) &&
+        lp.ExchangeShort(modeValue, modeParam, LPWrite);
+    lp.params.Attach(nullptr);
+    if (!written) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    CreatingOwnElements = true;
+    const GSErrCode err = CreateElementSafe(&element, &memo, true);
+    if (err != NoError) {
+        CreatingOwnElements = false;
+        return false;
+    }
+    placedGuid = element.header.guid;
+    ACAPI_Element_AttachObserver(placedGuid);
+    ElemInfo info;
+    info.contourTerrainName = terrainInfo.name;
+    GuidToString(info.terrainLink, terrainElement.header.guid);
+    WriteElemTag(info, ElemKindContourLines, element.header);
+    return true;
+}
+
+void ContourLineCls::UpdateObject(bool hadObjects, bool quantitiesGiven)
+{
+    if (!hadObjects)
+        return;
+    if (objects.count > 0) {
+        ContourLineLP previous(ElemKindContourLines);
+        ContourLineLP placed(ElemKindContourLines);
+        WithObjectParams(previous, objects[0].header.guid, [&](API_ElementMemo&) {
+            API_Element element;
+            if (GetElementByGuid(element, placedGuid) != NoError)
+                return false;
+            return WithObjectParams(placed, placedGuid, [&](API_ElementMemo& memo) {
+                return CopyContourLineParams(previous, placed, quantitiesGiven) &&
+                       ChangeElementMemo(element, memo) == NoError;
+            });
+        });
+    }
+    MV_List<API_Elem_Head> heads;
+    for (Int32 i = 0; i < objects.count; ++i)
+        heads.Insert(objects[i].header, -1);
+    DeleteElementHeads(heads);
+}
+
+void ContourLineCls::SetContourObjectLanguage()
+{
+    // A step of its own, or the caller's when one is open: the host takes no change outside.
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        ContourLineLP lp(ElemKindContourLines);
+        WithObjectParams(lp, placedGuid, [&](API_ElementMemo& memo) {
+            Int16 language = LanguageParamValue();
+            API_Element element;
+            return lp.ExchangeShort(language, LP_language, LPWrite) &&
+                   GetElementByGuid(element, placedGuid) == NoError &&
+                   ChangeElementMemo(element, memo) == NoError;
+        });
+        return NoError;
+    });
+}
+
+// --- settings of existing objects ---------------------------------------------------------------
+
+void MergeChangedContourSettings(const UInt8 (&changed)[27], ContourSettings& target,
+                                 const ContourSettings& source)
+{
+    for (Int16 i = 0; i < 27; ++i) {
+        if (changed[i] == 0 || i == 3 || i == 4)
+            continue;
+        if (i == 11)
+            target.mainLineStep = source.mainLineStep;
+        else if (i >= 18 && i <= 21)
+            target.SetColour(i, GetContourSettingColour(source, i));
+        else if (i <= 2 || (i >= 14 && i <= 17))
+            target.SetReal(i, source.GetReal(i));
+        else
+            target.SetShort(i, UInt16(source.GetShort(i)));
+    }
+}
+
+Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrainEdit, Int16 value,
+                                                   bool gradientChanged)
+{
+    Int16 line = fromTerrainEdit ? (shows ? 1 : 0) : 1;
+    if (!AnyFlag(changed) && (!fromTerrainEdit || !gradientChanged)) {
+        Rebuild(false);
+        return MessageDone;
+    }
+    ACAPI_Element_Select(nullptr, 0, false);
+    API_Element mask;
+    std::memset(&mask, 0, sizeof(mask));
+    if (changed[3] != 0)
+        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
+    if (changed[4] != 0)
+        std::memset(&mask.object.ltypeInd, 0xFF, sizeof(mask.object.ltypeInd));
+    for (Int32 i = 0; i < objects.count; ++i) {
+        API_Element element = objects[i];
+        ContourLineLP lp(ElemKindContourLines);
+        const bool done = WithObjectParams(lp, element.header.guid, [&](API_ElementMemo& memo) {
+            element.header.layer = Int16(settings.layer);
+            element.object.ltypeInd = Int16(settings.lineType);
+            ContourSettings own = settings;
+            if (!ExchangeContourLineParams(lp, own, LPRead))
+                return false;
+            MergeChangedContourSettings(changed, own, settings);
+            Int16 gradientValue = value;
+            Int16 language = LanguageParamValue();
+            if (!lp.ExchangeShort(line, LP_contour_line, LPWrite) ||
+                (fromTerrainEdit && gradientChanged &&
+                 !lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) ||
+                !ExchangeContourLineParams(lp, own, LPWrite) ||
+                !lp.ExchangeShort(language, LP_language, LPWrite))
+                return false;
+            API_Elem_Head head = element.header;
+            return ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
+        });
+        if (!done) {
+            Rebuild(false);
+            return MessageObjectError;
+        }
+    }
+    Rebuild(false);
+    return MessageDone;
+}
+
+// --- the command and its dialogs ----------------------------------------------------------------
+
+bool ContourLineCls::RunContourSettingsDialogs(bool altitudesFromTerrain)
+{
+    if (g_services.runSettingsPair == nullptr)
+        return true;
+    UInt8 flags[27] = {};
+    if (!g_services.runSettingsPair(settings, flags, lowestZ, highestZ, altitudesFromTerrain,
+                                    headerMode, editedEntityCount))
+        return true;
+    std::memcpy(changed, flags, sizeof(changed));
+    return false;
+}
+
+void ContourLineCls::EditDefaultContourSettings()
+{
+    headerMode = HeaderDefault;
+    editedEntityCount = 0;
+    ResetSettings(settings, defaults);
+    lowestZ = 0.0;
+    highestZ = 0.0;
+    if (!RunContourSettingsDialogs(false) && defaults != nullptr)
+        CopyContourSettings(*defaults, settings);
+}
+
+Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
+{
+    bool shows = false;
+    Int16 unused = 0;
+    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, false, unused);
+        loaded != Loaded::Done)
+        return LoadedMessage(loaded);
+    editedEntityCount = objects.count;
+    headerMode = objects.count == 0 ? HeaderCreation : HeaderEditing;
+    if (RunContourSettingsDialogs(objects.count == 0 || !shows))
+        return MessageDone;
+    if (defaults != nullptr)
+        CopyContourSettings(*defaults, settings);
+    if (objects.count == 0) {
+        if (!ConvertModelToObject(*this, false, ContourModeLines, 0, nullptr, nullptr))
+            return MessageObjectError;
+        Rebuild(false);
+        return MessageDone;
+    }
+    Int32 result = MessageObjectError;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        result = ApplyContourSettingsToObjects(shows, false, gradient, false);
+        return NoError;
+    });
+    if (result != MessageDone)
+        return result;
+    if (changed[2] != 0)
+        Rebuild(true);
+    return MessageDone;
+}
+
+// --- around terrain edits -----------------------------------------------------------------------
+
+Int32 ContourLineCls::LoadTerrainForContours(const API_Element& terrain)
+{
+    bool shows = false;
+    Int16 value = 0;
+    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, true, value);
+        loaded != Loaded::Done)
+        return LoadedMessage(loaded);
+    gradient = value;
+    loadedGradient = value;
+    return MessageDone;
+}
+
+Int32 ContourLineCls::AddGradientContourObject()
+{
+    if (objects.count != 0 || gradient == 0)
+        return MessageDone;
+    if (!ConvertModelToObject(*this, false, ContourModeGradient, gradient, nullptr, nullptr))
+        return MessageObjectError;
+    Rebuild(false);
+    return MessageDone;
+}
+
+Int32 ContourLineCls::UpdateContourObjectsAfterTerrainEdit()
+{
+    if (objects.count == 0)
+        return MessageDone;
+    Int32 result = MessageObjectError;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        result = ApplyContourSettingsToObjects(showsContourLines, true, gradient,
+                                               gradient != loadedGradient);
+        return NoError;
+    });
+    return result;
+}
+
+Int32 ContourLineCls::AddContourLinesToNewTerrain(const API_Element& terrain)
+{
+    if (const Loaded loaded = LoadContourTerrain(*this, terrain); loaded != Loaded::Done)
+        return LoadedMessage(loaded);
+    return AddGradientContourObject();
+}
