@@ -17,6 +17,8 @@
 #include "Project.h"
 #include "StandIn.h"
 
+#include "tests/testing/StoredMemos.h"
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Projection_traits_xy_3.h>
@@ -31,6 +33,7 @@
 
 namespace {
 
+using stored_memos::BytesOf;
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Traits = CGAL::Projection_traits_xy_3<Kernel>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Traits>;
@@ -48,15 +51,6 @@ double Ms(const std::function<void()>& f)
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-template <typename T>
-StandIn::Bytes BytesOf(const std::vector<T>& records)
-{
-    StandIn::Bytes bytes(records.size() * sizeof(T));
-    if (!records.empty())
-        std::memcpy(bytes.data(), records.data(), bytes.size());
-    return bytes;
 }
 
 constexpr double kSide = 1000.0;
@@ -77,19 +71,12 @@ API_Guid CreateTerrain(const std::vector<API_Coord3D>& points, double x0, double
     std::memset(&mesh, 0, sizeof(mesh));
     mesh.header.typeID = API_MeshID;
     mesh.mesh.skirtLevel = 5.0;
-    std::vector<API_Coord> coords{
-        {0, 0}, {x0, y0}, {x0 + kSide, y0}, {x0 + kSide, y0 + kSide}, {x0, y0 + kSide}, {x0, y0}};
-    std::vector<API_MeshLevelCoord> levels(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        levels[i] = API_MeshLevelCoord{points[i], 0, 0};
-    StandIn::StoredMemo memo;
-    memo.parts[StandIn::MemoCoords] = BytesOf(coords);
-    memo.parts[StandIn::MemoPends] = BytesOf(std::vector<Int32>{0, 5});
-    memo.parts[StandIn::MemoArcs] = StandIn::Bytes{};
-    memo.parts[StandIn::MemoMeshPolyZ] = BytesOf(std::vector<double>(6, 15.0));
-    memo.parts[StandIn::MemoLevelCoords] = BytesOf(levels);
+    terrain_shapes::Terrain terrain;
+    terrain.contours = {{{x0, y0, 15.0}, {x0 + kSide, y0, 15.0}, {x0 + kSide, y0 + kSide, 15.0},
+                         {x0, y0 + kSide, 15.0}}};
+    terrain.points = points;
     StandIn::BeginStep(u"terrain");
-    StandIn::CreateStoredElement(&mesh, std::move(memo));
+    StandIn::CreateStoredElement(&mesh, stored_memos::MemoOf(terrain));
     StandIn::EndStep();
     return mesh.header.guid;
 }

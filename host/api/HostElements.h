@@ -239,7 +239,7 @@ struct API_MeshType {  // 10
     bool overrideSideMat;
     bool overrideBotMat;
     UInt8 cutFillPenOverride[2];
-    UInt8 planRidgeDisplay;
+    UInt8 planRidgeDisplay;  // 1: the floor plan shows every triangle edge of the surface
     UInt8 skirtDisplay;  // 1: shown
     UInt8 builderFlag;
     double level;
@@ -549,7 +549,7 @@ enum API_AttrTypeID : Int16 {
     API_FilltypeID = 4,
     API_MaterialID = 6,
     API_FontID = 10,
-    API_BuildingMaterialID = 14,
+    API_BuildingMaterialID = 17,
 };
 
 // Layer status bits, in the header's flags.
@@ -610,6 +610,16 @@ struct API_MaterialType {
     Int32 reserved;
 };
 
+// What a cut through the building material shows: its fill and the fill's two pens.
+struct API_BuildingMaterialType {
+    API_Attr_Head head;
+    Int16 cutFill;         // fill attribute index
+    Int16 cutFillPen;      // the fill's foreground pen
+    Int16 cutFillBGPen;    // the fill's background pen
+    Int16 reserved0;
+    Int32 reserved1[3];
+};
+
 union API_Attribute {
     API_Attr_Head header;
     API_LayerType layer;
@@ -618,6 +628,7 @@ union API_Attribute {
     API_PenType pen;
     API_LinetypeType linetype;
     API_MaterialType material;
+    API_BuildingMaterialType buildingMaterial;
     UInt8 bytes[1376];
 };
 static_assert(sizeof(API_Attribute) == 1376, "attribute record is 1376 bytes");

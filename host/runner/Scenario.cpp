@@ -2,6 +2,7 @@
 #include "Scenario.h"
 
 #include "StandInDialogs.h"
+#include "StandInPlan.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
@@ -426,6 +427,13 @@ bool Scenario::RunFile(const std::string& path)
             std::cerr << where << ": " << error << "\n";
             ok = false;
             break;
+        }
+    }
+    if (!planFile_.empty()) {
+        std::string error;
+        if (!StandIn::WritePlanPicture(planFile_, &error)) {
+            std::cerr << path << ": " << error << "\n";
+            ok = false;
         }
     }
     // Answers announced and never taken fail this script, whether or not an add-on is still

@@ -54,6 +54,10 @@ public:
     // A project file that every load opens once the add-on is initialised.
     void SetStartProject(std::string path) { startProject_ = std::move(path); }
 
+    // A file that the floor plan's picture is written to at the end of every script, before
+    // the host is reset (so the last script's plan is what it holds).
+    void SetPlanFile(std::string path) { planFile_ = std::move(path); }
+
     // Runs one script; false when the script could not be read or had an error of its own.
     bool RunFile(const std::string& path);
 
@@ -81,6 +85,7 @@ private:
     std::string addOnPath_;
     std::string version_;
     std::string startProject_;
+    std::string planFile_;
     std::string scriptFolder_;
     std::string prefsFolder_;
     std::unique_ptr<StandIn::AddOn> addOn_;

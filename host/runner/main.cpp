@@ -8,7 +8,8 @@
 // that every load in the scripts opens), --progress (the process window is printed as progress
 // lines also when the output is not a terminal; on a terminal it always is), --length-unit
 // m|cm|mm|ft|in and --decimals N (the length unit and decimals of the dialog manager's unit
-// data; metres and 3 by default).
+// data; metres and 3 by default), --plan FILE.svg (the floor plan's picture as each script
+// leaves it, so the last script's remains).
 // Exit status: 0 success; 1 an expectation failed or a script had an error; 2 bad usage;
 // 3 the add-on could not be loaded or refused the host.
 #include "Scenario.h"
@@ -62,6 +63,7 @@ int Usage()
     std::cerr << "usage: glebixon-host --addon PATH [--app-id N] [--variant TEXT] [--prefs DIR]\n"
                  "                     [--suite-manager] [--project FILE] [--progress]\n"
                  "                     [--length-unit m|cm|mm|ft|in] [--decimals N]\n"
+                 "                     [--plan FILE.svg]\n"
                  "                     (--describe | SCENARIO...)\n";
     return 2;
 }
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
     std::string addOnPath;
     std::string prefs;
     std::string project;
+    std::string plan;
     bool describe = false;
     bool progress = false;
     std::vector<std::string> scripts;
@@ -118,6 +121,8 @@ int main(int argc, char** argv)
             prefs = argv[++i];
         } else if (arg == "--project" && hasValue) {
             project = argv[++i];
+        } else if (arg == "--plan" && hasValue) {
+            plan = argv[++i];
         } else if (arg == "--progress") {
             progress = true;
         } else if (arg == "--length-unit" && hasValue) {
@@ -166,6 +171,8 @@ int main(int argc, char** argv)
         if (!project.empty())
             scenario.SetStartProject(std::filesystem::absolute(project).string());
         bool ok = true;
+        if (!plan.empty())
+            scenario.SetPlanFile(plan);
         for (const std::string& script : scripts)
             ok = scenario.RunFile(script) && ok;
         std::printf("scenario: %d passed, %d failed\n", scenario.Passed(), scenario.Failed());

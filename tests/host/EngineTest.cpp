@@ -13,6 +13,7 @@
 
 #include "tests/host/HostTableTesting.h"
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/testing/StoredMemos.h"
 #include "tests/testing/TerrainShapes.h"
 
 #include <gtest/gtest.h>
@@ -38,34 +39,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using host_table_testing::Slot;
 
-template <typename T>
-Bytes BytesOf(const std::vector<T>& records)
-{
-    Bytes bytes(records.size() * sizeof(T));
-    if (!records.empty())
-        std::memcpy(bytes.data(), records.data(), bytes.size());
-    return bytes;
-}
-
+using stored_memos::BytesOf;
+using stored_memos::MemoOf;
 using terrain_shapes::Contour;
 using terrain_shapes::kPlaces;
 using terrain_shapes::Place;
 using terrain_shapes::Terrain;
-
-// The memo as the add-on writes it: 1-based coordinates, contour ends, polygon heights; level
-// lines first (their ends counted), single level points after the last end.
-StoredMemo MemoOf(const Terrain& t)
-{
-    const terrain_shapes::MeshLists m = terrain_shapes::ListsOf(t);
-    StoredMemo memo;
-    memo.parts[StandIn::MemoCoords] = BytesOf(m.coords);
-    memo.parts[StandIn::MemoPends] = BytesOf(m.ends);
-    memo.parts[StandIn::MemoArcs] = Bytes{};
-    memo.parts[StandIn::MemoMeshPolyZ] = BytesOf(m.z);
-    memo.parts[StandIn::MemoLevelCoords] = BytesOf(m.levels);
-    memo.parts[StandIn::MemoLevelEnds] = BytesOf(m.levelEnds);
-    return memo;
-}
 
 GSErrCode CreateMesh(const Terrain& t, API_Guid* guid)
 {

@@ -11,6 +11,8 @@
 #include "LibraryStore.h"
 #include "PartModel.h"
 #include "Project.h"
+#include "StandIn.h"
+#include "StandInModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +183,27 @@ bool View3DAutomateCode(Int32 code, void* par1, void* par2, GSErrCode* result)
         return true;
     }
     return false;
+}
+
+GSErrCode ShowIn3D(bool selectionOnly)
+{
+    GSErrCode result = NoError;
+    View3DAutomateCode(APICode(selectionOnly ? "SS3D" : "SA3D"), nullptr, nullptr, &result);
+    return result;
+}
+
+GSErrCode SaveShownModel(const std::string& posixFile, bool materials)
+{
+    const std::u16string path = ToHostPath(posixFile);
+    IO::Location location(path.c_str());
+    API_FileSavePars save{};
+    save.fileTypeID = APIFType_ObjectPart;
+    save.file = &location;
+    API_SavePars_Object object{};
+    object.kind = 3;
+    object.materials = materials;
+    object.binaryModel = true;
+    return SaveShownModel(&save, &object);
 }
 
 std::vector<API_Guid> ShownIn3D()

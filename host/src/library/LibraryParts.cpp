@@ -91,7 +91,8 @@ void DisposeRecords(GSHandle handle)
     DisposeMemoHandles(&memo);
 }
 
-// A new handle of records; null when memory ran out.
+}  // namespace
+
 API_AddParType** ParamsToRecords(const std::vector<Param>& params)
 {
     GSHandle handle = BMAllocateHandle(Int32(params.size() * sizeof(API_AddParType)), 0, 0);
@@ -137,6 +138,8 @@ API_AddParType** ParamsToRecords(const std::vector<Param>& params)
     }
     return reinterpret_cast<API_AddParType**>(handle);
 }
+
+namespace {
 
 GSHandle BytesHandle(const PartFile::Bytes& bytes)
 {

@@ -81,6 +81,9 @@ GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file = nullp
 struct StoredElement;
 bool ElementParams(const StoredElement& element, std::vector<PartFile::Param>* params,
                    bool* present);
+// The parameters as a new handle of records, names cut to 31 bytes and texts to 255 units;
+// null when memory ran out.
+API_AddParType** ParamsToRecords(const std::vector<PartFile::Param>& params);
 // Writes the part to its file and indexes it, as Slot_LibPart_Save does: a part of the same
 // file keeps its index. NoError with its index in *index, or the host's file error.
 GSErrCode SavePartFile(const PartFile::Part& part, const std::string& file, Int32* index);

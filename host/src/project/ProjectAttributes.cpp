@@ -379,6 +379,12 @@ void InitAttributes(ProjectModel& model)
     ModelTable(model, API_LayerID).push_back(NewAttribute(API_LayerID, 1, "Default Layer"));
     for (auto& fill : ModelTable(model, API_FilltypeID))
         fill->filltype.subType = fill->header.index == 65 ? 3 : 1;  // 65: the one of subtype 3
+    // Building material i cuts with the solid fill 65, pen i on pen 20 + i.
+    for (auto& material : ModelTable(model, API_BuildingMaterialID)) {
+        material->buildingMaterial.cutFill = 65;
+        material->buildingMaterial.cutFillPen = material->header.index;
+        material->buildingMaterial.cutFillBGPen = Int16(20 + material->header.index);
+    }
     Int16 index = 1;
     for (const char* font : kFonts)
         ModelTable(model, API_FontID).push_back(NewAttribute(API_FontID, index++, font));

@@ -18,18 +18,6 @@
 
 namespace StandIn {
 
-namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-
-// A polygon's arrays, checked: coordinates and contour ends are indexed from 1 (entry 0 kept),
-// contour ends rise within the coordinates, arcs begin on an edge.
-struct PolygonArrays {
-    std::vector<API_Coord> coords;
-    std::vector<Int32> pends;
-    std::vector<API_PolyArc> arcs;
-};
-
 bool ReadPolygon(const StoredMemo& memo, const API_Polygon& poly, bool needContours,
                  PolygonArrays* out)
 {
@@ -54,6 +42,10 @@ bool ReadPolygon(const StoredMemo& memo, const API_Polygon& poly, bool needConto
             return false;
     return true;
 }
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
 
 API_ShapePrimHead PrimHead(const API_Element& element, Int32 kind, Int16 pen, Int16 ltype)
 {

@@ -6,10 +6,23 @@
 #include "HostElements.h"
 
 #include <functional>
+#include <vector>
 
 namespace StandIn {
 
 struct StoredElement;
+struct StoredMemo;
+
+// A polygon's arrays from a memo, checked: coordinates and contour ends are indexed from 1
+// (entry 0 kept), contour ends rise within the coordinates, arcs begin on an edge. False when
+// the memo does not hold what the counts say.
+struct PolygonArrays {
+    std::vector<API_Coord> coords;
+    std::vector<Int32> pends;
+    std::vector<API_PolyArc> arcs;
+};
+bool ReadPolygon(const StoredMemo& memo, const API_Polygon& poly, bool needContours,
+                 PolygonArrays* out);
 
 // Called for each primitive as the slot's callback is; an answer other than NoError stops the
 // stream and is returned. BADPARS when the element's arrays do not back its record's counts.

@@ -1,0 +1,136 @@
+// host/src/runtime/Placement.cpp - objects of library parts placed by the user, and shape summaries.
+#include "LibraryStore.h"
+#include "Project.h"
+#include "ShapePrims.h"
+#include "StandIn.h"
+#include "StandInModel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace StandIn {
+
+namespace {
+
+const char* KindName(Int32 kind)
+{
+    static const std::map<Int32, const char*> names = {
+        {APIShapePrim_Point, "point"},          {APIShapePrim_Line, "line"},
+        {APIShapePrim_Arc, "arc"},              {APIShapePrim_Text, "text"},
+        {APIShapePrim_PolyLine, "polyline"},    {APIShapePrim_Triangle, "triangle"},
+        {APIShapePrim_Polygon, "polygon"},      {APIShapePrim_FillBegin, "fill-begin"},
+        {APIShapePrim_FillEnd, "fill-end"},     {APIShapePrim_ContourBegin, "contour-begin"},
+        {APIShapePrim_ContourEnd, "contour-end"}, {APIShapePrim_SymbolBegin, "symbol-begin"},
+        {APIShapePrim_SymbolEnd, "symbol-end"}, {APIShapePrim_MembersBegin, "members-begin"},
+        {APIShapePrim_MembersEnd, "members-end"}, {APIShapePrim_Reference, "reference"},
+    };
+    const auto it = names.find(kind);
+    return it == names.end() ? "other" : it->second;
+}
+
+}  // namespace
+
+API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
+                     const std::vector<std::pair<std::string, std::string>>& values,
+                     std::string* error)
+{
+    const Int32 index = FindPartIndex(part, LibType_Object);
+    PartFile::Part file;
+    if (index == 0 || LoadPart(index, &file) != NoError) {
+        *error = "no object part " + ToUtf8(part);
+        return APINULLGuid;
+    }
+    std::vector<PartFile::Param> params;
+    if (const PartFile::Section* pard = PartFile::FindSection(file, PartFile::kParamSection, 0);
+        pard != nullptr && !PartFile::ReadParams(pard->data, &params, error))
+        return APINULLGuid;
+    ProjectState& project = Project();
+    API_Element element;
+    std::memset(&element, 0, sizeof(element));
+    StoredMemo memo;
+    if (auto tool = project.defaults.find(API_ObjectID); tool != project.defaults.end())
+        element = tool->second.element;
+    element.header.typeID = API_ObjectID;
+    element.header.floorInd = project.currentStory;
+    element.object.libInd = index;
+    element.object.pos = {at.x, at.y};
+    element.object.level = at.z;
+    for (const auto& [name, value] : values) {
+        PartFile::Param* p = nullptr;
+        for (PartFile::Param& candidate : params)
+            if (SameTextNoCase(candidate.name, name))
+                p = &candidate;
+        if (p == nullptr) {
+            *error = ToUtf8(part) + " has no parameter " + name;
+            return APINULLGuid;
+        }
+        if (p->IsText()) {
+            p->texts.assign(p->CellCount(), u"");
+            p->texts[0] = FromUtf8(value);
+            continue;
+        }
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(number)) {
+            *error = "parameter " + name + ": " + value + " is not a number";
+            return APINULLGuid;
+        }
+        p->numbers.assign(p->CellCount(), 0.0);
+        p->numbers[0] = number;
+    }
+    for (const PartFile::Param& p : params) {
+        if (p.IsText() || p.IsArray() || p.numbers.empty())
+            continue;
+        if (p.name == "A")
+            element.object.xRatio = p.numbers[0];
+        else if (p.name == "B")
+            element.object.yRatio = p.numbers[0];
+    }
+    API_ElementMemo handles{};
+    handles.params = ParamsToRecords(params);
+    if (handles.params == nullptr) {
+        *error = "out of memory";
+        return APINULLGuid;
+    }
+    const GSErrCode err = CreateStoredElement(&element, &handles);
+    DisposeMemoHandles(&handles);
+    if (err != NoError) {
+        *error = "the host did not make the object";
+        return APINULLGuid;
+    }
+    return element.header.guid;
+}
+
+std::string ShapeSummary(const API_Guid& guid)
+{
+    const StoredElement* found = FindElement(guid);
+    if (found == nullptr)
+        return "error no element";
+    const StoredElement stored = *found;
+    std::vector<Int32> kinds;
+    const GSErrCode err = StreamShape(stored, [&](const API_ShapePrim& prim, const void*,
+                                                  const void*, const void*) {
+        kinds.push_back(prim.head.kind);
+        return NoError;
+    });
+    if (err != NoError) {
+        char text[24];
+        std::snprintf(text, sizeof(text), "error 0x%08X", UInt32(err));
+        return text;
+    }
+    std::string out;
+    for (size_t i = 0; i < kinds.size();) {
+        size_t j = i;
+        while (j < kinds.size() && kinds[j] == kinds[i])
+            ++j;
+        out += (out.empty() ? "" : " ") + std::string(KindName(kinds[i])) +
+               (j - i > 1 ? "*" + std::to_string(j - i) : "");
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace StandIn

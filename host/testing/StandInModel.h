@@ -1,0 +1,40 @@
+// host/testing/StandInModel.h - the 3D window and library parts, as the user works with them.
+//
+// What the user does through the host's own menus: show only the selection in the 3D window
+// or everything again, save the model the 3D window shows as an object part, and place an
+// object of a library part with some of its parameters set. The shape summary tells what an
+// element's 2D shape streams.
+#pragma once
+
+#include "HostElements.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace StandIn {
+
+// As 'SS3D' (true) and 'SA3D' (false): APIERR_NOSEL when only the selection is to be shown and
+// nothing is selected.
+GSErrCode ShowIn3D(bool selectionOnly);
+// The elements the 3D window shows, in the host's order (with or without a body).
+std::vector<API_Guid> ShownIn3D();
+// As 'SAVE' with the object-part file type and kind 3: the file (POSIX), the materials kept or
+// not.
+GSErrCode SaveShownModel(const std::string& posixFile, bool materials);
+
+// Inside a user action: an object of the object part of that name from the object tool's
+// defaults at the point (z is its level above the story), with the part's default parameters
+// and the values given (numbers for number parameters, texts for text ones; A and B also give
+// the object's size). APINULLGuid with *error when the part or a parameter is unknown or a
+// value is not a number.
+API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
+                     const std::vector<std::pair<std::string, std::string>>& values,
+                     std::string* error);
+
+// The kinds of an element's shape primitives in stream order, runs of one kind as KIND*N:
+// "symbol-begin polyline*19 symbol-end". Empty when the element draws nothing; "error 0x..."
+// when the stream fails.
+std::string ShapeSummary(const API_Guid& guid);
+
+}  // namespace StandIn
