@@ -6,7 +6,8 @@
 // on its left and the pieces are traced into loops taking the sharpest turn; a loop that
 // passes a vertex twice is split there, so every loop is simple. Loops of positive area are
 // outer contours, the others holes given to the smallest outer contour around them. Chords of
-// one arc that survive whole and in order become that arc again. Work is done relative to the
+// one arc that survive whole and in order become that arc again; each contour starts at its
+// vertex that comes first in the input. Work is done relative to the
 // first vertex, so survey coordinates keep their precision.
 #include "HostGeometry.h"
 
@@ -147,12 +148,17 @@ struct OutContour {
 OutContour MakeContour(std::vector<Edge> loop, const std::vector<P>& pts,
                        const std::vector<double>& arcAngles, P origin)
 {
+    // Start at the loop's vertex that came first in the input, unless that is inside an arc.
     size_t start = 0;
-    for (size_t i = 0; i < loop.size(); ++i)
-        if (!SameArcRun(loop[(i + loop.size() - 1) % loop.size()], loop[i])) {
+    for (size_t i = 1; i < loop.size(); ++i)
+        if (loop[i].u < loop[start].u)
             start = i;
-            break;
-        }
+    if (SameArcRun(loop[(start + loop.size() - 1) % loop.size()], loop[start]))
+        for (size_t i = 0; i < loop.size(); ++i)
+            if (!SameArcRun(loop[(i + loop.size() - 1) % loop.size()], loop[i])) {
+                start = i;
+                break;
+            }
     std::rotate(loop.begin(), loop.begin() + Int64(start), loop.end());
     OutContour c;
     const auto put = [&](Int32 id) {
