@@ -7,7 +7,7 @@
 // ours equals the library's with mitre joins (mitre limit 1000, never reached at these turns)
 // within 1e-9 of the path's extent. Paths of straight edges and tangent arcs (the library gets
 // the arcs as 512 chords each): every vertex of the library's curve lies on ours within the
-// chords' deviation and their turn at the path's ends. Cleaned moved paths of folding paths must be simple.
+// chords' deviation and their turn at the path's ends, and cleaning keeps such a path whole. Cleaned moved paths of folding paths must be simple.
 #include "terrain/RoadEdges.h"
 
 #include "StandInTesting.h"
@@ -247,6 +247,14 @@ TEST_F(OffsetOracle, PathsWithTangentArcsLieOnTheLibrarysCurve)
             ASSERT_EQ(out.count, road.edges.count) << "round " << round;
             const std::vector<API_Coord> theirs = GeosOffset(pts, right ? -d : d, origin);
             ASSERT_FALSE(theirs.empty());
+            // Nothing folds, so cleaning keeps every edge, arcs included.
+            MV_List<PrimPoly> cleaned;
+            BuildSlopeEdges(road, right, d, cleaned, true);
+            ASSERT_EQ(cleaned.count, out.count) << "round " << round;
+            for (Int32 i = 0; i < out.count; ++i) {
+                EXPECT_EQ(cleaned[i].straight, out[i].straight) << "round " << round;
+                EXPECT_LT(std::hypot(cleaned[i].end.x - out[i].end.x, cleaned[i].end.y - out[i].end.y), 1e-5);
+            }
             for (size_t k = 0; k < theirs.size(); ++k)
                 ASSERT_LE(DistanceToPath(theirs[k], out), chordTol + 1e-7)
                     << "round " << round << " right " << right << " vertex " << k << " of "
