@@ -3,6 +3,8 @@
 // coordinates.
 #include "terrain/RoadEdges.h"
 
+#include "terrain/Geometry.h"
+
 #include "StandInTesting.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,15 @@ TEST(RoadEdges, PointTowardsAndJoinPoints)
     const PrimPoly arc = Arc({0, 0}, 1.0, M_PI * 0.75, M_PI * 0.25);
     ASSERT_TRUE(JoinPointOfOffsetEdges(&line, arc, nullptr, true, out));
     EXPECT_NEAR(out.x, -std::sqrt(0.75), 1e-9);
+    // Of (-1, 0) and (1, 0), neither is nearer to both ends (5, 0) and (-1.5, 0): the second
+    // of the two the circle test gives is taken.
+    const PrimPoly across = Straight({-5, 0}, {5, 0});
+    PrimPoly left = arc;
+    left.begin = {-1.5, 0};
+    API_Coord p1{}, p2{};
+    ASSERT_TRUE(IntersectLineCircle(across.begin, across.end, left.centre, left.radius, p1, p2));
+    ASSERT_TRUE(JoinPointOfOffsetEdges(&across, left, nullptr, true, out));
+    EXPECT_EQ(out.x, p2.x);
     const PrimPoly far = Straight({-5, 5}, {0, 5});
     EXPECT_FALSE(JoinPointOfOffsetEdges(&far, arc, nullptr, true, out));
 }

@@ -140,6 +140,13 @@ TEST_F(RoadSidesTest, RefusedClicksShowTheirMessageAndAskAgain)
         ASSERT_TRUE(PickFirstAndLastSide(road, Record_));
         EXPECT_EQ(shownMessages, (std::vector<Int32>{20, 23, 21, 22, 24, 24}));
         EXPECT_EQ(StandIn::PendingInputAnswers(), 0u);
+        // The second side runs over the arc: its midpoint comes between its ends with code 2.
+        ASSERT_TRUE(BuildSidesFromOutline(road));
+        ASSERT_EQ(road.secondSidePoints.count, 4);
+        EXPECT_EQ(road.secondSidePoints[1].code, 2);
+        EXPECT_NEAR(road.secondSidePoints[1].x, m.x, 1e-12);
+        EXPECT_EQ(road.secondSidePoints[2].x, o.x);
+        EXPECT_EQ(road.secondSidePoints[2].code, 0);
 
         // A corner picks the side that starts there; cancel ends the pick.
         BaseRSWCls corner;
