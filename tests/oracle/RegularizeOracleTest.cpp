@@ -214,6 +214,40 @@ TEST(RegularizeOracleTest, TableOfShapes)
         }
 }
 
+TEST(RegularizeOracleTest, AnArcNothingCrossesComesBackWhole)
+{
+    for (Pt off : {Pt{0, 0}, Pt{712345.125, 5412345.75}}) {
+        // A square whose top edge bulges out as a half circle.
+        Polygon2DData poly;
+        MakePolygon(poly, {{off.x, off.y}, {off.x + 10, off.y}, {off.x + 10, off.y + 10}, {off.x, off.y + 10}});
+        poly.arcs = reinterpret_cast<Geometry::PolyArcRec**>(
+            BMAllocateHandle(2 * Int32(sizeof(Geometry::PolyArcRec)), 2, 0));
+        (*poly.arcs)[0] = {0, 0, 0.0};
+        (*poly.arcs)[1] = {3, 4, std::numbers::pi};
+        poly.nArcs = 1;
+        const double area = 100.0 + std::numbers::pi * 25.0 / 2.0;
+        Int32 count = 0;
+        Polygon2DData* results = nullptr;
+        ASSERT_EQ(Geometry::RegularizePolygon2DData(nullptr, poly, true, 2, &count, &results), NoError);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(results[0].nArcs, 1);
+        EXPECT_EQ(results[0].nVertices, 5);
+        EXPECT_NEAR((*results[0].arcs)[1].arcAngle, std::numbers::pi, 1e-12);
+        // The area about the first corner: the arc's own, not its chords'.
+        Polygon2DData local;
+        Geometry::InitPolygon2DData(&local, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(Geometry::CopyPolygon2DData(&local, results[0]), NoError);
+        for (Int32 i = 1; i <= local.nVertices; ++i) {
+            (*local.vertices)[i].x -= off.x;
+            (*local.vertices)[i].y -= off.y;
+        }
+        EXPECT_NEAR(Geometry::GetPolygon2DDataArea(local), area, 1e-9 * area);
+        Geometry::FreePolygon2DData(&local);
+        Geometry::FreePolygonArray(results, count);
+        Geometry::FreePolygon2DData(&poly);
+    }
+}
+
 TEST(RegularizeOracleTest, UnsupportedFlagsAndDamagedDataAreRefused)
 {
     Polygon2DData poly;
