@@ -464,20 +464,27 @@ void SetElemPolygonCounts(API_Element& element, Int32 coordCount, Int32 arcCount
     counts->nSubPolys = subPolyCount;
 }
 
-bool MV_Poly::SetFromElement(const API_Elem_Head& head, Int32 orientationMode)
+bool ReadElementWithPolygon(const API_Elem_Head& head, API_Element& element, API_ElementMemo& memo)
 {
-    Clear();
-    API_Element element;
     std::memset(&element, 0, sizeof(element));
+    std::memset(&memo, 0, sizeof(memo));
     element.header.guid = head.guid;
     if (ACAPI_Element_Get(&element, 0) != NoError)
         return false;
-    API_ElementMemo memo;
-    std::memset(&memo, 0, sizeof(memo));
     if (ACAPI_Element_GetMemo(head.guid, &memo, kPolygonMemoMask) != NoError) {
         ACAPI_DisposeElemMemoHdls(&memo);
         return false;
     }
+    return true;
+}
+
+bool MV_Poly::SetFromElement(const API_Elem_Head& head, Int32 orientationMode)
+{
+    Clear();
+    API_Element element;
+    API_ElementMemo memo;
+    if (!ReadElementWithPolygon(head, element, memo))
+        return false;
     Int32 nCoords = 0;
     Int32 nArcs = 0;
     Int32 nSubPolys = 0;

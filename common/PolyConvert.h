@@ -35,6 +35,9 @@ bool Polygon2DDataFromCoordLongs(Geometry::Polygon2DData& poly,
 // The same counts and contour ends, and every vertex and arc of a found in b within 1e-7.
 bool EqualPolygon2DData(const Geometry::Polygon2DData& a, const Geometry::Polygon2DData& b);
 
+// The element the header names and its memo with the polygon arrays; false (memo released)
+// when either cannot be read. The caller releases the memo.
+bool ReadElementWithPolygon(const API_Elem_Head& head, API_Element& element, API_ElementMemo& memo);
 // The polygon counts of an element record; false, all three 0, for a type without a polygon.
 bool GetElemPolygonCounts(const API_Element& element, Int32* coordCount, Int32* arcCount,
                           Int32* subPolyCount);

@@ -474,7 +474,8 @@ struct API_Neig {
     Int32 flags;
     API_Guid guid;
     Int32 inIndex;  // index within the element
-    UInt8 reserved[52 - 28];
+    Int32 inPart;   // a fill's edge: 0 on its outer contour, 1 on a hole
+    UInt8 reserved[52 - 32];
 };
 static_assert(sizeof(API_Neig) == 52, "selection reference is 52 bytes");
 

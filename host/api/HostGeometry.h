@@ -128,6 +128,22 @@ GSErrCode CheckPolygon2DDataIntegrity(const Polygon2DData& poly);
 // Signed area (counter-clockwise positive), arcs included; 0 for damaged data.
 double GetPolygon2DDataArea(const Polygon2DData& poly);
 
+// The hole handling RegularizePolygon2DData takes: holes kept as contours of the polygon
+// around them.
+constexpr Int32 RegularizeHoles_Keep = 2;
+// Splits the polygon into simple polygons with holes by the even-odd rule: what lies inside an
+// odd number of its contours is kept, however they cross or touch. With orient set (the only
+// value taken) each result's outer contour runs counter-clockwise and its holes clockwise;
+// holeHandling must be RegularizeHoles_Keep. Arcs are worked on as chords within 1e-3; an arc
+// that nothing crosses comes back as that arc. The results take the input's user-data sizes
+// and defaults. *results is an array of *resultCount polygons (null when nothing is left),
+// released with FreePolygonArray. No abort interface is used.
+GSErrCode RegularizePolygon2DData(const void* abortInterface, const Polygon2DData& poly,
+                                  bool orient, Int32 holeHandling, Int32* resultCount,
+                                  Polygon2DData** results);
+// Frees every polygon of an array RegularizePolygon2DData returned, then the array.
+void FreePolygonArray(Polygon2DData* polys, Int32 count);
+
 // --- vectors in space ---------------------------------------------------------------------------
 
 // The vector scaled to length 1; the zero vector (and one with a non-finite component) stays

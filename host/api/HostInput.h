@@ -21,6 +21,7 @@ enum API_NeigID : Int32 {
     APINeig_Hot = 20,     // a hotspot
     APINeig_Line = 30,    // an end point of a line: inIndex 1 start, 2 end
     APINeig_LineOn = 31,  // a point on a line
+    APINeig_HatchOn = 41, // a point on an edge of a fill: inIndex the edge (its begin's index)
     APINeig_Last = 95,    // highest kind a filter holds
 };
 

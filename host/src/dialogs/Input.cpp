@@ -407,6 +407,62 @@ std::vector<API_RubberLineType> DrawnRubberLines()
     return Input().rubberLines;
 }
 
+namespace {
+
+// The first edge of a fill within the snap distance of (x, y): its begin's index and whether
+// it lies on a hole. Arcs count by their circle within their sweep.
+bool HatchEdgeAt(const StoredElement& stored, double x, double y, Int32* index, Int32* part)
+{
+    const API_Polygon& poly = stored.element.hatch.poly;
+    std::vector<API_Coord> coords;
+    std::vector<Int32> ends;
+    std::vector<API_PolyArc> arcs;
+    if (poly.nCoords < 1 || poly.nSubPolys < 1 || poly.nArcs < 0 ||
+        !MemoRecords(stored.memo, MemoCoords, size_t(poly.nCoords) + 1, &coords) ||
+        !MemoRecords(stored.memo, MemoPends, size_t(poly.nSubPolys) + 1, &ends) ||
+        !MemoRecords(stored.memo, MemoArcs, size_t(poly.nArcs), &arcs))
+        return false;
+    for (Int32 k = 1; k <= poly.nSubPolys; ++k) {
+        const Int32 last = std::min(ends[size_t(k)], poly.nCoords);
+        for (Int32 i = ends[size_t(k - 1)] + 1; i >= 1 && i < last; ++i) {
+            const API_Coord a = coords[size_t(i)];
+            const API_Coord b = coords[size_t(i) + 1];
+            const API_PolyArc* arc = nullptr;
+            for (const API_PolyArc& r : arcs)
+                if (r.begIndex == i && r.arcAngle != 0.0)
+                    arc = &r;
+            bool on = false;
+            if (arc == nullptr) {
+                const double dx = b.x - a.x;
+                const double dy = b.y - a.y;
+                const double len2 = dx * dx + dy * dy;
+                const double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
+                on = t >= 0.0 && t <= 1.0 &&
+                     Distance(x, y, a.x + t * dx, a.y + t * dy) <= SnapTolerance;
+            } else {
+                const double h = 0.5 / std::tan(arc->arcAngle / 2.0);
+                const double cx = (a.x + b.x) / 2.0 - (b.y - a.y) * h;
+                const double cy = (a.y + b.y) / 2.0 + (b.x - a.x) * h;
+                const double r = Distance(a.x, a.y, cx, cy);
+                double t = std::atan2(y - cy, x - cx) - std::atan2(a.y - cy, a.x - cx);
+                const double turn = 2.0 * 3.14159265358979323846;
+                while (arc->arcAngle > 0.0 && t < 0.0) t += turn;
+                while (arc->arcAngle < 0.0 && t > 0.0) t -= turn;
+                on = std::fabs(Distance(x, y, cx, cy) - r) <= SnapTolerance &&
+                     std::fabs(t) <= std::fabs(arc->arcAngle);
+            }
+            if (on) {
+                *index = i;
+                *part = k == 1 ? 0 : 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 API_Neig NeighbourAt(double x, double y)
 {
     API_Neig neig{};
@@ -417,6 +473,7 @@ API_Neig NeighbourAt(double x, double y)
         const API_Element& element = stored.element;
         Int32 kind = APINeig_None;
         Int32 index = 0;
+        Int32 part = 0;
         switch (element.header.typeID) {
         case API_ObjectID:
         case API_LampID:
@@ -447,6 +504,10 @@ API_Neig NeighbourAt(double x, double y)
             }
             break;
         }
+        case API_HatchID:
+            if (HatchEdgeAt(stored, x, y, &index, &part))
+                kind = APINeig_HatchOn;
+            break;
         default:
             break;
         }
@@ -454,6 +515,7 @@ API_Neig NeighbourAt(double x, double y)
             neig.neigID = kind;
             neig.guid = element.header.guid;
             neig.inIndex = index;
+            neig.inPart = part;
             return neig;
         }
     }
