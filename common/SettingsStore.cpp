@@ -350,16 +350,23 @@ bool WriteSettingsTo(const MV_String& path, const MV_List<MV_Setting>& settings)
     MV_TextBuffer text{};
     if (!SettingsToFileText(settings, &text))
         return false;
-    const MV_String temporary = path + ".writing";
-    const UInt32 code = WriteBufferToFile(temporary, text.bytes, text.length, false, true);
+    const UInt32 code = WriteFileReplacing(path, text.bytes, text.length);
     GS::MemoryManager::Free(text.bytes);
-    if (code == FileCodeOk && RenameOver(temporary, path))
-        return true;
-    DeleteFileAtLocation(temporary);
-    return false;
+    return code == FileCodeOk;
 }
 
 }  // namespace
+
+UInt32 WriteFileReplacing(const MV_String& path, const char* buffer, UInt32 count)
+{
+    const MV_String temporary = path + ".writing";
+    UInt32 code = WriteBufferToFile(temporary, buffer, count, false, true);
+    if (code == FileCodeOk && !RenameOver(temporary, path))
+        code = FileCodeOther;
+    if (code != FileCodeOk)
+        DeleteFileAtLocation(temporary);
+    return code;
+}
 
 bool WriteSettingsFile()
 {

@@ -33,6 +33,12 @@ bool FileExists(const MV_String& path);
 UInt32 WriteBufferToFile(const MV_String& path, const char* buffer, UInt32 count, bool append,
                          bool create);
 
+// Writes count bytes as the whole content of the file: they go to the path + ".writing" beside
+// it, which takes the file's name only when every write succeeded; otherwise it is deleted and
+// the file stays as it was. 0 when written; the write's file code, or 6 when the name could
+// not be given.
+UInt32 WriteFileReplacing(const MV_String& path, const char* buffer, UInt32 count);
+
 // Reads *length bytes (0: the file's length) from position into buffer, which holds capacity
 // bytes; more than capacity gives 6 with nothing read. *length becomes the bytes read. A
 // missing file gives 0 with *exists false (exists may be null) and nothing read; a file object

@@ -1,0 +1,248 @@
+// import/TextExport.cpp - the save dialog, the text of a mesh's points and its file.
+#include "TextExport.h"
+
+#include "ImportFrame.h"
+
+#include "terrain/ModelData.h"
+
+#include "common/MVList.h"
+#include "common/PathText.h"
+#include "common/ResString.h"
+#include "common/SettingsStore.h"
+#include "common/StringLists.h"
+
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "HostFileDialogs.h"
+#include "GSRoot.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr Int16 SaveTitleEntry = 3;  // "Save as..."
+constexpr Int16 NoTitleEntry = 4;    // "No Title"
+constexpr UInt64 MeshMemoMask = 0x7FFFFFFBFFFFFFFull;
+
+// The records a memo handle holds; 0 for none.
+template <typename T>
+Int32 HandleCount(T** handle)
+{
+    if (handle == nullptr)
+        return 0;
+    return BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) / Int32(sizeof(T));
+}
+
+// |value| * 10^decimals rounded to the nearest integer, ties to even, from the exact product:
+// the rounding printf makes. False when the product is too large for the shortcut.
+bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
+{
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15)
+        return false;
+    const double scale = Powers[decimals];
+    const double product = magnitude * scale;
+    if (!(product < 4503599627370496.0))  // 2^52: whole part and fraction exact below it
+        return false;
+    // The exact product is product + error.
+    const double error = std::fma(magnitude, scale, -product);
+    const double whole = std::floor(product);
+    const double aboveHalf = (product - whole) - 0.5;
+    UInt64 n = UInt64(whole);
+    if (aboveHalf > -error || (aboveHalf == -error && (n & 1u) != 0))
+        ++n;
+    *out = n;
+    return true;
+}
+
+void AppendLine(TxtExportLines& lines, const TxtExportRec& record, double x, double y, double z)
+{
+    AppendFixedReal(lines.text, record.order != 0 ? x : y, record.decimals);
+    lines.text += '\t';
+    AppendFixedReal(lines.text, record.order != 0 ? y : x, record.decimals);
+    lines.text += '\t';
+    AppendFixedReal(lines.text, z, record.decimals);
+    lines.text += "\r\n";
+    ++lines.count;
+}
+
+// The outline's contours, each without its closing vertex, then the level points.
+bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
+                     TxtExportLines& lines)
+{
+    const Int32 nCoords = record.mesh.mesh.poly.nCoords;
+    const Int32 coords = HandleCount(memo.coords);
+    const Int32 heights = HandleCount(memo.meshPolyZ);
+    const Int32 ends = HandleCount(memo.pends);
+    const double level = record.mesh.mesh.level;
+    if (nCoords >= 2) {
+        if (coords < nCoords + 1 || heights < nCoords + 1)
+            return false;
+        // Without contour ends the polygon is one contour.
+        Int32 contours = 1;
+        if (ends >= 2)
+            contours = std::min(ends - 1, std::max(record.mesh.mesh.poly.nSubPolys, 1));
+        Int32 begin = 1;
+        for (Int32 k = 1; k <= contours; ++k) {
+            const Int32 end = ends >= 2 ? (*memo.pends)[k] : nCoords;
+            if (end < begin || end > nCoords)
+                return false;
+            for (Int32 i = begin; i < end; ++i)
+                AppendLine(lines, record, (*memo.coords)[i].x, (*memo.coords)[i].y,
+                           (*memo.meshPolyZ)[i] + level);
+            begin = end + 1;
+        }
+    }
+    const Int32 levelPoints = HandleCount(memo.meshLevelCoords);
+    for (Int32 i = 0; i < levelPoints; ++i) {
+        const API_Coord3D& c = (*memo.meshLevelCoords)[i].c;
+        AppendLine(lines, record, c.x, c.y, c.z + level);
+    }
+    return true;
+}
+
+}  // namespace
+
+void AppendFixedReal(std::string& text, double value, Int32 decimals)
+{
+    UInt64 scaled = 0;
+    if (std::isfinite(value) && ScaledRound(std::fabs(value), decimals, &scaled)) {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof(digits), scaled);
+        (void)error;
+        std::size_t count = std::size_t(end - digits);
+        if (std::signbit(value))
+            text += '-';
+        const std::size_t places = std::size_t(decimals);
+        if (count <= places) {
+            text += '0';
+            if (places > 0)
+                text += '.';
+            text.append(places - count, '0');
+            text.append(digits, count);
+            return;
+        }
+        text.append(digits, count - places);
+        if (places > 0) {
+            text += '.';
+            text.append(digits + count - places, places);
+        }
+        return;
+    }
+    // Large values, many decimals, infinities and NaN: the library's own conversion, which
+    // rounds as printf does.
+    const std::size_t room = 330 + std::size_t(decimals < 0 ? 0 : decimals);
+    std::string buffer(room, '\0');
+    const auto result =
+        decimals < 0 ? std::to_chars(buffer.data(), buffer.data() + room, value,
+                                     std::chars_format::general, 6)
+                     : std::to_chars(buffer.data(), buffer.data() + room, value,
+                                     std::chars_format::fixed, decimals);
+    text.append(buffer.data(), std::size_t(result.ptr - buffer.data()));
+}
+
+MV_String FolderFromPath(const MV_String& path, bool withSeparator)
+{
+    if (path.length == 0)
+        return MV_String("");
+    for (UInt32 i = path.length; i-- > 0;)
+        if (path.GetCharAt(i) == '\\')
+            return path.Substring(0, withSeparator ? i + 1 : i);
+    return MV_String(withSeparator ? "\\" : "");
+}
+
+Int32 AskSaveFileOfType(MV_String* path, const MV_String& description, const MV_String& extension,
+                        UInt32 typeCode, const MV_String& title, const MV_String& defaultPath)
+{
+    FileTypeManager types("Module");
+    FileTypeInfo type;
+    type.description = description;
+    type.extensions = extension;
+    type.creator = FileTypeCreator;
+    type.typeCode = typeCode;
+    type.icon = FileTypeIcon;
+    MV_List<UInt32> ids;
+    ids.Insert(types.AddType(type), -1);
+    MV_String name;
+    MV_String folder;
+    if (defaultPath.length > 0) {
+        name = FileNameFromPath(defaultPath);
+        folder = FolderFromPath(defaultPath, false);
+    }
+    const bool shown = ShowSaveFileDialog(types, path, name.length > 0 ? &name : nullptr,
+                                          folder.length > 0 ? &folder : nullptr, title, ids,
+                                          nullptr);
+    return shown ? 1 : 0;
+}
+
+bool AskSaveTextFile(TxtExportRec& record, bool& cancelled)
+{
+    cancelled = false;
+    MV_String path;
+    if (AskSaveFileOfType(&path, MV_String("Text Files"), MV_String("TXT"), FileTypeText,
+                          LocalString(StringList::DialogTexts, SaveTitleEntry),
+                          LocalString(StringList::DialogTexts, NoTitleEntry)) == 0) {
+        cancelled = true;
+        return true;
+    }
+    record.path = path;
+    const MV_String extension = GetFileExtension(path);
+    return extension.length == 3 && CompareTextNoCase(extension, 0, MV_String("TXT"), 0, 3) == 0;
+}
+
+bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
+{
+    lines = TxtExportLines{};
+    if (record.source == 0) {
+        API_ElementMemo memo{};
+        if (ACAPI_Element_GetMemo(record.mesh.header.guid, &memo, MeshMemoMask) != NoError) {
+            ACAPI_DisposeElemMemoHdls(&memo);
+            return false;
+        }
+        const bool made = ComposeMemoText(record, memo, lines);
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return made;
+    }
+    MV_List<API_Coord3D> points;
+    {
+        ModelData data;
+        if (CollectModelMeshData(data, record.mesh, points) == 0)
+            return false;
+    }
+    if (points.count == 0)
+        return false;
+    // The model's heights are project heights: the story and the mesh level are in them.
+    lines.text.reserve(std::size_t(points.count) * 48);
+    for (Int32 i = 0; i < points.count; ++i)
+        AppendLine(lines, record, points[i].x, points[i].y, points[i].z);
+    return true;
+}
+
+bool WriteExportLines(const TxtExportRec& record, const TxtExportLines& lines)
+{
+    if (lines.text.size() > std::numeric_limits<UInt32>::max())
+        return false;
+    return WriteFileReplacing(record.path, lines.text.data(), UInt32(lines.text.size())) ==
+           FileCodeOk;
+}
+
+Int32 ExportMeshToText(TxtExportRec& record, const API_Element& mesh, bool& cancelled)
+{
+    record.mesh = mesh;
+    cancelled = false;
+    if (ShowTxtExportDialogs(record) != 0) {
+        cancelled = true;
+        return 1;
+    }
+    API_GeneralPrefs prefs{};
+    if (ACAPI_Environment(APICode("GPRF"), &prefs, nullptr) != NoError)
+        return 0;
+    record.decimals = prefs.decimals;
+    TxtExportLines lines;
+    if (!ComposeMeshText(record, lines))
+        return 0;
+    return WriteExportLines(record, lines) ? 1 : 0;
+}
