@@ -17,8 +17,8 @@
 #include "GSRoot.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -58,15 +58,73 @@ bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
     return true;
 }
 
-void AppendLine(TxtExportLines& lines, const TxtExportRec& record, double x, double y, double z)
+// Writes the value as "%.<decimals>f" into out (room for 40 bytes) and answers its length; 0
+// when the shortcut does not apply.
+std::size_t FastFixed(char* out, double value, Int32 decimals)
 {
-    AppendFixedReal(lines.text, record.order != 0 ? x : y, record.decimals);
-    lines.text += '\t';
-    AppendFixedReal(lines.text, record.order != 0 ? y : x, record.decimals);
-    lines.text += '\t';
-    AppendFixedReal(lines.text, z, record.decimals);
-    lines.text += "\r\n";
+    UInt64 scaled = 0;
+    if (!std::isfinite(value) || !ScaledRound(std::fabs(value), decimals, &scaled))
+        return 0;
+    char digits[24];
+    const auto converted = std::to_chars(digits, digits + sizeof(digits), scaled);
+    const std::size_t count = std::size_t(converted.ptr - digits);
+    const std::size_t places = std::size_t(decimals);
+    char* p = out;
+    if (std::signbit(value))
+        *p++ = '-';
+    if (count <= places) {
+        *p++ = '0';
+        if (places > 0)
+            *p++ = '.';
+        for (std::size_t i = count; i < places; ++i)
+            *p++ = '0';
+        std::memcpy(p, digits, count);
+        return std::size_t(p - out) + count;
+    }
+    std::memcpy(p, digits, count - places);
+    p += count - places;
+    if (places > 0) {
+        *p++ = '.';
+        std::memcpy(p, digits + count - places, places);
+        p += places;
+    }
+    return std::size_t(p - out);
+}
+
+// The text is handed on in pieces of this size when it goes to a file.
+constexpr std::size_t FlushSize = 1u << 20;
+
+bool FlushLines(TxtExportLines& lines)
+{
+    if (lines.write == nullptr || lines.code != FileCodeOk || lines.text.empty())
+        return lines.code == FileCodeOk;
+    lines.code = (*lines.write)(lines.text.data(), UInt32(lines.text.size()));
+    lines.text.clear();
+    return lines.code == FileCodeOk;
+}
+
+bool AppendLine(TxtExportLines& lines, const TxtExportRec& record, double x, double y, double z)
+{
+    const double values[3] = {record.order != 0 ? x : y, record.order != 0 ? y : x, z};
+    char line[3 * 40 + 4];
+    std::size_t length = 0;
+    for (int i = 0; i < 3 && length != std::string::npos; ++i) {
+        const std::size_t one = FastFixed(line + length, values[i], record.decimals);
+        length = one == 0 ? std::string::npos : length + one;
+        if (length != std::string::npos)
+            line[length++] = i < 2 ? '\t' : '\r';
+    }
+    if (length != std::string::npos) {
+        line[length++] = '\n';
+        lines.text.append(line, length);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            AppendFixedReal(lines.text, values[i], record.decimals);
+            lines.text += i < 2 ? "\t" : "\r\n";
+        }
+    }
     ++lines.count;
+    return lines.write == nullptr || lines.text.size() < FlushSize || FlushLines(lines);
 }
 
 // The outline's contours, each without its closing vertex, then the level points.
@@ -91,45 +149,28 @@ bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
             if (end < begin || end > nCoords)
                 return false;
             for (Int32 i = begin; i < end; ++i)
-                AppendLine(lines, record, (*memo.coords)[i].x, (*memo.coords)[i].y,
-                           (*memo.meshPolyZ)[i] + level);
+                if (!AppendLine(lines, record, (*memo.coords)[i].x, (*memo.coords)[i].y,
+                                (*memo.meshPolyZ)[i] + level))
+                    return false;
             begin = end + 1;
         }
     }
     const Int32 levelPoints = HandleCount(memo.meshLevelCoords);
     for (Int32 i = 0; i < levelPoints; ++i) {
         const API_Coord3D& c = (*memo.meshLevelCoords)[i].c;
-        AppendLine(lines, record, c.x, c.y, c.z + level);
+        if (!AppendLine(lines, record, c.x, c.y, c.z + level))
+            return false;
     }
-    return true;
+    return FlushLines(lines);
 }
 
 }  // namespace
 
 void AppendFixedReal(std::string& text, double value, Int32 decimals)
 {
-    UInt64 scaled = 0;
-    if (std::isfinite(value) && ScaledRound(std::fabs(value), decimals, &scaled)) {
-        char digits[24];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof(digits), scaled);
-        (void)error;
-        std::size_t count = std::size_t(end - digits);
-        if (std::signbit(value))
-            text += '-';
-        const std::size_t places = std::size_t(decimals);
-        if (count <= places) {
-            text += '0';
-            if (places > 0)
-                text += '.';
-            text.append(places - count, '0');
-            text.append(digits, count);
-            return;
-        }
-        text.append(digits, count - places);
-        if (places > 0) {
-            text += '.';
-            text.append(digits + count - places, places);
-        }
+    char fast[40];
+    if (const std::size_t length = FastFixed(fast, value, decimals); length > 0) {
+        text.append(fast, length);
         return;
     }
     // Large values, many decimals, infinities and NaN: the library's own conversion, which
@@ -195,7 +236,9 @@ bool AskSaveTextFile(TxtExportRec& record, bool& cancelled)
 
 bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
 {
-    lines = TxtExportLines{};
+    lines.text.clear();
+    lines.count = 0;
+    lines.code = FileCodeOk;
     if (record.source == 0) {
         API_ElementMemo memo{};
         if (ACAPI_Element_GetMemo(record.mesh.header.guid, &memo, MeshMemoMask) != NoError) {
@@ -215,18 +258,23 @@ bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
     if (points.count == 0)
         return false;
     // The model's heights are project heights: the story and the mesh level are in them.
-    lines.text.reserve(std::size_t(points.count) * 48);
     for (Int32 i = 0; i < points.count; ++i)
-        AppendLine(lines, record, points[i].x, points[i].y, points[i].z);
-    return true;
+        if (!AppendLine(lines, record, points[i].x, points[i].y, points[i].z))
+            return false;
+    return FlushLines(lines);
 }
 
-bool WriteExportLines(const TxtExportRec& record, const TxtExportLines& lines)
+bool WriteMeshTextFile(const TxtExportRec& record)
 {
-    if (lines.text.size() > std::numeric_limits<UInt32>::max())
-        return false;
-    return WriteFileReplacing(record.path, lines.text.data(), UInt32(lines.text.size())) ==
-           FileCodeOk;
+    bool composed = false;
+    const UInt32 code = WriteFileReplacingWith(record.path, [&](const FileWriteStep& write) {
+        TxtExportLines lines;
+        lines.write = &write;
+        lines.text.reserve(FlushSize + 4 * 40);
+        composed = ComposeMeshText(record, lines);
+        return lines.code != FileCodeOk ? lines.code : (composed ? FileCodeOk : FileCodeOther);
+    });
+    return composed && code == FileCodeOk;
 }
 
 Int32 ExportMeshToText(TxtExportRec& record, const API_Element& mesh, bool& cancelled)
@@ -241,8 +289,5 @@ Int32 ExportMeshToText(TxtExportRec& record, const API_Element& mesh, bool& canc
     if (ACAPI_Environment(APICode("GPRF"), &prefs, nullptr) != NoError)
         return 0;
     record.decimals = prefs.decimals;
-    TxtExportLines lines;
-    if (!ComposeMeshText(record, lines))
-        return 0;
-    return WriteExportLines(record, lines) ? 1 : 0;
+    return WriteMeshTextFile(record) ? 1 : 0;
 }

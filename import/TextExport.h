@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/MVString.h"
+#include "common/SettingsStore.h"
 
 #include "HostElements.h"
 
@@ -24,10 +25,14 @@ struct TxtExportRec {
     UInt8 order = 1;     // 1 x before y, 0 y before x
 };
 
-// The text of an export: every line, each ended by CR LF, and their number.
+// The lines of an export, each ended by CR LF, and their number. Without a write step the
+// whole text is kept; with one it is handed on in pieces of 1 MiB as it grows, and code keeps
+// the first failed piece's file code.
 struct TxtExportLines {
     std::string text;
     Int32 count = 0;
+    const FileWriteStep* write = nullptr;
+    UInt32 code = 0;
 };
 
 // The save dialog for a text file titled "Save as...", proposing "No Title". Cancelled: true
@@ -49,10 +54,12 @@ Int32 ExportMeshToText(TxtExportRec& record, const API_Element& mesh, bool& canc
 // The options pair, basic dialog first: 0 confirmed, 1 cancelled.
 Int32 ShowTxtExportDialogs(TxtExportRec& record);
 // The lines of the record's mesh by its source; false when the memo or the 3D model cannot be
-// read, the memo's lists do not hold what its counts say, or the model has no vertices.
+// read, the memo's lists do not hold what its counts say, the model has no vertices, or a
+// piece could not be written.
 bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines);
-// The lines as the whole content of the record's path; false when it could not be written.
-bool WriteExportLines(const TxtExportRec& record, const TxtExportLines& lines);
+// The lines written as the whole content of the record's path, through a file beside it that
+// takes its name only when every line was written; false when not written (nothing replaced).
+bool WriteMeshTextFile(const TxtExportRec& record);
 
 // Appends the value as printf's "%.<decimals>f" in the C locale, or "%g" for negative decimals.
 void AppendFixedReal(std::string& text, double value, Int32 decimals);

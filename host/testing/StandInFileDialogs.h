@@ -16,8 +16,8 @@ namespace StandIn {
 
 // 'ZOOM' requests since the last reset.
 Int32 ZoomRequests();
-// The decimals that 'GPRF' reports (2 after a reset), and whether it fails (APIERR_GENERAL).
-void SetPreferenceDecimals(Int16 decimals);
+// Whether 'GPRF' fails (APIERR_GENERAL; off after a reset). It reports the environment's length
+// decimals (StandIn.h).
 void FailPreferences(bool fail);
 // The neighbour-snap flag that 'GGRI' reports (off at first; kept over resets, as a setting).
 void SetGridNeighbourSnap(bool on);

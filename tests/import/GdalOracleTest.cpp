@@ -242,7 +242,7 @@ TEST_F(GdalExportOracleTest, ExportedFilesAsTabSeparatedLists)
         record.path = HostPath(folder_ / "export.txt");
         TxtExportLines lines;
         ASSERT_TRUE(ComposeMeshText(record, lines));
-        ASSERT_TRUE(WriteExportLines(record, lines));
+        ASSERT_TRUE(WriteMeshTextFile(record));
         std::vector<std::array<double, 3>> ours;
         std::istringstream in(lines.text);
         for (std::array<double, 3> p{}; in >> p[0] >> p[1] >> p[2];)

@@ -101,12 +101,14 @@ protected:
         record.path = HostPath(folder_ / name);
         return record;
     }
-    // The record's mesh written to its path; the file's bytes ("" when none).
+    // The record's mesh written to its path; the file's bytes ("" when none), which are the
+    // lines composed in memory.
     std::string Export(const TxtExportRec& record) const
     {
         TxtExportLines lines;
         EXPECT_TRUE(ComposeMeshText(record, lines));
-        EXPECT_TRUE(WriteExportLines(record, lines));
+        EXPECT_TRUE(WriteMeshTextFile(record));
+        EXPECT_TRUE(Bytes("out.txt") == lines.text) << Bytes("out.txt").size();
         return Bytes("out.txt");
     }
     std::string Bytes(const std::string& name) const
@@ -275,25 +277,35 @@ TEST_F(TextExportTest, NoModelNoFile)
 // that was there keeps its content, and nothing is left beside it.
 TEST_F(TextExportTest, FailedWritesLeaveNoFile)
 {
-    const API_Element mesh = Mesh(Tiny());
+    const API_Element tiny = Mesh(Tiny());
+    // Over 1 MiB of text: written in two pieces.
+    Terrain many = Tiny();
+    for (int i = 0; i < 80000; ++i)
+        many.points.push_back({1.0 + 8.0 * (i % 1000) / 1000.0, 1.0 + 3.0 * (i / 1000) / 80.0, 2.0});
+    const API_Element large = Mesh(many);
     struct Case {
         const char* name;
         const char* path;
         StandIn::FileOperation operation;  // Count: no fault
+        Int32 successes;                   // calls of the operation that succeed first
         GSErrCode error;
         UInt32 transferred;
         bool existing;
+        bool isLarge;
     };
     const Case cases[] = {
-        {"a name that is a folder", "folder", StandIn::FileOperation::Count, NoError, 0, false},
-        {"a folder that does not exist", "missing/out.txt", StandIn::FileOperation::Count,
-         NoError, 0, false},
-        {"a folder that refuses the file", "out.txt", StandIn::FileOperation::Open,
-         IO::IOErr_AccessDenied, 0, true},
-        {"a disk that fills", "out.txt", StandIn::FileOperation::Write, IO::IOErr_System, 100,
-         true},
-        {"a name that cannot be given", "out.txt", StandIn::FileOperation::Rename,
-         IO::IOErr_AccessDenied, 0, true},
+        {"a name that is a folder", "folder", StandIn::FileOperation::Count, 0, NoError, 0, false,
+         false},
+        {"a folder that does not exist", "missing/out.txt", StandIn::FileOperation::Count, 0,
+         NoError, 0, false, false},
+        {"a folder that refuses the file", "out.txt", StandIn::FileOperation::Open, 0,
+         IO::IOErr_AccessDenied, 0, true, false},
+        {"a disk that fills", "out.txt", StandIn::FileOperation::Write, 0, IO::IOErr_System, 100,
+         true, false},
+        {"a disk that fills after the first piece", "out.txt", StandIn::FileOperation::Write, 1,
+         IO::IOErr_System, 100, true, true},
+        {"a name that cannot be given", "out.txt", StandIn::FileOperation::Rename, 0,
+         IO::IOErr_AccessDenied, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,17 +313,23 @@ TEST_F(TextExportTest, FailedWritesLeaveNoFile)
         fs::create_directories(folder_ / "folder");
         if (c.existing)
             std::ofstream(folder_ / "out.txt") << "before";
-        TxtExportRec record = Record(mesh, 2, 0, 1, c.path);
-        TxtExportLines lines;
-        ASSERT_TRUE(ComposeMeshText(record, lines));
+        const TxtExportRec record = Record(c.isLarge ? large : tiny, 2, 0, 1, c.path);
         if (c.operation != StandIn::FileOperation::Count)
-            StandIn::InjectFileError(c.operation, c.error, c.transferred);
-        EXPECT_FALSE(WriteExportLines(record, lines));
+            StandIn::InjectFileErrorAfter(c.successes, c.operation, c.error, c.transferred);
+        EXPECT_FALSE(WriteMeshTextFile(record));
+        if (c.operation != StandIn::FileOperation::Count) {
+            EXPECT_EQ(StandIn::InjectedFileErrors(), 1);
+        }
         StandIn::StopFileErrors();
-        EXPECT_EQ(Bytes("out.txt"), c.existing ? "before" : "");
+        EXPECT_TRUE(Bytes("out.txt") == (c.existing ? "before" : "")) << Bytes("out.txt").size();
         EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
         EXPECT_EQ(Leftovers({"out.txt", "folder"}), std::vector<std::string>{});
     }
+    // The large terrain goes through whole when nothing fails.
+    TxtExportLines lines;
+    ASSERT_TRUE(ComposeMeshText(Record(large, 2, 0, 1), lines));
+    EXPECT_GT(lines.text.size(), size_t(1u << 20));
+    EXPECT_TRUE(Export(Record(large, 2, 0, 1)) == lines.text);
 }
 
 // The options pair: a fresh export opens with X-Y-Z and the mesh only; Y-X-Z chosen in the basic
@@ -322,7 +340,7 @@ TEST_F(TextExportTest, OptionsAndPreferences)
     const API_Element mesh = Mesh(Tiny());
     TxtExportRec record;
     record.path = HostPath(folder_ / "out.txt");
-    StandIn::SetPreferenceDecimals(1);
+    StandIn::HostEnvironment().lengthDecimals = 1;
     bool cancelled = true;
     Answer("dialog 32567: click 9; click 14");
     Answer("dialog 32514");

@@ -78,9 +78,9 @@ TEST_F(TextExportEntryTest, WrongNameAskedAgainThenWritten)
     Press();
     EXPECT_EQ(Shown(), (std::vector<std::string>{Message(4), "32567",
                                                  Utf8(LoadResString(32541, 231))}));
-    // The mesh's own corners at the preferences' two decimals, its level 0.
-    EXPECT_EQ(Bytes("out.TXT"), "0.00\t0.00\t1.00\r\n10.00\t0.00\t2.00\r\n10.00\t5.00\t3.00\r\n"
-                                "0.00\t5.00\t4.00\r\n");
+    // The mesh's own corners with the preferences' three decimals, its level 0.
+    EXPECT_EQ(Bytes("out.TXT"), "0.000\t0.000\t1.000\r\n10.000\t0.000\t2.000\r\n"
+                                "10.000\t5.000\t3.000\r\n0.000\t5.000\t4.000\r\n");
     EXPECT_FALSE(fs::exists(folder_ / "out.csv"));
 }
 

@@ -3,7 +3,7 @@
 //
 // Answers and records are described in StandInFileDialogs.h. The grid record is a fixed one
 // with a 1 m snap and main grid; only its neighbour-snap flag can be set. Zoom requests are
-// counted.
+// counted. The preferences report the environment's length decimals at byte 18.
 #include "DialogState.h"
 #include "Host.h"
 #include "HostFileDialogs.h"
@@ -21,7 +21,6 @@ namespace {
 struct ViewState {
     Int32 zooms = 0;
     bool neighbourSnap = false;
-    Int16 decimals = 2;
     bool failPreferences = false;
 };
 
@@ -166,7 +165,7 @@ bool PreferencesEnvironmentCode(Int32 code, void* par1, GSErrCode* result)
         return true;
     }
     std::memset(prefs, 0, sizeof(*prefs));
-    prefs->decimals = View().decimals;
+    prefs->decimals = Int16(Host().environment.lengthDecimals);
     *result = NoError;
     return true;
 }
@@ -183,13 +182,7 @@ bool ZoomAutomateCode(Int32 code, GSErrCode* result)
 void ResetFileDialogs()
 {
     View().zooms = 0;
-    View().decimals = 2;
     View().failPreferences = false;
-}
-
-void SetPreferenceDecimals(Int16 decimals)
-{
-    View().decimals = decimals;
 }
 
 void FailPreferences(bool fail)
