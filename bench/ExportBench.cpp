@@ -15,16 +15,16 @@
 #include "hostcalls/HostCalls.h"
 #include "hostcalls/ProjectCalls.h"
 
+#include "BenchHost.h"
+
 #include "GSRoot.h"
 #include "StandIn.h"
 #include "StandInProject.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -32,14 +32,7 @@
 
 namespace {
 
-std::vector<void*> table;
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench_host::Seconds;
 
 template <typename T>
 T** HandleOf(const std::vector<T>& records)
@@ -101,12 +94,10 @@ std::string Bytes(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const bool smoke = bench_host::Smoke(argc, argv);
     const Int32 count = smoke ? 100000 : 1000000;
     const int runs = smoke ? 1 : 3;
-    StandIn::ResetHost();
-    table = StandIn::BuildFunctionTable(0x160001);
-    HostInterface::BindTable(table.data());
+    bench_host::Bind();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("glebixon-export-bench-" + std::to_string(::getpid()));

@@ -17,28 +17,21 @@
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
 
+#include "BenchHost.h"
+
 #include "GSRoot.h"
 #include "HostLibrary.h"
 #include "StandIn.h"
 #include "StandInLibrary.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace {
 
-std::vector<void*> table;
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench_host::Seconds;
 
 // The slope angle of the plane a triangle lies on: one of eight, by its index.
 double AngleOf(Int32 i)
@@ -105,12 +98,10 @@ double Run(Int32 count, Int32 partIndex, int runs)
 
 int main(int argc, char** argv)
 {
-    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const bool smoke = bench_host::Smoke(argc, argv);
     const Int32 small = smoke ? 10000 : 100000;
     const int runs = smoke ? 1 : 3;
-    StandIn::ResetHost();
-    table = StandIn::BuildFunctionTable(0x160001);
-    HostInterface::BindTable(table.data());
+    bench_host::Bind();
     if (!StandIn::AddLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library")) {
         std::printf("no library at %s\n", GLEBIXON_BUILD_DIR "/VEQ_Library");
         return 1;
