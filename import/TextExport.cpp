@@ -16,6 +16,7 @@
 #include "HostFileDialogs.h"
 #include "GSRoot.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -47,13 +48,18 @@ bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
     const double product = magnitude * scale;
     if (!(product < 4503599627370496.0))  // 2^52: whole part and fraction exact below it
         return false;
-    // The exact product is product + error.
-    const double error = std::fma(magnitude, scale, -product);
-    const double whole = std::floor(product);
-    const double aboveHalf = (product - whole) - 0.5;
-    UInt64 n = UInt64(whole);
-    if (aboveHalf > -error || (aboveHalf == -error && (n & 1u) != 0))
-        ++n;
+    UInt64 n = UInt64(product);  // the whole part: product is not negative
+    const double aboveHalf = (product - double(n)) - 0.5;
+    // The product's rounding error is at most half its last place, below product * 2^-53:
+    // farther from the half, the rounded product decides.
+    if (std::fabs(aboveHalf) > product * 1.2e-16) {
+        n += aboveHalf > 0.0 ? 1u : 0u;
+    } else {
+        // The exact product is product + error.
+        const double error = std::fma(magnitude, scale, -product);
+        if (aboveHalf > -error || (aboveHalf == -error && (n & 1u) != 0))
+            ++n;
+    }
     *out = n;
     return true;
 }
@@ -62,33 +68,49 @@ bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
 // when the shortcut does not apply.
 std::size_t FastFixed(char* out, double value, Int32 decimals)
 {
-    UInt64 scaled = 0;
-    if (!std::isfinite(value) || !ScaledRound(std::fabs(value), decimals, &scaled))
+    UInt64 v = 0;
+    if (!std::isfinite(value) || !ScaledRound(std::fabs(value), decimals, &v))
         return 0;
-    char digits[24];
-    const auto converted = std::to_chars(digits, digits + sizeof(digits), scaled);
-    const std::size_t count = std::size_t(converted.ptr - digits);
-    const std::size_t places = std::size_t(decimals);
-    char* p = out;
+    // "00" to "99".
+    static const std::array<char, 200> Pairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = char('0' + i / 10);
+            pairs[2 * i + 1] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
+    // Digits from the last one backwards: the decimals, the point, then the whole part.
+    char text[48];
+    char* const end = text + sizeof(text);
+    char* q = end;
+    std::size_t places = std::size_t(decimals);
+    for (; places >= 2; places -= 2) {
+        q -= 2;
+        std::memcpy(q, &Pairs[2 * (v % 100)], 2);
+        v /= 100;
+    }
+    if (places == 1) {
+        *--q = char('0' + v % 10);
+        v /= 10;
+    }
+    if (decimals > 0)
+        *--q = '.';
+    do {
+        if (v >= 10) {
+            q -= 2;
+            std::memcpy(q, &Pairs[2 * (v % 100)], 2);
+            v /= 100;
+        } else {
+            *--q = char('0' + v);
+            v = 0;
+        }
+    } while (v != 0);
     if (std::signbit(value))
-        *p++ = '-';
-    if (count <= places) {
-        *p++ = '0';
-        if (places > 0)
-            *p++ = '.';
-        for (std::size_t i = count; i < places; ++i)
-            *p++ = '0';
-        std::memcpy(p, digits, count);
-        return std::size_t(p - out) + count;
-    }
-    std::memcpy(p, digits, count - places);
-    p += count - places;
-    if (places > 0) {
-        *p++ = '.';
-        std::memcpy(p, digits + count - places, places);
-        p += places;
-    }
-    return std::size_t(p - out);
+        *--q = '-';
+    const std::size_t length = std::size_t(end - q);
+    std::memcpy(out, q, length);
+    return length;
 }
 
 // The text is handed on in pieces of this size when it goes to a file.
