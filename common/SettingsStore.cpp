@@ -145,32 +145,58 @@ bool FileExists(const MV_String& path)
     return file.GetStatus() == NoError;
 }
 
-UInt32 WriteBufferToFile(const MV_String& path, const char* buffer, UInt32 count, bool append,
-                         bool create)
+namespace {
+
+// The file opened for writing, its content replaced unless append; null with *code on failure.
+IO::File* OpenForWriting(const MV_String& path, bool append, bool create, UInt32* code)
 {
+    *code = FileCodeOther;
     if (!create && !FileExists(path))
-        return FileCodeOther;
+        return nullptr;
     IO::File* file = new (std::nothrow) IO::File(PathLocation(path), create ? IO::File::Create
                                                                             : IO::File::Fail);
     if (file == nullptr)
-        return FileCodeOther;
-    UInt32 code = FileErrorCode(file->GetStatus());
-    if (code == FileCodeOk)
-        code = FileErrorCode(file->Open(append ? IO::File::AppendMode : IO::File::WriteEmptyMode,
-                                        IO::File::FailOnAccessDenied));
-    if (code == FileCodeOk) {
-        UInt32 written = 0;
-        code = FileErrorCode(file->WriteBin(buffer, count, &written));
-        if (code == FileCodeOk && written != count)
-            code = FileCodeOther;
-        if (code != FileCodeOk)
-            file->Flush();
-        const UInt32 closeCode = FileErrorCode(file->Close());
-        if (code == FileCodeOk)
-            code = closeCode;
+        return nullptr;
+    *code = FileErrorCode(file->GetStatus());
+    if (*code == FileCodeOk)
+        *code = FileErrorCode(file->Open(append ? IO::File::AppendMode : IO::File::WriteEmptyMode,
+                                         IO::File::FailOnAccessDenied));
+    if (*code != FileCodeOk) {
+        delete file;
+        return nullptr;
     }
-    delete file;
+    return file;
+}
+
+UInt32 WriteToOpen(IO::File& file, const char* buffer, UInt32 count)
+{
+    UInt32 written = 0;
+    UInt32 code = FileErrorCode(file.WriteBin(buffer, count, &written));
+    if (code == FileCodeOk && written != count)
+        code = FileCodeOther;
     return code;
+}
+
+// Closes and destroys the file; the first failure of the writing and the closing.
+UInt32 CloseWritten(IO::File* file, UInt32 code)
+{
+    if (code != FileCodeOk)
+        file->Flush();
+    const UInt32 closeCode = FileErrorCode(file->Close());
+    delete file;
+    return code == FileCodeOk ? closeCode : code;
+}
+
+}  // namespace
+
+UInt32 WriteBufferToFile(const MV_String& path, const char* buffer, UInt32 count, bool append,
+                         bool create)
+{
+    UInt32 code = FileCodeOk;
+    IO::File* file = OpenForWriting(path, append, create, &code);
+    if (file == nullptr)
+        return code;
+    return CloseWritten(file, WriteToOpen(*file, buffer, count));
 }
 
 UInt32 ReadWholeFile(const MV_String& path, char* buffer, UInt32 capacity, UInt32* length,
@@ -350,16 +376,37 @@ bool WriteSettingsTo(const MV_String& path, const MV_List<MV_Setting>& settings)
     MV_TextBuffer text{};
     if (!SettingsToFileText(settings, &text))
         return false;
-    const MV_String temporary = path + ".writing";
-    const UInt32 code = WriteBufferToFile(temporary, text.bytes, text.length, false, true);
+    const UInt32 code = WriteFileReplacing(path, text.bytes, text.length);
     GS::MemoryManager::Free(text.bytes);
-    if (code == FileCodeOk && RenameOver(temporary, path))
-        return true;
-    DeleteFileAtLocation(temporary);
-    return false;
+    return code == FileCodeOk;
 }
 
 }  // namespace
+
+UInt32 WriteFileReplacingWith(const MV_String& path, const FileProducer& produce)
+{
+    const MV_String temporary = path + ".writing";
+    UInt32 code = FileCodeOk;
+    IO::File* file = OpenForWriting(temporary, false, true, &code);
+    if (file != nullptr) {
+        code = produce([file](const char* bytes, UInt32 count) {
+            return WriteToOpen(*file, bytes, count);
+        });
+        code = CloseWritten(file, code);
+    }
+    if (code == FileCodeOk && !RenameOver(temporary, path))
+        code = FileCodeOther;
+    if (code != FileCodeOk)
+        DeleteFileAtLocation(temporary);
+    return code;
+}
+
+UInt32 WriteFileReplacing(const MV_String& path, const char* buffer, UInt32 count)
+{
+    return WriteFileReplacingWith(path, [&](const FileWriteStep& write) {
+        return write(buffer, count);
+    });
+}
 
 bool WriteSettingsFile()
 {

@@ -13,6 +13,8 @@
 
 #include "HostIO.h"
 
+#include <functional>
+
 // --- file codes and whole-file helpers ---------------------------------------------------------
 
 constexpr UInt32 FileCodeOk = 0;
@@ -32,6 +34,17 @@ bool FileExists(const MV_String& path);
 // file gives 6.
 UInt32 WriteBufferToFile(const MV_String& path, const char* buffer, UInt32 count, bool append,
                          bool create);
+
+// Writes count bytes as the whole content of the file: they go to the path + ".writing" beside
+// it, which takes the file's name only when every write succeeded; otherwise it is deleted and
+// the file stays as it was. 0 when written; the write's file code, or 6 when the name could
+// not be given.
+UInt32 WriteFileReplacing(const MV_String& path, const char* buffer, UInt32 count);
+// The same with the content written piece by piece: produce hands each piece to the step it
+// gets and answers the first step's failure, or any other file code of its own, or 0.
+using FileWriteStep = std::function<UInt32(const char* bytes, UInt32 count)>;
+using FileProducer = std::function<UInt32(const FileWriteStep& write)>;
+UInt32 WriteFileReplacingWith(const MV_String& path, const FileProducer& produce);
 
 // Reads *length bytes (0: the file's length) from position into buffer, which holds capacity
 // bytes; more than capacity gives 6 with nothing read. *length becomes the bytes read. A

@@ -62,6 +62,13 @@ struct SettingsDlgHandlers {
 Int16 DispatchSettingsDlgMessage(const SettingsDlgHandlers& handlers, Int16 message,
                                  Int16 dialId, Int16 item, void* userData, void* msgData);
 
+// A dialog callback over fixed handlers.
+template <const SettingsDlgHandlers& Handlers>
+Int16 SettingsDlgProc(Int16 message, Int16 dialId, Int16 item, void* userData, void* msgData)
+{
+    return DispatchSettingsDlgMessage(Handlers, message, dialId, item, userData, msgData);
+}
+
 // The saved position: restored at init when x or y is non-zero; saved by the switch click only;
 // copied into the other dialog of a pair (the target, holding the copied position, returned).
 void RestoreDialogPosition(const SettingsDlgHead& data);

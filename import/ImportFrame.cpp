@@ -150,6 +150,24 @@ bool ShowOpenFileDialog(const FileTypeManager& types, MV_String* path,
     return true;
 }
 
+bool ShowSaveFileDialog(const FileTypeManager& types, MV_String* path, const MV_String* defaultName,
+                        const MV_String* startFolder, const MV_String& title,
+                        const MV_List<UInt32>& typeIds, UInt32* chosenFilter)
+{
+    const DialogFilter filter = FilterOf(types, typeIds);
+    const DGFileFilter hostFilter{TextUnits(filter.description), filter.extensions.c_str()};
+    const DialogFrame frame = FrameOf(title, startFolder);
+    const bool named = defaultName != nullptr && defaultName->length > 0;
+    IO::Location file;
+    if (!DGSaveFileDialog(frame.title, &hostFilter, frame.hasFolder ? &frame.folder : nullptr,
+                          named ? TextUnits(*defaultName) : nullptr, &file))
+        return false;
+    *path = LocationToString(file);
+    if (chosenFilter != nullptr)
+        *chosenFilter = typeIds.count > 0 ? typeIds[0] : 0;
+    return true;
+}
+
 bool ShowOpenFilesDialog(const FileTypeManager& types, MV_List<MV_String>* paths,
                          const MV_String* startFolder, const MV_String& title,
                          const MV_List<UInt32>& typeIds, UInt32* chosenFilter)

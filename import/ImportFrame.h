@@ -66,6 +66,12 @@ bool ShowOpenFileDialog(const FileTypeManager& types, MV_String* path,
 bool ShowOpenFilesDialog(const FileTypeManager& types, MV_List<MV_String>* paths,
                          const MV_String* startFolder, const MV_String& title,
                          const MV_List<UInt32>& typeIds, UInt32* chosenFilter);
+// The save dialog, its twin: the title when it is not empty, startFolder and the proposed
+// file name defaultName (each null: none). True when a file was chosen (*path its path without
+// a trailing separator, *chosenFilter, may be null, the first id); false on cancel.
+bool ShowSaveFileDialog(const FileTypeManager& types, MV_String* path, const MV_String* defaultName,
+                        const MV_String* startFolder, const MV_String& title,
+                        const MV_List<UInt32>& typeIds, UInt32* chosenFilter);
 // One file of one type (description, extensions, 'GSAC', typeCode, icon 145) through a manager
 // named "Module" made for the call. True when a file was chosen (*path set).
 bool AskOpenFileOfType(MV_String* path, const char* description, const char* extensions,

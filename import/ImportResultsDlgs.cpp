@@ -252,29 +252,16 @@ constexpr SettingsDlgHandlers AdvancedHandlers = {
     510, 521, ResultsInit<AdvancedItems>, ResultsAccept<AdvancedItems>,
     ResultsClick<AdvancedItems>, ResultsChange<AdvancedItems>, nullptr, ResultsUpdate, nullptr};
 
-Int16 ImportResultsBasicDlgProc(Int16 message, Int16 dialId, Int16 item, void* userData,
-                                void* msgData)
-{
-    return DispatchSettingsDlgMessage(BasicHandlers, message, dialId, item, userData, msgData);
-}
-
-Int16 ImportResultsAdvancedDlgProc(Int16 message, Int16 dialId, Int16 item, void* userData,
-                                   void* msgData)
-{
-    return DispatchSettingsDlgMessage(AdvancedHandlers, message, dialId, item, userData,
-                                      msgData);
-}
-
 }  // namespace
 
 bool ImportResultsBasicDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowImportDialog(32569, ImportResultsBasicDlgProc, record, importer);
+    return ShowImportDialog(32569, SettingsDlgProc<BasicHandlers>, record, importer);
 }
 
 bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer)
 {
-    return ShowImportDialog(32501, ImportResultsAdvancedDlgProc, record, importer);
+    return ShowImportDialog(32501, SettingsDlgProc<AdvancedHandlers>, record, importer);
 }
 
 void ExtentsToItems(ImportResultsRecord& record)

@@ -235,7 +235,7 @@ void DoSlopeRangeCommand(GlobalSettingsCls& settings)
 
 void DoTextExport(GlobalSettingsCls& settings)
 {
-    TextExportRec record;
+    TxtExportRec record;
     MV_List<API_Element> terrains;
     if (!BeginOnFloorPlan(settings, terrains))
         return;

@@ -189,17 +189,8 @@ bool ContourLineCls::CreateObject(const MV_String& name, Int16 mode, Int16 value
 {
     API_Element element;
     API_ElementMemo memo;
-    std::memset(&memo, 0, sizeof(memo));
-    if (!GetObjectToolDefaults(element, &memo)) {
-        ACAPI_DisposeElemMemoHdls(&memo);
+    if (!GetPartObjectDefaults(libPartIndex, element, memo))
         return false;
-    }
-    if (memo.params != nullptr)
-        ACAPI_DisposeAddParHdl(&memo.params);
-    if (!GetLibPartDefaultParams(libPartIndex, &memo.params, nullptr, nullptr, nullptr)) {
-        ACAPI_DisposeElemMemoHdls(&memo);
-        return false;
-    }
     if (templateElement != nullptr) {
         element = *templateElement;
         element.object.reflected = false;

@@ -4,6 +4,7 @@
 #include "common/HostWindows.h"
 #include "common/Selection.h"
 #include "model/SiteLinks.h"
+#include "model/SiteObjectHelpers.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
 #include "terrain/ToolBase.h"
@@ -195,6 +196,22 @@ bool GetObjectToolDefaults(API_Element& element, API_ElementMemo* memo)
     if (switched)
         ACAPI_Environment(APICode("STBX"), &current);
     return ok;
+}
+
+bool GetPartObjectDefaults(Int32 libPartIndex, API_Element& element, API_ElementMemo& memo)
+{
+    std::memset(&memo, 0, sizeof(memo));
+    if (!GetObjectToolDefaults(element, &memo)) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    if (memo.params != nullptr)
+        ACAPI_DisposeAddParHdl(&memo.params);
+    if (!GetLibPartDefaultParams(libPartIndex, &memo.params, nullptr, nullptr, nullptr)) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    return true;
 }
 
 GSErrCode GetElementByGuid(API_Element& element, const API_Guid& guid)

@@ -39,6 +39,9 @@ void FlattenPolyArcs(MV_Poly& poly, Int32 divisions, double tolerance);
 // The object tool's default element (and parameters, with a memo); the toolbox is switched
 // to the object tool for the read and back afterwards.
 bool GetObjectToolDefaults(API_Element& element, API_ElementMemo* memo);
+// The object tool's default element with the default parameters of the library part in the
+// memo (zeroed first); false with the memo disposed of when either cannot be read.
+bool GetPartObjectDefaults(Int32 libPartIndex, API_Element& element, API_ElementMemo& memo);
 
 // --- reading elements ---------------------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 // The open, save and multiple-open dialogs show one file filter (a description and an
 // extension) and an optional title and start folder; the chosen files come back as locations
 // in the host's path form. The grid settings are read with ACAPI_Database 'GGRI'; ACAPI_Automate
-// 'ZOOM' (no parameters) zooms the front window to the whole drawing.
+// 'ZOOM' (no parameters) zooms the front window to the whole drawing. ACAPI_Environment 'GPRF'
+// (par1 the record, par2 and par3 0) reads the general preferences.
 #pragma once
 
 #include "HostIO.h"
@@ -52,3 +53,12 @@ struct API_GridType {
     Int32 reserved[4];
 };
 static_assert(offsetof(API_GridType, neighbourSnap) == 47, "the neighbour snap is byte 47");
+
+// The general preferences ('GPRF'): the 16-bit value at byte 18 is the number of decimals
+// numbers are shown with.
+struct API_GeneralPrefs {
+    UInt8 reserved1[18];
+    Int16 decimals;
+    UInt8 reserved2[44];
+};
+static_assert(offsetof(API_GeneralPrefs, decimals) == 18, "the decimals are at byte 18");

@@ -253,6 +253,15 @@ std::string Scenario::Query(const std::string& key, bool* known) const
         std::ifstream f(HostFile(Trim(key.substr(5))));
         return f.good() ? "exists" : "absent";
     }
+    if (key.rfind("file-bytes ", 0) == 0) {
+        std::ifstream f(HostFile(Trim(key.substr(11))), std::ios::binary);
+        if (!f.good())
+            return "absent";
+        std::string shown;
+        for (char c; f.get(c);)
+            shown += c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+        return shown;
+    }
     std::string value;
     for (ScenarioQuery query : Registered().queries)
         if (query(*this, key, &value))

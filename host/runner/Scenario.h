@@ -64,7 +64,8 @@ public:
     // Current value of a query key: name, description, interface, host-version, loaded, menu,
     // menu-list, menu-handlers, notifications, builtin-library, result.check-environment,
     // result.register-interface, result.initialize, result.free-data, result.menu,
-    // "file PATH". Sets known false for an unknown key.
+    // "file PATH" (exists or absent), "file-bytes PATH" (the content, tab, CR and LF shown as \t,
+    // \r and \n; "absent"). Sets known false for an unknown key.
     std::string Query(const std::string& key, bool* known) const;
 
     int Passed() const { return passed_; }

@@ -1,4 +1,4 @@
-// host/testing/StandInFileDialogs.h - the file dialogs' scripted answers, the grid and zoom.
+// host/testing/StandInFileDialogs.h - the file dialogs' scripted answers, the grid, zoom and preferences.
 //
 // The open, save and multiple-open dialogs take the scripted user's next answer (StandInDialogs.h):
 //   file PATH | file cancel            the next open or save dialog: that file or cancel
@@ -16,6 +16,9 @@ namespace StandIn {
 
 // 'ZOOM' requests since the last reset.
 Int32 ZoomRequests();
+// Whether 'GPRF' fails (APIERR_GENERAL; off after a reset). It reports the environment's length
+// decimals (StandIn.h).
+void FailPreferences(bool fail);
 // The neighbour-snap flag that 'GGRI' reports (off at first; kept over resets, as a setting).
 void SetGridNeighbourSnap(bool on);
 

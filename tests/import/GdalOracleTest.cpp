@@ -6,8 +6,13 @@
 // gdal_points.py gives GDAL's points after the same conventions (cell corners, no-data cells
 // left out); count and coordinates must agree to 1e-9 (relative beyond 1). Where ours differs
 // on purpose, the case names the difference. Skipped without the files or GDAL's Python
-// bindings (Debian's python3-gdal).
+// bindings (Debian's python3-gdal). The terrain export's files go the other way: GDAL reads them
+// as headerless, tab-separated lists (no shared files needed).
 #include "PointFileTesting.h"
+
+#include "import/TextExport.h"
+
+#include "tests/testing/MeshBuilders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -205,4 +212,44 @@ TEST_F(GdalOracleTest, TextPointFiles)
         compared += gdal.points.empty() ? 0 : 1;
     }
     EXPECT_GE(compared, 4);
+}
+
+// An exported terrain at projected coordinates, both orders: GDAL reads the same numbers in the
+// same order as the text holds.
+class GdalExportOracleTest : public PointFileTest {
+protected:
+    void SetUp() override
+    {
+        PointFileTest::SetUp();
+        if (!GdalAvailable())
+            GTEST_SKIP() << "GDAL's Python bindings are missing (python3-gdal)";
+    }
+};
+
+TEST_F(GdalExportOracleTest, ExportedFilesAsTabSeparatedLists)
+{
+    std::mt19937 rng(3);
+    const terrain_shapes::Terrain t =
+        terrain_shapes::TiltedPlane(terrain_shapes::kPlaces[1], {}, rng, 80);
+    API_Element mesh;
+    ASSERT_EQ(mesh_builders::CreateMesh(t, &mesh), NoError);
+    for (const UInt8 order : {UInt8(1), UInt8(0)}) {
+        SCOPED_TRACE(int(order));
+        TxtExportRec record;
+        record.mesh = mesh;
+        record.decimals = 4;
+        record.order = order;
+        record.path = HostPath(folder_ / "export.txt");
+        TxtExportLines lines;
+        ASSERT_TRUE(ComposeMeshText(record, lines));
+        ASSERT_TRUE(WriteMeshTextFile(record));
+        std::vector<std::array<double, 3>> ours;
+        std::istringstream in(lines.text);
+        for (std::array<double, 3> p{}; in >> p[0] >> p[1] >> p[2];)
+            ours.push_back(p);
+        EXPECT_EQ(Int32(ours.size()), lines.count);
+        const GdalReading gdal = ReadWithGdal("tsv", folder_ / "export.txt");
+        ASSERT_TRUE(gdal.ok);
+        ExpectSame(ours, gdal.points, 1.0);
+    }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""gdal_points.py grid|csv FILE: the points GDAL reads from a survey file, as JSON on stdout.
+"""gdal_points.py grid|csv|tsv FILE: the points GDAL reads from a survey file, as JSON on stdout.
 
 grid: an ESRI ASCII grid read as 64-bit reals; one point per cell that is neither GDAL's
       no-data value nor NaN, on the cell's lower-left corner (x of its west edge, y of its south
@@ -7,6 +7,8 @@ grid: an ESRI ASCII grid read as 64-bit reals; one point per cell that is neithe
 csv:  a comma-separated point list P,N,E,Z,D read by GDAL's CSV driver from a copy named .csv,
       with E as x, N as y and Z as z, in the order of the features (features without a
       geometry left out).
+tsv:  a headerless, tab-separated list x, y, z read by the same driver (which finds the tab)
+      from a copy named .csv, the fields as the coordinates in their order.
 When GDAL cannot read the file: {"ok": false, "error": TEXT}. Needs Debian's python3-gdal."""
 import json
 import math
@@ -35,12 +37,12 @@ def grid(path):
     return points
 
 
-def csv(path):
+def csv(path, options=None):
     folder = tempfile.mkdtemp()
     try:
         copy = os.path.join(folder, "points.csv")
         shutil.copyfile(path, copy)
-        ds = gdal.OpenEx(copy, gdal.OF_VECTOR, open_options=[
+        ds = gdal.OpenEx(copy, gdal.OF_VECTOR, open_options=options or [
             "HEADERS=NO", "X_POSSIBLE_NAMES=field_3", "Y_POSSIBLE_NAMES=field_2",
             "Z_POSSIBLE_NAMES=field_4", "AUTODETECT_TYPE=YES"])
         points = []
@@ -56,7 +58,14 @@ def csv(path):
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     try:
-        points = grid(path) if kind == "grid" else csv(path)
+        if kind == "grid":
+            points = grid(path)
+        elif kind == "tsv":
+            points = csv(path, ["HEADERS=NO", "X_POSSIBLE_NAMES=field_1",
+                                "Y_POSSIBLE_NAMES=field_2", "Z_POSSIBLE_NAMES=field_3",
+                                "AUTODETECT_TYPE=YES"])
+        else:
+            points = csv(path)
     except Exception as e:  # GDAL's own failures and files it opens as something else
         json.dump({"ok": False, "error": str(e)}, sys.stdout)
         return 0

@@ -245,13 +245,8 @@ const Row Rows[] = {
     {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain},
      {"DoSlopeRange 2"}},
     {"slope range defaults", DoSlopeRangeCommand, {}, {"EditDefaultSlopeRangeSettings 0"}},
+    // The export itself: tests/shell/TextExportEntryTest.cpp.
     {"export of two terrains", DoTextExport, {Terrain, Terrain}, {}, {"message 52"}},
-    {"export cancelled", DoTextExport, {Terrain}, {"AskSaveTextFile 0"}},
-    {"export after a wrong name", DoTextExport, {Terrain},
-     {"AskSaveTextFile 0", "AskSaveTextFile 0", "ExportMeshToText 0 @0"},
-     {"message 4", "info text 32540/231"}, {{"AskSaveTextFile", {2, 1}}}},
-    {"export not written", DoTextExport, {Terrain}, {"AskSaveTextFile 0", "ExportMeshToText 0 @0"},
-     {"message 7"}, {{"AskSaveTextFile", {1}}, {"ExportMeshToText", {1}}}},
 };
 
 // Every entry of the earthmoving, street furniture, parameters and input buttons.

@@ -69,6 +69,8 @@ void ResetLibrary();
 // the line is one; *parsed tells whether it is good).
 bool GridDatabaseCode(Int32 code, void* par1, GSErrCode* result);
 bool ZoomAutomateCode(Int32 code, GSErrCode* result);
+// 'GPRF' of ACAPI_Environment (true when served).
+bool PreferencesEnvironmentCode(Int32 code, void* par1, GSErrCode* result);
 // The 3D window (engine/View3D.cpp): 'GP3D' and 'CP3D' of ACAPI_Database, 'SS3D', 'SA3D' and
 // 'SAVE' of ACAPI_Automate (true when served).
 bool View3DDatabaseCode(Int32 code, void* par1, GSErrCode* result);

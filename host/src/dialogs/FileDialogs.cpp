@@ -1,9 +1,9 @@
 // host/src/dialogs/FileDialogs.cpp - the host's file dialogs answered by the scripted user, the grid
-// settings ('GGRI') and the zoom request ('ZOOM').
+// settings ('GGRI'), the zoom request ('ZOOM') and the general preferences ('GPRF').
 //
 // Answers and records are described in StandInFileDialogs.h. The grid record is a fixed one
 // with a 1 m snap and main grid; only its neighbour-snap flag can be set. Zoom requests are
-// counted.
+// counted. The preferences report the environment's length decimals at byte 18.
 #include "DialogState.h"
 #include "Host.h"
 #include "HostFileDialogs.h"
@@ -21,6 +21,7 @@ namespace {
 struct ViewState {
     Int32 zooms = 0;
     bool neighbourSnap = false;
+    bool failPreferences = false;
 };
 
 ViewState& View()
@@ -154,6 +155,21 @@ bool GridDatabaseCode(Int32 code, void* par1, GSErrCode* result)
     return true;
 }
 
+bool PreferencesEnvironmentCode(Int32 code, void* par1, GSErrCode* result)
+{
+    if (code != APICode("GPRF"))
+        return false;
+    auto* prefs = static_cast<API_GeneralPrefs*>(par1);
+    if (prefs == nullptr || View().failPreferences) {
+        *result = prefs == nullptr ? APIERR_BADPARS : APIERR_GENERAL;
+        return true;
+    }
+    std::memset(prefs, 0, sizeof(*prefs));
+    prefs->decimals = Int16(Host().environment.lengthDecimals);
+    *result = NoError;
+    return true;
+}
+
 bool ZoomAutomateCode(Int32 code, GSErrCode* result)
 {
     if (code != APICode("ZOOM"))
@@ -166,6 +182,12 @@ bool ZoomAutomateCode(Int32 code, GSErrCode* result)
 void ResetFileDialogs()
 {
     View().zooms = 0;
+    View().failPreferences = false;
+}
+
+void FailPreferences(bool fail)
+{
+    View().failPreferences = fail;
 }
 
 Int32 ZoomRequests()

@@ -1196,6 +1196,8 @@ GSErrCode ProjectEnvironment(Int32 code, void* par1, void* par2)
 {
     if (GSErrCode served = NoError; GroupEnvironment(code, par1, &served))
         return served;
+    if (GSErrCode served = NoError; PreferencesEnvironmentCode(code, par1, &served))
+        return served;
     return StoryEnvironment(code, par1, par2);
 }
 

@@ -1,0 +1,139 @@
+// tests/terrain/SlopeRangeObjectTest.cpp - the slope-range object of a terrain: its record, its
+// tag and the parameters the part draws from, on tilted planes of known slope near the origin
+// and at projected coordinates.
+#include "terrain/SlopeRangeCls.h"
+
+#include "terrain/ModelData.h"
+
+#include "common/LibPartLookup.h"
+#include "model/ElemTag.h"
+#include "model/ObjectParamExchange.h"
+#include "model/ParamNames.h"
+
+#include "tests/terrain/ModelTesting.h"
+
+#include "StandInLibrary.h"
+#include "StandInProgress.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+using terrain_shapes::kPlaces;
+using terrain_shapes::Place;
+
+class SlopeRangeObjectTest : public model_testing::ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_TRUE(StandIn::AddLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library"));
+        SlopeRangePartIndex = FindLibPartIndexByName(MV_String("GX4_SLOPE_RANGE"), LibType_Object);
+        ASSERT_GT(SlopeRangePartIndex, 0);
+    }
+    void TearDown() override
+    {
+        SlopeRangePartIndex = -1;
+        StandIn::ResetProgress();
+        ModelTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// Every polygon of the terrain's top goes to the part: its points row by row, its point count
+// and its slope, the plane's angle; the settings go with them, and the object sits at the
+// origin on the terrain's story, tagged kind 18.
+TEST_F(SlopeRangeObjectTest, ObjectCarriesEveryPolygonAndItsSlope)
+{
+    const double degree = std::numbers::pi / 180.0;
+    for (const Place& at : kPlaces)
+        for (const double angle : {3 * degree, 22 * degree}) {
+            SCOPED_TRACE(std::string(at.name) + " " + std::to_string(angle / degree));
+            // Rising across the rectangle, so that the surface stays above the mesh's bottom.
+            terrain_shapes::Plane plane;
+            plane.a = std::tan(angle) * std::cos(0.7);
+            plane.b = std::tan(angle) * std::sin(0.7);
+            std::mt19937 rng(9);
+            const API_Element mesh = Mesh(terrain_shapes::TiltedPlane(at, plane, rng, 25));
+            ModelData expected;
+            ASSERT_EQ(CollectModelPolygons(expected, mesh), 1);
+
+            const size_t before = Count(API_ObjectID);
+            SlopeRangeCls tool;
+            tool.settings.layer = 1;
+            tool.settings.limits[2] = 17;
+            ASSERT_TRUE(InStep([&] { return tool.CreateSlopeRangeObject(mesh); }));
+            const std::vector<API_Guid> objects = StandIn::ElementList(API_ObjectID);
+            ASSERT_EQ(objects.size(), before + 1);
+            API_Element object;
+            std::memset(&object, 0, sizeof(object));
+            object.header.guid = objects.back();
+            ASSERT_EQ(ACAPI_Element_Get(&object), NoError);
+            EXPECT_EQ(object.object.libInd, SlopeRangePartIndex);
+            EXPECT_EQ(object.object.pos.x, 0.0);
+            EXPECT_EQ(object.object.pos.y, 0.0);
+            EXPECT_EQ(object.object.level, 0.0);
+            EXPECT_EQ(object.header.floorInd, mesh.header.floorInd);
+            ElemInfo info;
+            EXPECT_TRUE(ReadElemTagDirect(info, ElemKindSlopeRange, object.header));
+
+            API_ElementMemo memo{};
+            ASSERT_EQ(ACAPI_Element_GetMemo(object.header.guid, &memo, APIMemoMask_AddPars),
+                      NoError);
+            SlopeRangeLP lp;
+            lp.params.Attach(memo.params);
+            SlopeRangeSettings read;
+            ResetSlopeRangeSettings(read);
+            EXPECT_TRUE(ExchangeSlopeRangeParams(lp, read, LPRead));
+            EXPECT_EQ(read.limits[2], 17);
+            EXPECT_EQ(read.colours[0], tool.settings.colours[0]);
+
+            const Int32 n = expected.polygons.count;
+            MV_List<Int32> sizes;
+            MV_List<double> slopes;
+            MV_List<double> mask;
+            Int32 d1 = 0;
+            Int32 d2 = 0;
+            ASSERT_TRUE(lp.ExchangeIntArray(sizes, d1, d2, 4, LPRead));
+            EXPECT_EQ(d1, n);
+            ASSERT_TRUE(lp.ExchangeRealArray(slopes, d1, d2, 5, LPRead));
+            EXPECT_EQ(d1, n);
+            ASSERT_TRUE(lp.ExchangeRealArray(mask, d1, d2, 3, LPRead));
+            Int32 longest = 0;
+            for (Int32 p = 0; p < n; ++p)
+                longest = std::max(longest, expected.polygonSizes[p]);
+            EXPECT_EQ(d1, longest);
+            EXPECT_EQ(d2, 3 * n);
+            ASSERT_EQ(sizes.count, n);
+            ASSERT_EQ(slopes.count, n);
+            ASSERT_EQ(mask.count, longest * 3 * n);
+            for (Int32 p = 0; p < n; ++p) {
+                EXPECT_EQ(sizes[p], expected.polygonSizes[p]);
+                EXPECT_NEAR(slopes[p], angle, at.x0 == 0.0 ? 1e-12 : 1e-8) << p;
+                for (Int32 k = 0; k < expected.polygonSizes[p]; ++k) {
+                    const API_Coord3D& c = expected.polygons[p][k];
+                    const Int32 cell = k * 3 * n + 3 * p;
+                    EXPECT_EQ(mask[cell], c.x);
+                    EXPECT_EQ(mask[cell + 1], c.y);
+                    EXPECT_EQ(mask[cell + 2], c.z);
+                }
+            }
+            lp.params.Attach(nullptr);
+            ACAPI_DisposeElemMemoHdls(&memo);
+        }
+}
+
+// A mesh without a model places nothing.
+TEST_F(SlopeRangeObjectTest, NoModelNoObject)
+{
+    terrain_shapes::Terrain t;
+    t.contours = {{{0, 0, 1}, {10, 0, 1}, {20, 0, 1}}};
+    const API_Element mesh = Mesh(t);
+    const size_t before = Count(API_ObjectID);
+    SlopeRangeCls tool;
+    EXPECT_FALSE(InStep([&] { return tool.CreateSlopeRangeObject(mesh); }));
+    EXPECT_EQ(Count(API_ObjectID), before);
+}
