@@ -7,6 +7,7 @@
 //                         N-th to the M-th, or the last one, in the host's order) get a 600-byte
 //                         user-data block of data version 2 with each TEXT at its byte OFFSET,
 //                         the rest zero, as the add-on writes its tag ("%20" in TEXT is a blank)
+//   say TEXT              prints TEXT, each {KEY} replaced by that query's value
 // Queries (N: the N-th element, from 1, in the host's order over every database):
 //   snapshot NAME         "same" when the model equals the snapshot, else "differs"
 //   guid N                the element's GUID text
@@ -17,14 +18,18 @@
 //                         background-pen P id TEXT"; "no fill" for any other element
 //   contour N             the element's first contour: "x y" per point (%.10g, the closing repeat
 //                         included), joined by "; "; "none" without coordinates
+//   mesh-summary N        a mesh's "area A m2, heights LOW to HIGH m" (its outline, its corner
+//                         and level-point heights)
 #include "Scenario.h"
 #include "StandInLegacy.h"
 #include "StandInProject.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -179,6 +184,41 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
             *value = "no mesh";
         return true;
     }
+    if (words.size() == 2 && words[0] == "mesh-summary") {
+        std::vector<API_Coord> contour;
+        std::string heights;
+        if (!NthElement(words[1], &guid) || !StandIn::ElementContour(guid, &contour) ||
+            !StandIn::MeshHeightsText(guid, &heights)) {
+            *value = "no mesh";
+            return true;
+        }
+        // The outline's area (shoelace, relative to its first corner) and the range of its
+        // corner and level-point heights.
+        double twiceArea = 0.0;
+        for (size_t i = 1; i + 1 < contour.size(); ++i)
+            twiceArea += (contour[i].x - contour[0].x) * (contour[i + 1].y - contour[0].y) -
+                         (contour[i + 1].x - contour[0].x) * (contour[i].y - contour[0].y);
+        double low = 1e308;
+        double high = -1e308;
+        const size_t bar = heights.find('|');
+        std::istringstream corners(heights.substr(0, bar));
+        for (double z = 0.0; corners >> z;) {
+            low = std::min(low, z);
+            high = std::max(high, z);
+        }
+        std::string levels = heights.substr(bar + 1);
+        std::replace(levels.begin(), levels.end(), ';', ' ');
+        std::istringstream points(levels);
+        for (double x = 0.0, y = 0.0, z = 0.0; points >> x >> y >> z;) {
+            low = std::min(low, z);
+            high = std::max(high, z);
+        }
+        char text[160];
+        std::snprintf(text, sizeof(text), "area %.1f m2, heights %.3f to %.3f m",
+                      std::fabs(twiceArea) / 2.0, low, high);
+        *value = text;
+        return true;
+    }
     if (words.size() == 2 && words[0] == "contour") {
         std::vector<API_Coord> contour;
         if (!NthElement(words[1], &guid)) {
@@ -205,6 +245,32 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
     return false;
 }
 
-const ScenarioActions legacyActions({{"snapshot", Snapshot}, {"tag", Tag}}, LegacyQuery);
+// say TEXT: prints the text on a line of its own, each {KEY} replaced by the query's value.
+bool Say(Scenario& scenario, const std::string& rest, std::string* error)
+{
+    std::string out;
+    for (size_t i = 0; i < rest.size();) {
+        const size_t open = rest.find('{', i);
+        if (open == std::string::npos) {
+            out += rest.substr(i);
+            break;
+        }
+        const size_t close = rest.find('}', open);
+        if (close == std::string::npos)
+            return *error = "say: a '{' without its '}'", false;
+        out += rest.substr(i, open - i);
+        bool known = false;
+        out += scenario.Query(rest.substr(open + 1, close - open - 1), &known);
+        if (!known)
+            return *error = "say: no query " + rest.substr(open + 1, close - open - 1), false;
+        i = close + 1;
+    }
+    std::printf("%s\n", out.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+const ScenarioActions legacyActions({{"snapshot", Snapshot}, {"tag", Tag}, {"say", Say}},
+                                    LegacyQuery);
 
 }  // namespace
