@@ -9,6 +9,7 @@
 
 #include "AscGridReader.h"
 #include "BaseFileCls.h"
+#include "DxfReader.h"
 #include "ImportFrame.h"
 #include "LocatorRec.h"
 #include "TextPointReader.h"
@@ -18,11 +19,6 @@
 
 #include "HostElements.h"
 
-// DXF drawings: points and break lines.
-class DXFFileCls : public BaseFileCls {
-public:
-    ConstraintSettings constraintSettings;
-};
 
 // SOSI files.
 class SOSIFileCls : public BaseFileCls {
@@ -94,8 +90,7 @@ struct ShpImportRec {
 
 // The file dialog of every importer kind (AskImportFile): ImportFrame.h. The readers of text
 // point files and grids: TextPointReader.h, AscGridReader.h; their placement: PointPlacement.h.
-// The whole DXF read with its own result dialogs; *message 34 when no layer is usable.
-bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message);
+// The DXF reading: DxfReader.h.
 bool PlaceDxfElements(DXFFileCls& importer);
 // The shapefile imports, with their own file choice, dialogs and messages.
 void ShpImportTerrain(ShpImportRec& record);
