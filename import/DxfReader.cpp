@@ -632,7 +632,7 @@ private:
             if (group.code == 70) {
                 const Int64 flags = GroupInteger(group);
                 polylineClosed_ = (flags & 33) != 0;
-                polylineThreeD_ = (flags & 24) != 0;
+                polylineThreeD_ = (flags & 88) != 0;  // 3D polylines and meshes
                 polylineMesh_ = (flags & 80) != 0;
             }
         }
