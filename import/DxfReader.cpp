@@ -12,6 +12,8 @@
 namespace {
 
 constexpr double VertexMergeDistance = 5e-5;
+// Cells of the vertex merge: a merge window rarely meets more than one.
+constexpr double VertexCell = 0.01;
 constexpr double SharedEndDistance = 1e-7;
 constexpr double CrossingDeterminant = 1e-5;
 constexpr double FaceCornerDistance = 1e-7;
@@ -38,45 +40,37 @@ bool IsBlank(char c)
 
 // --- a grid of cells over points in plan ---------------------------------------------------
 
-// Indices of points by the cell of side `cell` that holds them; the cells around a position give
-// every point within one cell side of it.
+// Indices of points by the cell of side `cell` that holds them, in an open-addressing table of
+// cells; Around gives every point whose cell meets the square of half-side r around a position.
 class PlanGrid {
 public:
     explicit PlanGrid(double cell) : cell_(cell) {}
 
-    void Clear()
-    {
-        heads_.clear();
-        next_.clear();
-    }
-
     void Insert(double x, double y, Int32 index)
     {
-        const UInt64 key = Key(Cell(x), Cell(y));
         if (next_.size() <= size_t(index))
             next_.resize(size_t(index) + 1, -1);
-        const auto found = heads_.find(key);
-        if (found == heads_.end()) {
-            next_[size_t(index)] = -1;
-            heads_.emplace(key, index);
-        } else {
-            next_[size_t(index)] = found->second;
-            found->second = index;
-        }
+        if (2 * (used_ + 1) > slots_.size())
+            Grow();
+        CellSlot& slot = slots_[Slot(Key(Cell(x), Cell(y)))];
+        if (slot.head < 0)
+            ++used_;
+        slot.key = Key(Cell(x), Cell(y));
+        next_[size_t(index)] = slot.head;
+        slot.head = index;
     }
 
-    // onCandidate(index) for every point in the nine cells around (x, y).
+    // onCandidate(index) for every point in the cells that the square meets (r at most a cell).
     template <typename OnCandidate>
-    void Around(double x, double y, OnCandidate&& onCandidate) const
+    void Around(double x, double y, double r, OnCandidate&& onCandidate) const
     {
-        const Int64 cx = Cell(x);
-        const Int64 cy = Cell(y);
-        for (Int64 dx = -1; dx <= 1; ++dx)
-            for (Int64 dy = -1; dy <= 1; ++dy) {
-                const auto found = heads_.find(Key(cx + dx, cy + dy));
-                if (found == heads_.end())
-                    continue;
-                for (Int32 i = found->second; i >= 0; i = next_[size_t(i)])
+        if (slots_.empty())
+            return;
+        const Int64 x0 = Cell(x - r), x1 = Cell(x + r);
+        const Int64 y0 = Cell(y - r), y1 = Cell(y + r);
+        for (Int64 cx = x0; cx <= x1; ++cx)
+            for (Int64 cy = y0; cy <= y1; ++cy) {
+                for (Int32 i = slots_[Slot(Key(cx, cy))].head; i >= 0; i = next_[size_t(i)])
                     onCandidate(i);
             }
     }
@@ -91,12 +85,38 @@ private:
     }
     static UInt64 Key(Int64 cx, Int64 cy)
     {
-        return UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+        UInt64 k = UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+        k ^= k >> 29;
+        k *= 0xBF58476D1CE4E5B9ull;
+        return k ^ (k >> 32);
+    }
+    // The slot of the key: its own, or the empty one where it would go.
+    size_t Slot(UInt64 key) const
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t slot = size_t(key) & mask;
+        while (slots_[slot].head >= 0 && slots_[slot].key != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Grow()
+    {
+        std::vector<CellSlot> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(1024, old.size() * 2), CellSlot());
+        for (const CellSlot& cell : old)
+            if (cell.head >= 0)
+                slots_[Slot(cell.key)] = cell;
     }
 
+    struct CellSlot {
+        UInt64 key = 0;
+        Int32 head = -1;
+    };
     double cell_;
-    std::unordered_map<UInt64, Int32> heads_;
+    std::vector<CellSlot> slots_;
     std::vector<Int32> next_;
+    size_t used_ = 0;
 };
 
 // --- the groups of a drawing -------------------------------------------------------------------
@@ -230,7 +250,7 @@ public:
     DxfReading(DXFFileCls& importer, bool scan)
         : importer_(importer), scan_(scan), factor_(DxfLengthFactor(importer)),
           pointGrid_(importer.filterDistance > 0.0 ? importer.filterDistance : 1.0),
-          vertexGrid_(2.0 * VertexMergeDistance)
+          vertexGrid_(VertexCell)
     {
         keys_.reserve(importer.layerKeys.size());
         for (size_t i = 0; i < importer.layerKeys.size(); ++i)
@@ -267,10 +287,29 @@ public:
         if (inSection_)
             EndEntity();
         FinishPolyline();
+        if (error_ == DxfReadOk && !scan_ &&
+            !(Hand(points_, importer_.points) && Hand(vertexPoints_, importer_.vertexPoints) &&
+              Hand(constraints_, importer_.constraints)))
+            error_ = DxfReadNoMemory;
         return error_;
     }
 
 private:
+    // The records read into the importer's list (emptied); false without memory.
+    template <typename Record>
+    static bool Hand(const std::vector<Record>& from, MV_List<Record>& to)
+    {
+        if (from.size() > 0x7FFFFFF)
+            return false;
+        const Int32 n = Int32(from.size());
+        to.SetSize(n, false);
+        if (to.count != n)
+            return false;
+        if (n > 0)
+            std::memcpy(static_cast<void*>(to.Records()), from.data(), from.size() * sizeof(Record));
+        return true;
+    }
+
     bool Fail(DxfReadError error)
     {
         error_ = error;
@@ -303,7 +342,7 @@ private:
             count_ = 0;
             inEntity_ = true;
         }
-        if (!inEntity_)
+        if (!inEntity_ || (scan_ && code != 0 && code != 8))
             return true;
         if (count_ == groups_.size())
             groups_.emplace_back();
@@ -479,10 +518,10 @@ private:
         const double d = importer_.filterDistance;
         bool near = false;
         if (d > 0.0) {
-            const MV_List<DXFFilePoint>& kept = importer_.points;
-            pointGrid_.Around(v.x, v.y, [&](Int32 i) {
-                const double dx = kept[i].x - v.x;
-                const double dy = kept[i].y - v.y;
+            const std::vector<DXFFilePoint>& kept = points_;
+            pointGrid_.Around(v.x, v.y, d, [&](Int32 i) {
+                const double dx = kept[size_t(i)].x - v.x;
+                const double dy = kept[size_t(i)].y - v.y;
                 if (std::sqrt(dx * dx + dy * dy) < d)
                     near = true;
             });
@@ -490,12 +529,8 @@ private:
         if (near)
             return;
         DXFFilePoint point{v.x, v.y, v.z, layer, 0};
-        const Int32 index = importer_.points.count;
-        importer_.points.Insert(point, index);
-        if (importer_.points.count != index + 1) {
-            error_ = DxfReadNoMemory;
-            return;
-        }
+        const Int32 index = Int32(points_.size());
+        points_.push_back(point);
         if (d > 0.0)
             pointGrid_.Insert(v.x, v.y, index);
         Grow(v.x, v.y);
@@ -825,10 +860,10 @@ private:
     Int32 MergeCandidate(double x, double y) const
     {
         Int32 best = -1;
-        const MV_List<DXFFilePoint>& stored = importer_.vertexPoints;
-        vertexGrid_.Around(x, y, [&](Int32 i) {
-            if ((best < 0 || i < best) && std::fabs(stored[i].x - x) < VertexMergeDistance &&
-                std::fabs(stored[i].y - y) < VertexMergeDistance)
+        const std::vector<DXFFilePoint>& stored = vertexPoints_;
+        vertexGrid_.Around(x, y, VertexMergeDistance, [&](Int32 i) {
+            if ((best < 0 || i < best) && std::fabs(stored[size_t(i)].x - x) < VertexMergeDistance &&
+                std::fabs(stored[size_t(i)].y - y) < VertexMergeDistance)
                 best = i;
         });
         return best;
@@ -836,10 +871,10 @@ private:
 
     void AddVertexPoint(DXFFilePoint& point)
     {
-        MV_List<DXFFilePoint>& stored = importer_.vertexPoints;
+        std::vector<DXFFilePoint>& stored = vertexPoints_;
         const Int32 found = MergeCandidate(point.x, point.y);
         if (found >= 0) {
-            const DXFFilePoint& hit = stored[found];
+            const DXFFilePoint& hit = stored[size_t(found)];
             point.x = hit.x;
             point.y = hit.y;
             point.z = hit.z;
@@ -848,12 +883,8 @@ private:
                 Renumber(old, point.entity);
             return;
         }
-        const Int32 index = stored.count;
-        stored.Insert(point, index);
-        if (stored.count != index + 1) {
-            error_ = DxfReadNoMemory;
-            return;
-        }
+        const Int32 index = Int32(stored.size());
+        stored.push_back(point);
         vertexGrid_.Insert(point.x, point.y, index);
         Grow(point.x, point.y);
         ++importer_.pointsKept;
@@ -861,33 +892,27 @@ private:
 
     void Renumber(UInt32 from, UInt32 to)
     {
-        for (Int32 i = 0; i < importer_.vertexPoints.count; ++i)
-            if (importer_.vertexPoints[i].entity == from)
-                importer_.vertexPoints[i].entity = to;
-        for (Int32 i = 0; i < importer_.constraints.count; ++i)
-            if (importer_.constraints[i].entity == from)
-                importer_.constraints[i].entity = to;
+        for (DXFFilePoint& p : vertexPoints_)
+            if (p.entity == from)
+                p.entity = to;
+        for (DXFFileConstraint& c : constraints_)
+            if (c.entity == from)
+                c.entity = to;
     }
 
     void AddConstraint(const DXFFileConstraint& c)
     {
         if (Crosses(c))
             return;
-        const Int32 index = importer_.constraints.count;
-        importer_.constraints.Insert(c, index);
-        if (importer_.constraints.count != index + 1) {
-            error_ = DxfReadNoMemory;
-            return;
-        }
+        constraints_.push_back(c);
         Grow(c.x1, c.y1);
         Grow(c.x2, c.y2);
     }
 
     bool Crosses(const DXFFileConstraint& c) const
     {
-        const MV_List<DXFFileConstraint>& stored = importer_.constraints;
-        for (Int32 i = 0; i < stored.count; ++i)
-            if (SegmentsCross(c, stored[i]))
+        for (const DXFFileConstraint& s : constraints_)
+            if (SegmentsCross(c, s))
                 return true;
         return false;
     }
@@ -941,6 +966,9 @@ private:
     Int32 polylineLayer_ = 0;
     std::string polylineName_;
     std::vector<Vertex> polylineVertices_;
+    std::vector<DXFFilePoint> points_;
+    std::vector<DXFFilePoint> vertexPoints_;
+    std::vector<DXFFileConstraint> constraints_;
 };
 
 // One pass over the importer's file.
@@ -1021,14 +1049,14 @@ bool ReadDxfEntities(DXFFileCls& importer)
         return false;
     }
     // Survey points on vertex points give way to them.
-    PlanGrid grid(2.0 * VertexMergeDistance);
+    PlanGrid grid(VertexCell);
     const MV_List<DXFFilePoint>& vertices = importer.vertexPoints;
     for (Int32 i = 0; i < vertices.count; ++i)
         grid.Insert(vertices[i].x, vertices[i].y, i);
     for (Int32 i = 0; i < importer.points.count; ++i) {
         DXFFilePoint& point = importer.points[i];
         bool on = false;
-        grid.Around(point.x, point.y, [&](Int32 v) {
+        grid.Around(point.x, point.y, VertexMergeDistance, [&](Int32 v) {
             on = on || (std::fabs(vertices[v].x - point.x) < VertexMergeDistance &&
                         std::fabs(vertices[v].y - point.y) < VertexMergeDistance);
         });
