@@ -9,6 +9,7 @@
 
 #include "AscGridReader.h"
 #include "BaseFileCls.h"
+#include "DxfPlacement.h"
 #include "DxfReader.h"
 #include "ImportFrame.h"
 #include "LocatorRec.h"
@@ -90,8 +91,7 @@ struct ShpImportRec {
 
 // The file dialog of every importer kind (AskImportFile): ImportFrame.h. The readers of text
 // point files and grids: TextPointReader.h, AscGridReader.h; their placement: PointPlacement.h.
-// The DXF reading: DxfReader.h.
-bool PlaceDxfElements(DXFFileCls& importer);
+// The DXF reading and placement: DxfReader.h, DxfPlacement.h.
 // The shapefile imports, with their own file choice, dialogs and messages.
 void ShpImportTerrain(ShpImportRec& record);
 void ShpImportObjects(ShpImportRec& record);

@@ -18,11 +18,6 @@ bool TakeRead(const char* operation, bool* cancelled)
 
 }  // namespace
 
-bool PlaceDxfElements(DXFFileCls& /*importer*/)
-{
-    return TakeFakeOutcome("PlaceDxfElements").result;
-}
-
 void ShpImportTerrain(ShpImportRec& /*record*/)
 {
     TakeFakeOutcome("ShpImportTerrain");
