@@ -119,6 +119,90 @@ private:
     size_t used_ = 0;
 };
 
+// Indices of segments by the square cells that their boxes meet; a segment whose box meets more
+// than LongCells cells is kept apart and is a candidate of every query. A query gives every
+// segment whose box may meet the given box (at least the cells' resolution wider).
+class SegmentGrid {
+public:
+    static constexpr Int64 LongCells = 64;
+    static constexpr double Cell = 4.0;
+
+    void Insert(double x1, double y1, double x2, double y2, Int32 index)
+    {
+        Int64 c[4];
+        if (!Cells(x1, y1, x2, y2, c)) {
+            long_.push_back(index);
+            return;
+        }
+        for (Int64 cx = c[0]; cx <= c[2]; ++cx)
+            for (Int64 cy = c[1]; cy <= c[3]; ++cy)
+                cells_[Key(cx, cy)].push_back(index);
+    }
+
+    // onCandidate(index) for each candidate, once; false from it stops the query.
+    template <typename OnCandidate>
+    bool Any(double x1, double y1, double x2, double y2, OnCandidate&& onCandidate)
+    {
+        ++stamp_;
+        const auto visit = [&](Int32 i) {
+            if (seen_.size() <= size_t(i))
+                seen_.resize(size_t(i) + 1, 0);
+            if (seen_[size_t(i)] == stamp_)
+                return false;
+            seen_[size_t(i)] = stamp_;
+            return onCandidate(i);
+        };
+        for (Int32 i : long_)
+            if (visit(i))
+                return true;
+        Int64 c[4];
+        if (!Cells(x1, y1, x2, y2, c)) {
+            for (const auto& cell : cells_)
+                for (Int32 i : cell.second)
+                    if (visit(i))
+                        return true;
+            return false;
+        }
+        for (Int64 cx = c[0]; cx <= c[2]; ++cx)
+            for (Int64 cy = c[1]; cy <= c[3]; ++cy) {
+                const auto found = cells_.find(Key(cx, cy));
+                if (found == cells_.end())
+                    continue;
+                for (Int32 i : found->second)
+                    if (visit(i))
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    // The cell range of the box, widened by a margin against rounding; false when it is long
+    // or too far out for cells.
+    static bool Cells(double x1, double y1, double x2, double y2, Int64 c[4])
+    {
+        const double margin = 1e-6 * (1.0 + std::max(std::max(std::fabs(x1), std::fabs(x2)),
+                                                     std::max(std::fabs(y1), std::fabs(y2))));
+        const double box[4] = {std::min(x1, x2) - margin, std::min(y1, y2) - margin,
+                               std::max(x1, x2) + margin, std::max(y1, y2) + margin};
+        for (int k = 0; k < 4; ++k) {
+            const double v = std::floor(box[k] / Cell);
+            if (!(std::fabs(v) < 1e15))
+                return false;
+            c[k] = Int64(v);
+        }
+        return (c[2] - c[0] + 1) * (c[3] - c[1] + 1) <= LongCells;
+    }
+    static UInt64 Key(Int64 cx, Int64 cy)
+    {
+        return UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+    }
+
+    std::unordered_map<UInt64, std::vector<Int32>> cells_;
+    std::vector<Int32> long_;
+    std::vector<UInt32> seen_;
+    UInt32 stamp_ = 0;
+};
+
 // --- the groups of a drawing -------------------------------------------------------------------
 
 struct DxfGroup {
@@ -904,17 +988,18 @@ private:
     {
         if (Crosses(c))
             return;
+        segmentGrid_.Insert(c.x1, c.y1, c.x2, c.y2, Int32(constraints_.size()));
         constraints_.push_back(c);
         Grow(c.x1, c.y1);
         Grow(c.x2, c.y2);
     }
 
-    bool Crosses(const DXFFileConstraint& c) const
+    // Whether the segment crosses a stored one (candidates through the segment grid).
+    bool Crosses(const DXFFileConstraint& c)
     {
-        for (const DXFFileConstraint& s : constraints_)
-            if (SegmentsCross(c, s))
-                return true;
-        return false;
+        return segmentGrid_.Any(c.x1, c.y1, c.x2, c.y2, [&](Int32 i) {
+            return SegmentsCross(c, constraints_[size_t(i)]);
+        });
     }
 
     static bool Same(double ax, double ay, double bx, double by)
@@ -969,6 +1054,7 @@ private:
     std::vector<DXFFilePoint> points_;
     std::vector<DXFFilePoint> vertexPoints_;
     std::vector<DXFFileConstraint> constraints_;
+    SegmentGrid segmentGrid_;
 };
 
 // One pass over the importer's file.

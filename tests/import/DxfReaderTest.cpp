@@ -361,3 +361,66 @@ TEST_F(DxfReaderTest, TheFileIsReadWithCrLfAndBlanksAroundTheValues)
 }
 
 }  // namespace
+
+namespace {
+
+// The crossing rule of the constraints as a scan over every accepted segment.
+bool ScanCrosses(const std::array<double, 4>& n, const std::vector<std::array<double, 4>>& kept)
+{
+    const auto same = [](double ax, double ay, double bx, double by) {
+        return std::fabs(ax - bx) < 1e-7 && std::fabs(ay - by) < 1e-7;
+    };
+    for (const auto& s : kept) {
+        if (same(n[0], n[1], s[0], s[1]) || same(n[0], n[1], s[2], s[3]) ||
+            same(n[2], n[3], s[0], s[1]) || same(n[2], n[3], s[2], s[3]))
+            continue;
+        const double dnx = n[2] - n[0], dny = n[3] - n[1];
+        const double dsx = s[2] - s[0], dsy = s[3] - s[1];
+        const double det = dnx * dsy - dny * dsx;
+        if (std::fabs(det) < 1e-5)
+            continue;
+        const double ox = s[0] - n[0], oy = s[1] - n[1];
+        const double u = (ox * dny - oy * dnx) / det;
+        double t = (ox * dsy - oy * dsx) / det;
+        if (std::fabs(dnx) < 1e-5 && std::fabs(dny) > 0.0)
+            t = (s[1] + u * dsy - n[1]) / dny;
+        if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(DxfReaderTest, TheSegmentGridGivesTheScansConstraints)
+{
+    for (const double origin : {0.0, 1e5, 1e7}) {
+        SCOPED_TRACE(origin);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> spread(0.0, 60.0);
+        std::uniform_real_distribution<double> length(-6.0, 6.0);
+        std::ostringstream s;
+        s.precision(17);
+        std::vector<std::array<double, 4>> kept;
+        for (int i = 0; i < 500; ++i) {
+            const double x = origin + spread(random), y = origin + spread(random);
+            // a few long ones, kept apart by the grid
+            const double k = i % 50 == 0 ? 40.0 : 1.0;
+            const std::array<double, 4> seg{x, y, x + k * length(random), y + k * length(random)};
+            s << "0\nLINE\n8\nC\n10\n" << seg[0] << "\n20\n" << seg[1] << "\n11\n" << seg[2]
+              << "\n21\n" << seg[3] << "\n";
+            if (std::fabs(seg[0] - seg[2]) < 0.01 && std::fabs(seg[1] - seg[3]) < 0.01)
+                continue;
+            if (!ScanCrosses(seg, kept))
+                kept.push_back(seg);
+        }
+        DXFFileCls importer;
+        importer.constraintFilterDistance = 0.01;
+        ASSERT_TRUE(Read(importer, Drawing(s.str())));
+        ASSERT_EQ(importer.constraints.count, Int32(kept.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(importer.constraints[Int32(i)].x1, kept[i][0]);
+            EXPECT_EQ(importer.constraints[Int32(i)].y2, kept[i][3]);
+        }
+    }
+}
+
+}  // namespace
