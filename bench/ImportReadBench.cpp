@@ -12,6 +12,8 @@
 #include "import/AscGridReader.h"
 #include "import/TextPointReader.h"
 
+#include "BenchSupport.h"
+
 #include "hostcalls/HostCalls.h"
 
 #include "StandIn.h"
@@ -30,21 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Bind()
-{
-    static std::vector<void*> table;
-    StandIn::ResetHost();
-    table = StandIn::BuildFunctionTable(0x160001);
-    HostInterface::BindTable(table.data());
-}
-
-MV_String HostPath(const fs::path& path)
-{
-    const std::u16string host = StandIn::ToHostPath(path.string());
-    MV_String text("", MV_EncodingSystem);
-    text.AppendChars(host.data(), UInt32(host.size()));
-    return text;
-}
+using bench::BestSeconds;
+using bench::HostPath;
 
 // A smooth terrain of heights from 1000 to 3000 m.
 double Height(double x, double y)
@@ -121,20 +110,6 @@ bool ReadGrid(const fs::path& file, Int32* points)
     return ok;
 }
 
-template <typename Read>
-double BestSeconds(int runs, Read&& read)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        read();
-        best = std::min(best,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                            .count());
-    }
-    return best;
-}
-
 int Run(const fs::path& dir, int lines, int n, int runs, bool check)
 {
     const fs::path text = dir / "points.csv";
@@ -168,7 +143,7 @@ int Run(const fs::path& dir, int lines, int n, int runs, bool check)
 
 int main(int argc, char** argv)
 {
-    Bind();
+    bench::Bind();
     const std::string mode = argc > 1 ? argv[1] : "";
     if ((mode == "--read-text" || mode == "--read-grid") && argc > 2) {
         Int32 points = 0;
@@ -178,19 +153,11 @@ int main(int argc, char** argv)
         return ok ? 0 : 1;
     }
     const bool smoke = mode == "--smoke";
-    fs::path dir;
-    bool keep = false;
-    if (mode == "--dir" && argc > 2) {
-        dir = argv[2];
-        keep = true;
-    } else {
-        dir = fs::temp_directory_path() / ("import-read-bench-" + std::to_string(::getpid()));
+    int result = 0;
+    {
+        const bench::WorkFolder dir(argc, argv, "import-read-bench");
+        result = smoke ? Run(dir.path, 10000, 200, 1, true) : Run(dir.path, 1000000, 4000, 3, true);
     }
-    fs::create_directories(dir);
-    const int result = smoke ? Run(dir, 10000, 200, 1, true) : Run(dir, 1000000, 4000, 3, true);
-    if (!keep)
-        fs::remove_all(dir);
-    HostInterface::BindTable(nullptr);
-    StandIn::ResetHost();
+    bench::Unbind();
     return result;
 }

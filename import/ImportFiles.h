@@ -9,6 +9,8 @@
 
 #include "AscGridReader.h"
 #include "BaseFileCls.h"
+#include "DxfPlacement.h"
+#include "DxfReader.h"
 #include "ImportFrame.h"
 #include "LocatorRec.h"
 #include "TextPointReader.h"
@@ -18,11 +20,6 @@
 
 #include "HostElements.h"
 
-// DXF drawings: points and break lines.
-class DXFFileCls : public BaseFileCls {
-public:
-    ConstraintSettings constraintSettings;
-};
 
 // SOSI files.
 class SOSIFileCls : public BaseFileCls {
@@ -94,9 +91,7 @@ struct ShpImportRec {
 
 // The file dialog of every importer kind (AskImportFile): ImportFrame.h. The readers of text
 // point files and grids: TextPointReader.h, AscGridReader.h; their placement: PointPlacement.h.
-// The whole DXF read with its own result dialogs; *message 34 when no layer is usable.
-bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message);
-bool PlaceDxfElements(DXFFileCls& importer);
+// The DXF reading and placement: DxfReader.h, DxfPlacement.h.
 // The shapefile imports, with their own file choice, dialogs and messages.
 void ShpImportTerrain(ShpImportRec& record);
 void ShpImportObjects(ShpImportRec& record);

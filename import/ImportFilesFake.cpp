@@ -18,21 +18,6 @@ bool TakeRead(const char* operation, bool* cancelled)
 
 }  // namespace
 
-bool ReadDxfFile(DXFFileCls& /*importer*/, bool* cancelled, Int32* message)
-{
-    const FakeOutcome outcome = TakeFakeOutcome("ReadDxfFile");
-    if (outcome.cancel)
-        *cancelled = true;
-    if (outcome.value != 0)
-        *message = outcome.value;
-    return outcome.result;
-}
-
-bool PlaceDxfElements(DXFFileCls& /*importer*/)
-{
-    return TakeFakeOutcome("PlaceDxfElements").result;
-}
-
 void ShpImportTerrain(ShpImportRec& /*record*/)
 {
     TakeFakeOutcome("ShpImportTerrain");

@@ -118,40 +118,29 @@ bool PlaceSurveyPoints(BaseFileCls& importer, const MV_List<Point>& points, bool
     hotspot.hotspot.pen = Int16(importer.pointSettings.pen);
     hotspot.hotspot.height = 0.0;
 
-    CreatingOwnElements = true;
     const Int32 count = points.count;
     const Int32 phases = PlacementPhases(count);
-    const Int32 firstNumber = importer.pointSettings.number;
-    bool failed = false;
-    const GSErrCode result = ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+    const bool failed = !RunPlacementStep(importer.pointSettings, placement.created, [&] {
         ReadProgress window;
         if (phases > 0)
             window.Open(Int16(phases));
         const Point* records = points.Records();
         Int32 index = 0;
-        for (Int32 phase = 0; phase < phases && !failed; ++phase) {
+        bool ok = true;
+        for (Int32 phase = 0; phase < phases && ok; ++phase) {
             const Int32 size = std::min(PlacementPhaseSize, count - index);
             window.Phase(ProgressCreationEntry, size, true, size);
-            for (Int32 step = 1; step <= size && !failed; ++step, ++index) {
+            for (Int32 step = 1; step <= size && ok; ++step, ++index) {
                 window.Step(step);
                 const Point& point = records[index];
                 if (importer.limitedImport != 0 && OutsideArea(importer, point.x, point.y))
                     continue;
-                failed = !placement.Place(point.x, point.y, point.z, CodeOf(point),
-                                          CommentOf(point));
+                ok = placement.Place(point.x, point.y, point.z, CodeOf(point), CommentOf(point));
             }
         }
         window.Close();
-        if (!placement.created)
-            CreatingOwnElements = false;
-        // An error makes the host roll the whole step back: nothing of the import stays.
-        return failed ? APIERR_GENERAL : NoError;
+        return ok;
     });
-    if (result != NoError) {
-        failed = true;
-        CreatingOwnElements = false;
-        importer.pointSettings.number = firstNumber;
-    }
     WriteBackPointSettings(globalPoints, importer.pointSettings, overwriteCode);
     API_RebuildPars rebuild{};
     rebuild.regenerate = true;
@@ -161,6 +150,27 @@ bool PlaceSurveyPoints(BaseFileCls& importer, const MV_List<Point>& points, bool
 }
 
 }  // namespace
+
+bool RunPlacementStep(PointSettings& settings, const bool& created,
+                      const std::function<bool()>& body)
+{
+    CreatingOwnElements = true;
+    const Int32 firstNumber = settings.number;
+    bool failed = false;
+    const GSErrCode result = ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        failed = !body();
+        if (!created)
+            CreatingOwnElements = false;
+        // An error makes the host roll the whole step back: nothing of the import stays.
+        return failed ? APIERR_GENERAL : NoError;
+    });
+    if (result != NoError) {
+        failed = true;
+        CreatingOwnElements = false;
+        settings.number = firstNumber;
+    }
+    return !failed;
+}
 
 Int32 PlacementPhases(Int32 points)
 {

@@ -17,6 +17,8 @@
 
 #include "model/SettingsRecords.h"
 
+#include <functional>
+
 // Points per phase of the process window.
 constexpr Int32 PlacementPhaseSize = 100000;
 // Running point numbers wrap at this value.
@@ -27,6 +29,12 @@ constexpr Int32 PointNumberModulo = 100000;
 // globalPoints: the point section of the global settings.
 bool PlaceImportedPoints(ASCFile::ASCFileCls& importer, PointSettings& globalPoints);
 bool PlaceTextFilePoints(TextFileCls& importer, PointSettings& globalPoints);
+
+// Runs body as the import's one undoable step with CreatingOwnElements set (cleared again when
+// created stayed false): when body answers false or the host refuses the step, the step is
+// rolled back, the flag cleared and the settings' running number restored; false then.
+bool RunPlacementStep(PointSettings& settings, const bool& created,
+                      const std::function<bool()>& body);
 
 // The number of process-window phases for a count of points.
 Int32 PlacementPhases(Int32 points);

@@ -320,7 +320,7 @@ void DoDxfImport(GlobalSettingsCls& settings)
             ShowMessage(MessageReadError, AlertError);
         return;
     }
-    if (!cancelled && !PlaceDxfElements(importer))
+    if (!cancelled && !PlaceDxfElements(importer, settings.point, settings.constraint))
         ShowMessage(MessageObjectError, AlertError);
 }
 

@@ -10,6 +10,7 @@
 // as headerless, tab-separated lists (no shared files needed).
 #include "PointFileTesting.h"
 
+#include "OracleRun.h"
 #include "import/TextExport.h"
 
 #include "tests/testing/MeshBuilders.h"
@@ -27,12 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const Python = "/usr/bin/python3";
-
 bool GdalAvailable()
 {
-    const std::string probe = std::string(Python) + " -c 'import osgeo.gdal' >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
+    return oracle::HasModule("osgeo.gdal");
 }
 
 // GDAL's reading: ok and the points, or not ok.
@@ -43,20 +41,9 @@ struct GdalReading {
 
 GdalReading ReadWithGdal(const char* kind, const fs::path& file)
 {
-    const std::string command = std::string(Python) + " '" GLEBIXON_TESTS_DIR
-                                "/import/gdal_points.py' " + kind + " '" + file.string() +
-                                "' 2>/dev/null";
     GdalReading reading;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return reading;
-    std::string out;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    ::pclose(pipe);
-    const nlohmann::json json = nlohmann::json::parse(out, nullptr, false);
+    const nlohmann::json json =
+        oracle::RunScript("gdal_points.py", std::string(kind) + " '" + file.string() + "'");
     if (json.is_discarded() || !json.value("ok", false))
         return reading;
     reading.ok = true;
@@ -65,10 +52,7 @@ GdalReading ReadWithGdal(const char* kind, const fs::path& file)
     return reading;
 }
 
-bool Near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
-}
+using oracle::Near;
 
 template <typename Point>
 std::vector<std::array<double, 3>> Ours(const MV_List<Point>& points)

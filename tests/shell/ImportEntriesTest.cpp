@@ -140,32 +140,30 @@ const Case Cases[] = {
      {72},
      1,
      3},
-    {"DXF: wrong extension, then placed",
+    {"DXF: wrong extension, then read with no layer chosen, nothing placed",
      DoDxfImport,
-     {"file {data}/points.txt", "alert", "file {data}/drawing.dxf"},
+     {"file {data}/points.txt", "alert", "file {data}/drawing.dxf", Results},
      {},
-     {"ReadDxfFile", "PlaceDxfElements"},
-     {3}},
-    {"DXF: no usable layer",
+     {"DxfOptionsLoop"},
+     {3},
+     1,
+     0},
+    {"DXF: no entity on any layer",
      DoDxfImport,
-     {"file {data}/drawing.dxf", "alert"},
-     {{"ReadDxfFile", {false, false, 34}}},
-     {"ReadDxfFile"},
+     {"file {data}/nolayers.dxf", "alert"},
+     {},
+     {},
      {34}},
-    {"DXF: unreadable file, no message from the reader",
+    {"DXF: a binary file",
      DoDxfImport,
-     {"file {data}/drawing.dxf", "alert"},
-     {{"ReadDxfFile", Failed}},
-     {"ReadDxfFile"},
+     {"file {data}/binary.dxf", "alert"},
+     {},
+     {},
      {8}},
-    {"DXF: read cancelled", DoDxfImport, {"file {data}/drawing.dxf"},
-     {{"ReadDxfFile", Cancelled}}, {"ReadDxfFile"}, {}},
-    {"DXF: placement fails",
-     DoDxfImport,
-     {"file {data}/drawing.dxf", "alert"},
-     {{"PlaceDxfElements", Failed}},
-     {"ReadDxfFile", "PlaceDxfElements"},
-     {43}},
+    {"DXF: options cancelled", DoDxfImport, {"file {data}/drawing.dxf"},
+     {{"DxfOptionsLoop", Cancelled}}, {"DxfOptionsLoop"}, {}},
+    {"DXF: results cancelled", DoDxfImport,
+     {"file {data}/drawing.dxf", "dialog 32569: click 2"}, {}, {"DxfOptionsLoop"}, {}},
     {"shapefile: terrain by the preset choice", DoShapefileImport, {}, {},
      {"ShapeImportChoiceDlg", "ShpImportTerrain"}, {}},
     {"shapefile: objects", DoShapefileImport, {}, {{"ShapeImportChoiceDlg", {true, false, 2}}},
@@ -229,8 +227,12 @@ protected:
         InProcessAddOn::SetUp();
         data_ = prefs_ / "data";
         fs::create_directories(data_);
-        for (const char* name : {"points.txt", "POINTS.TXT", "survey.XYZ", "drawing.dxf"})
+        for (const char* name : {"points.txt", "POINTS.TXT", "survey.XYZ"})
             std::ofstream(data_ / name) << "1\t2\t3\tA\n";
+        std::ofstream(data_ / "drawing.dxf")
+            << "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSurvey\n10\n1\n20\n2\n30\n3\n0\nENDSEC\n0\nEOF\n";
+        std::ofstream(data_ / "nolayers.dxf") << "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+        std::ofstream(data_ / "binary.dxf") << std::string("0\nSECTION\n\0\x1a\0", 14);
         std::ofstream(data_ / "empty.txt");
         for (const char* name : {"grid.asc", "grid.Asc"})
             std::ofstream(data_ / name)

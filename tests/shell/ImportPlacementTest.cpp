@@ -20,6 +20,7 @@
 #include "terrain/TerrainServices.h"
 
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/TagReading.h"
 
 #include "InProcessAddOn.h"
 #include "StandInFileDialogs.h"
@@ -58,15 +59,7 @@ std::vector<Placed> PlacedPoints()
         EXPECT_TRUE(StandIn::GetElement(guid, &element));
         Placed p{element.hotspot.pos.x, element.hotspot.pos.y, element.hotspot.pen,
                  element.header.layer, element.header.floorInd, element.hotspot.height, {}};
-        std::vector<char> data;
-        EXPECT_TRUE(StandIn::ElementUserData(guid, &data));
-        API_ElementUserData user{};
-        user.dataVersion = ElemTagDataVersion;
-        GSHandle handle = BMAllocateHandle(Int32(data.size()), 0, 0);
-        std::memcpy(*handle, data.data(), data.size());
-        user.dataHdl = handle;
-        EXPECT_TRUE(ReadElemTag(p.tag, ElemKindPoint, user));
-        BMKillHandle(&handle);
+        p.tag = tag_reading::TagOf(guid, ElemKindPoint);
         out.push_back(p);
     }
     return out;

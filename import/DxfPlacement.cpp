@@ -1,0 +1,201 @@
+// import/DxfPlacement.cpp - the DXF importer's points and constraints placed.
+#include "DxfPlacement.h"
+
+#include "ImportServices.h"
+#include "PointPlacement.h"
+
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
+
+#include "common/ElementCreation.h"
+#include "common/HostWindows.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
+#include "model/ElemTag.h"
+#include "terrain/ElementUtils.h"
+#include "terrain/Layers.h"
+#include "terrain/TerrainServices.h"
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr Int32 HostLayerOfZero = 1;
+
+bool Inside(const BaseFileCls& importer, double x, double y)
+{
+    const double* area = importer.importArea;
+    return importer.limitedImport == 0 ||
+           (x >= area[0] && x <= area[2] && y >= area[1] && y <= area[3]);
+}
+
+struct DxfPlacement {
+    DXFFileCls& importer;
+    API_Element hotspot{};
+    API_Element line{};
+    bool created = false;
+
+    // The host layers of the selected layers.
+    bool MakeLayers()
+    {
+        for (Int32 i = 0; i < importer.layers.count; ++i) {
+            DXFFileLayer& layer = importer.layers[i];
+            if (layer.selected == 0)
+                continue;
+            if (importer.layerKeys[size_t(i)] == "0") {
+                layer.hostLayerIndex = HostLayerOfZero;
+                continue;
+            }
+            Int16 index = 0;
+            if (CreateOrUpdateLayer(layer.name, 0, 0, &index, nullptr) != NoError || index <= 0)
+                return false;
+            layer.hostLayerIndex = index;
+        }
+        return true;
+    }
+
+    Int16 HostLayer(Int32 layer) const
+    {
+        return Int16(importer.layers[layer].hostLayerIndex);
+    }
+
+    // A hotspot of the point; *placed false when it lies outside the area.
+    bool Point(const DXFFilePoint& point, MV_List<API_Element>* group)
+    {
+        if (!Inside(importer, point.x, point.y))
+            return true;
+        hotspot.header.guid = APINULLGuid;
+        hotspot.header.layer = HostLayer(point.layer);
+        hotspot.hotspot.pos = {point.x - ImportOffset.x, point.y - ImportOffset.y};
+        if (CreateElementSafe(&hotspot, nullptr, false) != NoError)
+            return false;
+        created = true;
+        ACAPI_Element_AttachObserver(hotspot.header.guid);
+        PointSettings& settings = importer.pointSettings;
+        ElemInfo info;
+        ResetElemInfo(info);
+        // The options' code, which the dialogs offer for the placed points, before the number.
+        info.code = settings.code;
+        if (info.code.buffer == nullptr && settings.code.buffer != nullptr)
+            return false;
+        info.height = point.z;
+        info.numberInCode = true;
+        info.pointNumber = settings.number;
+        if (!WriteElemTag(info, ElemKindPoint, hotspot.header))
+            return false;
+        settings.number = (settings.number + 1) % PointNumberModulo;
+        if (group != nullptr)
+            group->Insert(hotspot, group->count);
+        return true;
+    }
+
+    bool Line(const DXFFileConstraint& c, MV_List<API_Element>* group)
+    {
+        if (!Inside(importer, c.x1, c.y1) || !Inside(importer, c.x2, c.y2))
+            return true;
+        line.header.guid = APINULLGuid;
+        line.header.layer = HostLayer(c.layer);
+        line.line.begC = {c.x1 - ImportOffset.x, c.y1 - ImportOffset.y};
+        line.line.endC = {c.x2 - ImportOffset.x, c.y2 - ImportOffset.y};
+        if (CreateElementSafe(&line, nullptr, false) != NoError)
+            return false;
+        created = true;
+        ACAPI_Element_AttachObserver(line.header.guid);
+        ElemInfo info;
+        ResetElemInfo(info);
+        if (!WriteElemTag(info, ElemKindBreakLine, line.header))
+            return false;
+        if (group != nullptr)
+            group->Insert(line, group->count);
+        return true;
+    }
+
+    bool Body()
+    {
+        if (!MakeLayers())
+            return false;
+        for (Int32 i = 0; i < importer.points.count; ++i)
+            if (importer.points[i].entity != DxfDroppedPoint && !Point(importer.points[i], nullptr))
+                return false;
+        if (importer.groupOption == 0) {
+            for (Int32 i = 0; i < importer.vertexPoints.count; ++i)
+                if (!Point(importer.vertexPoints[i], nullptr))
+                    return false;
+            for (Int32 i = 0; i < importer.constraints.count; ++i)
+                if (!Line(importer.constraints[i], nullptr))
+                    return false;
+            return true;
+        }
+        // Per entity number, in increasing order; number 0 is placed but not grouped.
+        std::map<UInt32, std::pair<std::vector<Int32>, std::vector<Int32>>> entities;
+        for (Int32 i = 0; i < importer.vertexPoints.count; ++i)
+            entities[importer.vertexPoints[i].entity].first.push_back(i);
+        for (Int32 i = 0; i < importer.constraints.count; ++i)
+            entities[importer.constraints[i].entity].second.push_back(i);
+        for (const auto& [number, members] : entities) {
+            MV_List<API_Element> group;
+            for (Int32 i : members.first)
+                if (!Point(importer.vertexPoints[i], &group))
+                    return false;
+            for (Int32 i : members.second)
+                if (!Line(importer.constraints[i], &group))
+                    return false;
+            if (number != 0 && group.count > 1 &&
+                ApplyElementTool(&group, APICode("GRUP")) != NoError)
+                return false;
+        }
+        return true;
+    }
+};
+
+bool GroupsSuspended()
+{
+    bool suspended = false;
+    return ACAPI_Environment(APICode("ISSG"), &suspended) == NoError && suspended;
+}
+
+}  // namespace
+
+bool PlaceDxfElements(DXFFileCls& importer, PointSettings& globalPoints,
+                      ConstraintSettings& globalConstraints)
+{
+    DxfPlacement placement{importer};
+    std::memset(&placement.hotspot, 0, sizeof(placement.hotspot));
+    std::memset(&placement.line, 0, sizeof(placement.line));
+    placement.hotspot.header.typeID = API_HotspotID;
+    placement.line.header.typeID = API_LineID;
+    if (ACAPI_Element_GetDefaults(&placement.hotspot, nullptr) != NoError ||
+        ACAPI_Element_GetDefaults(&placement.line, nullptr) != NoError)
+        return false;
+    const Int16 story = Int16(GetCurrentStoryIndex());
+    placement.hotspot.header.guid = APINULLGuid;
+    placement.hotspot.header.floorInd = story;
+    placement.hotspot.hotspot.pen = Int16(importer.pointSettings.pen);
+    placement.hotspot.hotspot.height = 0.0;
+    placement.line.header.guid = APINULLGuid;
+    placement.line.header.floorInd = story;
+    placement.line.line.pen = Int16(importer.constraintSettings.pen);
+    placement.line.line.ltypeInd = Int16(importer.constraintSettings.lineType);
+
+    const bool suspend = importer.groupOption != 0 && !GroupsSuspended();
+    if (suspend && ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr) != NoError)
+        return false;
+    const bool failed = !RunPlacementStep(importer.pointSettings, placement.created,
+                                          [&] { return placement.Body(); });
+    if (suspend)
+        ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr);
+    if (globalPoints.pen != importer.pointSettings.pen)
+        globalPoints.pen = importer.pointSettings.pen;
+    if (CompareText(globalPoints.code, 0, importer.pointSettings.code, 0, 0) != 0)
+        globalPoints.code = importer.pointSettings.code;
+    globalPoints.number = importer.pointSettings.number;
+    if (globalConstraints.lineType != importer.constraintSettings.lineType)
+        globalConstraints.lineType = importer.constraintSettings.lineType;
+    if (globalConstraints.pen != importer.constraintSettings.pen)
+        globalConstraints.pen = importer.constraintSettings.pen;
+    ACAPI_Automate(APICode("ZOOM"));
+    return !failed;
+}

@@ -1,0 +1,1189 @@
+// import/DxfReader.cpp - the DXF importer's record and the reading of a drawing's entities.
+#include "DxfReader.h"
+
+#include "ImportFrame.h"
+#include "ImportServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+constexpr double VertexMergeDistance = 5e-5;
+// Cells of the vertex merge: a merge window rarely meets more than one.
+constexpr double VertexCell = 0.01;
+constexpr double SharedEndDistance = 1e-7;
+constexpr double CrossingDeterminant = 1e-5;
+constexpr double FaceCornerDistance = 1e-7;
+// Parameters per knot span of a spline curve.
+constexpr Int32 SplineStepsPerSpan = 8;
+
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c;
+}
+
+std::string FoldedKey(const char* bytes, size_t size)
+{
+    std::string key(bytes, size);
+    for (char& c : key)
+        c = FoldCase(c);
+    return key;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// --- a grid of cells over points in plan ---------------------------------------------------
+
+// Indices of points by the cell of side `cell` that holds them, in an open-addressing table of
+// cells; Around gives every point whose cell meets the square of half-side r around a position.
+class PlanGrid {
+public:
+    explicit PlanGrid(double cell) : cell_(cell) {}
+
+    void Insert(double x, double y, Int32 index)
+    {
+        if (next_.size() <= size_t(index))
+            next_.resize(size_t(index) + 1, -1);
+        if (2 * (used_ + 1) > slots_.size())
+            Grow();
+        CellSlot& slot = slots_[Slot(Key(Cell(x), Cell(y)))];
+        if (slot.head < 0)
+            ++used_;
+        slot.key = Key(Cell(x), Cell(y));
+        next_[size_t(index)] = slot.head;
+        slot.head = index;
+    }
+
+    // onCandidate(index) for every point in the cells that the square meets (r at most a cell).
+    template <typename OnCandidate>
+    void Around(double x, double y, double r, OnCandidate&& onCandidate) const
+    {
+        if (slots_.empty())
+            return;
+        const Int64 x0 = Cell(x - r), x1 = Cell(x + r);
+        const Int64 y0 = Cell(y - r), y1 = Cell(y + r);
+        for (Int64 cx = x0; cx <= x1; ++cx)
+            for (Int64 cy = y0; cy <= y1; ++cy) {
+                for (Int32 i = slots_[Slot(Key(cx, cy))].head; i >= 0; i = next_[size_t(i)])
+                    onCandidate(i);
+            }
+    }
+
+private:
+    // Cells saturate far out; points there only become candidates of more positions.
+    Int64 Cell(double v) const
+    {
+        const double c = std::floor(v / cell_);
+        constexpr double limit = 1e15;
+        return Int64(std::max(-limit, std::min(limit, c)));
+    }
+    static UInt64 Key(Int64 cx, Int64 cy)
+    {
+        UInt64 k = UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+        k ^= k >> 29;
+        k *= 0xBF58476D1CE4E5B9ull;
+        return k ^ (k >> 32);
+    }
+    // The slot of the key: its own, or the empty one where it would go.
+    size_t Slot(UInt64 key) const
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t slot = size_t(key) & mask;
+        while (slots_[slot].head >= 0 && slots_[slot].key != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Grow()
+    {
+        std::vector<CellSlot> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(1024, old.size() * 2), CellSlot());
+        for (const CellSlot& cell : old)
+            if (cell.head >= 0)
+                slots_[Slot(cell.key)] = cell;
+    }
+
+    struct CellSlot {
+        UInt64 key = 0;
+        Int32 head = -1;
+    };
+    double cell_;
+    std::vector<CellSlot> slots_;
+    std::vector<Int32> next_;
+    size_t used_ = 0;
+};
+
+// Indices of segments by the square cells that their boxes meet; a segment whose box meets more
+// than LongCells cells is kept apart and is a candidate of every query. A query gives every
+// segment whose box may meet the given box (at least the cells' resolution wider).
+class SegmentGrid {
+public:
+    static constexpr Int64 LongCells = 64;
+    static constexpr double Cell = 4.0;
+
+    void Insert(double x1, double y1, double x2, double y2, Int32 index)
+    {
+        Int64 c[4];
+        if (!Cells(x1, y1, x2, y2, c)) {
+            long_.push_back(index);
+            return;
+        }
+        for (Int64 cx = c[0]; cx <= c[2]; ++cx)
+            for (Int64 cy = c[1]; cy <= c[3]; ++cy)
+                cells_[Key(cx, cy)].push_back(index);
+    }
+
+    // onCandidate(index) for each candidate, once; false from it stops the query.
+    template <typename OnCandidate>
+    bool Any(double x1, double y1, double x2, double y2, OnCandidate&& onCandidate)
+    {
+        ++stamp_;
+        const auto visit = [&](Int32 i) {
+            if (seen_.size() <= size_t(i))
+                seen_.resize(size_t(i) + 1, 0);
+            if (seen_[size_t(i)] == stamp_)
+                return false;
+            seen_[size_t(i)] = stamp_;
+            return onCandidate(i);
+        };
+        for (Int32 i : long_)
+            if (visit(i))
+                return true;
+        Int64 c[4];
+        if (!Cells(x1, y1, x2, y2, c)) {
+            for (const auto& cell : cells_)
+                for (Int32 i : cell.second)
+                    if (visit(i))
+                        return true;
+            return false;
+        }
+        for (Int64 cx = c[0]; cx <= c[2]; ++cx)
+            for (Int64 cy = c[1]; cy <= c[3]; ++cy) {
+                const auto found = cells_.find(Key(cx, cy));
+                if (found == cells_.end())
+                    continue;
+                for (Int32 i : found->second)
+                    if (visit(i))
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    // The cell range of the box, widened by a margin against rounding; false when it is long
+    // or too far out for cells.
+    static bool Cells(double x1, double y1, double x2, double y2, Int64 c[4])
+    {
+        const double margin = 1e-6 * (1.0 + std::max(std::max(std::fabs(x1), std::fabs(x2)),
+                                                     std::max(std::fabs(y1), std::fabs(y2))));
+        const double box[4] = {std::min(x1, x2) - margin, std::min(y1, y2) - margin,
+                               std::max(x1, x2) + margin, std::max(y1, y2) + margin};
+        for (int k = 0; k < 4; ++k) {
+            const double v = std::floor(box[k] / Cell);
+            if (!(std::fabs(v) < 1e15))
+                return false;
+            c[k] = Int64(v);
+        }
+        return (c[2] - c[0] + 1) * (c[3] - c[1] + 1) <= LongCells;
+    }
+    static UInt64 Key(Int64 cx, Int64 cy)
+    {
+        return UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+    }
+
+    std::unordered_map<UInt64, std::vector<Int32>> cells_;
+    std::vector<Int32> long_;
+    std::vector<UInt32> seen_;
+    UInt32 stamp_ = 0;
+};
+
+// --- the groups of a drawing -------------------------------------------------------------------
+
+struct DxfGroup {
+    Int32 code = 0;
+    std::string text;
+};
+
+bool ParseGroupCode(const char* bytes, UInt32 size, Int32* code)
+{
+    UInt32 i = 0;
+    bool negative = false;
+    if (i < size && (bytes[i] == '-' || bytes[i] == '+'))
+        negative = bytes[i++] == '-';
+    if (i == size || size - i > 9)
+        return false;
+    Int32 value = 0;
+    for (; i < size; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9')
+            return false;
+        value = value * 10 + (bytes[i] - '0');
+    }
+    *code = negative ? -value : value;
+    return true;
+}
+
+// The value of a real group; false when it is no finite number.
+bool GroupReal(const DxfGroup& group, double* value)
+{
+    double v = 0.0;
+    if (!ReadFieldNumber(group.text.data(), UInt32(group.text.size()), false, &v) ||
+        !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+// The value of an integer group; 0 when it is no number.
+Int64 GroupInteger(const DxfGroup& group)
+{
+    double v = 0.0;
+    if (!ReadFieldNumber(group.text.data(), UInt32(group.text.size()), false, &v) ||
+        !std::isfinite(v) || std::fabs(v) > 9.0e15)
+        return 0;
+    return Int64(v);
+}
+
+bool IsEntityName(const std::string& name, DxfEntityKind* kind)
+{
+    static const char* const names[] = {"POINT", "LINE", "LWPOLYLINE", "POLYLINE", "SPLINE",
+                                        "3DFACE"};
+    for (Int32 k = 0; k < 6; ++k)
+        if (name == names[k]) {
+            *kind = DxfEntityKind(k);
+            return true;
+        }
+    return false;
+}
+
+struct Vertex {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// --- a spline's curve -------------------------------------------------------------------------
+
+// Points of the curve of degree p over the control points (weights w, empty for all 1) and
+// knots; false when the knot vector does not fit the control points.
+bool SplineCurvePoints(const std::vector<Vertex>& control, const std::vector<double>& weights,
+                       const std::vector<double>& knots, Int32 p, std::vector<Vertex>& out)
+{
+    const size_t n = control.size();
+    if (p < 1 || p > 20 || n < size_t(p) + 1 || knots.size() != n + size_t(p) + 1)
+        return false;
+    for (size_t i = 1; i < knots.size(); ++i)
+        if (knots[i] < knots[i - 1])
+            return false;
+    const bool rational = weights.size() == n;
+    for (double w : weights)
+        if (rational && !(w > 0.0))
+            return false;
+    const double first = knots[size_t(p)];
+    const double last = knots[n];
+    if (!(last > first))
+        return false;
+    std::vector<double> hx(size_t(p) + 1), hy(hx.size()), hz(hx.size()), hw(hx.size());
+    const auto evaluate = [&](double t, size_t span) {
+        for (size_t j = 0; j <= size_t(p); ++j) {
+            const size_t i = span - size_t(p) + j;
+            const double w = rational ? weights[i] : 1.0;
+            hx[j] = control[i].x * w;
+            hy[j] = control[i].y * w;
+            hz[j] = control[i].z * w;
+            hw[j] = w;
+        }
+        for (size_t r = 1; r <= size_t(p); ++r)
+            for (size_t j = size_t(p); j >= r; --j) {
+                const size_t i = span - size_t(p) + j;
+                const double denominator = knots[i + size_t(p) + 1 - r] - knots[i];
+                const double a = denominator > 0.0 ? (t - knots[i]) / denominator : 0.0;
+                hx[j] = (1.0 - a) * hx[j - 1] + a * hx[j];
+                hy[j] = (1.0 - a) * hy[j - 1] + a * hy[j];
+                hz[j] = (1.0 - a) * hz[j - 1] + a * hz[j];
+                hw[j] = (1.0 - a) * hw[j - 1] + a * hw[j];
+            }
+        const size_t top = size_t(p);
+        out.push_back({hx[top] / hw[top], hy[top] / hw[top], hz[top] / hw[top]});
+    };
+    for (size_t span = size_t(p); span < n; ++span) {
+        const double a = knots[span];
+        const double b = knots[span + 1];
+        if (!(b > a))
+            continue;
+        for (Int32 s = 0; s < SplineStepsPerSpan; ++s)
+            evaluate(a + (b - a) * double(s) / double(SplineStepsPerSpan), span);
+    }
+    size_t lastSpan = n - 1;
+    while (lastSpan > size_t(p) && !(knots[lastSpan + 1] > knots[lastSpan]))
+        --lastSpan;
+    evaluate(last, lastSpan);
+    for (const Vertex& v : out)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return false;
+    return true;
+}
+
+// --- the reading of one pass -------------------------------------------------------------------
+
+class DxfReading {
+public:
+    DxfReading(DXFFileCls& importer, bool scan)
+        : importer_(importer), scan_(scan), factor_(DxfLengthFactor(importer)),
+          pointGrid_(importer.filterDistance > 0.0 ? importer.filterDistance : 1.0),
+          vertexGrid_(VertexCell)
+    {
+        keys_.reserve(importer.layerKeys.size());
+        for (size_t i = 0; i < importer.layerKeys.size(); ++i)
+            keys_.emplace(importer.layerKeys[i], Int32(i));
+    }
+
+    // One line of the file; false stops the reading.
+    bool Line(const char* bytes, UInt32 size)
+    {
+        if (std::memchr(bytes, 0, size) != nullptr)
+            return Fail(DxfReadNotText);
+        while (size > 0 && IsBlank(bytes[0]))
+            ++bytes, --size;
+        while (size > 0 && IsBlank(bytes[size - 1]))
+            --size;
+        if (!haveCode_) {
+            if (!ParseGroupCode(bytes, size, &code_))
+                return Fail(DxfReadBadCode);
+            haveCode_ = true;
+            return true;
+        }
+        haveCode_ = false;
+        return Group(code_, bytes, size);
+    }
+
+    DxfReadError Finish()
+    {
+        if (error_ != DxfReadOk)
+            return error_;
+        if (haveCode_)
+            return DxfReadCut;
+        if (!sawSection_)
+            return DxfReadNoEntities;
+        if (inSection_)
+            EndEntity();
+        FinishPolyline();
+        if (error_ == DxfReadOk && !scan_ &&
+            !(Hand(points_, importer_.points) && Hand(vertexPoints_, importer_.vertexPoints) &&
+              Hand(constraints_, importer_.constraints)))
+            error_ = DxfReadNoMemory;
+        return error_;
+    }
+
+private:
+    // The records read into the importer's list (emptied); false without memory.
+    template <typename Record>
+    static bool Hand(const std::vector<Record>& from, MV_List<Record>& to)
+    {
+        if (from.size() > 0x7FFFFFF)
+            return false;
+        const Int32 n = Int32(from.size());
+        to.SetSize(n, false);
+        if (to.count != n)
+            return false;
+        if (n > 0)
+            std::memcpy(static_cast<void*>(to.Records()), from.data(), from.size() * sizeof(Record));
+        return true;
+    }
+
+    bool Fail(DxfReadError error)
+    {
+        error_ = error;
+        return false;
+    }
+
+    bool Group(Int32 code, const char* value, UInt32 size)
+    {
+        if (!inSection_) {
+            // (0, SECTION) then (2, ENTITIES); any other group resets the match.
+            if (code == 0) {
+                sectionStart_ = size == 7 && std::memcmp(value, "SECTION", 7) == 0;
+                return true;
+            }
+            if (sectionStart_ && code == 2 && size == 8 && std::memcmp(value, "ENTITIES", 8) == 0)
+                inSection_ = sawSection_ = true;
+            sectionStart_ = false;
+            return true;
+        }
+        if (code == 0) {
+            EndEntity();
+            if (error_ != DxfReadOk)
+                return false;
+            if (size == 6 && std::memcmp(value, "ENDSEC", 6) == 0) {
+                FinishPolyline();
+                inSection_ = false;
+                return false;  // the pass ends
+            }
+            current_.assign(value, size);
+            count_ = 0;
+            inEntity_ = true;
+        }
+        if (!inEntity_ || (scan_ && code != 0 && code != 8))
+            return true;
+        if (count_ == groups_.size())
+            groups_.emplace_back();
+        DxfGroup& group = groups_[count_++];
+        group.code = code;
+        group.text.assign(value, size);
+        return true;
+    }
+
+    // The entity whose groups were gathered, at its end.
+    void EndEntity()
+    {
+        if (!inEntity_)
+            return;
+        inEntity_ = false;
+        if (inPolyline_) {
+            if (current_ == "VERTEX") {
+                PolylineVertex();
+                return;
+            }
+            FinishPolyline();
+            if (current_ == "SEQEND")
+                return;
+        }
+        DxfEntityKind kind;
+        if (!IsEntityName(current_, &kind))
+            return;
+        if (scan_) {
+            for (size_t g = 0; g < count_; ++g)
+                if (groups_[g].code == 8)
+                    NoteLayer(groups_[g].text);
+            return;
+        }
+        switch (kind) {
+        case DxfPointEntity: ReadPoint(); break;
+        case DxfLineEntity: ReadLine(); break;
+        case DxfLwPolylineEntity: ReadLwPolyline(); break;
+        case DxfPolylineEntity: StartPolyline(); break;
+        case DxfSplineEntity: ReadSpline(); break;
+        case Dxf3DFaceEntity: ReadFace(); break;
+        }
+    }
+
+    void NoteLayer(const std::string& name)
+    {
+        std::string key = FoldedKey(name.data(), name.size());
+        if (keys_.count(key) != 0)
+            return;
+        DXFFileLayer layer;
+        layer.name = DecodeFieldText(name.data(), UInt32(name.size()), Utf8(name));
+        const Int32 before = importer_.layers.count;
+        importer_.layers.Insert(layer, before);
+        if (importer_.layers.count != before + 1) {
+            error_ = DxfReadNoMemory;
+            return;
+        }
+        keys_.emplace(key, before);
+        importer_.layerKeys.push_back(std::move(key));
+    }
+
+    static bool Utf8(const std::string& text)
+    {
+        size_t i = 0;
+        while (i < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                                                              : (c & 0xF8) == 0xF0 ? 3 : 9;
+            if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
+                return false;
+            for (size_t k = 1; k <= extra; ++k)
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                    return false;
+            i += extra + 1;
+        }
+        return true;
+    }
+
+    // The entity's layer when it is read: selected, and not invisible (group 60 non-zero).
+    bool EntityLayer(bool visibilityCounts, Int32* layer, const std::string** name) const
+    {
+        const std::string* found = nullptr;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            if (group.code == 8 && found == nullptr)
+                found = &group.text;
+            else if (group.code == 60 && visibilityCounts && GroupInteger(group) != 0)
+                return false;
+        }
+        if (found == nullptr)
+            return false;
+        const auto it = keys_.find(FoldedKey(found->data(), found->size()));
+        if (it == keys_.end() || importer_.layers[it->second].selected == 0)
+            return false;
+        *layer = it->second;
+        *name = found;
+        return true;
+    }
+
+    bool Constraints(Int32 layer) const { return importer_.layers[layer].asConstraints != 0; }
+
+    void Log(DxfEntityKind kind, const std::string& layer, bool closed,
+             const std::vector<Vertex>& vertices)
+    {
+        if (importer_.entityLog == nullptr)
+            return;
+        DxfEntityRecord record;
+        record.kind = kind;
+        record.layer = layer;
+        record.closed = closed;
+        for (const Vertex& v : vertices) {
+            record.xyz.push_back(v.x);
+            record.xyz.push_back(v.y);
+            record.xyz.push_back(v.z);
+        }
+        importer_.entityLog->push_back(std::move(record));
+    }
+
+    // A coordinate after the length factor; false when it is no finite number.
+    bool Scaled(const DxfGroup& group, double* value) const
+    {
+        double v = 0.0;
+        if (!GroupReal(group, &v))
+            return false;
+        v *= factor_;
+        if (!std::isfinite(v))
+            return false;
+        *value = v;
+        return true;
+    }
+
+    UInt32 NextEntityNumber()
+    {
+        if (importer_.groupOption == 0)
+            return 0;
+        if (importer_.lastEntityNumber < DxfDroppedPoint - 1)
+            ++importer_.lastEntityNumber;
+        return importer_.lastEntityNumber;
+    }
+
+    void Grow(double x, double y)
+    {
+        double* e = importer_.extent;
+        e[0] = std::min(e[0], x);
+        e[1] = std::min(e[1], y);
+        e[2] = std::max(e[2], x);
+        e[3] = std::max(e[3], y);
+    }
+
+    // --- the entities ---
+
+    void ReadPoint()
+    {
+        Int32 layer = 0;
+        const std::string* name = nullptr;
+        if (!EntityLayer(true, &layer, &name))
+            return;
+        bool has[3] = {};
+        Vertex v;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            double* target = group.code == 10 ? &v.x : group.code == 20 ? &v.y
+                             : group.code == 30 ? &v.z : nullptr;
+            if (target == nullptr)
+                continue;
+            if (!Scaled(group, target))
+                return;
+            has[group.code / 10 - 1] = true;
+        }
+        if (!has[0] || !has[1])
+            return;
+        Log(DxfPointEntity, *name, false, {v});
+        ++importer_.pointsRead;
+        const double d = importer_.filterDistance;
+        bool near = false;
+        if (d > 0.0) {
+            const std::vector<DXFFilePoint>& kept = points_;
+            pointGrid_.Around(v.x, v.y, d, [&](Int32 i) {
+                const double dx = kept[size_t(i)].x - v.x;
+                const double dy = kept[size_t(i)].y - v.y;
+                if (std::sqrt(dx * dx + dy * dy) < d)
+                    near = true;
+            });
+        }
+        if (near)
+            return;
+        DXFFilePoint point{v.x, v.y, v.z, layer, 0};
+        const Int32 index = Int32(points_.size());
+        points_.push_back(point);
+        if (d > 0.0)
+            pointGrid_.Insert(v.x, v.y, index);
+        Grow(v.x, v.y);
+        ++importer_.pointsKept;
+    }
+
+    void ReadLine()
+    {
+        Int32 layer = 0;
+        const std::string* name = nullptr;
+        if (!EntityLayer(true, &layer, &name))
+            return;
+        Vertex a, b;
+        bool has[4] = {};
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            double* target = nullptr;
+            Int32 slot = -1;
+            switch (group.code) {
+            case 10: target = &a.x; slot = 0; break;
+            case 20: target = &a.y; slot = 1; break;
+            case 30: target = &a.z; break;
+            case 11: target = &b.x; slot = 2; break;
+            case 21: target = &b.y; slot = 3; break;
+            case 31: target = &b.z; break;
+            default: break;
+            }
+            if (target == nullptr)
+                continue;
+            if (!Scaled(group, target))
+                return;
+            if (slot >= 0)
+                has[slot] = true;
+        }
+        if (!has[0] || !has[1] || !has[2] || !has[3])
+            return;
+        Log(DxfLineEntity, *name, false, {a, b});
+        const double m = importer_.constraintFilterDistance;
+        if (std::fabs(a.x - b.x) < m && std::fabs(a.y - b.y) < m) {
+            ++importer_.pointsRead;
+            DXFFilePoint start{a.x, a.y, a.z, layer, 0};
+            AddVertexPoint(start);
+            return;
+        }
+        const UInt32 entity = NextEntityNumber();
+        ++importer_.pointsRead;
+        DXFFilePoint start{a.x, a.y, a.z, layer, entity};
+        AddVertexPoint(start);
+        if (std::fabs(start.x - b.x) < m && std::fabs(start.y - b.y) < m)
+            return;
+        ++importer_.pointsRead;
+        DXFFilePoint end{b.x, b.y, b.z, layer, entity};
+        AddVertexPoint(end);
+        if (Constraints(layer))
+            AddConstraint({start.x, start.y, start.z, end.x, end.y, end.z, layer, entity});
+    }
+
+    // The extrusion groups 210, 220, 230 state the default direction (or are absent).
+    bool DefaultExtrusion() const
+    {
+        double e[3] = {0.0, 0.0, 1.0};
+        for (size_t g = 0; g < count_; ++g) {
+            const Int32 c = groups_[g].code;
+            if (c == 210 || c == 220 || c == 230)
+                if (!GroupReal(groups_[g], &e[(c - 210) / 10]))
+                    return false;
+        }
+        return std::fabs(e[0]) < 1e-12 && std::fabs(e[1]) < 1e-12 && e[2] > 0.0;
+    }
+
+    // Vertices from groups bx, by, bz, each in its own order; the list is cut to the smaller of
+    // the numbers of x and y values. False on a coordinate that is no number.
+    bool GatherVertices(Int32 bx, Int32 by, Int32 bz, std::vector<Vertex>& out) const
+    {
+        out.clear();
+        size_t nx = 0, ny = 0, nz = 0;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            size_t* n = group.code == bx ? &nx : group.code == by ? &ny
+                        : group.code == bz ? &nz : nullptr;
+            if (n == nullptr)
+                continue;
+            double value = 0.0;
+            if (!Scaled(group, &value))
+                return false;
+            if (*n == out.size())
+                out.emplace_back();
+            Vertex& v = out[*n];
+            (group.code == bx ? v.x : group.code == by ? v.y : v.z) = value;
+            ++*n;
+        }
+        out.resize(std::min(nx, ny));
+        return true;
+    }
+
+    void ReadLwPolyline()
+    {
+        Int32 layer = 0;
+        const std::string* name = nullptr;
+        if (!EntityLayer(true, &layer, &name) || !DefaultExtrusion())
+            return;
+        if (!GatherVertices(10, 20, -1, vertices_))
+            return;
+        double elevation = 0.0;
+        bool closed = false;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            if (group.code == 38 && !Scaled(group, &elevation))
+                return;
+            if (group.code == 70)
+                closed = (GroupInteger(group) & 33) != 0;
+        }
+        for (Vertex& v : vertices_)
+            v.z = elevation;
+        Log(DxfLwPolylineEntity, *name, closed, vertices_);
+        AddPolyline(vertices_, layer, closed, Constraints(layer));
+    }
+
+    void StartPolyline()
+    {
+        Int32 layer = 0;
+        const std::string* name = nullptr;
+        polylineValid_ = EntityLayer(true, &layer, &name) && DefaultExtrusion();
+        inPolyline_ = true;
+        polylineVertices_.clear();
+        polylineLayer_ = layer;
+        polylineName_ = polylineValid_ ? *name : std::string();
+        polylineClosed_ = polylineThreeD_ = polylineMesh_ = false;
+        polylineElevation_ = 0.0;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            if (group.code == 30 && !Scaled(group, &polylineElevation_))
+                polylineValid_ = false;
+            if (group.code == 70) {
+                const Int64 flags = GroupInteger(group);
+                polylineClosed_ = (flags & 33) != 0;
+                polylineThreeD_ = (flags & 88) != 0;  // 3D polylines and meshes
+                polylineMesh_ = (flags & 80) != 0;
+            }
+        }
+    }
+
+    void PolylineVertex()
+    {
+        if (!polylineValid_)
+            return;
+        Vertex v;
+        v.z = polylineElevation_;
+        Int64 flags = 0;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            if (group.code == 70)
+                flags = GroupInteger(group);
+            double* target = group.code == 10 ? &v.x : group.code == 20 ? &v.y
+                             : group.code == 30 && polylineThreeD_ ? &v.z : nullptr;
+            if (target != nullptr && !Scaled(group, target)) {
+                polylineValid_ = false;
+                return;
+            }
+        }
+        // A face record of a polyface mesh names vertices; it is none itself.
+        if ((flags & 128) != 0 && (flags & 64) == 0)
+            return;
+        polylineVertices_.push_back(v);
+    }
+
+    void FinishPolyline()
+    {
+        if (!inPolyline_)
+            return;
+        inPolyline_ = false;
+        if (!polylineValid_)
+            return;
+        Log(DxfPolylineEntity, polylineName_, polylineClosed_ && !polylineMesh_,
+            polylineVertices_);
+        AddPolyline(polylineVertices_, polylineLayer_, polylineClosed_ && !polylineMesh_,
+                    Constraints(polylineLayer_) && !polylineMesh_);
+    }
+
+    void ReadSpline()
+    {
+        Int32 layer = 0;
+        const std::string* name = nullptr;
+        if (!EntityLayer(true, &layer, &name))
+            return;
+        std::vector<Vertex> control, fit;
+        if (!GatherVertices(10, 20, 30, control) || !GatherVertices(11, 21, 31, fit))
+            return;
+        std::vector<double> knots, weights;
+        Int64 degree = 3;
+        bool closed = false;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            double value = 0.0;
+            if (group.code == 40 && GroupReal(group, &value))
+                knots.push_back(value);
+            else if (group.code == 41 && GroupReal(group, &value))
+                weights.push_back(value);
+            else if (group.code == 71)
+                degree = GroupInteger(group);
+            else if (group.code == 70)
+                closed = (GroupInteger(group) & 33) != 0;
+        }
+        vertices_.clear();
+        if (degree < 1 || degree > 20 ||
+            !SplineCurvePoints(control, weights, knots, Int32(degree), vertices_)) {
+            vertices_ = fit;
+        } else if (closed && vertices_.size() > 1) {
+            // The curve of a closed spline ends where it starts.
+            vertices_.pop_back();
+        }
+        Log(DxfSplineEntity, *name, closed, vertices_);
+        AddPolyline(vertices_, layer, closed, Constraints(layer));
+    }
+
+    void ReadFace()
+    {
+        Int32 layer = 0;
+        const std::string* name = nullptr;
+        if (!EntityLayer(false, &layer, &name))
+            return;
+        Vertex c[4];
+        UInt32 has = 0;
+        for (size_t g = 0; g < count_; ++g) {
+            const DxfGroup& group = groups_[g];
+            const Int32 code = group.code;
+            if (code < 10 || code > 33 || code % 10 > 3)
+                continue;
+            const Int32 corner = code % 10;
+            const Int32 axis = code / 10 - 1;
+            double value = 0.0;
+            if (!Scaled(group, &value))
+                return;
+            (axis == 0 ? c[corner].x : axis == 1 ? c[corner].y : c[corner].z) = value;
+            has |= 1u << (corner * 3 + axis);
+        }
+        if (has != 0xFFFu)
+            return;
+        const bool triangle = std::fabs(c[2].x - c[3].x) < FaceCornerDistance &&
+                              std::fabs(c[2].y - c[3].y) < FaceCornerDistance &&
+                              std::fabs(c[2].z - c[3].z) < FaceCornerDistance;
+        const Int32 corners = triangle ? 3 : 4;
+        Log(Dxf3DFaceEntity, *name, true,
+            triangle ? std::vector<Vertex>{c[0], c[1], c[2]}
+                     : std::vector<Vertex>{c[0], c[1], c[2], c[3]});
+        importer_.pointsRead += 4;
+        const UInt32 entity = NextEntityNumber();
+        DXFFilePoint p[4];
+        for (Int32 i = 0; i < corners; ++i) {
+            p[i] = {c[i].x, c[i].y, c[i].z, layer, entity};
+            AddVertexPoint(p[i]);
+        }
+        if (!Constraints(layer))
+            return;
+        for (Int32 i = 0; i < corners; ++i) {
+            const DXFFilePoint& s = p[i];
+            const DXFFilePoint& e = p[(i + 1) % corners];
+            AddConstraint({s.x, s.y, s.z, e.x, e.y, e.z, layer, entity});
+        }
+    }
+
+    // --- polylines, vertex points and constraints ---
+
+    void AddPolyline(std::vector<Vertex>& list, Int32 layer, bool closed, bool constraints)
+    {
+        if (list.empty())
+            return;
+        if (closed)
+            list.push_back(list.front());
+        importer_.pointsRead += Int32(std::min<size_t>(list.size(), 0x7FFFFFFF));
+        if (Thin(list, closed)) {
+            DXFFilePoint single{list[0].x, list[0].y, list[0].z, layer, 0};
+            AddVertexPoint(single);
+            return;
+        }
+        const UInt32 entity = NextEntityNumber();
+        const size_t own = closed ? list.size() - 1 : list.size();
+        for (size_t i = 0; i < own; ++i) {
+            DXFFilePoint point{list[i].x, list[i].y, list[i].z, layer, entity};
+            AddVertexPoint(point);
+            list[i] = {point.x, point.y, point.z};
+        }
+        if (closed)
+            list.back() = list.front();
+        if (!constraints)
+            return;
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            AddConstraint({list[i].x, list[i].y, list[i].z, list[i + 1].x, list[i + 1].y,
+                           list[i + 1].z, layer, entity});
+    }
+
+    // Drops the first vertex of the shortest segment while it is shorter than the minimum
+    // segment length; true when a single point is left.
+    bool Thin(std::vector<Vertex>& list, bool closed) const
+    {
+        const double m = importer_.constraintFilterDistance;
+        while (list.size() >= 3) {
+            size_t shortest = 0;
+            double length = 0.0;
+            for (size_t i = 0; i + 1 < list.size(); ++i) {
+                const double dx = list[i + 1].x - list[i].x;
+                const double dy = list[i + 1].y - list[i].y;
+                const double l = std::sqrt(dx * dx + dy * dy);
+                if (i == 0 || l < length) {
+                    length = l;
+                    shortest = i;
+                }
+            }
+            if (length >= m)
+                break;
+            list.erase(list.begin() + std::ptrdiff_t(closed && shortest == 0 ? 1 : shortest));
+        }
+        if (!closed)
+            return list.size() == 1;
+        if (list.size() == 2) {
+            const double dx = list[1].x - list[0].x;
+            const double dy = list[1].y - list[0].y;
+            if (std::sqrt(dx * dx + dy * dy) < m) {
+                list.pop_back();
+                return true;
+            }
+        }
+        return list.size() < 2;
+    }
+
+    // The first stored vertex point within the merge distance, -1 when none.
+    Int32 MergeCandidate(double x, double y) const
+    {
+        Int32 best = -1;
+        const std::vector<DXFFilePoint>& stored = vertexPoints_;
+        vertexGrid_.Around(x, y, VertexMergeDistance, [&](Int32 i) {
+            if ((best < 0 || i < best) && std::fabs(stored[size_t(i)].x - x) < VertexMergeDistance &&
+                std::fabs(stored[size_t(i)].y - y) < VertexMergeDistance)
+                best = i;
+        });
+        return best;
+    }
+
+    void AddVertexPoint(DXFFilePoint& point)
+    {
+        std::vector<DXFFilePoint>& stored = vertexPoints_;
+        const Int32 found = MergeCandidate(point.x, point.y);
+        if (found >= 0) {
+            const DXFFilePoint& hit = stored[size_t(found)];
+            point.x = hit.x;
+            point.y = hit.y;
+            point.z = hit.z;
+            const UInt32 old = hit.entity;
+            if (importer_.groupOption != 0 && point.entity != 0 && old != point.entity)
+                Renumber(old, point.entity);
+            return;
+        }
+        const Int32 index = Int32(stored.size());
+        stored.push_back(point);
+        vertexGrid_.Insert(point.x, point.y, index);
+        Grow(point.x, point.y);
+        ++importer_.pointsKept;
+    }
+
+    void Renumber(UInt32 from, UInt32 to)
+    {
+        for (DXFFilePoint& p : vertexPoints_)
+            if (p.entity == from)
+                p.entity = to;
+        for (DXFFileConstraint& c : constraints_)
+            if (c.entity == from)
+                c.entity = to;
+    }
+
+    void AddConstraint(const DXFFileConstraint& c)
+    {
+        if (Crosses(c))
+            return;
+        segmentGrid_.Insert(c.x1, c.y1, c.x2, c.y2, Int32(constraints_.size()));
+        constraints_.push_back(c);
+        Grow(c.x1, c.y1);
+        Grow(c.x2, c.y2);
+    }
+
+    // Whether the segment crosses a stored one (candidates through the segment grid).
+    bool Crosses(const DXFFileConstraint& c)
+    {
+        return segmentGrid_.Any(c.x1, c.y1, c.x2, c.y2, [&](Int32 i) {
+            return SegmentsCross(c, constraints_[size_t(i)]);
+        });
+    }
+
+    static bool Same(double ax, double ay, double bx, double by)
+    {
+        return std::fabs(ax - bx) < SharedEndDistance && std::fabs(ay - by) < SharedEndDistance;
+    }
+
+    static bool SegmentsCross(const DXFFileConstraint& n, const DXFFileConstraint& s)
+    {
+        if (Same(n.x1, n.y1, s.x1, s.y1) || Same(n.x1, n.y1, s.x2, s.y2) ||
+            Same(n.x2, n.y2, s.x1, s.y1) || Same(n.x2, n.y2, s.x2, s.y2))
+            return false;
+        const double dnx = n.x2 - n.x1, dny = n.y2 - n.y1;
+        const double dsx = s.x2 - s.x1, dsy = s.y2 - s.y1;
+        const double det = dnx * dsy - dny * dsx;
+        if (std::fabs(det) < CrossingDeterminant)
+            return false;
+        const double ox = s.x1 - n.x1, oy = s.y1 - n.y1;
+        const double u = (ox * dny - oy * dnx) / det;  // along the stored segment
+        double t = (ox * dsy - oy * dsx) / det;        // along the new segment
+        if (std::fabs(dnx) < CrossingDeterminant && std::fabs(dny) > 0.0)
+            t = (s.y1 + u * dsy - n.y1) / dny;
+        return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+    }
+
+    DXFFileCls& importer_;
+    bool scan_;
+    double factor_;
+    PlanGrid pointGrid_;
+    PlanGrid vertexGrid_;
+    std::unordered_map<std::string, Int32> keys_;
+    DxfReadError error_ = DxfReadOk;
+    Int32 code_ = 0;
+    bool haveCode_ = false;
+    bool sectionStart_ = false;
+    bool inSection_ = false;
+    bool sawSection_ = false;
+    bool inEntity_ = false;
+    std::string current_;
+    std::vector<DxfGroup> groups_;
+    size_t count_ = 0;
+    std::vector<Vertex> vertices_;
+    bool inPolyline_ = false;
+    bool polylineValid_ = false;
+    bool polylineClosed_ = false;
+    bool polylineThreeD_ = false;
+    bool polylineMesh_ = false;
+    double polylineElevation_ = 0.0;
+    Int32 polylineLayer_ = 0;
+    std::string polylineName_;
+    std::vector<Vertex> polylineVertices_;
+    std::vector<DXFFilePoint> points_;
+    std::vector<DXFFilePoint> vertexPoints_;
+    std::vector<DXFFileConstraint> constraints_;
+    SegmentGrid segmentGrid_;
+};
+
+// One pass over the importer's file.
+bool RunPass(DXFFileCls& importer, bool scan)
+{
+    bool opened = false;
+    const bool ok = WithPointFile(importer, [&](IO::File* file, UInt32 length) {
+        opened = true;
+        DxfReading reading(importer, scan);
+        FileLineReader reader;
+        PointReadError error = PointReadOk;
+        if (reader.Start(file, length, &error)) {
+            const auto onLine = [&](const char* bytes, UInt32 size) {
+                return reading.Line(bytes, size);
+            };
+            while (reader.Next(onLine, &error)) {
+            }
+        }
+        DxfReadError result = reading.Finish();
+        if (error != PointReadOk)
+            result = error == PointReadNoMemory ? DxfReadNoMemory : DxfReadOpenFailed;
+        importer.readError = result;
+        return result == DxfReadOk;
+    });
+    if (!opened)
+        importer.readError = DxfReadOpenFailed;
+    return ok;
+}
+
+}  // namespace
+
+Int32 DxfReadMessage(Int32 error)
+{
+    if (error == DxfReadOk)
+        return 0;
+    return error == DxfReadNoEntities || error == DxfReadNoLayers ? 34 : 8;
+}
+
+DXFFileCls::DXFFileCls() = default;
+DXFFileCls::~DXFFileCls() = default;
+
+double DxfLengthFactor(const DXFFileCls& importer)
+{
+    return importer.unitScale * (importer.unitIsMillimetre != 0 ? 0.001 : 0.0254);
+}
+
+bool ScanDxfLayers(DXFFileCls& importer)
+{
+    importer.layers.Clear();
+    importer.layerKeys.clear();
+    if (!RunPass(importer, true))
+        return false;
+    if (importer.layers.count == 0) {
+        importer.readError = DxfReadNoLayers;
+        return false;
+    }
+    return true;
+}
+
+bool ReadDxfEntities(DXFFileCls& importer)
+{
+    const double factor = DxfLengthFactor(importer);
+    if (!std::isfinite(factor) || factor <= 0.0) {
+        importer.readError = DxfReadBadUnit;
+        return false;
+    }
+    importer.points.Clear();
+    importer.vertexPoints.Clear();
+    importer.constraints.Clear();
+    importer.pointsRead = 0;
+    importer.pointsKept = 0;
+    importer.extent[0] = importer.extent[1] = 1.79769313486231e308;
+    importer.extent[2] = importer.extent[3] = -1.79769313486231e308;
+    if (!RunPass(importer, false)) {
+        importer.points.Clear();
+        importer.vertexPoints.Clear();
+        importer.constraints.Clear();
+        return false;
+    }
+    // Survey points on vertex points give way to them.
+    PlanGrid grid(VertexCell);
+    const MV_List<DXFFilePoint>& vertices = importer.vertexPoints;
+    for (Int32 i = 0; i < vertices.count; ++i)
+        grid.Insert(vertices[i].x, vertices[i].y, i);
+    for (Int32 i = 0; i < importer.points.count; ++i) {
+        DXFFilePoint& point = importer.points[i];
+        bool on = false;
+        grid.Around(point.x, point.y, VertexMergeDistance, [&](Int32 v) {
+            on = on || (std::fabs(vertices[v].x - point.x) < VertexMergeDistance &&
+                        std::fabs(vertices[v].y - point.y) < VertexMergeDistance);
+        });
+        if (on) {
+            point.entity = DxfDroppedPoint;
+            --importer.pointsKept;
+        }
+    }
+    return true;
+}
+
+bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message)
+{
+    *cancelled = false;
+    *message = 0;
+    if (!ScanDxfLayers(importer)) {
+        *message = DxfReadMessage(importer.readError);
+        return false;
+    }
+    if (DxfOptionsLoop(importer) != 0) {
+        *cancelled = true;
+        return true;
+    }
+    for (;;) {
+        if (!ReadDxfEntities(importer)) {
+            *message = DxfReadMessage(importer.readError);
+            return false;
+        }
+        std::memcpy(importer.importArea, importer.extent, sizeof(importer.extent));
+        importer.importAgain = 0;
+        if (ImportResultsLoop(importer) != 0) {
+            *cancelled = true;
+            return true;
+        }
+        ImportOffset.x = importer.offset[0];
+        ImportOffset.y = importer.offset[1];
+        if (importer.importAgain == 0)
+            return true;
+        if (DxfOptionsLoop(importer) != 0) {
+            *cancelled = true;
+            return true;
+        }
+    }
+}
