@@ -3,6 +3,7 @@
 
 #include "AddOnState.h"
 #include "BuildInfo.h"
+#include "CommandEntries.h"
 #include "ComputeAll.h"
 #include "Handlers.h"
 #include "LibraryFolder.h"
@@ -111,6 +112,8 @@ GSErrCode Initialize(API_Token token)
                      LocalString(StringList::Messages, message), MV_String(""));
     };
     SetContourDialogServices(contourServices);
+    // The survey-point and break-line tools (terrain layer) likewise.
+    InstallTerrainInputServices();
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;

@@ -6,6 +6,8 @@
 // CommandEntries.cpp.
 #include "shell/Messages.h"
 #include "CommandEntries.h"
+#include "HostHelpers.h"
+#include "ToolPalette.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -14,6 +16,8 @@
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/PointDlgs.h"
 #include "import/TextExport.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
@@ -22,6 +26,7 @@
 #include "terrain/BreakLines.h"
 #include "terrain/ContourLineCls.h"
 #include "terrain/CurveChains.h"
+#include "terrain/InputServices.h"
 #include "terrain/SlopeRangeCls.h"
 #include "terrain/SurveyPoints.h"
 #include "terrain/TerrainMesh.h"
@@ -253,4 +258,26 @@ void DoTextExport(GlobalSettingsCls& settings)
     ShowAlertBox(InformationAlert, MV_String("", MV_EncodingSystem),
                  LocalString(StringList::DialogTexts, ExportCompleteEntry),
                  MV_String("", MV_EncodingSystem));
+}
+
+void InstallTerrainInputServices()
+{
+    TerrainInputServices inputServices;
+    inputServices.pointSection = &GlobalSettings.point;
+    inputServices.constraintSection = &GlobalSettings.constraint;
+    inputServices.toolPalette = &ToolPalette;
+    inputServices.cursorFeedback = ShowCursorCoordinates;
+    inputServices.ensureFloorPlan = [] { return EnsureFloorPlan(false); };
+    inputServices.checkLayerUsable = CheckLayerUsable;
+    inputServices.showMessage = [](Int16 message) { ShowCommandMessage(message); };
+    inputServices.trackSelectedMesh = [] { TrackTerrainMesh(ToolPalette); };
+    inputServices.openPointPalette = [](PointSettings& section) {
+        ResetPointPaletteState();
+        PointPalette(PointPaletteState, 1, section);
+    };
+    inputServices.pointPaletteInit = [] { PointPaletteInit(PointPaletteState); };
+    inputServices.pointPaletteAccept = [] { PointPaletteAccept(PointPaletteState); };
+    inputServices.closePointPalette = [] { ClosePointPalette(PointPaletteState); };
+    inputServices.runPointPair = RunPointSettingsPair;
+    SetTerrainInputServices(inputServices);
 }

@@ -11,6 +11,7 @@
 #include "model/SiteObjectHelpers.h"
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
+#include "terrain/InputServices.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -206,8 +207,10 @@ const Row Rows[] = {
     {"mesh transformed", DoTransformMesh, {PlainMesh}, {"TerrainConvertHostMesh 1"}},
     {"mesh beside a terrain", DoTransformMesh, {Terrain, PlainMesh}, {}},
     {"two meshes", DoTransformMesh, {PlainMesh, PlainMesh}, {}},
-    {"survey points input", DoSurveyPoint, {Hatch}, {"InputSurveyPoints 0"}},
-    {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {"EditSurveyPoints 2"}, {},
+    // The survey-point tool is real: the point input cancelled, the edit's dialog cancelled.
+    {"survey points input", DoSurveyPoint, {Hatch}, {"TrackTerrainMesh 0"}, {}, {}, 0, 1,
+     APIWind_FloorPlanID, 1, false, 0, "cancel"},
+    {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {}, {"dialog 32555: click 2"},
      {}, 2},
     {"constraints input", DoConstraintCommand, {}, {"DoConstraint 0"}},
     {"constraints edited", DoConstraintCommand, {BreakLine}, {"DoConstraintFromElements 1"}, {},
@@ -295,8 +298,14 @@ std::string ShownText(const StandIn::ShownDialog& shown)
 
 class CommandEntriesTest : public InProcessAddOn {
 protected:
+    void SetUp() override
+    {
+        InProcessAddOn::SetUp();
+        InstallTerrainInputServices();
+    }
     void TearDown() override
     {
+        SetTerrainInputServices(TerrainInputServices());
         ResetFakes();
         ChangeLevelToggle = 1;
         InProcessAddOn::TearDown();
