@@ -266,22 +266,8 @@ bool PointAdvancedDlg(PointDlgData& data, PointSettings* settings)
 
 bool RunPointSettingsPair(PointSettings& settings, Int16 headerMode, Int32 editedCount)
 {
-    PointDlgData basic;
-    PointDlgData advanced;
-    const auto show = [&](PointDlgData& d, PointSettings* s, bool isBasic) {
-        d.extras.headerMode = headerMode;
-        d.extras.editedCount = editedCount;
-        return isBasic ? PointBasicDlg(d, s) : PointAdvancedDlg(d, s);
-    };
-    const SettingsPairOutcome outcome = RunSettingsPairLoop(
-        settings, basic, advanced,
-        [&](PointDlgData& d, PointSettings* s) { return show(d, s, true); },
-        [&](PointDlgData& d, PointSettings* s) { return show(d, s, false); });
-    if (outcome.result != 0)
-        return false;
-    const PointDlgData& accepted = outcome.byAdvanced ? advanced : basic;
-    std::memcpy(settings.modified, accepted.modified, sizeof(settings.modified));
-    return true;
+    return RunHeaderedSettingsPair<PointDlgData>(settings, headerMode, editedCount, PointBasicDlg,
+                                         PointAdvancedDlg);
 }
 
 void PointPalette(PointPaletteStateRec& state, Int32 flags, PointSettings& section)

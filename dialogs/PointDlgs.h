@@ -18,11 +18,7 @@ constexpr Int16 PointAdvancedDlgId = 32508;
 constexpr Int16 PointPaletteDlgId = 32410;
 constexpr size_t PointFlagCount = 6;
 
-struct PointDlgExtras {
-    Int16 headerMode = 0;
-    Int32 editedCount = 0;
-};
-using PointDlgData = SettingsDlgData<PointSettings, PointFlagCount, PointDlgExtras>;
+using PointDlgData = SettingsDlgData<PointSettings, PointFlagCount, SettingsDlgHeaderExtras>;
 
 bool PointBasicDlg(PointDlgData& data, PointSettings* settings);
 bool PointAdvancedDlg(PointDlgData& data, PointSettings* settings);

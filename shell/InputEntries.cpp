@@ -16,6 +16,7 @@
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
+#include "dialogs/ConstraintDlgs.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/PointDlgs.h"
 #include "import/TextExport.h"
@@ -279,5 +280,6 @@ void InstallTerrainInputServices()
     inputServices.pointPaletteAccept = [] { PointPaletteAccept(PointPaletteState); };
     inputServices.closePointPalette = [] { ClosePointPalette(PointPaletteState); };
     inputServices.runPointPair = RunPointSettingsPair;
+    inputServices.runConstraintPair = RunConstraintSettingsPair;
     SetTerrainInputServices(inputServices);
 }

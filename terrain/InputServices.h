@@ -11,7 +11,12 @@
 #include "common/ToolsPlt.h"
 #include "model/SettingsRecords.h"
 
+#include "common/MVList.h"
+
+#include "HostElements.h"
 #include "HostInput.h"
+
+#include <cstring>
 
 struct TerrainInputServices {
     PointSettings* pointSection = nullptr;
@@ -36,3 +41,17 @@ struct TerrainInputServices {
 };
 void SetTerrainInputServices(const TerrainInputServices& services);
 const TerrainInputServices& InstalledTerrainInputServices();
+
+// What both tools share: message n through the installed services (nothing without them); x and
+// y each within 1e-7; the first survey point at a position (skipping the one of other); a change
+// mask with nothing marked and a field of it marked.
+void ShowInputMessage(Int16 message);
+bool PointsCoincide(const API_Coord& a, const API_Coord& b);
+const API_Element* SurveyPointAt(const MV_List<API_Element>& points, const API_Coord& at,
+                                 const API_Guid* other = nullptr);
+API_Element EmptyChangeMask();
+template <typename Field>
+void MarkMaskField(Field& field)
+{
+    std::memset(static_cast<void*>(&field), 0xFF, sizeof(field));
+}

@@ -35,32 +35,7 @@ constexpr Int16 EditingHeader = 3;  // the dialogs' header "Editing n entities"
 constexpr Int32 FloorPlanDatabase = 1;
 constexpr Int32 ModelDatabase3D = 4;
 
-TerrainInputServices g_services;
-
-void Show(Int16 message)
-{
-    if (g_services.showMessage != nullptr)
-        g_services.showMessage(message);
-}
-
-bool Coincide(const API_Coord& a, const API_Coord& b)
-{
-    return std::fabs(a.x - b.x) < CoordTolerance && std::fabs(a.y - b.y) < CoordTolerance;
-}
-
-// Marks a field of a change mask.
-template <typename Field>
-void MarkField(Field& field)
-{
-    std::memset(static_cast<void*>(&field), 0xFF, sizeof(field));
-}
-
-API_Element EmptyMask()
-{
-    API_Element mask;
-    std::memset(static_cast<void*>(&mask), 0, sizeof(mask));
-    return mask;
-}
+const TerrainInputServices& Services() { return InstalledTerrainInputServices(); }
 
 // Runs body in the floor-plan database while the 3D window is current; false when the switch
 // is refused.
@@ -108,21 +83,7 @@ bool WritePointTag(const API_Elem_Head& head, const MV_String& code, Int32 numbe
     return WriteElemTag(info, ElemKindPoint, head);
 }
 
-const API_Element* PointAt(const MV_List<API_Element>& points, const API_Coord& at,
-                           const API_Guid* other)
-{
-    for (Int32 i = 0; i < points.count; ++i)
-        if ((other == nullptr || !(points[i].header.guid == *other)) &&
-            Coincide(points[i].hotspot.pos, at))
-            return &points[i];
-    return nullptr;
-}
-
 }  // namespace
-
-void SetTerrainInputServices(const TerrainInputServices& services) { g_services = services; }
-
-const TerrainInputServices& InstalledTerrainInputServices() { return g_services; }
 
 Int32 NextPointNumber(Int32 number)
 {
@@ -132,34 +93,34 @@ Int32 NextPointNumber(Int32 number)
 
 Int32 InputSurveyPoints(PointSettings& settings)
 {
-    if (g_services.ensureFloorPlan == nullptr || !g_services.ensureFloorPlan())
+    if (Services().ensureFloorPlan == nullptr || !Services().ensureFloorPlan())
         return MessageDatabase;
-    PointSettings* section = g_services.pointSection;
+    PointSettings* section = Services().pointSection;
     if (section == nullptr)
         return MessageDatabase;
     CopyPointSettings(settings, *section);
-    if (g_services.openPointPalette != nullptr)
-        g_services.openPointPalette(*section);
+    if (Services().openPointPalette != nullptr)
+        Services().openPointPalette(*section);
     CreatingOwnElements = true;
     bool created = false;
     Int32 error = 0;
     while (AskNextSurveyPoint(settings, error)) {
-        if (g_services.pointPaletteAccept != nullptr)
-            g_services.pointPaletteAccept();
+        if (Services().pointPaletteAccept != nullptr)
+            Services().pointPaletteAccept();
         CopyPointSettings(settings, *section);
-        if (g_services.checkLayerUsable == nullptr ||
-            !g_services.checkLayerUsable(Int16(settings.layer)))
+        if (Services().checkLayerUsable == nullptr ||
+            !Services().checkLayerUsable(Int16(settings.layer)))
             continue;
         if (RunUndoable([&] { return CreateSurveyPoint(settings); })) {
             created = true;
-            if (g_services.pointPaletteInit != nullptr)
-                g_services.pointPaletteInit();
+            if (Services().pointPaletteInit != nullptr)
+                Services().pointPaletteInit();
         } else {
-            Show(MessageObject);
+            ShowInputMessage(MessageObject);
         }
     }
-    if (g_services.closePointPalette != nullptr)
-        g_services.closePointPalette();
+    if (Services().closePointPalette != nullptr)
+        Services().closePointPalette();
     if (!created)
         CreatingOwnElements = false;
     return error != 0 ? MessagePointInput : 0;
@@ -169,19 +130,19 @@ bool AskNextSurveyPoint(PointSettings& settings, Int32& error)
 {
     error = 0;
     for (;;) {
-        if (g_services.trackSelectedMesh != nullptr)
-            g_services.trackSelectedMesh();
+        if (Services().trackSelectedMesh != nullptr)
+            Services().trackSelectedMesh();
         API_Coord3D point{};
         API_Neig neig{};
         GSErrCode err = NoError;
         ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
             err = InputPoint(&point, &neig, LocalString(StringList::Prompts, PointPromptEntry),
                              nullptr, nullptr, nullptr, nullptr, PointFilterNone,
-                             g_services.cursorFeedback, nullptr, true);
+                             Services().cursorFeedback, nullptr, true);
             return NoError;
         });
-        if (g_services.toolPalette != nullptr)
-            ResetToolReadout(*g_services.toolPalette);
+        if (Services().toolPalette != nullptr)
+            ResetToolReadout(*Services().toolPalette);
         if (err != NoError) {
             error = err == APIERR_CANCEL ? 0 : MessagePointInput;
             return false;
@@ -197,7 +158,7 @@ bool AskNextSurveyPoint(PointSettings& settings, Int32& error)
         if (GetElementFromNeig(neig, hotspot, nullptr) != NoError ||
             !ReadElemTagFields(info, ElemKindPoint, hotspot, true))
             return true;
-        Show(MessagePointTaken);
+        ShowInputMessage(MessagePointTaken);
     }
 }
 
@@ -221,8 +182,8 @@ bool CreateSurveyPoint(PointSettings& settings)
                        settings.comment))
         return false;
     settings.number = NextPointNumber(settings.number);
-    if (g_services.pointSection != nullptr)
-        CopyPointSettings(*g_services.pointSection, settings);
+    if (Services().pointSection != nullptr)
+        CopyPointSettings(*Services().pointSection, settings);
     return true;
 }
 
@@ -260,9 +221,9 @@ bool PrepareSurveyPointEdit(PointSettings& settings, const MV_List<API_Element>&
 
 bool PointSettingsDialogLoop(PointSettings& settings, Int32 editedCount)
 {
-    if (g_services.runPointPair == nullptr)
+    if (Services().runPointPair == nullptr)
         return true;
-    return !g_services.runPointPair(settings, EditingHeader, editedCount);
+    return !Services().runPointPair(settings, EditingHeader, editedCount);
 }
 
 bool ChangeSurveyPoints(PointSettings& settings, const MV_List<API_Element>& selection)
@@ -274,11 +235,11 @@ bool ChangeSurveyPoints(PointSettings& settings, const MV_List<API_Element>& sel
     if (!any)
         return true;
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mask = EmptyMask();
+    API_Element mask = EmptyChangeMask();
     if (flags[0] != 0)
-        MarkField(mask.hotspot.pen);
+        MarkMaskField(mask.hotspot.pen);
     if (flags[1] != 0)
-        MarkField(mask.header.layer);
+        MarkMaskField(mask.header.layer);
     const bool tagFields = flags[2] != 0 || flags[3] != 0 || flags[4] != 0 || flags[5] != 0;
     for (Int32 i = 0; i < selection.count; ++i) {
         API_Element element = selection[i];
@@ -316,7 +277,7 @@ bool RenumberCopiedPoints(const MV_List<API_Elem_Head>& heads)
         MV_List<API_Element> points;
         if (!CollectTaggedElements(ElemKindPoint, API_HotspotID, false, points))
             return false;
-        PointSettings* section = g_services.pointSection;
+        PointSettings* section = Services().pointSection;
         for (Int32 i = 0; i < heads.count; ++i) {
             if (!ACAPI_Element_Filter(heads[i].guid, APIFilt_IsEditable))
                 continue;
@@ -324,7 +285,7 @@ bool RenumberCopiedPoints(const MV_List<API_Elem_Head>& heads)
             ElemInfo info;
             if (!ReadTagged(heads[i], ElemKindPoint, element, info))
                 continue;
-            if (PointAt(points, element.hotspot.pos, &element.header.guid) != nullptr) {
+            if (SurveyPointAt(points, element.hotspot.pos, &element.header.guid) != nullptr) {
                 ACAPI_Element_Delete(&element.header, 1);
                 continue;
             }
@@ -363,13 +324,13 @@ bool OnSurveyPointsEdited(const MV_List<API_Elem_Head>& heads, const MV_List<API
         // A point moved onto another goes back; the check starts again after each.
         for (Int32 i = 0; i < moved.count;) {
             API_Element& n = moved[i];
-            if (PointAt(points, n.hotspot.pos, &n.header.guid) == nullptr) {
+            if (SurveyPointAt(points, n.hotspot.pos, &n.header.guid) == nullptr) {
                 ++i;
                 continue;
             }
             n.hotspot.pos = before[i].hotspot.pos;
-            API_Element mask = EmptyMask();
-            MarkField(mask.hotspot.pos);
+            API_Element mask = EmptyChangeMask();
+            MarkMaskField(mask.hotspot.pos);
             ACAPI_Element_Change(&n, &mask, nullptr, 0, true);
             for (Int32 j = 0; j < points.count; ++j)
                 if (points[j].header.guid == n.header.guid)
@@ -386,19 +347,19 @@ bool OnSurveyPointsEdited(const MV_List<API_Elem_Head>& heads, const MV_List<API
             for (Int32 k = 0; k < before.count; ++k) {
                 if (before[k].header.typeID != API_HotspotID)
                     continue;
-                if (Coincide(line.line.begC, before[k].hotspot.pos)) {
+                if (PointsCoincide(line.line.begC, before[k].hotspot.pos)) {
                     line.line.begC = moved[k].hotspot.pos;
                     matched = true;
-                } else if (Coincide(line.line.endC, before[k].hotspot.pos)) {
+                } else if (PointsCoincide(line.line.endC, before[k].hotspot.pos)) {
                     line.line.endC = moved[k].hotspot.pos;
                     matched = true;
                 }
             }
             if (!matched)
                 continue;
-            API_Element mask = EmptyMask();
-            MarkField(mask.line.begC);
-            MarkField(mask.line.endC);
+            API_Element mask = EmptyChangeMask();
+            MarkMaskField(mask.line.begC);
+            MarkMaskField(mask.line.endC);
             ACAPI_Element_Change(&line, &mask, nullptr, 0, true);
         }
         return true;
@@ -416,8 +377,8 @@ bool DropLooseBreakLines()
         return false;
     for (Int32 l = 0; l < lines.count; ++l) {
         const API_Element& line = lines[l];
-        if (PointAt(points, line.line.begC, nullptr) == nullptr ||
-            PointAt(points, line.line.endC, nullptr) == nullptr)
+        if (SurveyPointAt(points, line.line.begC, nullptr) == nullptr ||
+            SurveyPointAt(points, line.line.endC, nullptr) == nullptr)
             ACAPI_Element_Delete(&line.header, 1);
     }
     return true;

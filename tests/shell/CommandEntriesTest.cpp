@@ -212,9 +212,10 @@ const Row Rows[] = {
      APIWind_FloorPlanID, 1, false, 0, "cancel"},
     {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {}, {"dialog 32555: click 2"},
      {}, 2},
-    {"constraints input", DoConstraintCommand, {}, {"DoConstraint 0"}},
-    {"constraints edited", DoConstraintCommand, {BreakLine}, {"DoConstraintFromElements 1"}, {},
-     {}, 1},
+    // So is the break-line tool: its dialog cancelled before any input or change.
+    {"constraints input", DoConstraintCommand, {}, {}, {"dialog 32545: click 2"}},
+    {"constraints edited", DoConstraintCommand, {BreakLine}, {}, {"dialog 32545: click 2"}, {},
+     1},
     {"outline beside a terrain", DoOutline, {Terrain, Hatch}, {}, {"A terrain still exist!"}},
     // The outline tool itself: a fill without a polygon is no guide; the dialogs are cancelled.
     {"outline from a hatch", DoOutline, {Hatch}, {}, {"message 15"}},

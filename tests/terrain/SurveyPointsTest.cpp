@@ -13,6 +13,7 @@
 #include "StandInProject.h"
 #include "tests/testing/BoundStandInTest.h"
 #include "tests/testing/ProjectBuilders.h"
+#include "tests/terrain/TaggedProject.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 namespace {
 
 using project_builders::Record;
+using namespace tagged_project;
 
 constexpr double X0 = 512000.0;
 constexpr double Y0 = 6600000.0;
@@ -47,48 +49,27 @@ protected:
     {
         API_Element point = Record(API_HotspotID);
         point.hotspot.pos = {x, y};
-        point.header.guid = StandIn::AddElement(point);
         ElemInfo info;
         ResetElemInfo(info);
         info.code = MV_String("OLD", MV_EncodingSystem);
         info.pointNumber = number;
         info.numberInCode = true;
         info.height = height;
-        EXPECT_TRUE(StandIn::UserAction(
-            "tag", [&] { return WriteElemTag(info, ElemKindPoint, point.header); }));
-        return point;
+        return AddTagged(point, ElemKindPoint, &info);
     }
     static API_Element AddBreakLine(API_Coord a, API_Coord b)
     {
         API_Element line = Record(API_LineID);
         line.line.begC = a;
         line.line.endC = b;
-        line.header.guid = StandIn::AddElement(line);
-        ElemInfo info;
-        ResetElemInfo(info);
-        EXPECT_TRUE(StandIn::UserAction(
-            "tag", [&] { return WriteElemTag(info, ElemKindBreakLine, line.header); }));
-        return line;
+        return AddTagged(line, ElemKindBreakLine);
     }
     static ElemInfo Tag(const API_Element& element)
     {
         ElemInfo info;
         ResetElemInfo(info);
-        API_Element now{};
-        EXPECT_TRUE(StandIn::GetElement(element.header.guid, &now));
-        EXPECT_TRUE(ReadElemTagFields(info, ElemKindPoint, now, false));
+        EXPECT_TRUE(ReadElemTagFields(info, ElemKindPoint, Now(element), false));
         return info;
-    }
-    static bool Exists(const API_Element& element)
-    {
-        API_Element now{};
-        return StandIn::GetElement(element.header.guid, &now);
-    }
-    static API_Element Now(const API_Element& element)
-    {
-        API_Element now{};
-        EXPECT_TRUE(StandIn::GetElement(element.header.guid, &now));
-        return now;
     }
     // The user drags the point to (x, y); its state before comes back.
     static API_Element Drag(const API_Element& point, double x, double y)
@@ -102,16 +83,6 @@ protected:
             return ACAPI_Element_Change(&moved, &mask, nullptr, 0, true) == NoError;
         }));
         return before;
-    }
-    template <typename Body>
-    static bool InStep(Body&& body)
-    {
-        bool result = false;
-        EXPECT_TRUE(StandIn::UserAction("dispatch", [&] {
-            result = body();
-            return true;
-        }));
-        return result;
     }
 
     PointSettings section;
