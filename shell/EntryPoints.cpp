@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "ToolPalette.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "common/HostWindows.h"
 #include "common/Language.h"
@@ -146,7 +147,11 @@ GSErrCode Initialize(API_Token token)
 
     MV_List<API_Elem_Head> noHeads;
     MV_List<API_Element> noElements;
-    OnPointElementEvent(ElementEventRecord, 5, noHeads, noElements);
+    // Loose break lines go at start-up in an undoable step of their own.
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        OnPointElementEvent(ElementEventRecord, 5, noHeads, noElements);
+        return NoError;
+    });
     PaletteSetMenuTexts();
     return NoError;
 }
