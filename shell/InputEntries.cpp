@@ -5,6 +5,7 @@
 // terrain model or the survey data export runs, and shows its result. They follow the steps of
 // CommandEntries.cpp.
 #include "shell/Messages.h"
+#include "AddOnState.h"
 #include "CommandEntries.h"
 #include "HostHelpers.h"
 #include "ToolPalette.h"
@@ -17,6 +18,7 @@
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "dialogs/ConstraintDlgs.h"
+#include "dialogs/CurveSegmentationDlg.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/PointDlgs.h"
 #include "import/TextExport.h"
@@ -281,5 +283,7 @@ void InstallTerrainInputServices()
     inputServices.closePointPalette = [] { ClosePointPalette(PointPaletteState); };
     inputServices.runPointPair = RunPointSettingsPair;
     inputServices.runConstraintPair = RunConstraintSettingsPair;
+    inputServices.curveSegmentation = &CurveSegmentationSettings;
+    inputServices.runCurveSegmentation = RunCurveSegmentationDlg;
     SetTerrainInputServices(inputServices);
 }

@@ -38,6 +38,9 @@ struct TerrainInputServices {
     bool (*runPointPair)(PointSettings& settings, Int16 headerMode, Int32 editedCount) = nullptr;
     bool (*runConstraintPair)(ConstraintSettings& settings, Int16 headerMode,
                               Int32 editedCount) = nullptr;
+    // How curves become chords, and its dialog (true when confirmed).
+    CurveSegmentationRec* curveSegmentation = nullptr;
+    bool (*runCurveSegmentation)(CurveSegmentationRec& settings) = nullptr;
 };
 void SetTerrainInputServices(const TerrainInputServices& services);
 const TerrainInputServices& InstalledTerrainInputServices();

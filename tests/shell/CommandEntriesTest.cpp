@@ -43,6 +43,7 @@ const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
 const Elem PlainMesh{API_MeshID};
 const Elem Hatch{API_HatchID};
 const Elem Polyline{API_PolyLineID};
+const Elem PlainLine{API_LineID};
 const Elem Lamp{API_LampID};
 const Elem Tree{API_ObjectID, 0, true, "RV_TREE"};
 const Elem Point{API_HotspotID, ElemKindPoint};
@@ -231,14 +232,14 @@ const Row Rows[] = {
      {"message 43"}},
     {"contour lines with groups suspended", DoContourLinesCommand, {Terrain}, {},
      {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1, true},
+    // Curves to point chains is real: a break line is a curve too; a polyline without its
+    // memo cannot be read.
     {"contour altitude of points and lines", DoContourLinesCommand, {Point, BreakLine},
-     {"CurvesToPointChains 0", "DoContourAltitudeEdit 2"}, {}, {}, 2},
-    {"contour defaults with points only", DoContourLinesCommand, {Point, Point},
-     {"CurvesToPointChains 0"}},
-    {"contour altitude of plain curves", DoContourLinesCommand, {Polyline},
-     {"CurvesToPointChains 0", "DoContourAltitudeFromCurves 1"}},
-    {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {"CurvesToPointChains 0"},
-     {"message 10"}, {{"CurvesToPointChains", {-1}}}},
+     {"DoContourAltitudeEdit 2"}, {}, {}, 2},
+    {"contour defaults with points only", DoContourLinesCommand, {Point, Point}, {}},
+    {"contour altitude of plain curves", DoContourLinesCommand, {PlainLine},
+     {"DoContourAltitudeFromCurves 1"}},
+    {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {}, {"message 10"}},
     {"slope ranges updated", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)},
      {"UpdateSlopeRangeObjects 1"}, {}, {}, 1},
     {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain},
