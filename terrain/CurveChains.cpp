@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,6 +228,87 @@ bool SegmentCrossesAny(const MV_Segment2D& segment, const MV_List<MV_Segment2D>&
         if (BreakLinesCross(segment.begin, segment.end, segments[i].begin, segments[i].end))
             return true;
     return false;
+}
+
+namespace {
+
+constexpr double ChainTolerance = 5e-5;
+
+bool ChainEqual(const API_Coord& a, const API_Coord& b)
+{
+    return std::fabs(a.x - b.x) < ChainTolerance && std::fabs(a.y - b.y) < ChainTolerance;
+}
+
+// Moves the segment at from to position to, the ones between moving one place.
+void MoveSegment(std::vector<MV_Segment2D>& s, size_t from, size_t to)
+{
+    const MV_Segment2D moved = s[from];
+    s.erase(s.begin() + std::ptrdiff_t(from));
+    s.insert(s.begin() + std::ptrdiff_t(to), moved);
+}
+
+void Reverse(MV_Segment2D& segment) { std::swap(segment.begin, segment.end); }
+
+bool FormChain(const std::vector<MV_Segment2D>& s, size_t from, size_t to)
+{
+    for (size_t k = from; k < to; ++k)
+        if (!ChainEqual(s[k].end, s[k + 1].begin))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void ChainSegments(MV_List<MV_Segment2D>& segments)
+{
+    const size_t n = size_t(segments.count);
+    if (n < 2)
+        return;
+    std::vector<MV_Segment2D> s;
+    for (size_t i = 0; i < n; ++i)
+        s.push_back(segments[Int32(i)]);
+    const size_t m = n - 1;
+    size_t block = 0;
+    for (size_t i = 0; i < m; ++i) {
+        size_t atStart = 0;
+        size_t atEnd = 0;
+        for (size_t j = i + 1; j <= m; ++j) {
+            if (ChainEqual(s[j].begin, s[i].begin) || ChainEqual(s[j].end, s[i].begin))
+                ++atStart;
+            if (ChainEqual(s[j].begin, s[i].end) || ChainEqual(s[j].end, s[i].end))
+                ++atEnd;
+        }
+        if (atStart >= 2 || atEnd >= 2)
+            MoveSegment(s, i, block++);
+    }
+    for (size_t c = block; c < m; ++c) {
+        // Each restart puts another segment at c; the bound keeps a cycle of moves finite.
+        size_t restarts = 0;
+        for (size_t j = c + 1; j <= m;) {
+            if (ChainEqual(s[j].end, s[c].end)) {
+                Reverse(s[j]);
+                MoveSegment(s, j, c + 1);
+                ++j;
+            } else if (ChainEqual(s[j].begin, s[c].begin) && restarts < 4 * n) {
+                Reverse(s[j]);
+                MoveSegment(s, j, c);
+                ++restarts;
+                j = c + 1;
+            } else if (ChainEqual(s[j].end, s[c].begin) && !FormChain(s, c, j) &&
+                       restarts < 4 * n) {
+                MoveSegment(s, j, c);
+                ++restarts;
+                j = c + 1;
+            } else if (j != c + 1 && ChainEqual(s[j].begin, s[c].end)) {
+                MoveSegment(s, j, c + 1);
+                ++j;
+            } else {
+                ++j;
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        segments[Int32(i)] = s[i];
 }
 
 bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segment2D>& segments,

@@ -41,3 +41,8 @@ bool SplineToPoints(const MV_List<API_Coord>& anchors, const MV_List<API_SplineD
 // Whether the segment crosses one of the list (sharing an end point within 1e-7 does not
 // count; parallel segments do not cross).
 bool SegmentCrossesAny(const MV_Segment2D& segment, const MV_List<MV_Segment2D>& segments);
+
+// Orders segments into chains (ends equal within 5e-5): the segments with a branching end
+// (shared with two or more later ones) first, then runs each of whose segments ends where the
+// next one starts; segments are reversed where that makes a run.
+void ChainSegments(MV_List<MV_Segment2D>& segments);

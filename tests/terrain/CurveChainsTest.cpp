@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,72 @@ TEST_F(CurveChainsHostTest, TheSelectionsCurvesAsChords)
     const MV_Segment2D& last = segments[segments.count - 1];
     EXPECT_NEAR(last.end.x, Cx + 100, 1e-9);
     EXPECT_NEAR(last.end.y, Cy + 20, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether both lists hold the same segments, each in either direction.
+bool SameSegments(const MV_List<MV_Segment2D>& a, const std::vector<MV_Segment2D>& b)
+{
+    if (size_t(a.count) != b.size())
+        return false;
+    std::vector<bool> used(b.size(), false);
+    for (Int32 i = 0; i < a.count; ++i) {
+        bool found = false;
+        for (size_t j = 0; j < b.size() && !found; ++j) {
+            const bool same = a[i].begin.x == b[j].begin.x && a[i].begin.y == b[j].begin.y &&
+                              a[i].end.x == b[j].end.x && a[i].end.y == b[j].end.y;
+            const bool flipped = a[i].begin.x == b[j].end.x && a[i].begin.y == b[j].end.y &&
+                                 a[i].end.x == b[j].begin.x && a[i].end.y == b[j].begin.y;
+            if (!used[j] && (same || flipped))
+                used[j] = found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+TEST(CurveChains, SegmentsOrderedIntoChains)
+{
+    // An open run of five segments, shuffled and partly reversed, and a ring of four.
+    const std::vector<API_Coord> run = {{Cx, Cy}, {Cx + 10, Cy}, {Cx + 20, Cy + 5},
+                                        {Cx + 30, Cy + 5}, {Cx + 40, Cy}, {Cx + 50, Cy + 9}};
+    std::vector<MV_Segment2D> given;
+    const int order[] = {3, 0, 4, 1, 2};
+    for (const int k : order) {
+        MV_Segment2D s{run[size_t(k)], run[size_t(k) + 1]};
+        if (k % 2 == 1)
+            std::swap(s.begin, s.end);
+        given.push_back(s);
+    }
+    for (const auto& [a, b] : {std::pair<API_Coord, API_Coord>{{Cx, Cy + 50}, {Cx + 10, Cy + 50}},
+                               {{Cx + 10, Cy + 60}, {Cx, Cy + 60}},
+                               {{Cx + 10, Cy + 50}, {Cx + 10, Cy + 60}},
+                               {{Cx, Cy + 60}, {Cx, Cy + 50}}})
+        given.push_back({a, b});
+    MV_List<MV_Segment2D> segments;
+    for (const MV_Segment2D& s : given)
+        segments.Insert(s, -1);
+    ChainSegments(segments);
+    ASSERT_TRUE(SameSegments(segments, given));
+    Int32 breaks = 0;
+    for (Int32 i = 0; i + 1 < segments.count; ++i)
+        if (std::fabs(segments[i].end.x - segments[i + 1].begin.x) >= 5e-5 ||
+            std::fabs(segments[i].end.y - segments[i + 1].begin.y) >= 5e-5)
+            ++breaks;
+    EXPECT_EQ(breaks, 1) << "two runs, one break between them";
+
+    // A branching end goes to the front.
+    MV_List<MV_Segment2D> tee;
+    tee.Insert({{Cx + 5, Cy - 9}, {Cx + 5, Cy}}, -1);
+    tee.Insert({{Cx, Cy}, {Cx + 5, Cy}}, -1);
+    tee.Insert({{Cx + 5, Cy}, {Cx + 10, Cy}}, -1);
+    tee.Insert({{Cx + 5, Cy}, {Cx + 5, Cy + 9}}, -1);
+    ChainSegments(tee);
+    EXPECT_DOUBLE_EQ(tee[0].begin.y, Cy - 9);
 }
 
 }  // namespace
