@@ -54,9 +54,10 @@ bool InFloorPlanDatabase(Body&& body)
 bool RunUndoable(const std::function<bool()>& body)
 {
     bool done = false;
+    // A failed body's step is rolled back: no hotspot without its tag stays.
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         done = body();
-        return NoError;
+        return done ? NoError : APIERR_GENERAL;
     });
     return done;
 }
