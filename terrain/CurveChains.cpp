@@ -26,11 +26,11 @@ constexpr UInt64 MemoMaskEveryday = 0x7FFFFFFBFFFFFFFull;
 // The counts the segmentation dialog offers; one outside them divides nothing.
 constexpr Int32 MaxSegmentCount = 100;
 
-// Appends the segment unless it crosses one made before.
+// Appends the segment unless it has no length or crosses one made before.
 void Offer(MV_List<MV_Segment2D>& segments, API_Coord a, API_Coord b)
 {
     const MV_Segment2D segment{a, b};
-    if (!SegmentCrossesAny(segment, segments))
+    if (!PointsCoincide(a, b) && !SegmentCrossesAny(segment, segments))
         segments.Insert(segment, -1);
 }
 
@@ -146,6 +146,8 @@ void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
     const double begin = arc.beginAngle;
     const double end = arc.endAngle;
     const double sweep = end - begin;
+    if (!(arc.semiAxisA > 0.0) || !(arc.semiAxisB > 0.0))
+        return;
     if (segmentation.byCount) {
         const Int32 n = segmentation.count;
         if (n < 1 || n > MaxSegmentCount)

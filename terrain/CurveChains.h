@@ -4,7 +4,8 @@
 //
 // Arcs and splines are divided by the installed curve segmentation (a count of equal parts, or
 // chords of one length), asked for in its dialog first when a curved part is selected. A chord
-// that would cross one made before is left out; chords that meet at an end are kept.
+// that would cross one made before, or has no length, is left out (a curve of no length or a
+// spline of one point gives nothing); chords that meet at an end are kept.
 #pragma once
 
 #include "common/MVList.h"

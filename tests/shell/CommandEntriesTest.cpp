@@ -320,6 +320,8 @@ protected:
         for (const Elem& e : project) {
             API_Element element = project_builders::Record(e.type);
             element.header.layer = e.layer;
+            if (e.type == API_LineID)
+                element.line.endC = {1.0, 1.0};  // a line of no length is no curve
             API_Elem_Head head{};
             head.typeID = e.type;
             head.guid = e.part != nullptr ? Place(element, e.part) : StandIn::AddElement(element);

@@ -87,12 +87,16 @@ TEST(CurveChains, BadSegmentationsDivideNothing)
         {"not a number", {false, std::nan(""), 36}, 1.0},
         {"whole chord shorter than the length", {false, 1.0, 36}, 0.05},
         {"no sweep by length", {false, 1.0, 36}, 0.0},
+        {"no sweep by count", {true, 1.0, 36}, 0.0},
     };
     for (const auto& c : cases) {
         MV_List<MV_Segment2D> segments;
         ArcToSegments(Circle(10.0, 0.2, 0.2 + c.sweep), c.segmentation, segments);
         EXPECT_EQ(segments.count, 0) << c.what;
     }
+    MV_List<MV_Segment2D> segments;
+    ArcToSegments(Circle(0.0, 0.0, 2.0 * std::numbers::pi), {true, 1.0, 36}, segments);
+    EXPECT_EQ(segments.count, 0) << "a circle of radius 0";
 }
 
 TEST(CurveChains, SplinesDividedOpenAndClosed)
@@ -172,6 +176,13 @@ TEST_F(CurveChainsHostTest, TheSelectionsCurvesAsChords)
         Draw(API_SplineID, {{Cx + 80, Cy, 0}, {Cx + 100, Cy, 0}, {Cx + 100, Cy + 20, 0}});
     MV_List<MV_Segment2D> segments;
     MV_List<API_Elem_Head> heads;
+
+    // A line of no length gives nothing.
+    const API_Guid point = Draw(API_LineID, {{Cx - 60, Cy, 0}, {Cx - 60, Cy, 0}});
+    StandIn::SetSelection({point});
+    ASSERT_TRUE(CurvesToPointChains(true, true, segments, heads));
+    EXPECT_EQ(segments.count, 0);
+    heads.Clear();
 
     // Lines only: no dialog.
     StandIn::SetSelection({line, polyline});
