@@ -3,11 +3,13 @@
 // host edits on the stand-in's project.
 #include "terrain/BreakLines.h"
 #include "terrain/Geometry.h"
+#include "terrain/InputServices.h"
 
 #include "model/ElemTag.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "StandIn.h"
+#include "StandInInput.h"
 #include "StandInProject.h"
 #include "tests/testing/BoundStandInTest.h"
 #include "tests/testing/ProjectBuilders.h"
@@ -17,6 +19,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,6 +151,60 @@ TEST_F(BreakLinesHostTest, OfTwoCrossingLinesTheLaterGoes)
     EXPECT_TRUE(Exists(first));
     EXPECT_TRUE(Exists(meets));
     EXPECT_FALSE(Exists(crosses));
+}
+
+// The user's clicks, the messages shown and whether a segment came back.
+struct InputCase {
+    const char* what;
+    std::vector<std::string> answers;
+    bool segment;
+    std::vector<Int16> messages;
+};
+
+std::vector<Int16> g_messages;
+
+TEST_F(BreakLinesHostTest, BadSegmentsAreRefusedWithTheirMessages)
+{
+    TerrainInputServices services;
+    services.showMessage = [](Int16 message) { g_messages.push_back(message); };
+    SetTerrainInputServices(services);
+    Point(X0, Y0);
+    Point(X0 + 30, Y0 + 40);
+    Point(X0 + 30, Y0);
+    Point(X0, Y0 + 40);
+    API_Element upstairs = Record(API_HotspotID, 1);
+    upstairs.hotspot.pos = {X0 + 60, Y0};
+    AddTagged(upstairs, ElemKindPoint);
+    Line({X0, Y0}, {X0 + 30, Y0 + 40});
+    const InputCase cases[] = {
+        {"to the same point", {"point 512030 6600000", "line 512030 6600000 512030 6600000"},
+         false, {}},
+        {"to a point on another story",
+         {"point 512030 6600000", "line 512030 6600000 512060 6600000", "cancel"}, false, {32}},
+        {"crossing a break line",
+         {"point 512030 6600000", "line 512030 6600000 512000 6600040", "cancel"}, false, {33}},
+        {"meeting one at its end", {"point 512030 6600000", "line 512030 6600000 512030 6600040"},
+         true, {}},
+        {"from a point on another story", {"point 512060 6600000", "cancel"}, false, {32}},
+    };
+    for (const InputCase& c : cases) {
+        g_messages.clear();
+        for (const std::string& text : c.answers) {
+            StandIn::InputAnswer answer;
+            std::string error;
+            ASSERT_TRUE(StandIn::ParseInputAnswer(text, &answer, &error)) << error;
+            StandIn::QueueInputAnswer(answer);
+        }
+        ConstraintSettings settings;
+        API_Coord3D start{};
+        API_Coord3D end{};
+        Int32 error = -1;
+        EXPECT_EQ(InputConstraint(settings, start, end, false, error), c.segment) << c.what;
+        EXPECT_EQ(error, 0) << c.what;
+        EXPECT_EQ(g_messages, c.messages) << c.what;
+        EXPECT_EQ(StandIn::PendingInputAnswers(), 0u) << c.what;
+    }
+    SetTerrainInputServices(TerrainInputServices());
 }
 
 }  // namespace
