@@ -19,6 +19,7 @@ struct PointPaletteStateRec {
     Int32 dialogId = 0;
     Int32 flags = 0;
     Int16 lastUsableLayer = 1;
+    PointSettings* section = nullptr;  // the survey-point section it shows; not owned
 };
 extern PointPaletteStateRec PointPaletteState;
 

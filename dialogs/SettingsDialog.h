@@ -227,3 +227,36 @@ SettingsPairOutcome RunSettingsPairLoop(Record& record, BasicData& basic, Advanc
     }
     return outcome;
 }
+
+// The extras of a pair whose dialogs take only the header.
+struct SettingsDlgHeaderExtras {
+    Int16 headerMode = 0;
+    Int32 editedCount = 0;
+};
+
+// The loop over such a pair whose record carries its own modified flags: true when confirmed,
+// the record then holding the accepted values and its flags those of the confirming dialog.
+template <typename Data>
+bool RunHeaderedSettingsPair(typename Data::RecordType& settings, Int16 headerMode,
+                             Int32 editedCount,
+                             bool (*showBasic)(Data&, typename Data::RecordType*),
+                             bool (*showAdvanced)(Data&, typename Data::RecordType*))
+{
+    using Record = typename Data::RecordType;
+    Data basic;
+    Data advanced;
+    const auto show = [&](Data& d, Record* s, bool isBasic) {
+        d.extras.headerMode = headerMode;
+        d.extras.editedCount = editedCount;
+        return isBasic ? showBasic(d, s) : showAdvanced(d, s);
+    };
+    const SettingsPairOutcome outcome = RunSettingsPairLoop(
+        settings, basic, advanced, [&](Data& d, Record* s) { return show(d, s, true); },
+        [&](Data& d, Record* s) { return show(d, s, false); });
+    if (outcome.result != 0)
+        return false;
+    const Data& accepted = outcome.byAdvanced ? advanced : basic;
+    static_assert(sizeof(settings.modified) == sizeof(accepted.modified), "one flag per field");
+    std::memcpy(settings.modified, accepted.modified, sizeof(settings.modified));
+    return true;
+}

@@ -146,6 +146,14 @@ struct ConstraintSettings : IndexedSettings<ConstraintSettings>, NoRealFields, N
 };
 ConstraintSettings CopyConstraintSettings(ConstraintSettings& dst, const ConstraintSettings& src);
 
+// How curves are divided into points: by a count of segments or by a segment length (kept
+// while the add-on is loaded, not saved).
+struct CurveSegmentationRec {
+    bool byCount;
+    double length;
+    Int32 count;
+};
+
 // Section 3: terrain outline.
 struct OutlineSettings : IndexedSettings<OutlineSettings>, NoRealFields {
     UInt16 pen = 0;           // 0

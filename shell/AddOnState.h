@@ -1,6 +1,8 @@
 // shell/AddOnState.h - run-time flags and values of the shell, one instance each.
 #pragma once
 
+#include "model/SettingsRecords.h"
+
 #include "HostTypes.h"
 
 extern bool SosiModeActive;       // the SOSI variants of the palette are on for this run
@@ -9,12 +11,6 @@ extern bool AskBeforeComputeAll;  // Compute all shows its update dialog first
 extern bool PaletteClosed;        // the tool palette is not open
 extern bool FirstMenuCommand;     // the next menu command is the first since loading
 
-// How curves are divided into points: by a count of segments or by a segment length.
-struct CurveSegmentationRec {
-    bool byCount;
-    double length;
-    Int32 count;
-};
 extern CurveSegmentationRec CurveSegmentationSettings;
 
 extern UInt8 ChangeLevelToggle;  // which edit mode the Edit X-Y / Edit Z button runs

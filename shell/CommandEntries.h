@@ -40,6 +40,9 @@ void RefreshPaletteTracking(GlobalSettingsCls& settings);
 // Input.
 void DoTransformMesh(GlobalSettingsCls& settings);
 void DoSurveyPoint(GlobalSettingsCls& settings);
+// Hands the survey-point and break-line tools the sections of GlobalSettings, the tool
+// palette's read-out, the point palette, the settings pairs and the messages.
+void InstallTerrainInputServices();
 void DoConstraintCommand(GlobalSettingsCls& settings);
 void DoOutline(GlobalSettingsCls& settings);
 void DoTerrainMesh(GlobalSettingsCls& settings);

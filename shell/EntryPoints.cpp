@@ -3,12 +3,14 @@
 
 #include "AddOnState.h"
 #include "BuildInfo.h"
+#include "CommandEntries.h"
 #include "ComputeAll.h"
 #include "Handlers.h"
 #include "LibraryFolder.h"
 #include "Messages.h"
 #include "ToolPalette.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "common/HostWindows.h"
 #include "common/Language.h"
@@ -129,6 +131,8 @@ GSErrCode Initialize(API_Token token)
                      LocalString(StringList::Messages, message), MV_String(""));
     };
     SetContourDialogServices(contourServices);
+    // The survey-point and break-line tools (terrain layer) likewise.
+    InstallTerrainInputServices();
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;
@@ -161,7 +165,11 @@ GSErrCode Initialize(API_Token token)
 
     MV_List<API_Elem_Head> noHeads;
     MV_List<API_Element> noElements;
-    OnPointElementEvent(ElementEventRecord, 5, noHeads, noElements);
+    // Loose break lines go at start-up in an undoable step of their own.
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        OnPointElementEvent(ElementEventRecord, 5, noHeads, noElements);
+        return NoError;
+    });
     PaletteSetMenuTexts();
     return NoError;
 }

@@ -5,8 +5,11 @@
 // terrain model or the survey data export runs, and shows its result. They follow the steps of
 // CommandEntries.cpp.
 #include "shell/Messages.h"
+#include "AddOnState.h"
 #include "CommandEntries.h"
 #include "ProjectData.h"
+#include "HostHelpers.h"
+#include "ToolPalette.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -15,6 +18,10 @@
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
+#include "dialogs/ConstraintDlgs.h"
+#include "dialogs/CurveSegmentationDlg.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/PointDlgs.h"
 #include "import/TextExport.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
@@ -23,6 +30,7 @@
 #include "terrain/BreakLines.h"
 #include "terrain/ContourLineCls.h"
 #include "terrain/CurveChains.h"
+#include "terrain/InputServices.h"
 #include "terrain/SlopeRangeCls.h"
 #include "terrain/SurveyPoints.h"
 #include "terrain/TerrainMesh.h"
@@ -258,4 +266,29 @@ void DoTextExport(GlobalSettingsCls& settings)
     ShowAlertBox(InformationAlert, MV_String("", MV_EncodingSystem),
                  LocalString(StringList::DialogTexts, ExportCompleteEntry),
                  MV_String("", MV_EncodingSystem));
+}
+
+void InstallTerrainInputServices()
+{
+    TerrainInputServices inputServices;
+    inputServices.pointSection = &GlobalSettings.point;
+    inputServices.constraintSection = &GlobalSettings.constraint;
+    inputServices.toolPalette = &ToolPalette;
+    inputServices.cursorFeedback = ShowCursorCoordinates;
+    inputServices.ensureFloorPlan = [] { return EnsureFloorPlan(false); };
+    inputServices.checkLayerUsable = CheckLayerUsable;
+    inputServices.showMessage = [](Int16 message) { ShowCommandMessage(message); };
+    inputServices.trackSelectedMesh = [] { TrackTerrainMesh(ToolPalette); };
+    inputServices.openPointPalette = [](PointSettings& section) {
+        ResetPointPaletteState();
+        PointPalette(PointPaletteState, 1, section);
+    };
+    inputServices.pointPaletteInit = [] { PointPaletteInit(PointPaletteState); };
+    inputServices.pointPaletteAccept = [] { PointPaletteAccept(PointPaletteState); };
+    inputServices.closePointPalette = [] { ClosePointPalette(PointPaletteState); };
+    inputServices.runPointPair = RunPointSettingsPair;
+    inputServices.runConstraintPair = RunConstraintSettingsPair;
+    inputServices.curveSegmentation = &CurveSegmentationSettings;
+    inputServices.runCurveSegmentation = RunCurveSegmentationDlg;
+    SetTerrainInputServices(inputServices);
 }

@@ -70,6 +70,16 @@ public:
                                 const MV_List<API_Element>& lines);
     Int32 DoContourAltitudeFromCurves(const MV_List<MV_Segment2D>& chains,
                                       const MV_List<API_Elem_Head>& heads);
+    // The break lines and survey points of the chains' segments at altitude.altitude, in one group:
+    // a line per segment, a point at each segment's begin and at the last one's end unless a
+    // point of this run lies there (x and y within 1e-7); codes, comments and running numbers
+    // from the installed point section. Inside the caller's undoable step; 0 or 43 (the
+    // elements made before a failure stay).
+    Int32 CreateAltitudePointsAndLines(const MV_List<MV_Segment2D>& chains);
+    // The flagged fields of altitude (altitudeChanged: altitude, point pen, line pen, line
+    // type, layer) into the points (height in the tag, pen, layer) and the lines (pen, line
+    // type, layer). Inside the caller's undoable step; false on the first failure.
+    bool ChangeAltitudeElements(MV_List<API_Element>& points, MV_List<API_Element>& lines);
     void EditDefaultContourSettings();
     // The dialog pair over settings; true when cancelled. With altitudesFromTerrain the
     // terrain's lowest and highest altitudes are proposed. On OK changed holds its flags.

@@ -1,10 +1,16 @@
-// terrain/CurveChains.h - curves to point chains: the selected 2D curves as plane
-// segments with the headers of their curves.
+// terrain/CurveChains.h - curves to point chains: the selected 2D curves (lines, polylines,
+// circular arcs and circles, splines) replaced by straight chords, as plane segments with the
+// heads of the elements they came from.
 //
-// A fake until the real code lands (CurveChainsFake.cpp).
+// Arcs and splines are divided by the installed curve segmentation (a count of equal parts, or
+// chords of one length), asked for in its dialog first when a curved part is selected. A chord
+// that would cross one made before, or has no length, is left out (a curve of no length or a
+// spline of one point gives nothing); chords that meet at an end are kept.
 #pragma once
 
 #include "common/MVList.h"
+#include "common/Poly.h"
+#include "model/SettingsRecords.h"
 
 #include "HostElements.h"
 
@@ -14,7 +20,30 @@ struct MV_Segment2D {
     API_Coord end;
 };
 
-// The fake: number -1 fails; otherwise one chain per selected line, polyline, arc, circle and
-// spline.
-bool CurvesToPointChains(bool withArcs, bool withSplines, MV_List<MV_Segment2D>& segments,
+// The selection's curves (CollectElements with onlyEditable and switchDatabase) appended to
+// segments and heads; true with nothing converted when the dialog is cancelled. False when the
+// selection cannot be read or a polyline's or spline's memo cannot.
+bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segment2D>& segments,
                          MV_List<API_Elem_Head>& heads);
+
+// The chords of one arc by the segmentation: by count, count equal angle steps (none outside 1
+// to 100); by length, steps whose chord has the length and one shorter last chord to the end
+// (none when the length is not positive or above the diameter, or the first step reaches the
+// end).
+void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
+                   MV_List<MV_Segment2D>& segments);
+// The points of a spline (anchors and directions) divided by the segmentation: the first
+// anchor, the division points and, open, the last anchor; closed, back to the first. A length
+// that is not positive, or a count outside 1 to 100, divides nothing; fewer than two anchors
+// give no points. False on a failed allocation.
+bool SplineToPoints(const MV_List<API_Coord>& anchors, const MV_List<API_SplineDir>& dirs,
+                    bool closed, const CurveSegmentationRec& segmentation,
+                    MV_List<API_Coord>& points);
+// Whether the segment crosses one of the list (sharing an end point within 1e-7 does not
+// count; parallel segments do not cross).
+bool SegmentCrossesAny(const MV_Segment2D& segment, const MV_List<MV_Segment2D>& segments);
+
+// Orders segments into chains (ends equal within 5e-5): the segments with a branching end
+// (shared with two or more later ones) first, then runs each of whose segments ends where the
+// next one starts; segments are reversed where that makes a run.
+void ChainSegments(MV_List<MV_Segment2D>& segments);

@@ -363,6 +363,21 @@ bool PointInPolygon(const MV_Poly& poly, API_Coord point)
     return TestPointInPolygon(poly, point);
 }
 
+bool BreakLinesCross(API_Coord a, API_Coord b, API_Coord p, API_Coord q)
+{
+    if (SamePoint(a.x, a.y, p.x, p.y, CoordTolerance) || SamePoint(a.x, a.y, q.x, q.y, CoordTolerance) ||
+        SamePoint(b.x, b.y, p.x, p.y, CoordTolerance) || SamePoint(b.x, b.y, q.x, q.y, CoordTolerance))
+        return false;
+    const double den = (q.y - p.y) * (b.x - a.x) - (q.x - p.x) * (b.y - a.y);
+    if (std::fabs(den) < GeometryTolerance)
+        return false;
+    const double t = ((a.y - p.y) * (b.x - a.x) + (p.x - a.x) * (b.y - a.y)) / den;
+    const double s = std::fabs(b.x - a.x) < GeometryTolerance
+                         ? (t * (q.y - p.y) + p.y - a.y) / (b.y - a.y)
+                         : (t * (q.x - p.x) + p.x - a.x) / (b.x - a.x);
+    return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
+}
+
 bool SegmentCrossesConstraints(API_Coord a, API_Coord b, bool floorPlanSwitch)
 {
     GSHandle guids = nullptr;
@@ -379,19 +394,7 @@ bool SegmentCrossesConstraints(API_Coord a, API_Coord b, bool floorPlanSwitch)
         ElemInfo info;
         if (!ReadElemTagOfElement(info, ElemKindBreakLine, line.header, floorPlanSwitch))
             continue;
-        const API_Coord p = line.line.begC;
-        const API_Coord q = line.line.endC;
-        if (SamePoint(a.x, a.y, p.x, p.y, CoordTolerance) || SamePoint(a.x, a.y, q.x, q.y, CoordTolerance) ||
-            SamePoint(b.x, b.y, p.x, p.y, CoordTolerance) || SamePoint(b.x, b.y, q.x, q.y, CoordTolerance))
-            continue;
-        const double den = (q.y - p.y) * (b.x - a.x) - (q.x - p.x) * (b.y - a.y);
-        if (std::fabs(den) < GeometryTolerance)
-            continue;
-        const double t = ((a.y - p.y) * (b.x - a.x) + (p.x - a.x) * (b.y - a.y)) / den;
-        const double s = std::fabs(b.x - a.x) < GeometryTolerance
-                             ? (t * (q.y - p.y) + p.y - a.y) / (b.y - a.y)
-                             : (t * (q.x - p.x) + p.x - a.x) / (b.x - a.x);
-        crosses = s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
+        crosses = BreakLinesCross(a, b, line.line.begC, line.line.endC);
     }
     BMKillHandle(&guids);
     return crosses;

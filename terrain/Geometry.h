@@ -49,6 +49,10 @@ bool IntersectLineCircle(API_Coord a, API_Coord b, API_Coord centre, double radi
 bool TestPointInPolygon(const MV_Poly& poly, API_Coord point);
 bool PointInPolygon(const MV_Poly& poly, API_Coord point);
 
+// Whether segment a-b crosses segment p-q as two break lines do: sharing an end point (within
+// 1e-7) or running parallel (the cross product below 1e-5) does not count; an end on the other
+// segment does.
+bool BreakLinesCross(API_Coord a, API_Coord b, API_Coord p, API_Coord q);
 // Whether a to b crosses a break line of the plan; meeting at an end point and running
 // parallel do not count.
 bool SegmentCrossesConstraints(API_Coord a, API_Coord b, bool floorPlanSwitch);

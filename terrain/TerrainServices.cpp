@@ -1,8 +1,8 @@
 // terrain/TerrainServices.cpp - the element event record and the terrain services the shell
 // calls.
 //
-// Standing in until the terrain model is built: the change dispatcher and the survey-point
-// upkeep change nothing. The record's reset, the capture of an edit's transformation and the
+// Standing in until the terrain model is built: the change dispatcher changes nothing (the
+// survey-point upkeep lives in SurveyPoints.cpp). The record's reset, the capture of an edit's transformation and the
 // read-out reset are the real ones.
 #include "TerrainServices.h"
 
@@ -114,10 +114,3 @@ void ResetToolReadout(MV_ToolsPlt& palette)
     for (const Int16 item : ReadoutValueItems)
         DGSetItemText(palette.dialogId, item, zero.buffer != nullptr ? zero.buffer : &none);
 }
-
-bool OnPointElementEvent(ElementEventRec& /*record*/, Int32 /*code*/,
-                         MV_List<API_Elem_Head>& /*heads*/, MV_List<API_Element>& /*elements*/)
-{
-    return true;
-}
-

@@ -4,6 +4,9 @@
 //   input point X Y [Z] | input line X1 Y1 X2 Y2 | input polygon X1 Y1 X2 Y2 X3 Y3 ...
 //   input cancel         the next input of any kind is cancelled
 //   cursor X Y [Z]       the cursor passes there during the next input (its feedback is called)
+//   input palette DIALOG STEP   during the next input the user types into or clicks an open
+//                        palette (text ITEM TEXT, value ITEM NUMBER, click ITEM); a click that
+//                        ends the input cancels it
 // An unannounced input fails the step that asked for it and is cancelled (see StandInInput.h).
 // Queries (since load):
 //   input-prompts        the inputs' prompts in order, joined by " | "

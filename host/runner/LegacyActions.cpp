@@ -16,6 +16,9 @@
 //   param N NAME          the element's parameter (numbers %g); "missing" when it has none
 //   fill N                a fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P
 //                         background-pen P id TEXT"; "no fill" for any other element
+//   element N             a hotspot's or a line's record: "hotspot X Y layer L pen P story S" or
+//                         "line X1 Y1 X2 Y2 layer L pen P line-type T story S" (%.10g); the type
+//                         number for any other element
 //   contour N             the element's first contour: "x y" per point (%.10g, the closing repeat
 //                         included), joined by "; "; "none" without coordinates
 //   mesh-summary N        a mesh's "area A m2, heights LOW to HIGH m" (its outline, its corner
@@ -216,6 +219,29 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
         char text[160];
         std::snprintf(text, sizeof(text), "area %.1f m2, heights %.3f to %.3f m",
                       std::fabs(twiceArea) / 2.0, low, high);
+        *value = text;
+        return true;
+    }
+    if (words.size() == 2 && words[0] == "element") {
+        API_Element element{};
+        if (!NthElement(words[1], &guid) || !StandIn::GetElement(guid, &element)) {
+            *value = "no such element";
+            return true;
+        }
+        const API_Elem_Head& h = element.header;
+        char text[256];
+        if (h.typeID == API_HotspotID)
+            std::snprintf(text, sizeof(text), "hotspot %.10g %.10g layer %d pen %d story %d",
+                          element.hotspot.pos.x, element.hotspot.pos.y, h.layer,
+                          element.hotspot.pen, h.floorInd);
+        else if (h.typeID == API_LineID)
+            std::snprintf(text, sizeof(text),
+                          "line %.10g %.10g %.10g %.10g layer %d pen %d line-type %d story %d",
+                          element.line.begC.x, element.line.begC.y, element.line.endC.x,
+                          element.line.endC.y, h.layer, element.line.pen, element.line.ltypeInd,
+                          h.floorInd);
+        else
+            std::snprintf(text, sizeof(text), "%d", h.typeID);
         *value = text;
         return true;
     }

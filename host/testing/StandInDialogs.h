@@ -140,6 +140,10 @@ std::vector<Int16> OpenModelessDialogs();
 // answer other than 0 and -1 closes the dialog. False with a message when the dialog is not
 // open or visible, or the item is missing, hidden or disabled.
 bool ClickModelessItem(Int16 dialId, Int16 item, UInt32 modifiers, std::string* error);
+// The user works in an open, visible modeless dialog: "text ITEM TEXT" or "value ITEM NUMBER"
+// sets the item and sends its change message, "click ITEM" clicks it as ClickModelessItem does.
+// False with a message when the step does not parse or the item cannot take it.
+bool ApplyModelessStep(Int16 dialId, const std::string& stepText, std::string* error);
 // The user clicks the one item of the open, visible modeless dialogs whose tooltip is that
 // text, as ClickModelessItem does. False with a message when no item or more than one shows it.
 bool ClickModelessTooltip(const std::string& tooltip, UInt32 modifiers, std::string* error);

@@ -12,6 +12,10 @@
 //   polygon X1 Y1 X2 Y2 ...     the next polygon input, at least three points
 //   cancel                      the next input of any kind is cancelled
 //   cursor X Y [Z]              the cursor moves there during the next input
+//   palette DIALOG STEP         during the next input the user works in that open palette
+//                               (STEP: text ITEM TEXT, value ITEM NUMBER or click ITEM, as
+//                               ApplyModelessStep of StandInDialogs.h); when the palette asks
+//                               the host to end the input ('INCA'), that input ends cancelled
 // A polygon input with feedback (API_PolyInputCallbacks) places the answer's points as nodes one
 // by one (the first is the start the user gave before; a last point on it closes the polygon),
 // reporting each after the start; the k-th cursor position announced passes once k nodes stand,
@@ -26,9 +30,11 @@
 namespace StandIn {
 
 struct InputAnswer {
-    enum Kind { Point, Line, Polygon, Cancel, Cursor };
+    enum Kind { Point, Line, Polygon, Cancel, Cursor, Palette };
     Kind kind = Point;
     std::vector<API_Coord3D> points;
+    Int16 dialog = 0;   // Palette: the dialog and the step
+    std::string step;
 };
 
 // Parses an answer in the syntax above; false with a message.

@@ -11,9 +11,14 @@
 #include "HostDialogs.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
+#include "StandInInput.h"
+#include "HostInput.h"
 #include "tests/testing/ScenarioFailures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -68,6 +73,7 @@ struct PaletteRecorder {
     UInt32 clickModifiers = 0;
     bool closeOnClick = false;
     bool closeOnHostClose = true;
+    void* endInputOnClick = nullptr;  // the interface slot: a click asks it to end the input
     bool draw = false;
     void* lastContext = nullptr;
     std::vector<std::string> cells;  // "row,field,width,height" of list-cell updates
@@ -82,6 +88,9 @@ Int16 PaletteProc(Int16 message, Int16 dialId, Int16 item, void* /*userData*/, v
         recorder->clickModifiers = static_cast<DGItemClickData*>(msgData)->modifiers;
         if (recorder->closeOnClick)
             DGModelessClose(dialId);
+        if (recorder->endInputOnClick != nullptr)
+            reinterpret_cast<HostProc_Interface>(recorder->endInputOnClick)(0, APICode("INCA"),
+                                                                           nullptr, nullptr);
     }
     if (message == DG_MSG_UPDATE && item == 2) {
         const auto* u = static_cast<const DGUserUpdateData*>(msgData);
@@ -543,3 +552,57 @@ TEST_F(PaletteTest, ColourDialogTakesItsAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+void QueueAnswer(const std::string& text)
+{
+    StandIn::InputAnswer answer;
+    std::string error;
+    ASSERT_TRUE(StandIn::ParseInputAnswer(text, &answer, &error)) << text << ": " << error;
+    StandIn::QueueInputAnswer(answer);
+}
+
+}  // namespace
+
+TEST_F(PaletteTest, StepsTypedIntoAPaletteDuringAnInput)
+{
+    ASSERT_EQ(Open(), Palette);
+    rec.messages.clear();
+    QueueAnswer("palette 400 text 8 Hill 2");
+    QueueAnswer("palette 400 value 7 4");
+    QueueAnswer("point 3 4");
+    const auto ask = [&] {
+        API_GetPointType point{};
+        std::strcpy(point.prompt, "Where");
+        const GSErrCode err = reinterpret_cast<HostProc_Interface>(table[Slot_Interface])(
+            0, APICode("IPOI"), &point, nullptr);
+        return std::make_pair(err, point.pos);
+    };
+    const auto [err, pos] = ask();
+    EXPECT_EQ(err, NoError);
+    EXPECT_DOUBLE_EQ(pos.x, 3.0);
+    EXPECT_EQ(Shown(8).text, "Hill 2");
+    EXPECT_DOUBLE_EQ(Shown(7).value, 4.0);
+    EXPECT_EQ(rec.messages, (std::vector<std::string>{"6:8", "6:7"})) << "change messages";
+
+    // A click that asks the host to end the input cancels it; the point after stays queued.
+    rec.endInputOnClick = table[Slot_Interface];
+    QueueAnswer("palette 400 click 4");
+    QueueAnswer("point 5 6");
+    EXPECT_EQ(ask().first, APIERR_CANCEL);
+    EXPECT_EQ(StandIn::PendingInputAnswers(), 1u);
+    rec.endInputOnClick = nullptr;
+    EXPECT_EQ(ask().first, NoError);
+
+    // A step the palette cannot take is reported; the input still takes its answer.
+    QueueAnswer("palette 400 value 99 1");
+    QueueAnswer("point 1 1");
+    EXPECT_EQ(ask().first, NoError);
+    EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u);
+    std::string error;
+    StandIn::InputAnswer answer;
+    EXPECT_FALSE(StandIn::ParseInputAnswer("palette 400", &answer, &error));
+    EXPECT_FALSE(StandIn::ParseInputAnswer("palette x click 1", &answer, &error));
+    StandIn::ResetInput();
+}

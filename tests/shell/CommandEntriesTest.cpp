@@ -11,6 +11,7 @@
 #include "model/SiteObjectHelpers.h"
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
+#include "terrain/InputServices.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -42,6 +43,7 @@ const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
 const Elem PlainMesh{API_MeshID};
 const Elem Hatch{API_HatchID};
 const Elem Polyline{API_PolyLineID};
+const Elem PlainLine{API_LineID};
 const Elem Lamp{API_LampID};
 const Elem Tree{API_ObjectID, 0, true, "RV_TREE"};
 const Elem Point{API_HotspotID, ElemKindPoint};
@@ -208,12 +210,15 @@ const Row Rows[] = {
     {"mesh transformed", DoTransformMesh, {PlainMesh}, {}},
     {"mesh beside a terrain", DoTransformMesh, {Terrain, PlainMesh}, {}},
     {"two meshes", DoTransformMesh, {PlainMesh, PlainMesh}, {}},
-    {"survey points input", DoSurveyPoint, {Hatch}, {"InputSurveyPoints 0"}},
-    {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {"EditSurveyPoints 2"}, {},
+    // The survey-point tool is real: the point input cancelled, the edit's dialog cancelled.
+    {"survey points input", DoSurveyPoint, {Hatch}, {"TrackTerrainMesh 0"}, {}, {}, 0, 1,
+     APIWind_FloorPlanID, 1, false, 0, "cancel"},
+    {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {}, {"dialog 32555: click 2"},
      {}, 2},
-    {"constraints input", DoConstraintCommand, {}, {"DoConstraint 0"}},
-    {"constraints edited", DoConstraintCommand, {BreakLine}, {"DoConstraintFromElements 1"}, {},
-     {}, 1},
+    // So is the break-line tool: its dialog cancelled before any input or change.
+    {"constraints input", DoConstraintCommand, {}, {}, {"dialog 32545: click 2"}},
+    {"constraints edited", DoConstraintCommand, {BreakLine}, {}, {"dialog 32545: click 2"}, {},
+     1},
     {"outline beside a terrain", DoOutline, {Terrain, Hatch}, {}, {"A terrain still exist!"}},
     // The outline tool itself: a fill without a polygon is no guide; the dialogs are cancelled.
     {"outline from a hatch", DoOutline, {Hatch}, {}, {"message 15"}},
@@ -232,14 +237,14 @@ const Row Rows[] = {
      {"message 43"}},
     {"contour lines with groups suspended", DoContourLinesCommand, {Terrain}, {},
      {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1, true},
+    // Curves to point chains is real: a break line is a curve too; a polyline without its
+    // memo cannot be read.
     {"contour altitude of points and lines", DoContourLinesCommand, {Point, BreakLine},
-     {"CurvesToPointChains 0", "DoContourAltitudeEdit 2"}, {}, {}, 2},
-    {"contour defaults with points only", DoContourLinesCommand, {Point, Point},
-     {"CurvesToPointChains 0"}},
-    {"contour altitude of plain curves", DoContourLinesCommand, {Polyline},
-     {"CurvesToPointChains 0", "DoContourAltitudeFromCurves 1"}},
-    {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {"CurvesToPointChains 0"},
-     {"message 10"}, {{"CurvesToPointChains", {-1}}}},
+     {"DoContourAltitudeEdit 2"}, {}, {}, 2},
+    {"contour defaults with points only", DoContourLinesCommand, {Point, Point}, {}},
+    {"contour altitude of plain curves", DoContourLinesCommand, {PlainLine},
+     {"DoContourAltitudeFromCurves 1"}},
+    {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {}, {"message 10"}},
     {"slope ranges updated", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)},
      {"UpdateSlopeRangeObjects 1"}, {}, {}, 1},
     {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain},
@@ -295,8 +300,14 @@ std::string ShownText(const StandIn::ShownDialog& shown)
 
 class CommandEntriesTest : public InProcessAddOn {
 protected:
+    void SetUp() override
+    {
+        InProcessAddOn::SetUp();
+        InstallTerrainInputServices();
+    }
     void TearDown() override
     {
+        SetTerrainInputServices(TerrainInputServices());
         ResetFakes();
         ChangeLevelToggle = 1;
         InProcessAddOn::TearDown();
@@ -309,6 +320,8 @@ protected:
         for (const Elem& e : project) {
             API_Element element = project_builders::Record(e.type);
             element.header.layer = e.layer;
+            if (e.type == API_LineID)
+                element.line.endC = {1.0, 1.0};  // a line of no length is no curve
             API_Elem_Head head{};
             head.typeID = e.type;
             head.guid = e.part != nullptr ? Place(element, e.part) : StandIn::AddElement(element);

@@ -37,58 +37,6 @@ bool ParseItemId(const std::string& text, Int16* item)
     return true;
 }
 
-bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
-{
-    std::istringstream in(text);
-    std::string verb;
-    std::string item;
-    in >> verb >> item;
-    std::string rest;
-    std::getline(in, rest);
-    rest = Trim(rest);
-    const size_t slash = item.find('/');
-    if (slash != std::string::npos) {
-        if (!ParseItemId(item.substr(0, slash), &step->page)) {
-            *error = "step \"" + text + "\" needs a tab page number before \"/\"";
-            return false;
-        }
-        item = item.substr(slash + 1);
-    }
-    if (!ParseItemId(item, &step->item)) {
-        *error = "step \"" + text + "\" needs an item number";
-        return false;
-    }
-    long number = 0;
-    char* end = nullptr;
-    if (verb == "click" || verb == "close") {
-        step->kind = verb == "click" ? DialogStep::Click : DialogStep::Close;
-        if (rest.empty())
-            return true;
-        // "click ITEM ROW": a click on a row of a list box.
-        if (verb == "click" && ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
-            step->row = Int32(number);
-            return true;
-        }
-    } else if (verb == "select") {
-        step->kind = DialogStep::Select;
-        if (ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
-            step->row = Int32(number);
-            return true;
-        }
-    } else if (verb == "value" || verb == "track") {
-        step->kind = verb == "value" ? DialogStep::Value : DialogStep::Track;
-        step->value = std::strtod(rest.c_str(), &end);
-        if (!rest.empty() && *end == '\0')
-            return true;
-    } else if (verb == "text") {
-        step->kind = DialogStep::Text;
-        step->text = FromUtf8(rest);
-        return true;
-    }
-    *error = "bad step \"" + text + "\" (click ITEM [ROW], select ITEM ROW, value ITEM NUMBER, "
-             "track ITEM NUMBER, text ITEM TEXT, close ITEM)";
-    return false;
-}
 
 // "tool-settings: STEP; ..." and "object-settings: STEP; ...".
 bool ParseHostSettings(const std::string& kind, const std::string& body, DialogAnswer* answer,
@@ -158,6 +106,59 @@ bool ParseHostDialogAnswer(const std::string& line, DialogAnswer* answer, std::s
 }
 
 }  // namespace
+
+bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
+{
+    std::istringstream in(text);
+    std::string verb;
+    std::string item;
+    in >> verb >> item;
+    std::string rest;
+    std::getline(in, rest);
+    rest = Trim(rest);
+    const size_t slash = item.find('/');
+    if (slash != std::string::npos) {
+        if (!ParseItemId(item.substr(0, slash), &step->page)) {
+            *error = "step \"" + text + "\" needs a tab page number before \"/\"";
+            return false;
+        }
+        item = item.substr(slash + 1);
+    }
+    if (!ParseItemId(item, &step->item)) {
+        *error = "step \"" + text + "\" needs an item number";
+        return false;
+    }
+    long number = 0;
+    char* end = nullptr;
+    if (verb == "click" || verb == "close") {
+        step->kind = verb == "click" ? DialogStep::Click : DialogStep::Close;
+        if (rest.empty())
+            return true;
+        // "click ITEM ROW": a click on a row of a list box.
+        if (verb == "click" && ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
+            step->row = Int32(number);
+            return true;
+        }
+    } else if (verb == "select") {
+        step->kind = DialogStep::Select;
+        if (ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
+            step->row = Int32(number);
+            return true;
+        }
+    } else if (verb == "value" || verb == "track") {
+        step->kind = verb == "value" ? DialogStep::Value : DialogStep::Track;
+        step->value = std::strtod(rest.c_str(), &end);
+        if (!rest.empty() && *end == '\0')
+            return true;
+    } else if (verb == "text") {
+        step->kind = DialogStep::Text;
+        step->text = FromUtf8(rest);
+        return true;
+    }
+    *error = "bad step \"" + text + "\" (click ITEM [ROW], select ITEM ROW, value ITEM NUMBER, "
+             "track ITEM NUMBER, text ITEM TEXT, close ITEM)";
+    return false;
+}
 
 bool ParseDialogAnswer(const std::string& text, DialogAnswer* answer, std::string* error)
 {

@@ -116,6 +116,10 @@ Int16 SendDialogMessage(OpenDialog& dialog, Int16 message, Int16 item, void* msg
 // Marks the dialog as closing with that item; the first close wins.
 void CloseDialog(OpenDialog& dialog, Int16 item);
 
+// One step of a scripted answer ("click ITEM [ROW]", "value ITEM NUMBER", ...); false with a
+// message.
+bool ParseStep(const std::string& text, DialogStep* step, std::string* error);
+
 // Runs the scripted user's answer for a dialog that has just been initialised.
 void AnswerDialog(OpenDialog& dialog);
 

@@ -7,6 +7,7 @@
 #include "Host.h"
 #include "Project.h"
 #include "StandIn.h"
+#include "StandInDialogs.h"
 #include "StandInInput.h"
 
 #include <cmath>
@@ -42,6 +43,7 @@ const char* KindName(InputAnswer::Kind kind)
     case InputAnswer::Polygon: return "polygon";
     case InputAnswer::Cancel: return "cancel";
     case InputAnswer::Cursor: return "cursor";
+    case InputAnswer::Palette: return "palette";
     }
     return "?";
 }
@@ -56,29 +58,55 @@ double Distance(double x1, double y1, double x2, double y2)
     return std::hypot(x1 - x2, y1 - y2);
 }
 
-// Hands the cursor positions at the front of the queue to the callback, then takes the answer
-// that follows when it is of the wanted kind or a cancel. False (and a report) otherwise.
+// Hands the cursor positions at the front of the queue to the callback and plays the palette
+// steps among them, then takes the answer that follows when it is of the wanted kind or a
+// cancel. A palette step that ends the input gives a cancel. False (and a report) otherwise.
 bool TakeAnswer(InputAnswer::Kind wanted, const std::string& prompt, RubberLineInfoProc feedback,
                 InputAnswer* answer)
 {
     InputState& state = Input();
-    size_t cursors = 0;
-    while (cursors < state.answers.size() && state.answers[cursors].kind == InputAnswer::Cursor)
-        ++cursors;
-    if (cursors == state.answers.size() ||
-        (state.answers[cursors].kind != wanted && state.answers[cursors].kind != InputAnswer::Cancel)) {
+    size_t leading = 0;
+    bool palette = false;
+    while (leading < state.answers.size() &&
+           (state.answers[leading].kind == InputAnswer::Cursor ||
+            state.answers[leading].kind == InputAnswer::Palette)) {
+        palette = palette || state.answers[leading].kind == InputAnswer::Palette;
+        ++leading;
+    }
+    const auto fits = [&](size_t at) {
+        return at < state.answers.size() && (state.answers[at].kind == wanted ||
+                                              state.answers[at].kind == InputAnswer::Cancel);
+    };
+    const auto unannounced = [&] {
         ReportScenarioFailure(std::string("unannounced ") + KindName(wanted) + " input \"" +
                               prompt + "\"");
+    };
+    if (!palette && !fits(leading)) {
+        unannounced();
         return false;
     }
-    for (size_t i = 0; i < cursors; ++i) {
-        const InputAnswer cursor = state.answers.front();
+    const size_t endRequests = state.endRequests;
+    for (size_t i = 0; i < leading; ++i) {
+        const InputAnswer front = state.answers.front();
         state.answers.pop_front();
-        if (feedback != nullptr) {
+        if (front.kind == InputAnswer::Palette) {
+            std::string error;
+            if (!ApplyModelessStep(front.dialog, front.step, &error))
+                ReportScenarioFailure("palette step during input \"" + prompt + "\": " + error);
+            if (state.endRequests != endRequests) {
+                *answer = InputAnswer();
+                answer->kind = InputAnswer::Cancel;
+                return true;
+            }
+        } else if (feedback != nullptr) {
             API_RubberLineInfo info{};
-            info.cursor = cursor.points.front();
+            info.cursor = front.points.front();
             feedback(&info);
         }
+    }
+    if (!fits(0)) {
+        unannounced();
+        return false;
     }
     *answer = state.answers.front();
     state.answers.pop_front();
@@ -342,7 +370,20 @@ bool ParseInputAnswer(const std::string& text, InputAnswer* answer, std::string*
         parsed.kind = InputAnswer::Cancel;
     else if (word == "cursor")
         parsed.kind = InputAnswer::Cursor;
-    else {
+    else if (word == "palette") {
+        long dialog = 0;
+        std::string step;
+        if (!(in >> dialog) || dialog < 1 || dialog > 32767 || !std::getline(in, step) ||
+            step.find_first_not_of(" \t") == std::string::npos) {
+            *error = "expected palette DIALOG STEP";
+            return false;
+        }
+        parsed.kind = InputAnswer::Palette;
+        parsed.dialog = Int16(dialog);
+        parsed.step = step.substr(step.find_first_not_of(" \t"));
+        *answer = parsed;
+        return true;
+    } else {
         *error = "unknown input answer \"" + word + "\"";
         return false;
     }
@@ -375,11 +416,13 @@ bool ParseInputAnswer(const std::string& text, InputAnswer* answer, std::string*
     case InputAnswer::Cancel:
         fits = n == 0;
         break;
+    case InputAnswer::Palette:
+        break;
     }
     if (!fits) {
         static const char* const forms[] = {"point X Y [Z]", "line X1 Y1 X2 Y2",
                                             "polygon X1 Y1 X2 Y2 X3 Y3 ...", "cancel",
-                                            "cursor X Y [Z]"};
+                                            "cursor X Y [Z]", "palette DIALOG STEP"};
         *error = std::string("expected ") + forms[parsed.kind];
         return false;
     }

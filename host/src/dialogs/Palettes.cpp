@@ -132,6 +132,40 @@ bool ClickModelessItem(Int16 dialId, Int16 item, UInt32 modifiers, std::string* 
     return true;
 }
 
+bool ApplyModelessStep(Int16 dialId, const std::string& stepText, std::string* error)
+{
+    DialogStep step;
+    if (!ParseStep(stepText, &step, error))
+        return false;
+    if (step.kind != DialogStep::Click && step.kind != DialogStep::Value &&
+        step.kind != DialogStep::Text) {
+        *error = "a palette step is click ITEM, value ITEM NUMBER or text ITEM TEXT";
+        return false;
+    }
+    if (step.kind == DialogStep::Click)
+        return ClickModelessItem(dialId, step.item, 0, error);
+    DisposeClosedDialogs();
+    OpenDialog* dialog = FindModeless(dialId);
+    ItemState* state = nullptr;
+    if (dialog != nullptr)
+        for (ItemState& s : dialog->items)
+            if (s.resource.id == step.item)
+                state = &s;
+    if (dialog == nullptr || !dialog->visible || state == nullptr || !state->visible ||
+        !state->enabled) {
+        *error = "palette " + std::to_string(dialId) + " item " + std::to_string(step.item) +
+                 " cannot be typed into";
+        return false;
+    }
+    if (step.kind == DialogStep::Value)
+        SetItemValue(*dialog, *state, step.value);
+    else
+        state->text = step.text;
+    SendDialogMessage(*dialog, DG_MSG_CHANGE, step.item, nullptr);
+    DisposeClosedDialogs();
+    return true;
+}
+
 bool ClickModelessTooltip(const std::string& tooltip, UInt32 modifiers, std::string* error)
 {
     std::vector<std::pair<Int16, Int16>> found;  // dialog, item

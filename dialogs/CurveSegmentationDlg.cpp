@@ -1,0 +1,77 @@
+// dialogs/CurveSegmentationDlg.cpp - the curve segmentation dialog.
+#include "dialogs/CurveSegmentationDlg.h"
+
+#include "common/ResString.h"
+#include "common/StringLists.h"
+
+namespace {
+
+constexpr Int16 TitleEntry = 30;  // "Curve segmentation"
+constexpr Int16 ByCountEntry = 194;
+constexpr Int16 ByLengthEntry = 195;
+constexpr Int16 ByCountRadio = 5, CountEdit = 6, ByLengthRadio = 8, LengthEdit = 9;
+
+void EnableEdits(Int16 d, bool byCount)
+{
+    if (byCount) {
+        DGEnableItem(d, CountEdit);
+        DGDisableItem(d, LengthEdit);
+    } else {
+        DGDisableItem(d, CountEdit);
+        DGEnableItem(d, LengthEdit);
+    }
+}
+
+Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* /*msgData*/)
+{
+    auto& data = *static_cast<CurveSegmentationDlgData*>(userData);
+    switch (message) {
+    case DG_MSG_INIT: {
+        data.dialogId = dialId;
+        const CurveSegmentationRec& r = *data.target;
+        SetSettingsDlgStandardTexts(dialId, TitleEntry);
+        DGSetItemText(dialId, ByCountRadio,
+                      TextUnits(LocalString(StringList::DialogTexts, ByCountEntry)));
+        DGSetItemText(dialId, ByLengthRadio,
+                      TextUnits(LocalString(StringList::DialogTexts, ByLengthEntry)));
+        DGSelectRadio(dialId, r.byCount ? ByCountRadio : ByLengthRadio);
+        DGSetItemValDouble(dialId, LengthEdit, r.length);
+        DGSetItemValLong(dialId, CountEdit, r.count);
+        EnableEdits(dialId, r.byCount);
+        DGSetDialogClientSize(dialId, 235, 185, 0, true);
+        DGSetFocus(dialId, -1);
+        return 0;
+    }
+    case DG_MSG_CLOSE:
+        if (item == 1) {
+            CurveSegmentationRec& r = *data.target;
+            r.byCount = DGGetCheckedRadio(dialId, ByCountRadio) == ByCountRadio;
+            r.length = DGGetItemValDouble(dialId, LengthEdit);
+            r.count = Int32(DGGetItemValLong(dialId, CountEdit));
+        }
+        data.dialogId = 0;
+        return item;
+    case DG_MSG_CLICK:
+        return item == 1 || item == 2 ? item : Int16(0);
+    case DG_MSG_CHANGE:
+        if (item == ByCountRadio || item == ByLengthRadio)
+            EnableEdits(dialId, DGGetItemValLong(dialId, ByCountRadio) == 1);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+bool CurveSegmentationDlg(CurveSegmentationDlgData& data, CurveSegmentationRec* settings)
+{
+    data.target = settings;
+    return RunSettingsDlgModal(CurveSegmentationDlgId, Proc, &data) == 1;
+}
+
+bool RunCurveSegmentationDlg(CurveSegmentationRec& settings)
+{
+    CurveSegmentationDlgData data;
+    return CurveSegmentationDlg(data, &settings);
+}

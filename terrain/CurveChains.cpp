@@ -1,0 +1,374 @@
+// terrain/CurveChains.cpp - the selected curves as chords.
+#include "CurveChains.h"
+
+#include "ElementUtils.h"
+#include "Geometry.h"
+#include "InputServices.h"
+
+#include "common/Arcs.h"
+#include "common/Bezier.h"
+#include "common/Constants.h"
+#include "hostcalls/ElementCalls.h"
+#include "model/Collection.h"
+
+#include "GSRoot.h"
+#include "HostGeometry.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double RatioTolerance = 1e-12;
+constexpr UInt64 MemoMaskEveryday = 0x7FFFFFFBFFFFFFFull;
+// The counts the segmentation dialog offers; one outside them divides nothing.
+constexpr Int32 MaxSegmentCount = 100;
+
+// Appends the segment unless it has no length or crosses one made before.
+void Offer(MV_List<MV_Segment2D>& segments, API_Coord a, API_Coord b)
+{
+    const MV_Segment2D segment{a, b};
+    if (!PointsCoincide(a, b) && !SegmentCrossesAny(segment, segments))
+        segments.Insert(segment, -1);
+}
+
+MV_Arc CircleArc(const API_Element& element, bool whole)
+{
+    MV_Arc arc;
+    arc.centerX = element.arc.origC.x;
+    arc.centerY = element.arc.origC.y;
+    arc.beginAngle = whole ? 0.0 : element.arc.begAng;
+    arc.endAngle = whole ? 2.0 * std::numbers::pi : element.arc.endAng;
+    arc.semiAxisA = arc.semiAxisB = element.arc.r;
+    arc.axisRatio = 1.0;
+    arc.rotation = 0.0;
+    return arc;
+}
+
+bool Circular(const API_Element& element)
+{
+    return std::fabs(element.arc.ratio - 1.0) < RatioTolerance;
+}
+
+// The arc record whose begin index is vertex k; null when none.
+const API_PolyArc* ArcAt(const API_ElementMemo& memo, Int32 arcCount, Int32 k)
+{
+    for (Int32 i = 0; memo.parcs != nullptr && i < arcCount; ++i)
+        if ((*memo.parcs)[i].begIndex == k)
+            return &(*memo.parcs)[i];
+    return nullptr;
+}
+
+const CurveSegmentationRec& Segmentation()
+{
+    static const CurveSegmentationRec fallback = {true, 1.0, 36};
+    const CurveSegmentationRec* s = InstalledTerrainInputServices().curveSegmentation;
+    return s != nullptr ? *s : fallback;
+}
+
+bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segments,
+                        MV_List<API_Elem_Head>& heads)
+{
+    API_ElementMemo memo{};
+    if (ACAPI_Element_GetMemo(element.header.guid, &memo, MemoMaskEveryday) != NoError ||
+        memo.coords == nullptr || memo.pends == nullptr) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    heads.Insert(element.header, -1);
+    const Int32 coordCount = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) /
+                             Int32(sizeof(API_Coord));
+    const Int32 endCount = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) /
+                           Int32(sizeof(Int32));
+    const Int32 arcCount = memo.parcs == nullptr
+                               ? 0
+                               : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.parcs)) /
+                                     Int32(sizeof(API_PolyArc));
+    const API_Coord* coords = *memo.coords;
+    for (Int32 c = 1; c < endCount; ++c) {
+        const Int32 first = (*memo.pends)[c - 1] + 1;
+        const Int32 last = std::min((*memo.pends)[c], coordCount - 1);
+        for (Int32 k = first; k >= 1 && k < last; ++k) {
+            const API_Coord a = coords[k];
+            const API_Coord b = coords[k + 1];
+            if (PointsCoincide(a, b))
+                continue;
+            if (const API_PolyArc* record = ArcAt(memo, arcCount, k)) {
+                MV_Arc arc;
+                ArcFromChordAngle(arc, a, b, record->arcAngle);
+                ArcToSegments(arc, Segmentation(), segments);
+            } else {
+                Offer(segments, a, b);
+            }
+        }
+    }
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return true;
+}
+
+bool SplineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segments,
+                      MV_List<API_Elem_Head>& heads)
+{
+    API_ElementMemo memo{};
+    if (ACAPI_Element_GetMemo(element.header.guid, &memo, MemoMaskEveryday) != NoError ||
+        memo.coords == nullptr || memo.bezierDirs == nullptr) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return false;
+    }
+    heads.Insert(element.header, -1);
+    const Int32 n = std::min(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) /
+                                 Int32(sizeof(API_Coord)),
+                             BMGetHandleSize(reinterpret_cast<GSHandle>(memo.bezierDirs)) /
+                                 Int32(sizeof(API_SplineDir)));
+    MV_List<API_Coord> anchors;
+    MV_List<API_SplineDir> dirs;
+    for (Int32 i = 0; i < n; ++i) {
+        anchors.Insert((*memo.coords)[i], -1);
+        dirs.Insert((*memo.bezierDirs)[i], -1);
+    }
+    ACAPI_DisposeElemMemoHdls(&memo);
+    MV_List<API_Coord> points;
+    if (!SplineToPoints(anchors, dirs, element.spline.closed, Segmentation(), points))
+        return false;
+    for (Int32 i = 0; i + 1 < points.count; ++i)
+        if (!PointsCoincide(points[i], points[i + 1]))
+            Offer(segments, points[i], points[i + 1]);
+    return true;
+}
+
+}  // namespace
+
+void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
+                   MV_List<MV_Segment2D>& segments)
+{
+    const double begin = arc.beginAngle;
+    const double end = arc.endAngle;
+    const double sweep = end - begin;
+    if (!(arc.semiAxisA > 0.0) || !(arc.semiAxisB > 0.0))
+        return;
+    if (segmentation.byCount) {
+        const Int32 n = segmentation.count;
+        if (n < 1 || n > MaxSegmentCount)
+            return;
+        const double step = sweep / double(n);
+        API_Coord previous = arc.PointAt(begin);
+        for (Int32 i = 1; i <= n; ++i) {
+            const API_Coord next = arc.PointAt(i == n ? end : begin + double(i) * step);
+            Offer(segments, previous, next);
+            previous = next;
+        }
+        return;
+    }
+    // A length that is not positive, or longer than the diameter, has no step.
+    const double length = segmentation.length;
+    const double radius = arc.semiAxisA;
+    if (!(length > 0.0) || !(radius > 0.0) || length > 2.0 * radius || !std::isfinite(length))
+        return;
+    const double step = std::copysign(2.0 * std::asin(length / (2.0 * radius)), sweep);
+    if (!(std::fabs(step) > 0.0) || std::fabs(step) >= std::fabs(sweep))
+        return;
+    const auto before = [&](double w) { return sweep > 0.0 ? w < end : w > end; };
+    API_Coord previous = arc.PointAt(begin);
+    double w = begin + step;
+    for (; before(w); w += step) {
+        const API_Coord next = arc.PointAt(w);
+        Offer(segments, previous, next);
+        previous = next;
+    }
+    Offer(segments, previous, arc.PointAt(end));
+}
+
+bool SplineToPoints(const MV_List<API_Coord>& anchors, const MV_List<API_SplineDir>& dirs,
+                    bool closed, const CurveSegmentationRec& segmentation,
+                    MV_List<API_Coord>& points)
+{
+    points.Clear();
+    const Int32 n = anchors.count;
+    if (n < 2 || dirs.count != n)
+        return true;
+    std::vector<Geometry::Point2<double>> a;
+    std::vector<Geometry::DirType> d;
+    for (Int32 i = 0; i < n; ++i) {
+        a.push_back(MakePoint2(anchors[i].x, anchors[i].y));
+        d.push_back({dirs[i].lenPrev, dirs[i].lenNext, dirs[i].dirAng});
+    }
+    const double rangeEnd = closed ? double(n) - 0.001 : double(n) - 1.001;
+    const Geometry::BezierDetails details(n, a.data(), d.data());
+    const double length = Geometry::SplineLen(details, 0.001, rangeEnd);
+    const double step = segmentation.byCount
+                            ? (segmentation.count >= 1 && segmentation.count <= MaxSegmentCount
+                                   ? length / segmentation.count
+                                   : 0.0)
+                            : segmentation.length;
+    points.Insert(anchors[0], -1);
+    if (step > 0.0 && std::isfinite(step) && length > 0.0) {
+        GSHandle params = BMAllocateHandle(0, 2, 0);
+        if (params == nullptr)
+            return false;
+        const Int32 k = Geometry::DivSplinePart(n, a.data(), d.data(), closed, true, a[0], step,
+                                                params);
+        if (k < 0 || BMGetHandleSize(params) < Int32(size_t(k) * sizeof(double))) {
+            BMKillHandle(&params);
+            return false;
+        }
+        const double* t = reinterpret_cast<const double*>(*params);
+        for (Int32 i = 0; i < k; ++i) {
+            const Geometry::Point2<double> p = Geometry::GetSplineVal(n, a.data(), d.data(), t[i]);
+            points.Insert({p.x, p.y}, -1);
+        }
+        BMKillHandle(&params);
+    }
+    points.Insert(closed ? anchors[0] : anchors[n - 1], -1);
+    return true;
+}
+
+bool SegmentCrossesAny(const MV_Segment2D& segment, const MV_List<MV_Segment2D>& segments)
+{
+    for (Int32 i = 0; i < segments.count; ++i)
+        if (BreakLinesCross(segment.begin, segment.end, segments[i].begin, segments[i].end))
+            return true;
+    return false;
+}
+
+namespace {
+
+constexpr double ChainTolerance = 5e-5;
+
+bool ChainEqual(const API_Coord& a, const API_Coord& b)
+{
+    return std::fabs(a.x - b.x) < ChainTolerance && std::fabs(a.y - b.y) < ChainTolerance;
+}
+
+// Moves the segment at from to position to, the ones between moving one place.
+void MoveSegment(std::vector<MV_Segment2D>& s, size_t from, size_t to)
+{
+    const MV_Segment2D moved = s[from];
+    s.erase(s.begin() + std::ptrdiff_t(from));
+    s.insert(s.begin() + std::ptrdiff_t(to), moved);
+}
+
+void Reverse(MV_Segment2D& segment) { std::swap(segment.begin, segment.end); }
+
+bool FormChain(const std::vector<MV_Segment2D>& s, size_t from, size_t to)
+{
+    for (size_t k = from; k < to; ++k)
+        if (!ChainEqual(s[k].end, s[k + 1].begin))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void ChainSegments(MV_List<MV_Segment2D>& segments)
+{
+    const size_t n = size_t(segments.count);
+    if (n < 2)
+        return;
+    std::vector<MV_Segment2D> s;
+    for (size_t i = 0; i < n; ++i)
+        s.push_back(segments[Int32(i)]);
+    const size_t m = n - 1;
+    size_t block = 0;
+    for (size_t i = 0; i < m; ++i) {
+        size_t atStart = 0;
+        size_t atEnd = 0;
+        for (size_t j = i + 1; j <= m; ++j) {
+            if (ChainEqual(s[j].begin, s[i].begin) || ChainEqual(s[j].end, s[i].begin))
+                ++atStart;
+            if (ChainEqual(s[j].begin, s[i].end) || ChainEqual(s[j].end, s[i].end))
+                ++atEnd;
+        }
+        if (atStart >= 2 || atEnd >= 2)
+            MoveSegment(s, i, block++);
+    }
+    for (size_t c = block; c < m; ++c) {
+        // Each restart puts another segment at c; the bound keeps a cycle of moves finite.
+        size_t restarts = 0;
+        for (size_t j = c + 1; j <= m;) {
+            if (ChainEqual(s[j].end, s[c].end)) {
+                Reverse(s[j]);
+                MoveSegment(s, j, c + 1);
+                ++j;
+            } else if (ChainEqual(s[j].begin, s[c].begin) && restarts < 4 * n) {
+                Reverse(s[j]);
+                MoveSegment(s, j, c);
+                ++restarts;
+                j = c + 1;
+            } else if (ChainEqual(s[j].end, s[c].begin) && !FormChain(s, c, j) &&
+                       restarts < 4 * n) {
+                MoveSegment(s, j, c);
+                ++restarts;
+                j = c + 1;
+            } else if (j != c + 1 && ChainEqual(s[j].begin, s[c].end)) {
+                MoveSegment(s, j, c + 1);
+                ++j;
+            } else {
+                ++j;
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        segments[Int32(i)] = s[i];
+}
+
+bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segment2D>& segments,
+                         MV_List<API_Elem_Head>& heads)
+{
+    MV_List<API_Element> lines, arcs, circles, polylines, splines;
+    for (const auto& [type, list] : {std::pair<Int16, MV_List<API_Element>*>{API_LineID, &lines},
+                                     {API_ArcID, &arcs}, {API_CircleID, &circles},
+                                     {API_PolyLineID, &polylines}, {API_SplineID, &splines}})
+        if (!CollectElements(*list, true, type, onlyEditable, switchDatabase, -1))
+            return false;
+    MV_List<API_Element> all;
+    bool curved = splines.count > 0;
+    for (Int32 i = 0; i < lines.count; ++i)
+        all.Insert(lines[i], -1);
+    for (const MV_List<API_Element>* round : {&arcs, &circles})
+        for (Int32 i = 0; i < round->count; ++i)
+            if (Circular((*round)[i])) {
+                all.Insert((*round)[i], -1);
+                curved = true;
+            }
+    for (Int32 i = 0; i < polylines.count; ++i) {
+        all.Insert(polylines[i], -1);
+        curved = curved || polylines[i].polyLine.poly.nArcs > 0;
+    }
+    for (Int32 i = 0; i < splines.count; ++i)
+        all.Insert(splines[i], -1);
+    if (all.count == 0)
+        return true;
+    const TerrainInputServices& services = InstalledTerrainInputServices();
+    if (curved && (services.curveSegmentation == nullptr ||
+                   services.runCurveSegmentation == nullptr ||
+                   !services.runCurveSegmentation(*services.curveSegmentation)))
+        return true;
+    for (Int32 i = 0; i < all.count; ++i) {
+        const API_Element& e = all[i];
+        switch (e.header.typeID) {
+        case API_LineID:
+            heads.Insert(e.header, -1);
+            Offer(segments, e.line.begC, e.line.endC);
+            break;
+        case API_ArcID:
+        case API_CircleID:
+            heads.Insert(e.header, -1);
+            ArcToSegments(CircleArc(e, e.header.typeID == API_CircleID || e.arc.whole),
+                          Segmentation(), segments);
+            break;
+        case API_PolyLineID:
+            if (!PolylineToSegments(e, segments, heads))
+                return false;
+            break;
+        case API_SplineID:
+            if (!SplineToSegments(e, segments, heads))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
