@@ -234,10 +234,11 @@ struct SettingsDlgHeaderExtras {
     Int32 editedCount = 0;
 };
 
-// The loop over such a pair whose record carries its own modified flags: true when confirmed,
-// the record then holding the accepted values and its flags those of the confirming dialog.
+// The loop over such a pair: true when confirmed, the record then holding the accepted values
+// and changed the flags of the confirming dialog.
 template <typename Data>
-bool RunHeaderedSettingsPair(typename Data::RecordType& settings, Int16 headerMode,
+bool RunHeaderedSettingsPair(typename Data::RecordType& settings,
+                             UInt8 (&changed)[Data::kFlagCount], Int16 headerMode,
                              Int32 editedCount,
                              bool (*showBasic)(Data&, typename Data::RecordType*),
                              bool (*showAdvanced)(Data&, typename Data::RecordType*))
@@ -256,7 +257,18 @@ bool RunHeaderedSettingsPair(typename Data::RecordType& settings, Int16 headerMo
     if (outcome.result != 0)
         return false;
     const Data& accepted = outcome.byAdvanced ? advanced : basic;
-    static_assert(sizeof(settings.modified) == sizeof(accepted.modified), "one flag per field");
-    std::memcpy(settings.modified, accepted.modified, sizeof(settings.modified));
+    std::memcpy(changed, accepted.modified, sizeof(changed));
     return true;
+}
+
+// The same over a record that carries its own modified flags.
+template <typename Data>
+bool RunHeaderedSettingsPair(typename Data::RecordType& settings, Int16 headerMode,
+                             Int32 editedCount,
+                             bool (*showBasic)(Data&, typename Data::RecordType*),
+                             bool (*showAdvanced)(Data&, typename Data::RecordType*))
+{
+    static_assert(sizeof(settings.modified) == Data::kFlagCount, "one flag per field");
+    return RunHeaderedSettingsPair<Data>(settings, settings.modified, headerMode, editedCount,
+                                         showBasic, showAdvanced);
 }

@@ -19,6 +19,7 @@
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "dialogs/ConstraintDlgs.h"
+#include "dialogs/ContourAltitudeDlgs.h"
 #include "dialogs/CurveSegmentationDlg.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/PointDlgs.h"
@@ -290,5 +291,7 @@ void InstallTerrainInputServices()
     inputServices.runConstraintPair = RunConstraintSettingsPair;
     inputServices.curveSegmentation = &CurveSegmentationSettings;
     inputServices.runCurveSegmentation = RunCurveSegmentationDlg;
+    inputServices.contourAltitudeSection = &GlobalSettings.contourAltitude;
+    inputServices.runContourAltitudePair = RunContourAltitudePair;
     SetTerrainInputServices(inputServices);
 }

@@ -10,8 +10,11 @@
 
 #include "common/ElementCreation.h"
 #include "common/HostWindows.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 #include "model/ElemTag.h"
 #include "model/SiteLinks.h"
 
@@ -126,8 +129,12 @@ Int32 ContourLineCls::CreateAltitudePointsAndLines(const MV_List<MV_Segment2D>& 
     for (Int32 i = 0; i < chains.count; ++i)
         if (!placePoint(chains[i].begin))
             return finish(MessageObject);
-    if (chains.count > 0 && !placePoint(chains[chains.count - 1].end))
-        return finish(MessageObject);
+    // Every end too, not only the last one: a chain that stops before another begins would
+    // otherwise leave its last break line without a point. Within a chain the ends are the
+    // next begins and add nothing.
+    for (Int32 i = 0; i < chains.count; ++i)
+        if (!placePoint(chains[i].end))
+            return finish(MessageObject);
     if (ApplyElementTool(&created, APICode("GRUP")) != NoError)
         return finish(MessageObject);
     return finish(0);
@@ -175,4 +182,115 @@ bool ContourLineCls::ChangeAltitudeElements(MV_List<API_Element>& points,
     if (f[FlagLineType] != 0)
         MarkMaskField(mask.line.ltypeInd);
     return ChangeElementsMasked(lines, record, mask) == NoError;
+}
+
+namespace {
+
+constexpr Int16 CreationHeader = 2;
+constexpr Int16 EditingHeader = 3;
+
+bool IsDrawingElement(Int16 typeID) { return typeID >= 18 && typeID <= 23; }
+
+void RebuildWithoutRegeneration()
+{
+    API_RebuildPars rebuild{};
+    rebuild.regenerate = false;
+    ACAPI_Automate(APICode("RBLD"), &rebuild);
+}
+
+}  // namespace
+
+bool ContourLineCls::RunContourAltitudeDialogs()
+{
+    const TerrainInputServices& services = InstalledTerrainInputServices();
+    if (services.runContourAltitudePair == nullptr)
+        return true;
+    ContourAltitudeSettings work;
+    CopyContourAltitudeSettings(work, altitude);
+    UInt8 flags[5] = {};
+    if (!services.runContourAltitudePair(work, flags, headerMode, editedEntityCount))
+        return true;
+    CopyContourAltitudeSettings(altitude, work);
+    std::memcpy(altitudeChanged, flags, sizeof(altitudeChanged));
+    return false;
+}
+
+Int32 ContourLineCls::DoContourAltitudeFromCurves(const MV_List<MV_Segment2D>& chains,
+                                                  const MV_List<API_Elem_Head>& heads)
+{
+    const TerrainInputServices& services = InstalledTerrainInputServices();
+    if (services.contourAltitudeSection != nullptr)
+        CopyContourAltitudeSettings(altitude, *services.contourAltitudeSection);
+    if (services.pointSection != nullptr)
+        altitude.pointPen = services.pointSection->pen;
+    if (services.constraintSection != nullptr) {
+        altitude.linePen = services.constraintSection->pen;
+        altitude.lineType = services.constraintSection->lineType;
+    }
+    if (defaults != nullptr)
+        altitude.layer = defaults->layer;
+    headerMode = CreationHeader;
+    if (RunContourAltitudeDialogs())
+        return 0;
+    if (services.contourAltitudeSection != nullptr)
+        CopyContourAltitudeSettings(*services.contourAltitudeSection, altitude);
+    if (services.pointSection != nullptr)
+        services.pointSection->pen = altitude.pointPen;
+    if (services.constraintSection != nullptr) {
+        services.constraintSection->pen = altitude.linePen;
+        services.constraintSection->lineType = altitude.lineType;
+    }
+    if (defaults != nullptr)
+        defaults->layer = altitude.layer;
+    MV_List<MV_Segment2D> ordered = chains;
+    ChainSegments(ordered);
+    Int32 result = 0;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        result = CreateAltitudePointsAndLines(ordered);
+        if (result == 0 && DeleteElementHeads(heads) != NoError)
+            result = MessageObject;
+        return NoError;
+    });
+    RebuildWithoutRegeneration();
+    return result;
+}
+
+Int32 ContourLineCls::DoContourAltitudeEdit(const MV_List<API_Element>& points,
+                                            const MV_List<API_Element>& lines)
+{
+    const TerrainInputServices& services = InstalledTerrainInputServices();
+    if (services.contourAltitudeSection != nullptr)
+        CopyContourAltitudeSettings(altitude, *services.contourAltitudeSection);
+    if (points.count > 0) {
+        ElemInfo info;
+        ResetElemInfo(info);
+        if (!ReadElemTagFields(info, ElemKindPoint, points[0], true))
+            return MessageObject;
+        altitude.altitude = info.height;
+        altitude.pointPen = UInt16(points[0].hotspot.pen);
+    }
+    if (lines.count > 0) {
+        const API_Element& first = lines[0];
+        altitude.layer = UInt16(first.header.layer);
+        altitude.linePen = IsDrawingElement(first.header.typeID) ? UInt16(first.line.pen) : 0;
+        altitude.lineType = UInt16(first.line.ltypeInd);
+    }
+    headerMode = EditingHeader;
+    editedEntityCount = points.count + lines.count;
+    if (RunContourAltitudeDialogs())
+        return 0;
+    ACAPI_Element_Select(nullptr, 0, false);
+    bool anyChanged = false;
+    for (const UInt8 flag : altitudeChanged)
+        anyChanged = anyChanged || flag != 0;
+    if (!anyChanged)
+        return 0;
+    MV_List<API_Element> changedPoints = points;
+    MV_List<API_Element> changedLines = lines;
+    bool done = false;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        done = ChangeAltitudeElements(changedPoints, changedLines);
+        return NoError;
+    });
+    return done ? 0 : MessageObject;
 }

@@ -66,12 +66,21 @@ public:
 
     // Tool operations (message numbers).
     Int32 DoContourLinesForTerrain(const API_Element& terrain);
+    // The altitude and attributes of the selected survey points and break lines, proposed from
+    // the first of each; the flagged fields change in one undoable step. Nothing changes on
+    // cancel; the accepted values do not become defaults.
     Int32 DoContourAltitudeEdit(const MV_List<API_Element>& points,
                                 const MV_List<API_Element>& lines);
+    // The curves' segments become break lines and survey points at the altitude the pair
+    // confirms (the defaults then take its values), and the curves are deleted, in one undoable
+    // step; the curves stay when anything failed.
     Int32 DoContourAltitudeFromCurves(const MV_List<MV_Segment2D>& chains,
                                       const MV_List<API_Elem_Head>& heads);
+    // The contour-altitude pair over altitude; true when cancelled, else altitudeChanged holds
+    // its flags.
+    bool RunContourAltitudeDialogs();
     // The break lines and survey points of the chains' segments at altitude.altitude, in one group:
-    // a line per segment, a point at each segment's begin and at the last one's end unless a
+    // a line per segment, a point at each segment's begin, then at each one's end, unless a
     // point of this run lies there (x and y within 1e-7); codes, comments and running numbers
     // from the installed point section. Inside the caller's undoable step; 0 or 43 (the
     // elements made before a failure stay).

@@ -41,6 +41,11 @@ struct TerrainInputServices {
     // How curves become chords, and its dialog (true when confirmed).
     CurveSegmentationRec* curveSegmentation = nullptr;
     bool (*runCurveSegmentation)(CurveSegmentationRec& settings) = nullptr;
+    // The contour-altitude defaults and their pair (true when confirmed; changed then holds
+    // the confirming dialog's flags: altitude, point pen, line pen, line type, layer).
+    ContourAltitudeSettings* contourAltitudeSection = nullptr;
+    bool (*runContourAltitudePair)(ContourAltitudeSettings& settings, UInt8 (&changed)[5],
+                                   Int16 headerMode, Int32 editedCount) = nullptr;
 };
 void SetTerrainInputServices(const TerrainInputServices& services);
 const TerrainInputServices& InstalledTerrainInputServices();

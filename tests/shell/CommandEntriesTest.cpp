@@ -238,12 +238,12 @@ const Row Rows[] = {
     {"contour lines with groups suspended", DoContourLinesCommand, {Terrain}, {},
      {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1, true},
     // Curves to point chains is real: a break line is a curve too; a polyline without its
-    // memo cannot be read.
-    {"contour altitude of points and lines", DoContourLinesCommand, {Point, BreakLine},
-     {"DoContourAltitudeEdit 2"}, {}, {}, 2},
+    // memo cannot be read. The contour-altitude pair is cancelled.
+    {"contour altitude of points and lines", DoContourLinesCommand, {Point, BreakLine}, {},
+     {"dialog 32566: click 2"}, {}, 2},
     {"contour defaults with points only", DoContourLinesCommand, {Point, Point}, {}},
-    {"contour altitude of plain curves", DoContourLinesCommand, {PlainLine},
-     {"DoContourAltitudeFromCurves 1"}},
+    {"contour altitude of plain curves", DoContourLinesCommand, {PlainLine}, {},
+     {"dialog 32566: click 2"}},
     {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {}, {"message 10"}},
     {"slope ranges updated", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)},
      {"UpdateSlopeRangeObjects 1"}, {}, {}, 1},

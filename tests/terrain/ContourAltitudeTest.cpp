@@ -104,6 +104,25 @@ TEST_F(ContourAltitudeTest, AnOpenRunAndAClosedRing)
     EXPECT_EQ(All(API_HotspotID).size(), 8u);
 }
 
+// Two runs that do not meet: the first run's last end gets its point as well as the second's.
+TEST_F(ContourAltitudeTest, EveryRunEndGetsAPoint)
+{
+    MV_List<MV_Segment2D> runs = Run({{X0, Y0}, {X0 + 10, Y0}});
+    const MV_List<MV_Segment2D> second = Run({{X0, Y0 + 30}, {X0 + 10, Y0 + 30}, {X0 + 20, Y0 + 35}});
+    for (Int32 i = 0; i < second.count; ++i)
+        runs.Insert(second[i], -1);
+    ASSERT_TRUE(InStep([&] { return tool.CreateAltitudePointsAndLines(runs) == 0; }));
+    EXPECT_EQ(All(API_LineID).size(), 3u);
+    const std::vector<API_Element> points = All(API_HotspotID);
+    ASSERT_EQ(points.size(), 5u);
+    const API_Coord expected[] = {
+        {X0, Y0}, {X0, Y0 + 30}, {X0 + 10, Y0 + 30}, {X0 + 10, Y0}, {X0 + 20, Y0 + 35}};
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_DOUBLE_EQ(points[i].hotspot.pos.x, expected[i].x) << i;
+        EXPECT_DOUBLE_EQ(points[i].hotspot.pos.y, expected[i].y) << i;
+    }
+}
+
 TEST_F(ContourAltitudeTest, OnlyTheFlaggedFieldsChange)
 {
     const MV_List<MV_Segment2D> run = Run({{X0, Y0}, {X0 + 10, Y0 + 2}});
