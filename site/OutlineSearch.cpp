@@ -87,7 +87,7 @@ void CloseList(MV_List<API_Coord>& list)
 // The candidates by cells of a grid over their box, each cell's candidates in ascending order.
 class CandidateGrid {
 public:
-    explicit CandidateGrid(const MV_List<API_Coord>& points) : points_(points)
+    explicit CandidateGrid(const MV_List<API_Coord>& points)
     {
         const Int32 n = points.count;
         if (n == 0)
@@ -146,7 +146,6 @@ private:
     }
     size_t Cell(API_Coord p) const { return size_t(Row(p.y)) * size_t(nx_) + size_t(Column(p.x)); }
 
-    const MV_List<API_Coord>& points_;
     Int32 nx_ = 1;
     Int32 ny_ = 1;
     double x0_ = 0.0;
