@@ -104,10 +104,10 @@ TEST_F(ToolBaseTest, LoadTerrainReadsTheMesh)
                  {"projected, drawn the other way", 6.6e6 + 0.125, 4.6e6 - 0.375, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TerrainMesh spec = Quad(c.x, c.y);
+        TerrainMesh drawn = Quad(c.x, c.y);
         if (c.reversed)
-            std::reverse(spec.corners.begin(), spec.corners.end());
-        const API_Guid guid = DrawTerrainMesh(spec);
+            std::reverse(drawn.corners.begin(), drawn.corners.end());
+        const API_Guid guid = DrawTerrainMesh(drawn);
         ASSERT_FALSE(guid == APINULLGuid);
         const API_Element mesh = MeshRecord(guid);
         BaseCls tool;
@@ -118,14 +118,14 @@ TEST_F(ToolBaseTest, LoadTerrainReadsTheMesh)
         // the lowest corner) to the highest corner.
         double lo[3] = {EmptyBoxMin, EmptyBoxMin, EmptyBoxMin};
         double hi[3] = {EmptyBoxMax, EmptyBoxMax, EmptyBoxMax};
-        for (const API_Coord3D& p : spec.corners) {
+        for (const API_Coord3D& p : drawn.corners) {
             const double v[3] = {p.x, p.y, mesh.mesh.level + p.z};
             for (int k = 0; k < 3; ++k) {
                 lo[k] = std::min(lo[k], v[k]);
                 hi[k] = std::max(hi[k], v[k]);
             }
         }
-        lo[2] = std::min(lo[2], mesh.mesh.level - spec.skirt);
+        lo[2] = std::min(lo[2], mesh.mesh.level - drawn.skirt);
         for (int k = 0; k < 3; ++k) {
             EXPECT_DOUBLE_EQ(tool.terrainBox[k], lo[k]) << k;
             EXPECT_DOUBLE_EQ(tool.terrainBox[k + 3], hi[k]) << k;
@@ -133,8 +133,8 @@ TEST_F(ToolBaseTest, LoadTerrainReadsTheMesh)
         EXPECT_DOUBLE_EQ(lo[2], 2.0);
         EXPECT_EQ(tool.lowestZ, tool.terrainBox[2]);
         EXPECT_EQ(tool.highestZ, tool.terrainBox[5]);
-        EXPECT_EQ(tool.skirtDepth, spec.skirt);
-        EXPECT_EQ(tool.skirtMaterial, spec.sideMaterial);
+        EXPECT_EQ(tool.skirtDepth, drawn.skirt);
+        EXPECT_EQ(tool.skirtMaterial, drawn.sideMaterial);
 
         MV_String guidText;
         GuidToString(guidText, guid);
@@ -145,7 +145,7 @@ TEST_F(ToolBaseTest, LoadTerrainReadsTheMesh)
         const double x0 = lo[0] - TerrainFrameMargin, x1 = hi[0] + TerrainFrameMargin;
         const double y0 = lo[1] - TerrainFrameMargin, y1 = hi[1] + TerrainFrameMargin;
         MV_List<API_Coord> outline;
-        for (const API_Coord3D& p : spec.corners)
+        for (const API_Coord3D& p : drawn.corners)
             outline.Insert({p.x, p.y}, -1);
         outline.Insert(outline[0], -1);
         const double ring = (x1 - x0) * (y1 - y0) - PlanArea(outline);
@@ -161,7 +161,7 @@ TEST_F(ToolBaseTest, LoadTerrainReadsTheMesh)
                 const MV_CoordLong& p = (*frame)[i];
                 const bool onRectangle = p.x == x0 || p.x == x1 || p.y == y0 || p.y == y1;
                 const bool corner = std::any_of(
-                    spec.corners.begin(), spec.corners.end(),
+                    drawn.corners.begin(), drawn.corners.end(),
                     [&](const API_Coord3D& q) { return q.x == p.x && q.y == p.y; });
                 EXPECT_TRUE(onRectangle || corner) << i;
             }
@@ -222,9 +222,9 @@ TEST_F(ToolBaseTest, LowerTerrainBottomWritesTheSkirtAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TerrainMesh spec = Quad(6.6e6, 4.6e6);
-        spec.skirt = c.skirt;
-        const API_Guid guid = DrawTerrainMesh(spec);
+        TerrainMesh drawn = Quad(6.6e6, 4.6e6);
+        drawn.skirt = c.skirt;
+        const API_Guid guid = DrawTerrainMesh(drawn);
         BaseCls tool;
         ASSERT_TRUE(LoadTerrain(tool, MeshRecord(guid), false));
         const API_Element before = MeshRecord(guid);
@@ -254,12 +254,12 @@ TEST_F(ToolBaseTest, LowerTerrainBottomWritesTheSkirtAlone)
     }
 
     // Outside an undoable step the host refuses the change, and the refusal comes back.
-    TerrainMesh spec = Quad(0, 0);
-    const API_Guid guid = DrawTerrainMesh(spec);
+    TerrainMesh drawn = Quad(0, 0);
+    const API_Guid guid = DrawTerrainMesh(drawn);
     BaseCls tool;
     ASSERT_TRUE(LoadTerrain(tool, MeshRecord(guid), false));
     EXPECT_FALSE(LowerTerrainBottom(tool, -0.5));
-    EXPECT_EQ(MeshRecord(guid).mesh.skirtLevel, spec.skirt);
+    EXPECT_EQ(MeshRecord(guid).mesh.skirtLevel, drawn.skirt);
     EXPECT_FALSE(StandIn::TakeScenarioFailures().empty());
 }
 
