@@ -127,7 +127,7 @@ bool ScanDxfLayers(DXFFileCls& importer);
 // False with readError.
 bool ReadDxfEntities(DXFFileCls& importer);
 
-// The options dialog pair: 0 confirmed, 1 cancelled.
+// The options dialog pair (import/DxfImportDlgs.cpp): 0 confirmed, 1 cancelled.
 Int32 DxfOptionsLoop(DXFFileCls& importer);
 
 // The whole reading with its dialogs: the layer scan, the options, the entities and the results
