@@ -6,6 +6,10 @@
 
 #include "import/DxfImportDlgs.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
 namespace {
 
 using StandIn::ShownDialog;
@@ -213,6 +217,39 @@ TEST_F(DxfImportDlgsTest, TheLoopSwitchesWithEveryValue)
 
     Answer("dialog 32570: click 2");
     EXPECT_EQ(DxfOptionsLoop(importer_), 1);
+}
+
+// A drawing of a surveying instrument (11 POINTs and 10 LINEs on two layers, texts on a third),
+// when the shared drawings are present: every layer chosen by the header icon, one inch per
+// unit; the entities read are those other readers count, at 0.0254 of their file values.
+TEST_F(DxfImportDlgsTest, ASharedDrawingReadsWhatTheDialogChose)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(GLEBIXON_TESTDATA_DIR) / "dxf" / "Leica_Disto_S910.dxf";
+    if (!std::filesystem::is_regular_file(file))
+        GTEST_SKIP() << "no drawing at " << file;
+    DXFFileCls importer;
+    importer.path = HostPath(file);
+    ASSERT_TRUE(ScanDxfLayers(importer));
+    ASSERT_EQ(importer.layers.count, 2) << "the texts' layer carries nothing read";
+    Answer("dialog 32570: click 4; value 13 1; click 15; click 1");
+    ASSERT_EQ(DxfOptionsLoop(importer), 0);
+    std::vector<DxfEntityRecord> log;
+    importer.entityLog = &log;
+    ASSERT_TRUE(ReadDxfEntities(importer));
+    std::map<DxfEntityKind, int> kinds;
+    double minX = 1e300, maxX = -1e300;
+    for (const DxfEntityRecord& record : log) {
+        ++kinds[record.kind];
+        for (size_t i = 0; i < record.xyz.size(); i += 3) {
+            minX = std::min(minX, record.xyz[i]);
+            maxX = std::max(maxX, record.xyz[i]);
+        }
+    }
+    EXPECT_EQ(kinds, (std::map<DxfEntityKind, int>{{DxfPointEntity, 11}, {DxfLineEntity, 10}}));
+    // The extent another reader gives, in file units, to its six decimals.
+    EXPECT_NEAR(minX, -0.116359 * 0.0254, 1e-6 * 0.0254);
+    EXPECT_NEAR(maxX, 1.080163 * 0.0254, 1e-6 * 0.0254);
 }
 
 }  // namespace
