@@ -120,7 +120,7 @@ struct DxfPlacement {
         for (Int32 i = 0; i < importer.points.count; ++i)
             if (importer.points[i].entity != DxfDroppedPoint && !Point(importer.points[i], nullptr))
                 return false;
-        if (importer.groupOption == 0) {
+        if (importer.linkConstraintPoints == 0) {
             for (Int32 i = 0; i < importer.vertexPoints.count; ++i)
                 if (!Point(importer.vertexPoints[i], nullptr))
                     return false;
@@ -180,7 +180,7 @@ bool PlaceDxfElements(DXFFileCls& importer, PointSettings& globalPoints,
     placement.line.line.pen = Int16(importer.constraintSettings.pen);
     placement.line.line.ltypeInd = Int16(importer.constraintSettings.lineType);
 
-    const bool suspend = importer.groupOption != 0 && !GroupsSuspended();
+    const bool suspend = importer.linkConstraintPoints != 0 && !GroupsSuspended();
     if (suspend && ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr) != NoError)
         return false;
     const bool failed = !RunPlacementStep(importer.pointSettings, placement.created,

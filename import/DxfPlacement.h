@@ -6,7 +6,7 @@
 // was not dropped and every vertex point becomes a hotspot with the tag of kind 1 (its height,
 // an empty code, the running point number), every constraint a line with the tag of kind 2, on
 // the host layer of its DXF layer and shifted by ImportOffset. With a limited import only what
-// lies inside the import area (edges included) is placed. With the group option the hotspots
+// lies inside the import area (edges included) is placed. With linkConstraintPoints the hotspots
 // and lines of each entity are grouped (groups suspended meanwhile). The command is all or
 // nothing: when a layer, an element, its tag or a group cannot be made, the host rolls the
 // whole step back and the running number is not used up. The point and constraint settings are

@@ -559,7 +559,7 @@ private:
 
     UInt32 NextEntityNumber()
     {
-        if (importer_.groupOption == 0)
+        if (importer_.linkConstraintPoints == 0)
             return 0;
         if (importer_.lastEntityNumber < DxfDroppedPoint - 1)
             ++importer_.lastEntityNumber;
@@ -963,7 +963,7 @@ private:
             point.y = hit.y;
             point.z = hit.z;
             const UInt32 old = hit.entity;
-            if (importer_.groupOption != 0 && point.entity != 0 && old != point.entity)
+            if (importer_.linkConstraintPoints != 0 && point.entity != 0 && old != point.entity)
                 Renumber(old, point.entity);
             return;
         }

@@ -97,12 +97,11 @@ public:
     double constraintFilterDistance = 0.1;  // the minimum segment length
     double unitScale = 1000.0;              // millimetres (or inches) one drawing unit stands for
     UInt8 unitIsMillimetre = 1;
-    UInt8 linkConstraintPoints = 0;
+    UInt8 linkConstraintPoints = 0;  // each entity's points and edges numbered, placed grouped
     MV_List<DXFFileLayer> layers;
     MV_List<DXFFilePoint> points;        // from POINT entities
     MV_List<DXFFilePoint> vertexPoints;  // from the corners of the other entities
     MV_List<DXFFileConstraint> constraints;
-    UInt8 groupOption = 0;
     UInt32 lastEntityNumber = 0;
     Int32 readError = DxfReadOk;
     UInt8 processWindowOpen = 0;
@@ -127,7 +126,7 @@ bool ScanDxfLayers(DXFFileCls& importer);
 // False with readError.
 bool ReadDxfEntities(DXFFileCls& importer);
 
-// The options dialog pair: 0 confirmed, 1 cancelled.
+// The options dialog pair (import/DxfImportDlgs.cpp): 0 confirmed, 1 cancelled.
 Int32 DxfOptionsLoop(DXFFileCls& importer);
 
 // The whole reading with its dialogs: the layer scan, the options, the entities and the results

@@ -6,8 +6,8 @@
 
 #include "common/ResString.h"
 
-// Shows user message n (1 to 70, and 72 to 75) in a modal alert of the given kind, titled with
-// entry 54 of list 32520 + LanguageIndex ("Error"); 1 to 68 and 72 to 75 come from list 32520,
+// Shows user message n (1 to 70, and 72 to 76) in a modal alert of the given kind, titled with
+// entry 54 of list 32520 + LanguageIndex ("Error"); 1 to 68 and 72 to 76 come from list 32520,
 // 69 and 70 from entries 14 and 16 of list 32570. Any other number, 0 above all, shows nothing.
 void ShowMessage(Int32 message, Int16 alertKind);
 
@@ -31,5 +31,6 @@ constexpr Int32 MessageNotLocator = 70;
 // The grid import's reminder: the file name lacks the extension .ASC.
 constexpr Int32 MessageWrongAscExtension = 72;
 // The contour lines' own messages: no embedded library for the terrain model (73), an
-// equidistance of 0 (74), a final altitude below the first (75).
-constexpr Int32 LastOwnMessage = 75;
+// equidistance of 0 (74), a final altitude below the first (75); the DXF options' unit scale
+// not above 0 (76).
+constexpr Int32 LastOwnMessage = 76;

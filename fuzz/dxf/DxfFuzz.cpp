@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     importer.unitIsMillimetre = options & 1;
     importer.filterDistance = (options & 2) != 0 ? 0.1 : 0.0;
     importer.constraintFilterDistance = (options & 4) != 0 ? 0.1 : 1e-9;
-    importer.groupOption = (options >> 3) & 1;
+    importer.linkConstraintPoints = (options >> 3) & 1;
     const bool constraints = (options & 16) != 0;
     if (!ScanDxfLayers(importer)) {
         if (importer.readError == DxfReadOk)

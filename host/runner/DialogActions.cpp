@@ -2,7 +2,7 @@
 //
 // Every dialog or alert the add-on will show is announced before the action that shows it:
 //   answer alert [BUTTON]
-//   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM [ROW], select ITEM ROW, value ITEM
+//   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM [ROW [X]], select ITEM ROW, value ITEM
 //                                         NUMBER, track ITEM NUMBER, text ITEM TEXT, close ITEM
 //                                         (see StandInDialogs.h)
 //   answer color R G B | answer color cancel

@@ -23,7 +23,8 @@
 //   file PATH | files PATH ... | file cancel   the next file dialog (StandInFileDialogs.h)
 // Steps: "click ITEM" (a check box flips, a radio button is set, then the click is sent; the
 // callback's answer may close the dialog), "click ITEM ROW" (a list box's row, from 1: the row
-// is selected and the click sent with it), "select ITEM ROW" (list row or pop-up entry, from 1,
+// is selected and the click sent with it; "click ITEM ROW X" at the horizontal position X in the
+// item), "select ITEM ROW" (list row or pop-up entry, from 1,
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
 // range, then a change message), "track ITEM NUMBER" (the value dragged there, as a slider or
 // an attribute control is: set, then a track message), "close ITEM" (the host closes the dialog with that item, as Esc
@@ -48,6 +49,7 @@ struct DialogStep {
     double value = 0.0;
     std::u16string text;
     Int16 page = 0;  // a tab page of the dialog; 0 for the dialog itself
+    Int16 x = 0;     // a list click: the horizontal position in the item
 };
 
 struct DialogAnswer {

@@ -218,7 +218,7 @@ TEST_F(DxfReaderTest, ASplineGivesPointsOnItsCurve)
 TEST_F(DxfReaderTest, VerticesMergeAndTheGroupOptionJoinsEntitiesThatMeet)
 {
     DXFFileCls importer;
-    importer.groupOption = 1;
+    importer.linkConstraintPoints = 1;
     ASSERT_TRUE(Read(importer, Drawing(Line("C", 0, 0, 10, 0) + Line("C", 10.00001, 0, 10, 10) +
                                        Line("C", 50, 50, 60, 60))));
     ASSERT_EQ(importer.vertexPoints.count, 5);

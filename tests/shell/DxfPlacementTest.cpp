@@ -127,7 +127,7 @@ TEST_F(DxfPlacementTest, PointsAndBreakLinesOnTheirLayersInOneUndoStep)
 TEST_F(DxfPlacementTest, TheLimitedImportAndTheGroupOption)
 {
     DXFFileCls importer;
-    importer.groupOption = 1;
+    importer.linkConstraintPoints = 1;
     Read(importer);
     importer.limitedImport = 1;
     const double e = 4.0e6;

@@ -135,8 +135,15 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         if (rest.empty())
             return true;
         // "click ITEM ROW": a click on a row of a list box.
-        if (verb == "click" && ParseWhole(rest, &number) && number >= 1 && number <= 32767) {
+        // "click ITEM ROW X": there, at the horizontal position X in the item.
+        const size_t gap = rest.find(' ');
+        long x = 0;
+        const bool withX = gap != std::string::npos;
+        if (verb == "click" && ParseWhole(rest.substr(0, gap), &number) && number >= 1 &&
+            number <= 32767 &&
+            (!withX || (ParseWhole(rest.substr(gap + 1), &x) && x >= 0 && x <= 32767))) {
             step->row = Int32(number);
+            step->x = Int16(x);
             return true;
         }
     } else if (verb == "select") {

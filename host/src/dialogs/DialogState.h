@@ -147,7 +147,8 @@ void UpdateListCells(OpenDialog& dialog, ItemState& list, Int16 row, Int16 field
 // A user's click on an item: check boxes flip, radios are set, a list box's row (from 1; 0
 // none) is selected, the click is sent with the modifiers and the row; returns the callback's
 // answer.
-Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row = 0);
+Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row = 0,
+                Int16 x = 0);
 // Sets an item's value as the host does: rounded for integer edits, kept inside the range,
 // radio groups kept to one set button.
 void SetItemValue(OpenDialog& dialog, ItemState& item, double value);

@@ -249,7 +249,7 @@ void SetItemValue(OpenDialog& dialog, ItemState& item, double value)
                 other.value = 0.0;
 }
 
-Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row)
+Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row, Int16 x)
 {
     const Int32 kind = item.resource.kind;
     if (kind == DG_ITEM_LISTBOX && row >= 1 && size_t(row) <= item.rows.size())
@@ -265,8 +265,8 @@ Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row
         SendDialogMessage(dialog, DG_MSG_CHANGE, itemId, nullptr);
         return 0;
     }
-    DGItemClickData data{dialog.id, itemId, modifiers, kind == DG_ITEM_LISTBOX ? row : Int16(0),
-                         0};
+    const bool list = kind == DG_ITEM_LISTBOX;
+    DGItemClickData data{dialog.id, itemId, modifiers, list ? row : Int16(0), list ? x : Int16(0)};
     dialog.lastClick = DGMousePosData{dialog.id, itemId, Int16(item.resource.left),
                                       Int16(item.resource.top), modifiers};
     return SendDialogMessage(dialog, DG_MSG_CLICK, itemId, &data);
@@ -485,7 +485,7 @@ void AnswerDialog(OpenDialog& dialog)
                                       " to click");
                 break;
             }
-            const Int16 close = ClickItem(*target, *item, 0, Int16(step.row));
+            const Int16 close = ClickItem(*target, *item, 0, Int16(step.row), step.x);
             if (close != 0)
                 CloseDialog(dialog, close);
             break;
