@@ -107,17 +107,10 @@ void TruncateToBuffer(const MV_String& text, MV_String& out, UInt32 n)
 
 GSErrCode DeleteElementHeads(const MV_List<API_Elem_Head>& heads)
 {
+    // The list's records are the heads the host call takes: no copy.
     if (heads.count == 0)
         return NoError;
-    auto* buffer =
-        static_cast<API_Elem_Head*>(GS::MemoryManager::Allocate(size_t(heads.count) * sizeof(API_Elem_Head)));
-    if (buffer == nullptr)
-        return NoError;
-    for (Int32 i = 0; i < heads.count; ++i)
-        buffer[i] = heads[i];
-    const GSErrCode err = ACAPI_Element_Delete(buffer, heads.count);
-    GS::MemoryManager::Free(buffer);
-    return err;
+    return ACAPI_Element_Delete(heads.Records(), heads.count);
 }
 
 GSErrCode ApplyElementTool(const MV_List<API_Element>* elements, Int32 tool)

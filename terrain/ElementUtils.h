@@ -23,7 +23,7 @@ void ParseGuid(API_Guid& guid, const MV_String& text);
 // The text as it fits a buffer of n characters with its terminator: whole when shorter than n,
 // else its first n - 1 characters; empty for an empty text.
 void TruncateToBuffer(const MV_String& text, MV_String& out, UInt32 n);
-// Deletes the elements in one host call; 0 for an empty list or when no buffer can be had.
+// Deletes the elements in one host call; 0 for an empty (or dead) list.
 GSErrCode DeleteElementHeads(const MV_List<API_Elem_Head>& heads);
 // Applies the host's element tool (tool code, 'GRUP' for example) in one call to the headers of
 // the elements, in list order; with no list the tool works on the host's selection. 0 for an

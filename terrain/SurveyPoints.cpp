@@ -3,6 +3,7 @@
 
 #include "ElementUtils.h"
 #include "InputServices.h"
+#include "PlanPointIndex.h"
 #include "TerrainServices.h"
 
 #include "common/Constants.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -376,10 +378,16 @@ bool DropLooseBreakLines()
     if (!CollectTaggedElements(ElemKindPoint, API_HotspotID, false, points) ||
         !CollectTaggedElements(ElemKindBreakLine, API_LineID, false, lines))
         return false;
+    // Every line end against every point would be lines x points: the ends are looked up
+    // through an index of the points' positions (the same answers as SurveyPointAt).
+    std::vector<API_Coord> positions;
+    positions.reserve(size_t(points.count));
+    for (Int32 i = 0; i < points.count; ++i)
+        positions.push_back(points[i].hotspot.pos);
+    const PlanPointIndex index(positions, CoordTolerance);
     for (Int32 l = 0; l < lines.count; ++l) {
         const API_Element& line = lines[l];
-        if (SurveyPointAt(points, line.line.begC, nullptr) == nullptr ||
-            SurveyPointAt(points, line.line.endC, nullptr) == nullptr)
+        if (index.FirstWithin(line.line.begC) < 0 || index.FirstWithin(line.line.endC) < 0)
             ACAPI_Element_Delete(&line.header, 1);
     }
     return true;
