@@ -383,22 +383,29 @@ bool WriteSettingsTo(const MV_String& path, const MV_List<MV_Setting>& settings)
 
 }  // namespace
 
-UInt32 WriteFileReplacingWith(const MV_String& path, const FileProducer& produce)
+UInt32 ReplaceFileThrough(const MV_String& path, const TemporaryFileWriter& write)
 {
     const MV_String temporary = path + ".writing";
-    UInt32 code = FileCodeOk;
-    IO::File* file = OpenForWriting(temporary, false, true, &code);
-    if (file != nullptr) {
-        code = produce([file](const char* bytes, UInt32 count) {
-            return WriteToOpen(*file, bytes, count);
-        });
-        code = CloseWritten(file, code);
-    }
+    UInt32 code = write(temporary);
     if (code == FileCodeOk && !RenameOver(temporary, path))
         code = FileCodeOther;
     if (code != FileCodeOk)
         DeleteFileAtLocation(temporary);
     return code;
+}
+
+UInt32 WriteFileReplacingWith(const MV_String& path, const FileProducer& produce)
+{
+    return ReplaceFileThrough(path, [&](const MV_String& temporary) {
+        UInt32 code = FileCodeOk;
+        IO::File* file = OpenForWriting(temporary, false, true, &code);
+        if (file == nullptr)
+            return code;
+        code = produce([file](const char* bytes, UInt32 count) {
+            return WriteToOpen(*file, bytes, count);
+        });
+        return CloseWritten(file, code);
+    });
 }
 
 UInt32 WriteFileReplacing(const MV_String& path, const char* buffer, UInt32 count)

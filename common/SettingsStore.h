@@ -45,6 +45,11 @@ UInt32 WriteFileReplacing(const MV_String& path, const char* buffer, UInt32 coun
 using FileWriteStep = std::function<UInt32(const char* bytes, UInt32 count)>;
 using FileProducer = std::function<UInt32(const FileWriteStep& write)>;
 UInt32 WriteFileReplacingWith(const MV_String& path, const FileProducer& produce);
+// The same for a writer of its own: write makes the whole file at the temporary path it gets
+// (path + ".writing") and answers its file code; on 0 that file takes the path's name, on any
+// failure it is deleted.
+using TemporaryFileWriter = std::function<UInt32(const MV_String& temporary)>;
+UInt32 ReplaceFileThrough(const MV_String& path, const TemporaryFileWriter& write);
 
 // Reads *length bytes (0: the file's length) from position into buffer, which holds capacity
 // bytes; more than capacity gives 6 with nothing read. *length becomes the bytes read. A

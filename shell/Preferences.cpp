@@ -308,19 +308,23 @@ bool WritePrefsFile(const MV_PrefList& list, const MV_String& path)
     for (Int32 i = 0; i < list.count; ++i)
         if (!KnownType(list[i].type))
             return false;
-    FileChannel channel;
-    if (OpenFileChannel(&channel, path, 2) != FileCodeOk)
-        return false;
-    UInt32 code = FileCodeOk;
-    for (char byte : PrefsTag)
-        if (code == FileCodeOk)
-            code = WriteBytes(&channel, &byte, 1);
-    if (code == FileCodeOk)
-        code = WriteUInt32(&channel, UInt32(list.count));
-    for (Int32 i = 0; i < list.count && code == FileCodeOk; ++i)
-        code = WriteElement(&channel, list[i]);
-    const UInt32 closed = FileClose(&channel);
-    return code == FileCodeOk && closed == FileCodeOk;
+    // The new file is made beside the old one and replaces it only when whole, so a failed
+    // write leaves the previous file as it was.
+    return ReplaceFileThrough(path, [&list](const MV_String& temporary) {
+               FileChannel channel;
+               UInt32 code = OpenFileChannel(&channel, temporary, 2);
+               if (code != FileCodeOk)
+                   return code;
+               for (char byte : PrefsTag)
+                   if (code == FileCodeOk)
+                       code = WriteBytes(&channel, &byte, 1);
+               if (code == FileCodeOk)
+                   code = WriteUInt32(&channel, UInt32(list.count));
+               for (Int32 i = 0; i < list.count && code == FileCodeOk; ++i)
+                   code = WriteElement(&channel, list[i]);
+               const UInt32 closed = FileClose(&channel);
+               return code != FileCodeOk ? code : closed;
+           }) == FileCodeOk;
 }
 
 bool PrefsToParams(const MV_PrefList& list, LPParamList& params)

@@ -50,8 +50,9 @@ MV_String PrefsFilePath();
 // do a type code other than 1 to 6 and a matrix dimension below 1. Bytes after the counted
 // elements are not read (a file written over a longer one may keep them).
 bool ReadPrefsFile(MV_PrefList& list, const MV_String& path, bool clearFirst);
-// True when the whole file was written (and closed). A list holding a type other than 1 to 6
-// is refused before the file is opened.
+// True when the whole file was written (and closed). The content goes to path + ".writing",
+// which replaces the file only when complete: on false the file is as it was and no partial
+// one is left. A list holding a type other than 1 to 6 is refused before anything is written.
 bool WritePrefsFile(const MV_PrefList& list, const MV_String& path);
 // Copies every element onto its parameter (names compared exactly); false when an element has
 // no parameter, one of another kind, or matrix dimensions the parameter cannot take.

@@ -8,6 +8,7 @@
 
 #include "PrefsTesting.h"
 #include "tests/testing/ByteWriter.h"
+#include "tests/testing/FaultSweep.h"
 #include "tests/testing/PartFileTesting.h"
 
 #include "common/FontList.h"
@@ -518,6 +519,66 @@ TEST_F(PreferencesTest, FailedWritesAreReported)
         StandIn::StopFileErrors();
         ASSERT_EQ(Alerts().size(), ++shown);
         EXPECT_EQ(Alerts().back(), kMessage49);
+    }
+}
+
+// A write that fails at any file call, the last rename included, leaves the previous file byte
+// for byte and no partial file beside it, and is reported; one that succeeds leaves exactly the
+// new file.
+TEST_F(PreferencesTest, AFailedWriteLeavesThePreviousFileWhole)
+{
+    GlobalSettingsCls first;
+    Fill(first, 1, "Bodoni");
+    SaveSettings(first);
+    const std::string previous = Content();
+    ASSERT_FALSE(previous.empty());
+    const std::filesystem::path partial = prefs_ / "Glebixon_10.prf.writing";
+
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "save");
+        GlobalSettingsCls s;
+        const auto run = [&] {
+            Fill(s, 2, "Arial");
+            const size_t alerts = Alerts().size();
+            if (reset)
+                ResetSettingsToDefaults(s);
+            else
+                SaveSettings(s);
+            StandIn::TakeScenarioFailures();  // the unannounced alert of a failure
+            return Alerts().size() == alerts;
+        };
+        ASSERT_TRUE(run());
+        const std::string written = Content();
+        ASSERT_NE(written, previous);
+
+        fault_sweep::Sweep sweep;
+        sweep.setUp = [&] { Put(previous); };
+        sweep.operation = run;
+        sweep.endedRight = [&] {
+            EXPECT_EQ(Content(), written);
+            EXPECT_FALSE(std::filesystem::exists(partial));
+        };
+        sweep.cleanError = [&] {
+            EXPECT_EQ(Content(), previous);
+            EXPECT_FALSE(std::filesystem::exists(partial));
+            EXPECT_EQ(Alerts().back(), kMessage49);
+        };
+        fault_sweep::SweepFileCalls(
+            sweep,
+            {StandIn::FileOperation::Construct, StandIn::FileOperation::Open,
+             StandIn::FileOperation::Close, StandIn::FileOperation::Rename},
+            IO::IOErr_System);
+        // A thousand writes or so: the first, one amid the elements, and a short one.
+        for (const auto& [n, moved] : {std::pair{1, 0u}, {300, 0u}, {301, 1u}}) {
+            SCOPED_TRACE("write " + std::to_string(n));
+            Put(previous);
+            StandIn::InjectFileErrorAfter(n - 1, StandIn::FileOperation::Write,
+                                          n == 301 ? NoError : IO::IOErr_System, moved);
+            EXPECT_FALSE(run());
+            EXPECT_EQ(StandIn::InjectedFileErrors(), 1);
+            StandIn::StopFileErrors();
+            sweep.cleanError();
+        }
     }
 }
 
