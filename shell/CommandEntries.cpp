@@ -10,6 +10,7 @@
 #include "AddOnState.h"
 #include "HostHelpers.h"
 #include "Messages.h"
+#include "Preferences.h"
 #include "ToolPalette.h"
 
 #include "hostcalls/ElementCalls.h"
@@ -553,22 +554,25 @@ void DoCameraCommand(GlobalSettingsCls& settings)
 
 // --- button actions --------------------------------------------------------------------------
 
-void DoDefaultSettings(GlobalSettingsCls& /*settings*/)
+void DoDefaultSettings(GlobalSettingsCls& settings)
 {
     if (!CommandFloorPlanStep())
         return;
-    SettingsDlgHead basic;
-    SettingsDlgHead advanced;
-    bool showBasic = true;
-    for (;;) {
-        SettingsDlgHead& shown = showBasic ? basic : advanced;
+    const SettingsCaptureActions actions{[&settings] { SaveSettings(settings); },
+                                         [&settings] { ResetSettingsToDefaults(settings); }};
+    PrefsDlgData basic;
+    PrefsDlgData advanced;
+    basic.actions = &actions;
+    advanced.actions = &actions;
+    // OK is hidden: a dialog that ends without its switch ends the pair, a capture or restore
+    // included.
+    for (bool showBasic = true;; showBasic = !showBasic) {
+        PrefsDlgData& shown = showBasic ? basic : advanced;
         shown.switchRequested = 0;
-        if ((showBasic ? PrefsBasicDlg(shown) : PrefsAdvancedDlg(shown)))
-            continue;
+        showBasic ? PrefsBasicDlg(shown) : PrefsAdvancedDlg(shown);
         if (shown.switchRequested == 0)
             return;
         CopyDialogPosition(showBasic ? advanced : basic, shown);
-        showBasic = !showBasic;
     }
 }
 

@@ -195,12 +195,11 @@ const Row Rows[] = {
      {"Command is applied when you have a terrain and a selected polyline!"}},
     {"camera without terrain", DoCameraCommand, {Polyline}, {},
      {"Command is applied when you have a terrain and a selected polyline!"}},
-    {"settings shown until cancelled", DoDefaultSettings, {},
-     {"PrefsBasicDlg 0", "PrefsBasicDlg 0", "PrefsBasicDlg 0"}, {},
-     {{"PrefsBasicDlg", {1, 1, 2}}}},
-    {"settings switched", DoDefaultSettings, {},
-     {"PrefsBasicDlg 0", "PrefsAdvancedDlg 0", "PrefsAdvancedDlg 0", "PrefsBasicDlg 0"}, {},
-     {{"PrefsBasicDlg", {3, 2}}, {"PrefsAdvancedDlg", {1, 3}}}},
+    // The capture pair: Cancel ends it, each switch opens the other dialog.
+    {"settings cancelled", DoDefaultSettings, {}, {}, {"dialog 32557: click 2"}},
+    {"settings switched", DoDefaultSettings, {}, {},
+     {"dialog 32557: click 15", "dialog 32521: click 17", "dialog 32557: click 15",
+      "dialog 32521: click 2"}},
     {"coordinates read-out", RefreshPaletteTracking, {Terrain}, {"TrackTerrainMesh 0"}, {}, {},
      0, 1, APIWind_FloorPlanID, 1, false, 0, "point 1 2"},
 
