@@ -200,6 +200,8 @@ const Row Rows[] = {
     {"settings switched", DoDefaultSettings, {}, {},
      {"dialog 32557: click 15", "dialog 32521: click 17", "dialog 32557: click 15",
       "dialog 32521: click 2"}},
+    {"settings from the 3D window", DoDefaultSettings, {Hatch}, {}, {"dialog 32557: click 2"}, {},
+     0, 1, APIWind_3DModelID},
     {"coordinates read-out", RefreshPaletteTracking, {Terrain}, {"TrackTerrainMesh 0"}, {}, {},
      0, 1, APIWind_FloorPlanID, 1, false, 0, "point 1 2"},
 
@@ -447,7 +449,8 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
         EXPECT_EQ(ChangeLevelToggle, row.toggle);
         EXPECT_EQ(GroupsSuspended(), row.groupsSuspended);
         EXPECT_EQ(StandIn::PendingInputAnswers(), 0u);
-        if (row.window != APIWind_FloorPlanID && row.entry == DoTrees) {
+        if (row.window != APIWind_FloorPlanID &&
+            (row.entry == DoTrees || row.entry == DoDefaultSettings)) {
             // The floor-plan step: the floor plan in front, the selection cleared.
             EXPECT_EQ(StandIn::CurrentWindow(), APIWind_FloorPlanID);
             EXPECT_TRUE(StandIn::Selection().empty());
