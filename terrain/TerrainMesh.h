@@ -136,7 +136,8 @@ bool UpdateAfterTerrainEdit(ElementEventRec& record, MV_List<API_Elem_Head>& hea
 // The batch's edit applied, in one host edit, to the site objects of each edited terrain mesh:
 // its contour objects and its other linked objects (of the triples only the result objects,
 // whose cut and fill bodies then follow), and every slope range; each object once, none that
-// was itself among the edited elements.
+// was itself among the edited elements. Nothing is carried while no host edit is installed
+// (SetElementEditCall).
 bool CarryTerrainEditToSiteObjects(const ElementEventRec& record,
                                    const MV_List<API_Element>& edited);
 bool UpdatePaintOriginsAfterTerrainEdit(const MV_List<API_Element>& meshes);

@@ -275,7 +275,8 @@ bool CarryTerrainEditToSiteObjects(const ElementEventRec& record,
             takenGuids.Insert(guid, -1);
         }
     }
-    if (taken.count == 0)
+    // Without the host's edit the objects stay where they are and the chain goes on.
+    if (taken.count == 0 || !ElementEditInstalled())
         return true;
     MV_List<LayerState> states;
     UnlockElementLayers(taken, states, true);
