@@ -6,6 +6,7 @@
 #include "tests/terrain/SiteInvariants.h"
 #include "tests/terrain/TerrainMeshes.h"
 
+#include "hostcalls/ModelCalls.h"
 #include "model/ElemTag.h"
 #include "terrain/ChangeDispatcher.h"
 #include "terrain/ResultTriples.h"
@@ -463,6 +464,43 @@ TEST_F(Triples, BodiesFollowTheirResultOnlyWhenTheyNameItBack)
     EXPECT_EQ(Pos(fill).x, 512015.0);
     EXPECT_EQ(Pos(cut).x, 512015.0);
     EXPECT_TRUE(SyncCutFillResult(Reread(result), ElemKindRoad, false));
+}
+
+// After a deletion a terrain cut by plateaus takes the lowest of their levels at or below 0; a
+// terrain cut only by the bodies of a road keeps its level.
+TEST_F(Triples, PlateauLevelsSetTheTerrainLevelAndRoadsLeaveIt)
+{
+    const API_Element plain = Terrain(6512000.0, 4600000.0);
+    const API_Element dug = Terrain(6513000.0, 4600000.0);
+    const API_Element high = Site("GX3_PLATEAU", ElemKindPlateau, &dug, 6513010.0, 4600010.0,
+                                  {{"operatore", 0, "fill"}, {"livello", -0.5}});
+    const API_Element low = Site("GX3_PLATEAU", ElemKindPlateau, &dug, 6513020.0, 4600010.0,
+                                 {{"operatore", 0, "cut"}, {"livello", -1.5}});
+    ASSERT_TRUE(StandIn::UserAction("links", [&] {
+        return ACAPI_Element_SolidLink_Create(plain.header.guid, cut.header.guid, APICode("SSUU"),
+                                              1) == NoError &&
+               ACAPI_Element_SolidLink_Create(dug.header.guid, high.header.guid, APICode("SSUU"),
+                                              1) == NoError &&
+               ACAPI_Element_SolidLink_Create(dug.header.guid, low.header.guid, APICode("SSUU"),
+                                              1) == NoError;
+    }));
+    ASSERT_TRUE(StandIn::UserAction("level", [&] {
+        API_Element mesh = Reread(plain);
+        mesh.mesh.level = -3.25;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.mesh.level, 0xFF, sizeof(mask.mesh.level));
+        API_Elem_Head head = mesh.header;
+        return ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask) == NoError;
+    }));
+    ASSERT_TRUE(StandIn::UserAction("levels", [&] {
+        MV_List<API_Element> remaining;
+        remaining.Insert(Reread(high), -1);
+        remaining.Insert(Reread(low), -1);
+        return UpdateTerrainLevels(ElemKindPlateau, remaining);
+    }));
+    EXPECT_EQ(Reread(plain).mesh.level, -3.25);
+    EXPECT_EQ(Reread(dug).mesh.level, -1.5);
 }
 
 }  // namespace
