@@ -387,3 +387,57 @@ bool AddTriplePartners(MV_List<API_Element>& objects, Int32 kind)
     }
     return true;
 }
+
+bool CollectCutFillResultTriple(MV_List<ElemData>& objects)
+{
+    const Int32 given = objects.count;
+    const auto listed = [&](const API_Guid& guid) {
+        for (Int32 i = 0; i < objects.count; ++i)
+            if (objects[i].element.header.guid == guid)
+                return true;
+        return false;
+    };
+    for (Int32 i = 0; i < given; ++i) {
+        const Int32 kind = objects[i].kind;
+        BaseIDLP lp(kind);
+        API_Guid links[3] = {};
+        if (!ReadSiteObjectLinks(lp, objects[i].element, &links[0], &links[1], &links[2],
+                                 nullptr, kind, false))
+            return false;
+        for (const API_Guid& link : links) {
+            if (IsNull(link) || listed(link))
+                continue;
+            ElemData partner{};
+            partner.kind = kind;
+            if (GetElementByGuid(partner.element, link) != NoError)
+                return false;
+            objects.Insert(partner, -1);
+        }
+    }
+    return true;
+}
+
+bool SelectResultObjects(MV_List<API_Element>& objects, Int32 kind)
+{
+    FloorPlanScope scope;
+    if (!scope.ok())
+        return false;
+    ACAPI_Element_Select(nullptr, 0, false);
+    if (!AddTriplePartners(objects, kind))
+        return false;
+    // Runs outside any undoable step, so the layers are left as they are: reading a role and
+    // selecting need no unlocked layer.
+    bool ok = true;
+    for (Int32 i = 0; ok && i < objects.count;) {
+        BaseIDLP lp(kind);
+        MV_String role;
+        ok = ReadOperatorName(lp, objects[i], role);
+        if (ok && !RoleIs(role, "result"))
+            objects.Delete(i);
+        else
+            ++i;
+    }
+    if (ok && objects.count > 0)
+        SelectElementList(objects, true);
+    return ok;
+}

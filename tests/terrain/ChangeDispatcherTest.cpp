@@ -503,4 +503,23 @@ TEST_F(Triples, PlateauLevelsSetTheTerrainLevelAndRoadsLeaveIt)
     EXPECT_EQ(Reread(dug).mesh.level, -1.5);
 }
 
+// A cut body alone selects its road's result; the triple of a result gathers its cut and fill.
+TEST_F(Triples, PartnersAndResultSelection)
+{
+    MV_List<API_Element> objects;
+    objects.Insert(cut, -1);
+    ASSERT_TRUE(SelectResultObjects(objects, ElemKindRoad));
+    ASSERT_EQ(objects.count, 1);
+    EXPECT_EQ(objects[0].header.guid, result.header.guid);
+    EXPECT_EQ(StandIn::Selection(), std::vector<API_Guid>{result.header.guid});
+
+    MV_List<ElemData> triple;
+    triple.Insert(ElemData{result, ElemKindRoad}, -1);
+    ASSERT_TRUE(CollectCutFillResultTriple(triple));
+    ASSERT_EQ(triple.count, 3);
+    EXPECT_EQ(triple[1].element.header.guid, cut.header.guid);
+    EXPECT_EQ(triple[2].element.header.guid, fill.header.guid);
+    EXPECT_EQ(triple[2].kind, ElemKindRoad);
+}
+
 }  // namespace
