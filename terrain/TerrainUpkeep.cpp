@@ -99,7 +99,9 @@ bool UpdateLinkedObjects(const MV_List<ElemData>& objects, const API_Element& me
             if (!WriteSkirtParams(lp, element, mesh, materialChanged && kind != 15, skirtChanged))
                 return false;
         }
-        if (levelChanged && !ElevateElement(element, mesh.mesh.level - before.mesh.level))
+        // Without the host's edit the objects keep their height, as a drag carries nothing.
+        if (levelChanged && ElementEditInstalled() &&
+            !ElevateElement(element, mesh.mesh.level - before.mesh.level))
             return false;
     }
     return true;
