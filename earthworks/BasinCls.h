@@ -28,3 +28,8 @@ public:
 };
 
 }  // namespace Basin
+
+// The change dispatcher's hook of the basins: code 1 while the add-on creates its own elements
+// answers true; codes 1 and 2 run their update after a terrain edit on the heads and answer its
+// verdict; every other code answers true.
+bool OnTerrainEditBasins(Int32 code, MV_List<API_Elem_Head>& heads);

@@ -22,3 +22,8 @@ Int32 BasinCls::DoBasinBuilder(const API_Element& basin)
 }
 
 }  // namespace Basin
+
+bool OnTerrainEditBasins(Int32 code, MV_List<API_Elem_Head>& heads)
+{
+    return RecordFakeWithValue("OnTerrainEditBasins", code, heads) == 0;
+}

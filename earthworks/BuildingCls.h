@@ -22,3 +22,8 @@ public:
     void BuildingDefaults();
     Int32 RecomputeBuildings(const API_Element& building);
 };
+
+// The change dispatcher's hook of the buildings: code 1 while the add-on creates its own elements
+// answers true; codes 1 and 2 run their update after a terrain edit on the heads and answer its
+// verdict; every other code answers true.
+bool OnTerrainEditBuildings(Int32 code, MV_List<API_Elem_Head>& heads);

@@ -26,3 +26,8 @@ Int32 BuildingCls::RecomputeBuildings(const API_Element& building)
 {
     return RecordFake("RecomputeBuildings", nullptr, building);
 }
+
+bool OnTerrainEditBuildings(Int32 code, MV_List<API_Elem_Head>& heads)
+{
+    return RecordFakeWithValue("OnTerrainEditBuildings", code, heads) == 0;
+}

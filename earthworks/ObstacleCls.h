@@ -14,3 +14,8 @@ public:
     void RetainingWallDefaults();
     Int32 RecomputeRetainingWalls(const API_Element& wall);
 };
+
+// The change dispatcher's hook of the retaining walls: code 1 while the add-on creates its own elements
+// answers true; codes 1 and 2 run their update after a terrain edit on the heads and answer its
+// verdict; every other code answers true.
+bool OnTerrainEditRetainingWalls(Int32 code, MV_List<API_Elem_Head>& heads);

@@ -37,3 +37,8 @@ Int32 ObstacleCls::RecomputeRetainingWalls(const API_Element& wall)
 {
     return RecordFake("RecomputeRetainingWalls", nullptr, wall);
 }
+
+bool OnTerrainEditRetainingWalls(Int32 code, MV_List<API_Elem_Head>& heads)
+{
+    return RecordFakeWithValue("OnTerrainEditRetainingWalls", code, heads) == 0;
+}

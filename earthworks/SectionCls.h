@@ -23,3 +23,7 @@ public:
 // with a non-zero "sezione". The fake (SectionClsFake.cpp) keeps the list as it
 // came and succeeds with the number 0; the number 2 keeps none and succeeds; any other fails.
 bool KeepRoadsWithSection(MV_List<API_Element>& objects, Int32 roadLibPartIndex);
+
+// The change dispatcher's hook of the road sections: code 1 runs their update after a terrain edit on
+// the heads and answers its verdict; every other code answers true.
+bool OnTerrainEditSections(Int32 code, MV_List<API_Elem_Head>& heads);

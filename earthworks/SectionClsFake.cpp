@@ -29,3 +29,8 @@ bool KeepRoadsWithSection(MV_List<API_Element>& objects, Int32 /*roadLibPartInde
         objects.Clear();
     return result == 0 || result == 2;
 }
+
+bool OnTerrainEditSections(Int32 code, MV_List<API_Elem_Head>& heads)
+{
+    return RecordFakeWithValue("OnTerrainEditSections", code, heads) == 0;
+}

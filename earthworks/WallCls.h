@@ -18,3 +18,8 @@ public:
     // Inside the caller's undoable command; false on failure.
     bool RecomputeWalls(const API_Element& wall);
 };
+
+// The change dispatcher's hook of the walls: code 1 while the add-on creates its own elements
+// answers true; codes 1 and 2 run their update after a terrain edit on the heads and answer its
+// verdict; every other code answers true.
+bool OnTerrainEditWalls(Int32 code, MV_List<API_Elem_Head>& heads);

@@ -20,3 +20,8 @@ bool WallCls::RecomputeWalls(const API_Element& wall)
 {
     return RecordFake("RecomputeWalls", nullptr, wall) == 0;
 }
+
+bool OnTerrainEditWalls(Int32 code, MV_List<API_Elem_Head>& heads)
+{
+    return RecordFakeWithValue("OnTerrainEditWalls", code, heads) == 0;
+}

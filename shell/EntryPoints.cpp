@@ -25,6 +25,13 @@
 #include "import/ImportServices.h"
 #include "model/Collection.h"
 #include "model/ModelClasses.h"
+#include "earthworks/BasinCls.h"
+#include "earthworks/BuildingCls.h"
+#include "earthworks/ObstacleCls.h"
+#include "earthworks/SectionCls.h"
+#include "earthworks/WallCls.h"
+#include "site/PaintCls.h"
+#include "terrain/ChangeDispatcher.h"
 #include "terrain/ContourLineCls.h"
 #include "terrain/TerrainServices.h"
 
@@ -133,6 +140,16 @@ GSErrCode Initialize(API_Token token)
     SetContourDialogServices(contourServices);
     // The survey-point and break-line tools (terrain layer) likewise.
     InstallTerrainInputServices();
+    // The change dispatcher (terrain layer) reaches the earthworks and site tools' upkeep.
+    SiteObjectHooks siteHooks;
+    siteHooks.sections = OnTerrainEditSections;
+    siteHooks.buildings = OnTerrainEditBuildings;
+    siteHooks.basins = OnTerrainEditBasins;
+    siteHooks.paints = OnTerrainEditPaints;
+    siteHooks.walls = OnTerrainEditWalls;
+    siteHooks.retainingWalls = OnTerrainEditRetainingWalls;
+    siteHooks.showMessage = [](Int16 message) { ShowMessage(message, 0); };
+    SetSiteObjectHooks(siteHooks);
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;

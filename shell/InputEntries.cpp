@@ -34,6 +34,7 @@
 #include "terrain/InputServices.h"
 #include "terrain/SlopeRangeCls.h"
 #include "terrain/SurveyPoints.h"
+#include "terrain/TerrainServices.h"
 #include "terrain/TerrainMesh.h"
 
 namespace {
@@ -128,7 +129,10 @@ void DoSurveyPoint(GlobalSettingsCls& settings)
 {
     PointSettings record;
     InputOrEditSelected(
-        settings, ElemKindPoint, API_HotspotID, [&] { return InputSurveyPoints(record); },
+        settings, ElemKindPoint, API_HotspotID, [&] {
+            OwnCreationSession session;
+            return InputSurveyPoints(record);
+        },
         [&](const MV_List<API_Element>& points) { return EditSurveyPoints(record, points); });
 }
 
@@ -136,7 +140,10 @@ void DoConstraintCommand(GlobalSettingsCls& settings)
 {
     ConstraintSettings record;
     InputOrEditSelected(
-        settings, ElemKindBreakLine, API_LineID, [&] { return DoConstraint(record); },
+        settings, ElemKindBreakLine, API_LineID, [&] {
+            OwnCreationSession session;
+            return DoConstraint(record);
+        },
         [&](const MV_List<API_Element>& lines) { return DoConstraintFromElements(record, lines); });
 }
 

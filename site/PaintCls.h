@@ -11,3 +11,8 @@ public:
     void PaintDefaults();
     Int32 RecomputePaints(const API_Element& area);
 };
+
+// The change dispatcher's hook of the coloured areas: code 1 while the add-on creates its own elements
+// answers true; codes 1 and 2 run their update after a terrain edit on the heads and answer its
+// verdict; every other code answers true.
+bool OnTerrainEditPaints(Int32 code, MV_List<API_Elem_Head>& heads);

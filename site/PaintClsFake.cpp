@@ -21,3 +21,8 @@ Int32 PaintCls::RecomputePaints(const API_Element& area)
 {
     return RecordFake("RecomputePaints", nullptr, area);
 }
+
+bool OnTerrainEditPaints(Int32 code, MV_List<API_Elem_Head>& heads)
+{
+    return RecordFakeWithValue("OnTerrainEditPaints", code, heads) == 0;
+}

@@ -125,3 +125,8 @@ Int32 LoadTerrainForContours(ContourLineCls& tool, const API_Guid& terrain);
 Int32 AddGradientContourObject(ContourLineCls& tool);
 Int32 UpdateContourObjectsAfterTerrainEdit(ContourLineCls& tool);
 Int32 AddContourLinesToNewTerrain(ContourLineCls& tool, const API_Guid& terrain);
+
+// The change dispatcher's step for new and copied elements: every editable contour object among
+// the heads has its "macro_name" emptied and is deleted, so that a contour object is never
+// duplicated. False (nothing deleted) when a "macro_name" cannot be cleared.
+bool DeleteCopiedContourObjects(const MV_List<API_Elem_Head>& heads);

@@ -4,7 +4,9 @@
 #include "ContourLineCls.h"
 
 #include "ContourObjectPart.h"
+#include "ElementHelpers.h"
 #include "ElementUtils.h"
+#include "FloorPlanScope.h"
 
 #include "common/ElementCreation.h"
 #include "common/Language.h"
@@ -491,4 +493,28 @@ Int32 AddContourLinesToNewTerrain(ContourLineCls& tool, const API_Guid& terrain)
     if (GetElementByGuid(element, terrain) != NoError)
         return MessageObjectError;
     return tool.AddContourLinesToNewTerrain(element);
+}
+
+bool DeleteCopiedContourObjects(const MV_List<API_Elem_Head>& heads)
+{
+    FloorPlanScope scope;
+    if (!scope.ok())
+        return false;
+    MV_List<API_Element> copies;
+    for (Int32 i = 0; i < heads.count; ++i) {
+        if (heads[i].typeID != API_ObjectID ||
+            !ACAPI_Element_Filter(heads[i].guid, APIFilt_IsEditable))
+            continue;
+        API_Element element{};
+        ElemInfo info;
+        if (GetElementByGuid(element, heads[i].guid) != NoError ||
+            !ReadElemTagDirect(info, ElemKindContourLines, element.header))
+            continue;
+        BaseIDLP lp(ElemKindContourLines);
+        if (!ClearMacroName(lp, element))
+            return false;
+        copies.Insert(element, -1);
+    }
+    DeleteElements(copies);
+    return true;
 }

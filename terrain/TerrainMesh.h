@@ -117,3 +117,34 @@ bool ApplyTerrainSettingsChanges(TerrainWorkRec& work, const MV_List<API_Element
 // Writes mesh_skirt into the site objects linked to each flagged mesh; true on success.
 bool UpdateSkirtParamsOfSiteObjects(const MV_List<API_Element>& meshes,
                                     const MV_List<bool>& changed);
+
+// --- the terrain meshes' upkeep after the user's edits (the change dispatcher's step) ----------
+
+struct ElementEventRec;
+
+// The step by the batch's code: new (unless the add-on is creating) and copied meshes get a tag
+// of their own; changed meshes carry a new level, skirt depth or skirt material to their site
+// objects; edited meshes carry the edit to their site objects; a deletion deletes the site
+// objects whose terrain is gone. 1 lets the dispatcher go on, 0 stops it.
+Int32 OnTerrainMeshEvent(ElementEventRec& record, Int32 code, MV_List<API_Elem_Head>& heads,
+                         MV_List<API_Element>& parents);
+bool RetagNewTerrainMeshes(const MV_List<API_Elem_Head>& heads);
+bool UpdateSiteObjectsAfterTerrainChange(ElementEventRec& record,
+                                         const MV_List<API_Elem_Head>& heads,
+                                         const MV_List<API_Element>& parents);
+bool UpdateAfterTerrainEdit(ElementEventRec& record, MV_List<API_Elem_Head>& heads);
+// The batch's edit applied, in one host edit, to the site objects of each edited terrain mesh:
+// its contour objects and its other linked objects (of the triples only the result objects,
+// whose cut and fill bodies then follow), and every slope range; each object once, none that
+// was itself among the edited elements. Nothing is carried while no host edit is installed
+// (SetElementEditCall).
+bool CarryTerrainEditToSiteObjects(const ElementEventRec& record,
+                                   const MV_List<API_Element>& edited);
+bool UpdatePaintOriginsAfterTerrainEdit(const MV_List<API_Element>& meshes);
+bool OnTerrainMeshDelete();
+// Deletes the site objects whose terrain link names a terrain that is not among the remaining
+// ones; an object without a terrain link (a freed copy) stays.
+bool DeleteOrphanedSiteObjects(const MV_List<API_Element>& terrains);
+// Raises the element by dz through the host's elevation edit; the record then carries the
+// element's GUID after the edit.
+bool ElevateElement(API_Element& element, double dz);

@@ -1,9 +1,8 @@
 // terrain/TerrainServices.cpp - the element event record and the terrain services the shell
 // calls.
 //
-// Standing in until the terrain model is built: the change dispatcher changes nothing (the
-// survey-point upkeep lives in SurveyPoints.cpp). The record's reset, the capture of an edit's transformation and the
-// read-out reset are the real ones.
+// The change dispatcher itself is in ChangeDispatcher.cpp, the survey-point upkeep in
+// SurveyPoints.cpp.
 #include "TerrainServices.h"
 
 #include "ElementUtils.h"
@@ -27,6 +26,26 @@ API_Coord3D Point(double x, double y, double z)
 
 ElementEventRec ElementEventRecord;
 bool CreatingOwnElements = false;
+
+namespace {
+
+Int32 OwnCreationSessions = 0;
+
+}  // namespace
+
+OwnCreationSession::OwnCreationSession()
+{
+    ++OwnCreationSessions;
+    CreatingOwnElements = true;
+}
+
+OwnCreationSession::~OwnCreationSession()
+{
+    if (--OwnCreationSessions == 0)
+        CreatingOwnElements = false;
+}
+
+bool OwnCreationSession::Running() { return OwnCreationSessions > 0; }
 
 void ResetElementEventRecord(ElementEventRec& record)
 {
@@ -86,11 +105,6 @@ void CaptureEditParams(ElementEventRec& record)
     }
 }
 
-void OnTerrainElementsChanged(ElementEventRec& /*record*/)
-{
-    CreatingOwnElements = false;
-}
-
 void ResetToolReadout(MV_ToolsPlt& palette)
 {
     // The tool palette's read-out items: the Show Coordinates switch and the X, Y and Z texts.
@@ -113,4 +127,28 @@ void ResetToolReadout(MV_ToolsPlt& palette)
     const GS::UniChar none = 0;
     for (const Int16 item : ReadoutValueItems)
         DGSetItemText(palette.dialogId, item, zero.buffer != nullptr ? zero.buffer : &none);
+}
+
+namespace {
+
+ElementEditCall& InstalledEditCall()
+{
+    static ElementEditCall call = nullptr;
+    return call;
+}
+
+}  // namespace
+
+void SetElementEditCall(ElementEditCall call) { InstalledEditCall() = call; }
+
+bool ElementEditInstalled() { return InstalledEditCall() != nullptr; }
+
+GSErrCode EditElementRefs(MV_List<API_Neig>& refs, const EditParamsRec& pars)
+{
+    constexpr GSErrCode MissingCall = GSErrCode(0x81060387);
+    if (InstalledEditCall() == nullptr)
+        return MissingCall;
+    if (refs.count == 0)
+        return NoError;
+    return InstalledEditCall()(&refs[0], refs.count, pars);
 }

@@ -49,6 +49,18 @@ void ResetElementEventRecord(ElementEventRec& record);
 void CaptureEditParams(ElementEventRec& record);
 // The change dispatcher, run once per batch when it ends, before the record is reset.
 void OnTerrainElementsChanged(ElementEventRec& record);
+// A creator that makes its elements in one undoable step each (an input loop) runs inside a
+// session: CreatingOwnElements is set for the session's length, the end of a batch leaves it set
+// while a session runs, and the end of the last session clears it.
+class OwnCreationSession {
+public:
+    OwnCreationSession();
+    ~OwnCreationSession();
+    OwnCreationSession(const OwnCreationSession&) = delete;
+    OwnCreationSession& operator=(const OwnCreationSession&) = delete;
+    static bool Running();
+};
+
 // Clears the palette's read-out: no tracked mesh (the empty box, no outline, tracking off). A
 // visible palette also ends the host's running input and shows 0 in the current length unit
 // (6 decimals) with its Show Coordinates switch off.
@@ -58,3 +70,11 @@ void ResetToolReadout(MV_ToolsPlt& palette);
 // not both lie on a survey point are deleted. False when a collection fails.
 bool OnPointElementEvent(ElementEventRec& record, Int32 code, MV_List<API_Elem_Head>& heads,
                          MV_List<API_Element>& elements);
+
+// The host's edit of elements (move, rotate, mirror, elevate, stretch, resize) applied to the
+// elements the references name in one call; each reference then names its element's GUID after
+// the edit. Installed by the shell; with none installed the edit answers 0x81060387.
+using ElementEditCall = GSErrCode (*)(API_Neig* refs, Int32 count, const EditParamsRec& pars);
+void SetElementEditCall(ElementEditCall call);
+bool ElementEditInstalled();
+GSErrCode EditElementRefs(MV_List<API_Neig>& refs, const EditParamsRec& pars);

@@ -37,6 +37,7 @@ struct Elem {
     bool selected = true;
     const char* part = nullptr; // library part of an object
     Int16 layer = 0;            // the element's layer; 0 the host's choice
+    bool danglingLink = false;  // its tag's result link names an element that does not exist
 };
 const Elem Terrain{API_MeshID, ElemKindTerrain, false};
 const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
@@ -54,6 +55,12 @@ Elem Sel(Int32 kind) { return {API_ObjectID, kind}; }
 Elem Unselected(Int32 kind) { return {API_ObjectID, kind, false}; }
 // A site object of its library part, placed with the part's parameters.
 Elem Placed(Int32 kind, const char* part) { return {API_ObjectID, kind, false, part}; }
+Elem SelectedPlaced(Int32 kind, const char* part) { return {API_ObjectID, kind, true, part}; }
+Elem WithDanglingLink(Elem e)
+{
+    e.danglingLink = true;
+    return e;
+}
 
 struct Row {
     const char* name;
@@ -81,17 +88,17 @@ struct Row {
 const Row Rows[] = {
     // Earthmoving.
     {"plateaus edited as result objects", DoPlateau,
-     {Terrain, Sel(ElemKindPlateau), Sel(ElemKindPlateau)},
-     {"SelectResultObjects 2 =7", "EditPlateaus 2"}, {}, {}, 2},
+     {Terrain, SelectedPlaced(ElemKindPlateau, "GX3_PLATEAU"),
+      SelectedPlaced(ElemKindPlateau, "GX3_PLATEAU")},
+     {"EditPlateaus 2"}, {}, {}, 2},
     {"plateau on one hatch", DoPlateau, {Terrain, Hatch}, {"NewPlateau 1 @0"}},
     {"plateaus on two hatches", DoPlateau, {Terrain, Hatch, Hatch}, {"NewPlateaus 2 @0"}},
     {"plateau without terrain", DoPlateau, {Hatch}, {"PlateauDefaults 0"}},
-    {"plateau results unreadable", DoPlateau, {Sel(ElemKindPlateau)},
-     {"SelectResultObjects 1 =7"}, {"message 10"}, {{"SelectResultObjects", {1}}}},
+    {"plateau results unreadable", DoPlateau, {Sel(ElemKindPlateau)}, {}, {"message 10"}},
     {"plateau failure shown", DoPlateau, {Terrain, Hatch}, {"NewPlateau 1 @0"},
      {"message 43"}, {{"NewPlateau", {43}}}},
-    {"road edited", DoRoadFromSelection, {Sel(ElemKindRoad)},
-     {"SelectResultObjects 1 =6", "EditRoads 1"}, {}, {}, 1},
+    {"road edited", DoRoadFromSelection, {SelectedPlaced(ElemKindRoad, "GX3_ROAD")},
+     {"EditRoads 1"}, {}, {}, 1},
     {"road from hatch", DoRoadFromSelection, {Terrain, Hatch}, {"RoadFromHatch 1 @0"}},
     {"road from polyline", DoRoadFromSelection, {Terrain, Polyline}, {"RoadFromPolyline 1 @0"}},
     {"road from polyline and hatch", DoRoadFromSelection, {Terrain, Polyline, Hatch},
@@ -101,8 +108,8 @@ const Row Rows[] = {
     {"profile of a road without section", DoRoadSection, {Sel(ElemKindRoad)},
      {"KeepRoadsWithSection 1", "SectionDrawProfile 1"}, {}, {{"KeepRoadsWithSection", {2}}}},
     {"section defaults", DoRoadSection, {Terrain}, {"KeepRoadsWithSection 0", "SectionDefaults 0"}},
-    {"sidewalk edited", DoSideWalk, {Sel(ElemKindSidewalk)},
-     {"SelectResultObjects 1 =11", "EditSideWalks 1"}, {}, {}, 1},
+    {"sidewalk edited", DoSideWalk, {SelectedPlaced(ElemKindSidewalk, "GX3_SIDEWALK")},
+     {"EditSideWalks 1"}, {}, {}, 1},
     {"sidewalk on a hatch", DoSideWalk, {Terrain, Hatch}, {"SideWalkCreate 1 @0"}},
     {"sidewalk on two hatches", DoSideWalk, {Terrain, Hatch, Hatch}, {"SideWalkDefaults 0"}},
     {"polyline tool", SelectPolylineTool, {}, {}, {}, {}, 0, 1, APIWind_FloorPlanID, 1, false,
@@ -154,26 +161,22 @@ const Row Rows[] = {
     {"edit z then x-y", DoEditXYZ,
      {Placed(ElemKindBuilding, "GX3_BUILDING"), Terrain, Placed(ElemKindRoad, "GX3_ROAD"),
       Placed(ElemKindPlateau, "GX3_PLATEAU")},
-     {"CollectCutFillResultTriple 2", "CollectCutFillResultTriple 2"}, {}, {}, 0, 2,
-     APIWind_FloorPlanID, 1, false, 0, nullptr, {"1 1 1", "0 0 0"}},
-    {"edit z of buildings only", DoEditXYZ, {Placed(ElemKindBuilding, "GX3_BUILDING")},
-     {"CollectCutFillResultTriple 0"}, {}, {}, 0, 1, APIWind_FloorPlanID, 0, false, 0, nullptr,
-     {"1"}},
-    {"edit z from the 3D window", DoEditXYZ, {Placed(ElemKindSidewalk, "GX3_SIDEWALK")},
-     {"CollectCutFillResultTriple 1"}, {}, {}, 0, 1, APIWind_3DModelID, 0, false, 0, nullptr,
-     {"1"}},
+     {}, {}, {}, 0, 2, APIWind_FloorPlanID, 1, false, 0, nullptr, {"1 1 1", "0 0 0"}},
+    {"edit z of buildings only", DoEditXYZ, {Placed(ElemKindBuilding, "GX3_BUILDING")}, {}, {},
+     {}, 0, 1, APIWind_FloorPlanID, 0, false, 0, nullptr, {"1"}},
+    {"edit z from the 3D window", DoEditXYZ, {Placed(ElemKindSidewalk, "GX3_SIDEWALK")}, {}, {},
+     {}, 0, 1, APIWind_3DModelID, 0, false, 0, nullptr, {"1"}},
     {"edit z of nothing", DoEditXYZ, {Terrain, Hatch}, {}},
     // A failed change keeps the toggle and its picture: the next press tries the same change.
-    {"edit z of an object without parameters", DoEditXYZ, {Unselected(ElemKindPlateau)},
-     {"CollectCutFillResultTriple 1"}, {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1},
+    {"edit z of an object without parameters", DoEditXYZ, {Unselected(ElemKindPlateau)}, {},
+     {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1},
     {"edit z failing after the first object", DoEditXYZ,
-     {Placed(ElemKindSidewalk, "GX3_SIDEWALK"), Unselected(ElemKindPlateau)},
-     {"CollectCutFillResultTriple 2", "CollectCutFillResultTriple 2"},
+     {Placed(ElemKindSidewalk, "GX3_SIDEWALK"), Unselected(ElemKindPlateau)}, {},
      {"message 43", "message 43"}, {}, 0, 2, APIWind_FloorPlanID, 1, false, 0, nullptr,
      {"1", "1"}},
-    {"edit z with unreadable partners", DoEditXYZ, {Placed(ElemKindRoad, "GX3_ROAD")},
-     {"CollectCutFillResultTriple 1"}, {"message 43"}, {{"CollectCutFillResultTriple", {1}}}, 0,
-     1, APIWind_3DModelID, 1},
+    {"edit z with unreadable partners", DoEditXYZ,
+     {WithDanglingLink(Placed(ElemKindRoad, "GX3_ROAD"))}, {}, {"message 43"}, {}, 0, 1,
+     APIWind_3DModelID, 1},
 
     // Parameters.
     {"volumes of the terrain", DoCalculationCommand, {Terrain}, {"DoCalculation 0 @0"}},
@@ -328,6 +331,8 @@ protected:
             head.guid = e.part != nullptr ? Place(element, e.part) : StandIn::AddElement(element);
             if (e.kind != 0) {
                 ElemInfo info;
+                if (e.danglingLink)
+                    info.resultLink = MV_String("000000ff-0000-4000-8000-0000000000ff");
                 EXPECT_TRUE(
                     StandIn::UserAction("tag", [&] { return WriteElemTag(info, e.kind, head); }));
             }

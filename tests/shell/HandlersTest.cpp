@@ -156,7 +156,8 @@ TEST_F(HandlersTest, BatchKeepsHeadsInOrderAndTheLastCode)
     EXPECT_EQ(ElementEventRecord.heads[1].guid.time_low, 12u);
     EXPECT_EQ(ElementEventRecord.code, 5);
     EXPECT_EQ(ElementEventRecord.parents.count, 0);
-    Notify(-2);
+    // The host ends a batch while the step of the action is still open.
+    StandIn::UserAction("end", [] { return Notify(-2) == NoError; });
     EXPECT_EQ(ElementEventRecord.code, -5);
     EXPECT_EQ(ElementEventRecord.heads.count, 0);
     Notify(77);
@@ -190,7 +191,7 @@ TEST_F(HandlersTest, MixedBatchGeneralEditAndTheOwnCreationFlag)
     EXPECT_EQ(ElementEventRecord.editPars.ratio, 0.0);
 
     CreatingOwnElements = true;
-    Notify(-2);
+    StandIn::UserAction("end", [] { return Notify(-2) == NoError; });
     EXPECT_FALSE(CreatingOwnElements);
     EXPECT_EQ(ElementEventRecord.code, -5);
     EXPECT_EQ(ElementEventRecord.heads.count, 0);

@@ -1,0 +1,525 @@
+// tests/terrain/ChangeDispatcherTest.cpp - the change dispatcher on the stand-in: its routing of
+// each batch to the upkeep steps, the terrains' site objects carried along with a drag, raised
+// with the level and kept or deleted with deletions, and the triples kept whole; each user
+// action and its upkeep undo as one step. Terrains lie at projected coordinates.
+#include "tests/model/SiteObjectFixture.h"
+#include "tests/terrain/SiteInvariants.h"
+#include "tests/terrain/TerrainMeshes.h"
+
+#include "hostcalls/ModelCalls.h"
+#include "model/ElemTag.h"
+#include "terrain/ChangeDispatcher.h"
+#include "terrain/ResultTriples.h"
+#include "terrain/TerrainMesh.h"
+#include "terrain/TerrainServices.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using site_invariants::SiteInvariantsHold;
+using site_invariants::TakeSiteSnapshot;
+
+// What the hooks and the host's edit were asked, in order.
+std::vector<std::string> Calls;
+std::vector<API_Guid> Edited;
+bool BuildingsAnswer = true;
+
+template <const char* Name>
+bool RecordingHook(Int32 code, MV_List<API_Elem_Head>& /*heads*/)
+{
+    Calls.push_back(std::string(Name) + " " + std::to_string(code));
+    return std::string(Name) != "buildings" || BuildingsAnswer;
+}
+constexpr char Sections[] = "sections", Buildings[] = "buildings", Basins[] = "basins",
+               Paints[] = "paints", Walls[] = "walls", RetainingWalls[] = "retaining";
+
+// The host's edit as the stand-in gives it to the user: a drag moves, an elevation raises the
+// objects' level.
+GSErrCode TestEdit(API_Neig* refs, Int32 count, const EditParamsRec& pars)
+{
+    std::vector<API_Guid> guids;
+    for (Int32 i = 0; i < count; ++i)
+        guids.push_back(refs[i].guid);
+    Edited.insert(Edited.end(), guids.begin(), guids.end());
+    if (pars.typeID == APICode("DRAG"))
+        return StandIn::MoveElements(guids, pars.endC.x, pars.endC.y);
+    if (pars.typeID != APICode("ELEV"))
+        return APIERR_GENERAL;
+    for (const API_Guid& guid : guids) {
+        API_Element element{};
+        element.header.guid = guid;
+        if (ACAPI_Element_Get(&element) != NoError)
+            return APIERR_GENERAL;
+        element.object.level += pars.endC.z;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.object.level, 0xFF, sizeof(mask.object.level));
+        if (const GSErrCode err = ACAPI_Element_Change(&element, &mask, nullptr, 0, true))
+            return err;
+    }
+    return NoError;
+}
+
+class ChangeDispatcher : public SiteObjectTest {
+protected:
+    void SetUp() override
+    {
+        SiteObjectTest::SetUp();
+        SiteObjectHooks hooks;
+        hooks.sections = RecordingHook<Sections>;
+        hooks.buildings = RecordingHook<Buildings>;
+        hooks.basins = RecordingHook<Basins>;
+        hooks.paints = RecordingHook<Paints>;
+        hooks.walls = RecordingHook<Walls>;
+        hooks.retainingWalls = RecordingHook<RetainingWalls>;
+        hooks.showMessage = [](Int16 message) {
+            Calls.push_back("message " + std::to_string(message));
+        };
+        SetSiteObjectHooks(hooks);
+        SetElementEditCall(TestEdit);
+        Calls.clear();
+        Edited.clear();
+        BuildingsAnswer = true;
+        CreatingOwnElements = false;
+    }
+    void TearDown() override
+    {
+        SetSiteObjectHooks(SiteObjectHooks());
+        SetElementEditCall(nullptr);
+        CreatingOwnElements = false;
+        SiteObjectTest::TearDown();
+    }
+
+    // A 100 m x 80 m terrain with its south-west corner at (x, y).
+    static API_Element Terrain(double x, double y)
+    {
+        terrain_meshes::TerrainMesh mesh;
+        mesh.corners = {{x, y, 100.0}, {x + 100.0, y, 101.0}, {x + 100.0, y + 80.0, 102.0},
+                        {x, y + 80.0, 101.0}};
+        return terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(mesh));
+    }
+
+    // An object of the part at (x, y), tagged with the kind, its terrain link naming terrain
+    // (none for a null one) and, for a triple body, the given body links.
+    API_Element Site(const char* part, Int32 kind, const API_Element* terrain, double x, double y,
+                     std::initializer_list<ParamValue> values = {}, const API_Guid* result = nullptr,
+                     const API_Guid* fill = nullptr, const API_Guid* cut = nullptr)
+    {
+        API_Element object = Place(part, values);
+        EXPECT_TRUE(StandIn::UserAction("put", [&] {
+            return StandIn::MoveElements({object.header.guid}, x, y) == NoError;
+        }));
+        ElemInfo info;
+        ResetElemInfo(info);
+        if (terrain != nullptr) {
+            GuidToString(info.terrainLink, terrain->header.guid);
+            info.contourTerrainName = info.terrainLink;
+        }
+        const auto text = [](const API_Guid* guid) {
+            MV_String t;
+            GuidToString(t, guid != nullptr ? *guid : APINULLGuid);
+            return t;
+        };
+        info.resultLink = text(result);
+        info.fillLink = text(fill);
+        info.cutLink = text(cut);
+        EXPECT_TRUE(StandIn::UserAction("tag", [&] {
+            return WriteElemTag(info, kind, object.header);
+        }));
+        return Reread(object);
+    }
+
+    static ElementEventRec Batch(Int32 code, std::initializer_list<API_Element> elements,
+                                 std::initializer_list<API_Element> before = {})
+    {
+        ElementEventRec record;
+        ResetElementEventRecord(record);
+        record.code = code;
+        for (const API_Element& e : elements)
+            record.heads.Insert(e.header, -1);
+        for (const API_Element& e : before)
+            record.parents.Insert(e, -1);
+        record.editPars.typeID = APICode("GENE");
+        return record;
+    }
+
+    // The user's action and the dispatcher after it, in one step.
+    template <typename Action>
+    static void Act(Action action)
+    {
+        ASSERT_TRUE(StandIn::UserAction("act", [&] {
+            ElementEventRec record = action();
+            OnTerrainElementsChanged(record);
+            return true;
+        }));
+    }
+
+    // Two terrains side by side, each with its contour object.
+    void TwoTerrainsWithContours()
+    {
+        first = Terrain(512000.0, 6600000.0);
+        second = Terrain(513000.0, 6600000.0);
+        contour = Site("GX3_CONTOURLINES", ElemKindContourLines, &first, 512010.0, 6600010.0);
+        otherContour =
+            Site("GX3_CONTOURLINES", ElemKindContourLines, &second, 513010.0, 6600010.0);
+    }
+    API_Element first{}, second{}, contour{}, otherContour{};
+
+    static API_Coord Pos(const API_Element& object) { return Reread(object).object.pos; }
+    static bool Gone(const API_Element& element)
+    {
+        API_Element now{};
+        return !StandIn::GetElement(element.header.guid, &now);
+    }
+};
+
+// The chain in its order for every code; nothing for codes outside 1 to 5 or batches of foreign
+// elements only; an edit batch is not narrowed; a step answering false ends the chain.
+TEST_F(ChangeDispatcher, RoutesEachBatchThroughTheChainInOrder)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    API_Element foreign = Place(nullptr);
+    const std::vector<std::string> chain = {"sections", "buildings", "basins",
+                                            "paints",   "walls",     "retaining"};
+    const auto with = [&](Int32 code, size_t count) {
+        std::vector<std::string> calls;
+        for (size_t i = 0; i < count; ++i)
+            calls.push_back(chain[i] + " " + std::to_string(code));
+        return calls;
+    };
+    struct Case {
+        const char* what;
+        Int32 code;
+        bool foreignOnly;
+        bool buildingsAnswer;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"new", 1, false, true, with(1, 6)},
+        {"copy", 2, false, true, with(2, 6)},
+        {"change", 3, false, true, with(3, 6)},
+        {"delete", 5, false, true, with(5, 6)},
+        {"edit of a foreign element", 4, true, true, with(4, 6)},
+        {"change of a foreign element", 3, true, true, {}},
+        {"unknown code", 9, false, true, {}},
+        {"buildings stop the chain", 3, false, false, with(3, 2)},
+    };
+    for (const Case& c : cases) {
+        Calls.clear();
+        BuildingsAnswer = c.buildingsAnswer;
+        Act([&] {
+            return c.foreignOnly ? Batch(c.code, {foreign}, {foreign})
+                                 : Batch(c.code, {terrain}, {terrain});
+        });
+        EXPECT_EQ(Calls, c.expected) << c.what;
+        EXPECT_FALSE(CreatingOwnElements) << c.what;
+    }
+}
+
+// A retaining wall changed without its terrain is reported once the chain ran; with its terrain
+// in the batch, or in an edit batch, it is not; a skirt switched back on is reported instead.
+TEST_F(ChangeDispatcher, RetainingWallAndSkirtMessages)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    const API_Element wall =
+        Site("GX3_RETAINING_WALL", ElemKindRetainingWall, &terrain, 512010.0, 6600010.0);
+    const auto messages = [] {
+        std::vector<std::string> shown;
+        for (const std::string& call : Calls)
+            if (call.rfind("message", 0) == 0)
+                shown.push_back(call);
+        return shown;
+    };
+    Act([&] { return Batch(3, {wall}, {wall}); });
+    EXPECT_EQ(messages(), std::vector<std::string>{"message 53"});
+    Calls.clear();
+    Act([&] { return Batch(3, {wall, terrain}, {wall, terrain}); });
+    EXPECT_TRUE(messages().empty());
+    Calls.clear();
+    Act([&] { return Batch(4, {wall}, {wall}); });
+    EXPECT_TRUE(messages().empty());
+
+    // The skirt hidden with the host's settings comes back, and only message 30 is shown.
+    Calls.clear();
+    Act([&] {
+        API_Element mesh = Reread(terrain);
+        const API_Element before = mesh;
+        mesh.mesh.skirtDisplay = 0;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.mesh.skirtDisplay, 0xFF, sizeof(mask.mesh.skirtDisplay));
+        API_Elem_Head head = mesh.header;
+        EXPECT_EQ(ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask), NoError);
+        return Batch(3, {wall, mesh}, {wall, before});
+    });
+    EXPECT_EQ(messages(), std::vector<std::string>{"message 30"});
+    EXPECT_EQ(Reread(terrain).mesh.skirtDisplay, 1);
+}
+
+// Dragging a terrain drags its contour object and the slope ranges once each, not the contour
+// object of another terrain nor a freed result object; the drag and the upkeep undo together.
+TEST_F(ChangeDispatcher, DraggingATerrainCarriesItsSiteObjectsAndUndoesInOneStep)
+{
+    TwoTerrainsWithContours();
+    const API_Element slopes =
+        Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, nullptr, 512020.0, 6600020.0);
+    const API_Element freed = Site("GX3_ROAD", ElemKindRoad, nullptr, 512030.0, 6600030.0,
+                                   {{"operatore", 0, "result"}});
+    const auto snapshot = TakeSiteSnapshot();
+    const Int32 depth = StandIn::UndoDepth();
+
+    Act([&] {
+        EXPECT_EQ(StandIn::MoveElements({first.header.guid}, 25.0, -40.0), NoError);
+        ElementEventRec record = Batch(4, {Reread(first)}, {first});
+        record.editPars.typeID = APICode("DRAG");
+        record.editPars.endC = {25.0, -40.0, 0.0};
+        return record;
+    });
+    EXPECT_EQ(Pos(contour).x, 512035.0);
+    EXPECT_EQ(Pos(contour).y, 6599970.0);
+    EXPECT_EQ(Pos(slopes).x, 512045.0);
+    EXPECT_EQ(Pos(otherContour).x, 513010.0);
+    EXPECT_EQ(Pos(freed).x, 512030.0);
+    EXPECT_EQ(Edited.size(), 2u) << "each carried object once";
+    EXPECT_TRUE(SiteInvariantsHold(snapshot));
+
+    EXPECT_EQ(StandIn::UndoDepth(), depth + 1);
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(Pos(contour).x, 512010.0);
+    EXPECT_EQ(Pos(slopes).x, 512020.0);
+    EXPECT_EQ(Reread(first).header.guid, first.header.guid);
+}
+
+// A general edit of a terrain carries nothing.
+TEST_F(ChangeDispatcher, AGeneralEditCarriesNothing)
+{
+    TwoTerrainsWithContours();
+    Act([&] { return Batch(4, {first}, {first}); });
+    EXPECT_TRUE(Edited.empty());
+    EXPECT_EQ(Pos(contour).x, 512010.0);
+}
+
+// Raising a terrain's level raises the objects linked to it by as much, and only those.
+TEST_F(ChangeDispatcher, RaisingATerrainRaisesItsObjects)
+{
+    TwoTerrainsWithContours();
+    const API_Element building = Site("GX3_BUILDING", ElemKindBuilding, &first, 512040.0,
+                                      6600040.0);
+    const auto snapshot = TakeSiteSnapshot();
+    Act([&] {
+        API_Element mesh = Reread(first);
+        const API_Element before = mesh;
+        mesh.mesh.level += 2.0;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.mesh.level, 0xFF, sizeof(mask.mesh.level));
+        API_Elem_Head head = mesh.header;
+        EXPECT_EQ(ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask), NoError);
+        return Batch(3, {mesh}, {before});
+    });
+    EXPECT_DOUBLE_EQ(Reread(contour).object.level, contour.object.level + 2.0);
+    EXPECT_DOUBLE_EQ(Reread(building).object.level, building.object.level + 2.0);
+    EXPECT_DOUBLE_EQ(Reread(otherContour).object.level, otherContour.object.level);
+    EXPECT_TRUE(SiteInvariantsHold(snapshot, {}, {first.header.guid}));
+}
+
+// Deleting any element keeps what stands on the remaining terrains and the freed copies;
+// deleting a terrain deletes what was built on it.
+TEST_F(ChangeDispatcher, DeletionsDeleteOnlyWhatStoodOnADeletedTerrain)
+{
+    TwoTerrainsWithContours();
+    const API_Element freed = Site("GX3_ROAD", ElemKindRoad, nullptr, 512030.0, 6600030.0,
+                                   {{"operatore", 0, "result"}});
+    API_Guid line = APINULLGuid;
+    ASSERT_TRUE(StandIn::UserAction("line", [&] {
+        line = StandIn::DrawElement(API_LineID, {{512000.0, 6600000.0, 0.0},
+                                                 {512050.0, 6600050.0, 0.0}});
+        return line != APINULLGuid;
+    }));
+    const auto snapshot = TakeSiteSnapshot();
+
+    Act([&] {
+        API_Element deleted = project_builders::Record(API_LineID);
+        deleted.header.guid = line;
+        EXPECT_EQ(StandIn::DeleteElements({line}), NoError);
+        return Batch(5, {deleted});
+    });
+    EXPECT_FALSE(Gone(freed));
+    EXPECT_FALSE(Gone(contour));
+    EXPECT_TRUE(SiteInvariantsHold(snapshot));
+
+    Act([&] {
+        EXPECT_EQ(StandIn::DeleteElements({first.header.guid}), NoError);
+        return Batch(5, {first});
+    });
+    EXPECT_TRUE(Gone(contour));
+    EXPECT_FALSE(Gone(otherContour));
+    EXPECT_FALSE(Gone(freed));
+    EXPECT_TRUE(SiteInvariantsHold(snapshot, {first.header.guid}));
+}
+
+// A copied terrain gets a tag of its own; a copied contour object is deleted unless the add-on
+// made it itself.
+TEST_F(ChangeDispatcher, CopiesOfTerrainsAreRetaggedAndCopiedContourObjectsDeleted)
+{
+    const API_Element terrain = Terrain(6512000.0, 4600000.0);
+    const API_Element copy = Terrain(6513000.0, 4600000.0);
+    ElemInfo inherited;
+    inherited.guid = terrain.header.guid;
+    ASSERT_TRUE(StandIn::UserAction("copy tag", [&] {
+        return WriteElemTag(inherited, ElemKindTerrain, copy.header);
+    }));
+    const API_Element copied =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &copy, 6513010.0, 4600010.0);
+    Act([&] { return Batch(2, {copy, copied}); });
+    ElemInfo info;
+    ASSERT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, copy.header));
+    EXPECT_EQ(Str(info.name).rfind(GuidText(copy.header.guid), 0), 0u) << Str(info.name);
+    EXPECT_TRUE(Gone(copied));
+
+    const API_Element own =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &copy, 6513010.0, 4600010.0);
+    CreatingOwnElements = true;
+    Act([&] { return Batch(1, {own}); });
+    EXPECT_FALSE(Gone(own));
+    EXPECT_FALSE(CreatingOwnElements);
+}
+
+class Triples : public ChangeDispatcher {
+protected:
+    void SetUp() override
+    {
+        ChangeDispatcher::SetUp();
+        terrain = Terrain(512000.0, 6600000.0);
+        // The three GUIDs are known only once placed: place, then tag each with all three.
+        result = Site("GX3_ROAD", ElemKindRoad, &terrain, 512010.0, 6600010.0,
+                      {{"operatore", 0, "result"}});
+        fill = Site("GX3_ROAD", ElemKindRoad, &terrain, 512010.0, 6600010.0,
+                    {{"operatore", 0, "fill"}});
+        cut = Site("GX3_ROAD", ElemKindRoad, &terrain, 512010.0, 6600010.0,
+                   {{"operatore", 0, "cut"}});
+        for (const API_Element* body : {&result, &fill, &cut})
+            Link(*body, result.header.guid, fill.header.guid, cut.header.guid);
+    }
+    void Link(const API_Element& body, const API_Guid& r, const API_Guid& f, const API_Guid& c)
+    {
+        ElemInfo info;
+        ResetElemInfo(info);
+        GuidToString(info.resultLink, r);
+        GuidToString(info.fillLink, f);
+        GuidToString(info.cutLink, c);
+        GuidToString(info.terrainLink, terrain.header.guid);
+        ASSERT_TRUE(StandIn::UserAction("link", [&] {
+            return WriteElemTag(info, ElemKindRoad, body.header);
+        }));
+    }
+    API_Element terrain{}, result{}, fill{}, cut{};
+};
+
+// Deleting the fill body deletes the rest of its road; a whole road stays.
+TEST_F(Triples, DeletingOneBodyDeletesTheTriple)
+{
+    Act([&] { return Batch(5, {terrain}); });
+    EXPECT_FALSE(Gone(result) || Gone(fill) || Gone(cut));
+    Act([&] {
+        EXPECT_EQ(StandIn::DeleteElements({fill.header.guid}), NoError);
+        return Batch(5, {fill});
+    });
+    EXPECT_TRUE(Gone(result));
+    EXPECT_TRUE(Gone(cut));
+}
+
+// Copied bodies: the result becomes a free copy without links, cut and fill copies go.
+TEST_F(Triples, CopiesLeaveOnlyAFreeResult)
+{
+    Act([&] { return Batch(2, {result, cut}); });
+    EXPECT_TRUE(Gone(cut));
+    EXPECT_FALSE(Gone(fill));
+    ASSERT_FALSE(Gone(result));
+    EXPECT_EQ(Param(result, "IDresult"), "-1");
+    EXPECT_EQ(Param(result, "IDterrain"), "-1");
+    ElemInfo info;
+    ASSERT_TRUE(ReadElemTagDirect(info, ElemKindRoad, result.header));
+    EXPECT_EQ(GuidFromText(info.resultLink), APINULLGuid);
+    EXPECT_EQ(GuidFromText(info.terrainLink), APINULLGuid);
+}
+
+// The result moved by the user takes its bodies along; bodies that do not name it back stay.
+TEST_F(Triples, BodiesFollowTheirResultOnlyWhenTheyNameItBack)
+{
+    Act([&] {
+        EXPECT_EQ(StandIn::MoveElements({result.header.guid}, 5.0, 7.0), NoError);
+        return Batch(4, {result}, {result});
+    });
+    EXPECT_EQ(Pos(fill).x, 512015.0);
+    EXPECT_EQ(Pos(cut).y, 6600017.0);
+
+    Link(fill, cut.header.guid, fill.header.guid, cut.header.guid);
+    Act([&] {
+        EXPECT_EQ(StandIn::MoveElements({result.header.guid}, 5.0, 7.0), NoError);
+        return Batch(4, {result}, {result});
+    });
+    EXPECT_EQ(Pos(fill).x, 512015.0);
+    EXPECT_EQ(Pos(cut).x, 512015.0);
+    EXPECT_TRUE(SyncCutFillResult(Reread(result), ElemKindRoad, false));
+}
+
+// After a deletion a terrain cut by plateaus takes the lowest of their levels at or below 0; a
+// terrain cut only by the bodies of a road keeps its level.
+TEST_F(Triples, PlateauLevelsSetTheTerrainLevelAndRoadsLeaveIt)
+{
+    const API_Element plain = Terrain(6512000.0, 4600000.0);
+    const API_Element dug = Terrain(6513000.0, 4600000.0);
+    const API_Element high = Site("GX3_PLATEAU", ElemKindPlateau, &dug, 6513010.0, 4600010.0,
+                                  {{"operatore", 0, "fill"}, {"livello", -0.5}});
+    const API_Element low = Site("GX3_PLATEAU", ElemKindPlateau, &dug, 6513020.0, 4600010.0,
+                                 {{"operatore", 0, "cut"}, {"livello", -1.5}});
+    ASSERT_TRUE(StandIn::UserAction("links", [&] {
+        return ACAPI_Element_SolidLink_Create(plain.header.guid, cut.header.guid, APICode("SSUU"),
+                                              1) == NoError &&
+               ACAPI_Element_SolidLink_Create(dug.header.guid, high.header.guid, APICode("SSUU"),
+                                              1) == NoError &&
+               ACAPI_Element_SolidLink_Create(dug.header.guid, low.header.guid, APICode("SSUU"),
+                                              1) == NoError;
+    }));
+    ASSERT_TRUE(StandIn::UserAction("level", [&] {
+        API_Element mesh = Reread(plain);
+        mesh.mesh.level = -3.25;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.mesh.level, 0xFF, sizeof(mask.mesh.level));
+        API_Elem_Head head = mesh.header;
+        return ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask) == NoError;
+    }));
+    ASSERT_TRUE(StandIn::UserAction("levels", [&] {
+        MV_List<API_Element> remaining;
+        remaining.Insert(Reread(high), -1);
+        remaining.Insert(Reread(low), -1);
+        return UpdateTerrainLevels(ElemKindPlateau, remaining);
+    }));
+    EXPECT_EQ(Reread(plain).mesh.level, -3.25);
+    EXPECT_EQ(Reread(dug).mesh.level, -1.5);
+}
+
+// A cut body alone selects its road's result; the triple of a result gathers its cut and fill.
+TEST_F(Triples, PartnersAndResultSelection)
+{
+    MV_List<API_Element> objects;
+    objects.Insert(cut, -1);
+    ASSERT_TRUE(SelectResultObjects(objects, ElemKindRoad));
+    ASSERT_EQ(objects.count, 1);
+    EXPECT_EQ(objects[0].header.guid, result.header.guid);
+    EXPECT_EQ(StandIn::Selection(), std::vector<API_Guid>{result.header.guid});
+
+    MV_List<ElemData> triple;
+    triple.Insert(ElemData{result, ElemKindRoad}, -1);
+    ASSERT_TRUE(CollectCutFillResultTriple(triple));
+    ASSERT_EQ(triple.count, 3);
+    EXPECT_EQ(triple[1].element.header.guid, cut.header.guid);
+    EXPECT_EQ(triple[2].element.header.guid, fill.header.guid);
+    EXPECT_EQ(triple[2].kind, ElemKindRoad);
+}
+
+}  // namespace
