@@ -32,8 +32,9 @@ bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segm
 
 // The chords of one arc by the segmentation: by count, count equal angle steps (none outside 1
 // to 100); by length, steps whose chord has the length and one shorter last chord to the end
-// (none when the length is not positive or above the diameter, or the first step reaches the
-// end).
+// (none when the length is not positive or above the diameter, the first step reaches the
+// end, or the arc would take more than 10^7 chords). Chords are kept as CurvesToPointChains
+// keeps them: not when they cross one of the list.
 void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
                    MV_List<MV_Segment2D>& segments);
 // The points of a spline (anchors and directions) divided by the segmentation: the first
