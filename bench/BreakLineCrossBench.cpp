@@ -42,8 +42,9 @@ std::vector<PlaneSegment> SurveyLines(size_t count)
     return lines;
 }
 
-double Seconds(std::vector<Int32>* out, std::vector<Int32> (*check)(const std::vector<PlaneSegment>&),
-               const std::vector<PlaneSegment>& lines)
+using Check = std::vector<Int32> (*)(const std::vector<PlaneSegment>&);
+
+double Seconds(std::vector<Int32>* out, Check check, const std::vector<PlaneSegment>& lines)
 {
     const auto t0 = std::chrono::steady_clock::now();
     *out = check(lines);
