@@ -52,7 +52,10 @@ Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* /*msgD
         data.dialogId = 0;
         return item;
     case DG_MSG_CLICK:
-        return item == 1 || item == 2 ? item : Int16(0);
+        if (item == 1 || item == 2)
+            return item;
+        [[fallthrough]];
+    // The host may report a radio button's choice as a click or as a change.
     case DG_MSG_CHANGE:
         if (item == ByCountRadio || item == ByLengthRadio)
             EnableEdits(dialId, DGGetItemValLong(dialId, ByCountRadio) == 1);

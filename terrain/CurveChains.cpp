@@ -14,6 +14,7 @@
 #include "GSRoot.h"
 #include "HostGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -25,12 +26,109 @@ constexpr double RatioTolerance = 1e-12;
 constexpr UInt64 MemoMaskEveryday = 0x7FFFFFFBFFFFFFFull;
 // The counts the segmentation dialog offers; one outside them divides nothing.
 constexpr Int32 MaxSegmentCount = 100;
+// More chords than this by length (a length far below the radius) divide nothing.
+constexpr double MaxArcChords = 1e7;
+
+// A segment's box, widened so that any crossing the test can report lies inside it despite
+// rounding.
+SegmentBox Widened(const MV_Segment2D& s)
+{
+    SegmentBox b{std::min(s.begin.x, s.end.x), std::min(s.begin.y, s.end.y),
+                 std::max(s.begin.x, s.end.x), std::max(s.begin.y, s.end.y)};
+    const double m = 1e-6 + 1e-9 * std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1),
+                                             std::fabs(b.y1), b.x1 - b.x0, b.y1 - b.y0});
+    return {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+}
+
+bool Overlap(const SegmentBox& a, const SegmentBox& b)
+{
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+}  // namespace
+
+SegmentCrossIndex::SegmentCrossIndex(const MV_List<MV_Segment2D>& segments) : segments_(segments)
+{
+    Sync();
+}
+
+void SegmentCrossIndex::Sync()
+{
+    for (Int32 i = Int32(boxes_.size()); i < segments_.count; ++i)
+        Add(i);
+}
+
+Int64 SegmentCrossIndex::Cell(double offset, double size)
+{
+    return Int64(std::floor(offset / size));
+}
+
+UInt64 SegmentCrossIndex::Key(Int64 ix, Int64 iy)
+{
+    return UInt64(ix) * 0x9E3779B97F4A7C15ull ^ UInt64(iy);
+}
+
+void SegmentCrossIndex::Add(Int32 i)
+{
+    const SegmentBox box = Widened(segments_[i]);
+    if (boxes_.empty()) {
+        originX_ = box.x0;
+        originY_ = box.y0;
+    }
+    boxes_.push_back(box);
+    seen_.push_back(0);
+    int exponent = 0;
+    std::frexp(std::max(box.x1 - box.x0, box.y1 - box.y0), &exponent);
+    Level& level = levels_[exponent];
+    level.members.push_back(i);
+    const double size = std::ldexp(1.0, exponent);
+    for (Int64 ix = Cell(box.x0 - originX_, size); ix <= Cell(box.x1 - originX_, size); ++ix)
+        for (Int64 iy = Cell(box.y0 - originY_, size); iy <= Cell(box.y1 - originY_, size); ++iy)
+            level.cells[Key(ix, iy)].push_back(i);
+}
+
+bool SegmentCrossIndex::CrossesAny(const MV_Segment2D& segment)
+{
+    Sync();
+    const SegmentBox box = Widened(segment);
+    ++stamp_;
+    const auto test = [&](Int32 i) {
+        if (seen_[size_t(i)] == stamp_)
+            return false;
+        seen_[size_t(i)] = stamp_;
+        const MV_Segment2D& other = segments_[i];
+        return Overlap(box, boxes_[size_t(i)]) &&
+               BreakLinesCross(segment.begin, segment.end, other.begin, other.end);
+    };
+    for (const auto& [exponent, level] : levels_) {
+        const double size = std::ldexp(1.0, exponent);
+        const Int64 ix0 = Cell(box.x0 - originX_, size), ix1 = Cell(box.x1 - originX_, size);
+        const Int64 iy0 = Cell(box.y0 - originY_, size), iy1 = Cell(box.y1 - originY_, size);
+        if (double(ix1 - ix0 + 1) * double(iy1 - iy0 + 1) >= double(level.members.size())) {
+            for (const Int32 i : level.members)
+                if (test(i))
+                    return true;
+            continue;
+        }
+        for (Int64 ix = ix0; ix <= ix1; ++ix)
+            for (Int64 iy = iy0; iy <= iy1; ++iy) {
+                const auto found = level.cells.find(Key(ix, iy));
+                if (found != level.cells.end())
+                    for (const Int32 i : found->second)
+                        if (test(i))
+                            return true;
+            }
+    }
+    return false;
+}
+
+namespace {
 
 // Appends the segment unless it has no length or crosses one made before.
-void Offer(MV_List<MV_Segment2D>& segments, API_Coord a, API_Coord b)
+void Offer(MV_List<MV_Segment2D>& segments, SegmentCrossIndex& index, API_Coord a, API_Coord b)
 {
     const MV_Segment2D segment{a, b};
-    if (!PointsCoincide(a, b) && !SegmentCrossesAny(segment, segments))
+    if (!PointsCoincide(a, b) && !index.CrossesAny(segment))
         segments.Insert(segment, -1);
 }
 
@@ -68,8 +166,49 @@ const CurveSegmentationRec& Segmentation()
     return s != nullptr ? *s : fallback;
 }
 
+void ArcChords(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
+               MV_List<MV_Segment2D>& segments, SegmentCrossIndex& index)
+{
+    const double begin = arc.beginAngle;
+    const double end = arc.endAngle;
+    const double sweep = end - begin;
+    if (!(arc.semiAxisA > 0.0) || !(arc.semiAxisB > 0.0))
+        return;
+    if (segmentation.byCount) {
+        const Int32 n = segmentation.count;
+        if (n < 1 || n > MaxSegmentCount)
+            return;
+        const double step = sweep / double(n);
+        API_Coord previous = arc.PointAt(begin);
+        for (Int32 i = 1; i <= n; ++i) {
+            const API_Coord next = arc.PointAt(i == n ? end : begin + double(i) * step);
+            Offer(segments, index, previous, next);
+            previous = next;
+        }
+        return;
+    }
+    // A length that is not positive, or longer than the diameter, has no step.
+    const double length = segmentation.length;
+    const double radius = arc.semiAxisA;
+    if (!(length > 0.0) || !(radius > 0.0) || length > 2.0 * radius || !std::isfinite(length))
+        return;
+    const double step = std::copysign(2.0 * std::asin(length / (2.0 * radius)), sweep);
+    if (!(std::fabs(step) > 0.0) || std::fabs(step) >= std::fabs(sweep) ||
+        std::fabs(sweep / step) > MaxArcChords)
+        return;
+    const auto before = [&](double w) { return sweep > 0.0 ? w < end : w > end; };
+    API_Coord previous = arc.PointAt(begin);
+    double w = begin + step;
+    for (; before(w); w += step) {
+        const API_Coord next = arc.PointAt(w);
+        Offer(segments, index, previous, next);
+        previous = next;
+    }
+    Offer(segments, index, previous, arc.PointAt(end));
+}
+
 bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segments,
-                        MV_List<API_Elem_Head>& heads)
+                        MV_List<API_Elem_Head>& heads, SegmentCrossIndex& index)
 {
     API_ElementMemo memo{};
     if (ACAPI_Element_GetMemo(element.header.guid, &memo, MemoMaskEveryday) != NoError ||
@@ -98,9 +237,9 @@ bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segme
             if (const API_PolyArc* record = ArcAt(memo, arcCount, k)) {
                 MV_Arc arc;
                 ArcFromChordAngle(arc, a, b, record->arcAngle);
-                ArcToSegments(arc, Segmentation(), segments);
+                ArcChords(arc, Segmentation(), segments, index);
             } else {
-                Offer(segments, a, b);
+                Offer(segments, index, a, b);
             }
         }
     }
@@ -109,7 +248,7 @@ bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segme
 }
 
 bool SplineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segments,
-                      MV_List<API_Elem_Head>& heads)
+                      MV_List<API_Elem_Head>& heads, SegmentCrossIndex& index)
 {
     API_ElementMemo memo{};
     if (ACAPI_Element_GetMemo(element.header.guid, &memo, MemoMaskEveryday) != NoError ||
@@ -134,7 +273,7 @@ bool SplineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segment
         return false;
     for (Int32 i = 0; i + 1 < points.count; ++i)
         if (!PointsCoincide(points[i], points[i + 1]))
-            Offer(segments, points[i], points[i + 1]);
+            Offer(segments, index, points[i], points[i + 1]);
     return true;
 }
 
@@ -143,41 +282,8 @@ bool SplineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segment
 void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
                    MV_List<MV_Segment2D>& segments)
 {
-    const double begin = arc.beginAngle;
-    const double end = arc.endAngle;
-    const double sweep = end - begin;
-    if (!(arc.semiAxisA > 0.0) || !(arc.semiAxisB > 0.0))
-        return;
-    if (segmentation.byCount) {
-        const Int32 n = segmentation.count;
-        if (n < 1 || n > MaxSegmentCount)
-            return;
-        const double step = sweep / double(n);
-        API_Coord previous = arc.PointAt(begin);
-        for (Int32 i = 1; i <= n; ++i) {
-            const API_Coord next = arc.PointAt(i == n ? end : begin + double(i) * step);
-            Offer(segments, previous, next);
-            previous = next;
-        }
-        return;
-    }
-    // A length that is not positive, or longer than the diameter, has no step.
-    const double length = segmentation.length;
-    const double radius = arc.semiAxisA;
-    if (!(length > 0.0) || !(radius > 0.0) || length > 2.0 * radius || !std::isfinite(length))
-        return;
-    const double step = std::copysign(2.0 * std::asin(length / (2.0 * radius)), sweep);
-    if (!(std::fabs(step) > 0.0) || std::fabs(step) >= std::fabs(sweep))
-        return;
-    const auto before = [&](double w) { return sweep > 0.0 ? w < end : w > end; };
-    API_Coord previous = arc.PointAt(begin);
-    double w = begin + step;
-    for (; before(w); w += step) {
-        const API_Coord next = arc.PointAt(w);
-        Offer(segments, previous, next);
-        previous = next;
-    }
-    Offer(segments, previous, arc.PointAt(end));
+    SegmentCrossIndex index(segments);
+    ArcChords(arc, segmentation, segments, index);
 }
 
 bool SplineToPoints(const MV_List<API_Coord>& anchors, const MV_List<API_SplineDir>& dirs,
@@ -345,25 +451,26 @@ bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segm
                    services.runCurveSegmentation == nullptr ||
                    !services.runCurveSegmentation(*services.curveSegmentation)))
         return true;
+    SegmentCrossIndex index(segments);
     for (Int32 i = 0; i < all.count; ++i) {
         const API_Element& e = all[i];
         switch (e.header.typeID) {
         case API_LineID:
             heads.Insert(e.header, -1);
-            Offer(segments, e.line.begC, e.line.endC);
+            Offer(segments, index, e.line.begC, e.line.endC);
             break;
         case API_ArcID:
         case API_CircleID:
             heads.Insert(e.header, -1);
-            ArcToSegments(CircleArc(e, e.header.typeID == API_CircleID || e.arc.whole),
-                          Segmentation(), segments);
+            ArcChords(CircleArc(e, e.header.typeID == API_CircleID || e.arc.whole),
+                      Segmentation(), segments, index);
             break;
         case API_PolyLineID:
-            if (!PolylineToSegments(e, segments, heads))
+            if (!PolylineToSegments(e, segments, heads, index))
                 return false;
             break;
         case API_SplineID:
-            if (!SplineToSegments(e, segments, heads))
+            if (!SplineToSegments(e, segments, heads, index))
                 return false;
             break;
         default:

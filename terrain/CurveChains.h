@@ -14,6 +14,10 @@
 
 #include "HostElements.h"
 
+#include <map>
+#include <unordered_map>
+#include <vector>
+
 // A piece of a 2D curve turned into a point chain.
 struct MV_Segment2D {
     API_Coord begin;
@@ -28,8 +32,9 @@ bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segm
 
 // The chords of one arc by the segmentation: by count, count equal angle steps (none outside 1
 // to 100); by length, steps whose chord has the length and one shorter last chord to the end
-// (none when the length is not positive or above the diameter, or the first step reaches the
-// end).
+// (none when the length is not positive or above the diameter, the first step reaches the
+// end, or the arc would take more than 10^7 chords). Chords are kept as CurvesToPointChains
+// keeps them: not when they cross one of the list.
 void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
                    MV_List<MV_Segment2D>& segments);
 // The points of a spline (anchors and directions) divided by the segmentation: the first
@@ -42,6 +47,40 @@ bool SplineToPoints(const MV_List<API_Coord>& anchors, const MV_List<API_SplineD
 // Whether the segment crosses one of the list (sharing an end point within 1e-7 does not
 // count; parallel segments do not cross).
 bool SegmentCrossesAny(const MV_Segment2D& segment, const MV_List<MV_Segment2D>& segments);
+
+// The crossing test of SegmentCrossesAny against a list that only grows at its end, with the
+// same answers: the candidates come from grids of square cells, one grid per power of two of
+// cell size; a segment sits in the grid whose cells are at least as large as its box (widened
+// for rounding), in the cells its box touches, and a test visits the cells its box touches in
+// every grid, or that grid's segments when they are fewer. The list must outlive the index.
+struct SegmentBox {
+    double x0, y0, x1, y1;
+};
+class SegmentCrossIndex {
+public:
+    explicit SegmentCrossIndex(const MV_List<MV_Segment2D>& segments);
+    // Whether the segment crosses one of the list (the segments appended since the last call
+    // join the index first).
+    bool CrossesAny(const MV_Segment2D& segment);
+
+private:
+    struct Level {
+        std::unordered_map<UInt64, std::vector<Int32>> cells;
+        std::vector<Int32> members;
+    };
+    static Int64 Cell(double offset, double size);
+    static UInt64 Key(Int64 ix, Int64 iy);
+    void Sync();
+    void Add(Int32 i);
+
+    const MV_List<MV_Segment2D>& segments_;
+    std::vector<SegmentBox> boxes_;
+    std::vector<UInt32> seen_;  // the stamp of the last test that looked at each segment
+    UInt32 stamp_ = 0;
+    double originX_ = 0.0;
+    double originY_ = 0.0;
+    std::map<int, Level> levels_;
+};
 
 // Orders segments into chains (ends equal within 5e-5): the segments with a branching end
 // (shared with two or more later ones) first, then runs each of whose segments ends where the

@@ -10,7 +10,13 @@
 //                         "section" takes the database of the first section marker
 //   draw TYPE ARGS        one user action: hotspot X Y [Z]; line X1 Y1 X2 Y2; object|lamp|text
 //                         X Y [Z]; arc|circle CX CY R; polyline|hatch|mesh|slab|zone|spline
-//                         followed by points "x,y" or "x,y,z"
+//                         followed by points "x,y" or "x,y,z" (a spline takes one or more).
+//                         After a point of a polyline or an area, "arc=DEGREES" bends the edge
+//                         that starts there into an arc of that central angle (counter-
+//                         clockwise positive; an area's last point starts its closing edge);
+//                         after a spline's point, "dir=DEGREES:PREV:NEXT" gives its Bezier
+//                         direction (tangent angle, distances of the arriving and the leaving
+//                         control point), else the anchor gets the smooth one
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
@@ -20,8 +26,10 @@
 #include "Scenario.h"
 #include "StandInProject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
 #include <unistd.h>
 
@@ -101,8 +109,44 @@ bool Point(const std::string& text, API_Coord3D* point)
     return true;
 }
 
+// "arc=DEGREES" or "dir=DEGREES:PREV:NEXT" after the point it belongs to.
+bool ParseContourExtra(const std::string& word, Int16 type, size_t point,
+                       StandIn::DrawnContour* contour, std::string* error)
+{
+    const bool spline = type == API_SplineID;
+    const bool arc = word.rfind("arc=", 0) == 0;
+    if (point == 0)
+        return *error = word + " needs a point before it", false;
+    if (arc == spline)
+        return *error = word + (spline ? ": a spline takes dir=" : ": only a spline takes dir="),
+               false;
+    const double degree = std::numbers::pi / 180.0;
+    std::vector<double> values;
+    std::stringstream in(word.substr(4));
+    for (std::string part; std::getline(in, part, ':');) {
+        double v = 0;
+        if (!Number(part, &v))
+            return *error = "bad number in " + word, false;
+        values.push_back(v);
+    }
+    if (values.size() != (arc ? 1u : 3u))
+        return *error = arc ? word + ": arc=DEGREES" : word + ": dir=DEGREES:PREV:NEXT", false;
+    const size_t i = point - 1;
+    if (arc) {
+        contour->arcAngles.resize(std::max(contour->arcAngles.size(), point), 0.0);
+        contour->arcAngles[i] = values[0] * degree;
+    } else {
+        contour->hasDirection.resize(std::max(contour->hasDirection.size(), point), false);
+        contour->directions.resize(std::max(contour->directions.size(), point));
+        contour->hasDirection[i] = true;
+        contour->directions[i] = API_SplineDir{values[1], values[2], values[0] * degree};
+    }
+    return true;
+}
+
 bool ParseDraw(const std::vector<std::string>& words, Int16* type,
-               std::vector<API_Coord3D>* points, std::string* error)
+               std::vector<API_Coord3D>* points, StandIn::DrawnContour* contour,
+               std::string* error)
 {
     if (words.empty() || !TypeFromName(words[0], type))
         return *error = "draw needs an element type", false;
@@ -110,12 +154,16 @@ bool ParseDraw(const std::vector<std::string>& words, Int16* type,
     for (size_t i = 1; i < words.size(); ++i) {
         API_Coord3D p{};
         double v = 0;
-        if (words[i].find(',') != std::string::npos && Point(words[i], &p))
+        if (words[i].rfind("arc=", 0) == 0 || words[i].rfind("dir=", 0) == 0) {
+            if (!ParseContourExtra(words[i], *type, points->size(), contour, error))
+                return false;
+        } else if (words[i].find(',') != std::string::npos && Point(words[i], &p)) {
             points->push_back(p);
-        else if (Number(words[i], &v))
+        } else if (Number(words[i], &v)) {
             numbers.push_back(v);
-        else
+        } else {
             return *error = "bad coordinate " + words[i], false;
+        }
     }
     if (!points->empty() && !numbers.empty())
         return *error = "draw takes numbers or points, not both", false;
@@ -153,11 +201,12 @@ bool Draw(Scenario&, const std::string& rest, std::string* error)
 {
     Int16 type = 0;
     std::vector<API_Coord3D> points;
-    if (!ParseDraw(Words(rest), &type, &points, error))
+    StandIn::DrawnContour contour;
+    if (!ParseDraw(Words(rest), &type, &points, &contour, error))
         return false;
     API_Guid made = APINULLGuid;
     StandIn::UserAction("draw " + rest, [&] {
-        made = StandIn::DrawElement(type, points);
+        made = StandIn::DrawElement(type, points, contour);
         return !(made == APINULLGuid);
     });
     return !(made == APINULLGuid) || (*error = "the host did not make the element", false);

@@ -67,8 +67,25 @@ Int32 Redraws();
 bool UserAction(const std::string& undoName, const std::function<bool()>& action);
 // Inside a user action: an element of the type from its tool defaults, placed at the points
 // (hotspot, object, lamp, text: one; line, arc, circle: two; polyline, hatch, mesh, slab,
-// zone, spline: the contour, which is closed for the area types). APINULLGuid on failure.
+// zone: the contour, which is closed for the area types; spline: its anchors, one or more).
+// APINULLGuid on failure.
 API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points);
+
+// What a contour element is drawn with beside its points, one entry per point (shorter lists
+// mean 0 or none for the rest). arcAngles: the edge that starts at the point bulges by the
+// angle (radians, counter-clockwise positive; 0 straight), written as the memo's arc records
+// (polylines and the area types; an area's last point starts its closing edge). directions:
+// a spline anchor's Bezier direction; an anchor without one gets the smooth direction (the
+// tangent from its previous to its next anchor, control points a third of each chord away).
+struct DrawnContour {
+    std::vector<double> arcAngles;
+    std::vector<bool> hasDirection;
+    std::vector<API_SplineDir> directions;
+};
+// The same with arcs or directions; APINULLGuid also when an arc is not finite, not below a
+// whole turn, or starts at an open polyline's last point.
+API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points,
+                     const DrawnContour& contour);
 GSErrCode DeleteElements(const std::vector<API_Guid>& guids);
 // An edit ('DRAG'): the elements move by (dx, dy); each gets an edit event with its parent.
 GSErrCode MoveElements(const std::vector<API_Guid>& guids, double dx, double dy);

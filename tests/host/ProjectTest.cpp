@@ -527,7 +527,8 @@ TEST_F(ProjectTest, AnElementMadeInTheStepIsReportedOnlyAsNew)
 }
 
 // A drawn element lies where it was drawn; area types are closed by the host, meshes number
-// their vertices; a contour with too few points is refused.
+// their vertices; arcs bend the edge that starts at their point, spline anchors get the given
+// or the smooth direction; a contour with too few points or a bad arc is refused.
 TEST_F(ProjectTest, DrawnElementsEndWhereTheyShould)
 {
     const auto number = [](double v) {
@@ -562,6 +563,12 @@ TEST_F(ProjectTest, DrawnElementsEndWhereTheyShould)
             for (Int32 i = 1; i < n; ++i)
                 text += " " + number((*memo.meshPolyZ)[i]);
         }
+        if (poly.nArcs > 0 && memo.parcs != nullptr)
+            for (Int32 i = 0; i < poly.nArcs; ++i) {
+                const API_PolyArc& a = (*memo.parcs)[i];
+                text += " arc " + std::to_string(a.begIndex) + "-" + std::to_string(a.endIndex) +
+                        " " + number(a.arcAngle);
+            }
         Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
         return text;
     };
@@ -580,6 +587,21 @@ TEST_F(ProjectTest, DrawnElementsEndWhereTheyShould)
             return contour(guid, e.polyLine.poly) + (e.polyLine.closed ? " closed" : " open");
         case API_HatchID: return contour(guid, e.hatch.poly);
         case API_MeshID: return contour(guid, e.mesh.poly);
+        case API_SplineID: {
+            // Anchors, then each anchor's direction "lenPrev:lenNext:angle".
+            API_ElementMemo memo{};
+            EXPECT_EQ(Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo)(
+                          0, &guid, &memo, APIMemoMask_Polygon | APIMemoMask_BezierDirs),
+                      NoError);
+            std::string text = e.spline.autoSmooth ? "smooth" : "given";
+            for (Int32 i = 0; i < e.spline.nPoints && memo.coords && memo.bezierDirs; ++i) {
+                const API_SplineDir& d = (*memo.bezierDirs)[i];
+                text += " " + at((*memo.coords)[i]) + " " + number(d.lenPrev) + ":" +
+                        number(d.lenNext) + ":" + number(d.dirAng);
+            }
+            Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+            return text;
+        }
         default: return "?";
         }
     };
@@ -588,6 +610,7 @@ TEST_F(ProjectTest, DrawnElementsEndWhereTheyShould)
         Int16 type;
         std::vector<API_Coord3D> points;
         std::string expected;
+        StandIn::DrawnContour drawn{};
     } cases[] = {
         {"hotspot", API_HotspotID, {{1, 2, 3}}, "1,2,3"},
         {"line", API_LineID, {{1, 2, 0}, {4, 6, 0}}, "1,2 4,6"},
@@ -606,12 +629,30 @@ TEST_F(ProjectTest, DrawnElementsEndWhereTheyShould)
         {"two-point hatch", API_HatchID, {{0, 0, 0}, {3, 0, 0}}, "refused"},
         {"two-point mesh", API_MeshID, {{0, 0, 0}, {3, 0, 0}}, "refused"},
         {"one-point polyline", API_PolyLineID, {{0, 0, 0}}, "refused"},
+        // Arcs: the edge starting at the point, an area's last point starting its closing edge.
+        {"polyline with an arc", API_PolyLineID, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+         "0,0 3,0 3,4 / 3 arc 2-3 1.5 open", {{0, 1.5}, {}, {}}},
+        {"hatch with an arc on its closing edge", API_HatchID,
+         {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, "0,0 3,0 3,4 0,0 / 4 arc 1-2 -1 arc 3-4 2",
+         {{-1, 0, 2}, {}, {}}},
+        {"arc after an open polyline's end", API_PolyLineID, {{0, 0, 0}, {3, 0, 0}}, "refused",
+         {{0, 1}, {}, {}}},
+        {"arc of a whole turn", API_PolyLineID, {{0, 0, 0}, {3, 0, 0}}, "refused",
+         {{6.3}, {}, {}}},
+        // Splines: smooth directions (a third of each chord, tangent from neighbour to
+        // neighbour), or the given one.
+        {"smooth spline", API_SplineID, {{0, 0, 0}, {3, 0, 0}, {3, 6, 0}},
+         "smooth 0,0 0:1:0 3,0 1:2:1.10715 3,6 2:0:1.5708"},
+        {"spline with a given direction", API_SplineID, {{0, 0, 0}, {3, 0, 0}},
+         "given 0,0 0:1:0 3,0 2:0.5:0.25", {{}, {false, true}, {{}, {2, 0.5, 0.25}}}},
+        {"one-anchor spline", API_SplineID, {{5, 5, 0}}, "smooth 5,5 0:0:0"},
+        {"spline with an arc", API_SplineID, {{0, 0, 0}, {3, 0, 0}}, "refused", {{1}, {}, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         API_Guid guid = APINULLGuid;
         const bool drawn = StandIn::UserAction("draw", [&] {
-            guid = StandIn::DrawElement(c.type, c.points);
+            guid = StandIn::DrawElement(c.type, c.points, c.drawn);
             return !(guid == APINULLGuid);
         });
         EXPECT_EQ(drawn, c.expected != "refused");

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,7 @@ TEST(CurveChains, BadSegmentationsDivideNothing)
         {"whole chord shorter than the length", {false, 1.0, 36}, 0.05},
         {"no sweep by length", {false, 1.0, 36}, 0.0},
         {"no sweep by count", {true, 1.0, 36}, 0.0},
+        {"more than 10^7 chords by length", {false, 1e-7, 36}, 1.0},
     };
     for (const auto& c : cases) {
         MV_List<MV_Segment2D> segments;
@@ -129,6 +131,48 @@ TEST(CurveChains, SplinesDividedOpenAndClosed)
     oneDir.Insert(dirs[0], -1);
     ASSERT_TRUE(SplineToPoints(one, oneDir, false, {true, 1.0, 7}, points));
     EXPECT_EQ(points.count, 0);
+}
+
+// Chords offered one by one, kept unless they cross one kept before: through the index and
+// through the scan over the whole list, on chains of short chords, long lines across them and
+// near-parallel and touching pieces at projected coordinates.
+TEST(CurveChains, TheCrossingIndexAnswersAsTheScan)
+{
+    std::mt19937_64 random(20);
+    for (const double scale : {0.01, 1.0, 1000.0}) {
+        std::uniform_real_distribution<double> at(0.0, 100.0 * scale);
+        std::uniform_real_distribution<double> turn(-0.6, 0.6);
+        std::vector<MV_Segment2D> offered;
+        for (int chain = 0; chain < 40; ++chain) {
+            API_Coord p{Cx + at(random), Cy + at(random)};
+            double heading = turn(random) * 10.0;
+            const double step = scale * (chain % 3 == 0 ? 20.0 : 0.5);
+            for (int k = 0; k < 60; ++k) {
+                heading += turn(random);
+                const API_Coord q{p.x + step * std::cos(heading), p.y + step * std::sin(heading)};
+                offered.push_back({p, q});
+                p = q;
+            }
+        }
+        // A segment along one offered before, and one ending on another's end.
+        offered.push_back({offered[5].begin, offered[5].end});
+        offered.push_back({offered[70].end, {offered[70].end.x + scale, offered[70].end.y}});
+        MV_List<MV_Segment2D> plain;
+        MV_List<MV_Segment2D> indexed;
+        SegmentCrossIndex index(indexed);
+        for (const MV_Segment2D& s : offered) {
+            if (!SegmentCrossesAny(s, plain))
+                plain.Insert(s, -1);
+            if (!index.CrossesAny(s))
+                indexed.Insert(s, -1);
+        }
+        ASSERT_EQ(indexed.count, plain.count) << scale;
+        EXPECT_LT(plain.count, Int32(offered.size())) << "some chords cross";
+        for (Int32 i = 0; i < plain.count; ++i) {
+            EXPECT_EQ(indexed[i].begin.x, plain[i].begin.x);
+            EXPECT_EQ(indexed[i].end.y, plain[i].end.y);
+        }
+    }
 }
 
 class CurveChainsHostTest : public BoundStandInTest {

@@ -58,6 +58,14 @@ double Distance(double x1, double y1, double x2, double y2)
     return std::hypot(x1 - x2, y1 - y2);
 }
 
+// Distance(...) <= SnapTolerance, the square around the point tried first: the neighbour
+// search tries every element of the database.
+bool WithinSnap(double x1, double y1, double x2, double y2)
+{
+    return std::fabs(x1 - x2) <= SnapTolerance && std::fabs(y1 - y2) <= SnapTolerance &&
+           Distance(x1, y1, x2, y2) <= SnapTolerance;
+}
+
 // Hands the cursor positions at the front of the queue to the callback and plays the palette
 // steps among them, then takes the answer that follows when it is of the wanted kind or a
 // cancel. A palette step that ends the input gives a cancel. False (and a report) otherwise.
@@ -520,20 +528,20 @@ API_Neig NeighbourAt(double x, double y)
         switch (element.header.typeID) {
         case API_ObjectID:
         case API_LampID:
-            if (Distance(x, y, element.object.pos.x, element.object.pos.y) <= SnapTolerance)
+            if (WithinSnap(x, y, element.object.pos.x, element.object.pos.y))
                 kind = APINeig_Symb;
             break;
         case API_HotspotID:
-            if (Distance(x, y, element.hotspot.pos.x, element.hotspot.pos.y) <= SnapTolerance)
+            if (WithinSnap(x, y, element.hotspot.pos.x, element.hotspot.pos.y))
                 kind = APINeig_Hot;
             break;
         case API_LineID: {
             const API_Coord& a = element.line.begC;
             const API_Coord& b = element.line.endC;
-            if (Distance(x, y, a.x, a.y) <= SnapTolerance) {
+            if (WithinSnap(x, y, a.x, a.y)) {
                 kind = APINeig_Line;
                 index = 1;
-            } else if (Distance(x, y, b.x, b.y) <= SnapTolerance) {
+            } else if (WithinSnap(x, y, b.x, b.y)) {
                 kind = APINeig_Line;
                 index = 2;
             } else {

@@ -227,23 +227,62 @@ bool IsAreaType(Int16 type)
     return type == API_HatchID || type == API_MeshID || type == API_SlabID || type == API_ZoneID;
 }
 
-// The memo of a contour element drawn through the points.
-StoredMemo ContourMemo(Int16 type, std::vector<API_Coord3D> points)
+double Chord(const API_Coord3D& a, const API_Coord3D& b)
 {
-    StoredMemo memo;
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// Anchor i's direction as given, else the smooth one: the tangent from the previous anchor to
+// the next (an end anchor's toward its neighbour), control points a third of each chord away.
+API_SplineDir SplineDirection(const std::vector<API_Coord3D>& p, const DrawnContour& contour,
+                              size_t i)
+{
+    if (i < contour.hasDirection.size() && contour.hasDirection[i] &&
+        i < contour.directions.size())
+        return contour.directions[i];
+    const size_t n = p.size();
+    if (n < 2)
+        return API_SplineDir{0, 0, 0};
+    const API_Coord3D& before = p[i == 0 ? 0 : i - 1];
+    const API_Coord3D& after = p[i + 1 == n ? i : i + 1];
+    const double lenPrev = i == 0 ? 0.0 : Chord(before, p[i]) / 3.0;
+    const double lenNext = i + 1 == n ? 0.0 : Chord(p[i], after) / 3.0;
+    const double dx = after.x - before.x;
+    const double dy = after.y - before.y;
+    return API_SplineDir{lenPrev, lenNext, dx == 0.0 && dy == 0.0 ? 0.0 : std::atan2(dy, dx)};
+}
+
+// The memo of a contour element drawn through the points; false for an arc the host would not
+// keep (not finite, a whole turn or more, or after an open polyline's last point).
+bool ContourMemo(Int16 type, std::vector<API_Coord3D> points, const DrawnContour& contour,
+                 StoredMemo* memo)
+{
     if (type == API_SplineID) {
         std::vector<API_Coord> coords;
-        for (const API_Coord3D& p : points)
-            coords.push_back({p.x, p.y});
-        memo.parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
-        const std::vector<API_SplineDir> dirs(points.size(), API_SplineDir{0, 0, 0});
-        memo.parts[MemoBezierDirs] = Pack(dirs.data(), dirs.size() * sizeof(API_SplineDir));
-        return memo;
+        std::vector<API_SplineDir> dirs;
+        for (size_t i = 0; i < points.size(); ++i) {
+            coords.push_back({points[i].x, points[i].y});
+            dirs.push_back(SplineDirection(points, contour, i));
+        }
+        memo->parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
+        memo->parts[MemoBezierDirs] = Pack(dirs.data(), dirs.size() * sizeof(API_SplineDir));
+        return contour.arcAngles.empty();
     }
+    const size_t given = points.size();
     if (IsAreaType(type) && !points.empty() &&
         (points.front().x != points.back().x || points.front().y != points.back().y))
         points.push_back(points.front());
     const Int32 n = Int32(points.size());
+    std::vector<API_PolyArc> arcs;
+    for (size_t i = 0; i < contour.arcAngles.size() && i < given; ++i) {
+        const double angle = contour.arcAngles[i];
+        if (angle == 0.0)
+            continue;
+        if (!std::isfinite(angle) || std::fabs(angle) >= 2.0 * std::numbers::pi ||
+            Int32(i) + 1 >= n)
+            return false;
+        arcs.push_back(API_PolyArc{Int32(i) + 1, Int32(i) + 2, angle});
+    }
     std::vector<API_Coord> coords{{0, 0}};
     std::vector<double> heights{0};
     for (const API_Coord3D& p : points) {
@@ -251,17 +290,19 @@ StoredMemo ContourMemo(Int16 type, std::vector<API_Coord3D> points)
         heights.push_back(p.z);
     }
     const Int32 pends[2] = {0, n};
-    memo.parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
-    memo.parts[MemoPends] = Pack(pends, sizeof(pends));
+    memo->parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
+    memo->parts[MemoPends] = Pack(pends, sizeof(pends));
+    if (!arcs.empty())
+        memo->parts[MemoArcs] = Pack(arcs.data(), arcs.size() * sizeof(API_PolyArc));
     if (type == API_MeshID) {
         // Vertex ids 1 to n - 1, the closing point repeating id 1; entry 0 the highest id.
         std::vector<UInt32> ids{UInt32(std::max(n - 1, 0))};
         for (Int32 i = 1; i <= n; ++i)
             ids.push_back(i == n ? 1u : UInt32(i));
-        memo.parts[MemoVertexIDs] = Pack(ids.data(), ids.size() * sizeof(UInt32));
-        memo.parts[MemoMeshPolyZ] = Pack(heights.data(), heights.size() * sizeof(double));
+        memo->parts[MemoVertexIDs] = Pack(ids.data(), ids.size() * sizeof(UInt32));
+        memo->parts[MemoMeshPolyZ] = Pack(heights.data(), heights.size() * sizeof(double));
     }
-    return memo;
+    return true;
 }
 
 }  // namespace
@@ -319,6 +360,12 @@ bool UserAction(const std::string& undoName, const std::function<bool()>& action
 
 API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points)
 {
+    return DrawElement(typeID, points, DrawnContour());
+}
+
+API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points,
+                     const DrawnContour& drawn)
+{
     ProjectState& project = Project();
     API_Element element;
     std::memset(&element, 0, sizeof(element));
@@ -365,17 +412,22 @@ API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points)
     case API_SlabID:
     case API_ZoneID:
     case API_SplineID: {
-        if (points.size() < (typeID == API_PolyLineID || typeID == API_SplineID ? 2u : 3u))
+        const size_t least = typeID == API_SplineID ? 1u : typeID == API_PolyLineID ? 2u : 3u;
+        StoredMemo contour;
+        if (points.size() < least || !ContourMemo(typeID, points, drawn, &contour))
             return APINULLGuid;
-        const StoredMemo contour = ContourMemo(typeID, points);
         for (size_t part = 0; part < MemoPartCount; ++part)
             if (contour.parts[part])
                 memo.parts[part] = contour.parts[part];
         if (typeID == API_PolyLineID)
             element.polyLine.closed = points.front().x == points.back().x &&
                                       points.front().y == points.back().y;
-        if (typeID == API_SplineID)
+        if (typeID == API_SplineID) {
             element.spline.nPoints = Int32(points.size());
+            element.spline.autoSmooth =
+                std::find(drawn.hasDirection.begin(), drawn.hasDirection.end(), true) ==
+                drawn.hasDirection.end();
+        }
         break;
     }
     default: break;

@@ -1,0 +1,78 @@
+// bench/PointInputBench.cpp - survey points placed one click at a time through the point
+// palette, as a user would: the runner plays a script of N point clicks (a grid 1.5 m apart at
+// projected coordinates) into the Survey point button with the add-on loaded, and the time of a
+// script of one click is taken off. The time per point at 10^3 and 10^4 tells whether placing
+// grows with the points already there.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Seconds the runner takes over a script of count clicks (the best of three runs); negative
+// when the script fails.
+double RunClicks(const fs::path& folder, int count)
+{
+    const fs::path script = folder / ("points-" + std::to_string(count) + ".scn");
+    {
+        std::ofstream out(script);
+        out << "[0.1] load\n[0.2] menu \"Glebixon\" \"Show Glebixon Palette\"\n"
+               "[0.3] palette-click 32400 2\n";
+        char line[96];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(line, sizeof(line), "input point %.3f %.3f\n",
+                          512000.0 + 1.5 * (i % 100), 6600000.0 + 1.5 * (i / 100));
+            out << line;
+        }
+        out << "input palette 32410 click 12\npalette-click 32401 5\n"
+            << "expect elements hotspot = " << count << "\n";
+    }
+    const std::string command = "'" GLEBIXON_BUILD_DIR "/glebixon-host' --addon '"
+                                GLEBIXON_BUILD_DIR "/libglebixon22.so' '" +
+                                script.string() + "' > /dev/null";
+    // The best of three runs: the machine is shared.
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0)
+            return -1.0;
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const fs::path folder =
+        fs::temp_directory_path() / ("point-input-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const int few = smoke ? 50 : 1000;
+    const int many = smoke ? 200 : 10000;
+    const double base = RunClicks(folder, 1);
+    const double tFew = RunClicks(folder, few);
+    const double tMany = RunClicks(folder, many);
+    fs::remove_all(folder);
+    if (base < 0 || tFew < 0 || tMany < 0) {
+        std::fprintf(stderr, "a point script failed\n");
+        return 1;
+    }
+    const double perFew = (tFew - base) / (few - 1);
+    const double perMany = (tMany - base) / (many - 1);
+    std::printf("one click: %.3f s (loading and the palette)\n", base);
+    std::printf("%d points: %.3f s, %.1f us a point\n", few, tFew, perFew * 1e6);
+    std::printf("%d points: %.3f s, %.1f us a point\n", many, tMany, perMany * 1e6);
+    std::printf("time a point at %d over at %d: %.2f\n", many, few, perMany / perFew);
+    return 0;
+}
