@@ -99,6 +99,9 @@ GSErrCode EditElements(const std::vector<API_Guid>& guids, const API_EditPars& p
 // event, and the copies become the selection. copies (may be null) gets their GUIDs in order.
 GSErrCode CopyPasteElements(const std::vector<API_Guid>& guids, double dx, double dy,
                             std::vector<API_Guid>* copies = nullptr);
+// As an add-on's ACAPI_Element_AttachObserver: the element's copies, changes, edits and
+// deletions reach the observer handler. False for an unknown element.
+bool ObserveElement(const API_Guid& guid);
 
 // The elements of a type (0: every type) in the host's element order, in every database.
 std::vector<API_Guid> ElementList(Int16 typeID = 0);

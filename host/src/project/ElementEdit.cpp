@@ -457,4 +457,12 @@ GSErrCode CopyPasteElements(const std::vector<API_Guid>& guids, double dx, doubl
     return NoError;
 }
 
+bool ObserveElement(const API_Guid& guid)
+{
+    if (FindElement(guid) == nullptr)
+        return false;
+    Project().observed.Insert(guid, 0);
+    return true;
+}
+
 }  // namespace StandIn
