@@ -406,6 +406,92 @@ TEST_F(ElementEditTest, WhatAHandlerEditsJoinsTheUsersStepWithoutANewBatch)
     EXPECT_TRUE(ModelText() == before) << "the user's drag and the add-on's upkeep undo together";
 }
 
+// The add-on carries a user's edit to dependent elements by turning the notified transformation
+// into edit parameters and handing them to the table's edit call: the replay on a twin must give
+// what the user's edit gave.
+TEST_F(ElementEditTest, TheNotifiedTransformationReplayedOnATwinGivesTheSameEdit)
+{
+    const StandIn::EditFence everything{X0 - 1000, Y0 - 1000, X0 + 1000, Y0 + 1000};
+    for (const EditCase& c : EditCases())
+        for (const Int16 type : {API_ObjectID, API_MeshID, API_ArcID, API_SlabID, API_HotspotID}) {
+            SCOPED_TRACE(std::string(c.name) + " on type " + std::to_string(type));
+            const API_Guid user = Draw(type);
+            const API_Guid twin = Draw(type);
+            StandIn::ObserveElement(user);
+            onEvent = [&](Int32 code) {
+                if (code != 4)
+                    return;
+                const API_ActTranPars& t = seen.back().tran;
+                API_EditPars replay{};
+                replay.withDelete = true;
+                const API_Coord3D origin{t.theOrigoX, t.theOrigoY, 0.0};
+                switch (t.typeID) {
+                case APIEdit_Drag:
+                    replay.typeID = APICode("DRAG");
+                    replay.endC = {t.theDispX, t.theDispY, t.theDispZ};
+                    break;
+                case APIEdit_Rotate:
+                    replay.typeID = APICode("ROTZ");
+                    replay.origC = origin;
+                    replay.begC = {origin.x + 1.0, origin.y, 0.0};
+                    replay.endC = {origin.x + t.theCosA, origin.y + t.theSinA, 0.0};
+                    break;
+                case APIEdit_Mirror:
+                    replay.typeID = APICode("MIRR");
+                    replay.begC = origin;
+                    replay.endC = {origin.x + t.theAxeX, origin.y + t.theAxeY, 0.0};
+                    break;
+                case APIEdit_Elevate:
+                case APIEdit_VertStretch:
+                    replay.typeID = APICode(t.typeID == APIEdit_Elevate ? "ELEV" : "VSTR");
+                    replay.endC.z = t.theDispZ;
+                    break;
+                case APIEdit_Stretch:
+                    replay.typeID = APICode("STRE");
+                    replay.begC = origin;
+                    replay.endC = {origin.x + t.theDispX, origin.y + t.theDispY, 0.0};
+                    break;
+                case APIEdit_Resize:
+                    replay.typeID = APICode("RSIZ");
+                    replay.origC = origin;
+                    replay.ratio = t.theRatio;
+                    break;
+                default: break;
+                }
+                API_Neig neig{};
+                neig.guid = twin;
+                EXPECT_EQ(Slot<HostProc_Element_Edit>(Slot_Element_Edit)(0, &neig, 1, &replay),
+                          NoError);
+            };
+            seen.clear();
+            StandIn::UserAction(c.name, [&] {
+                return StandIn::EditElements({user}, c.pars,
+                                             c.tranKind == APIEdit_Stretch ? &everything
+                                                                           : nullptr) == NoError;
+            });
+            onEvent = nullptr;
+            const std::vector<API_Coord> a = Points(user);
+            const std::vector<API_Coord> b = Points(twin);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                EXPECT_TRUE(Near(a[i], b[i])) << "point " << i;
+            API_Element ea = Element(user);
+            API_Element eb = Element(twin);
+            ea.header = eb.header = API_Elem_Head{};
+            // Angles, levels and sizes alike (the same doubles up to rounding).
+            for (size_t at = 0; at + sizeof(double) <= sizeof(API_Element); at += sizeof(double)) {
+                double x, y;
+                std::memcpy(&x, ea.bytes + at, sizeof(x));
+                std::memcpy(&y, eb.bytes + at, sizeof(y));
+                if (std::isfinite(x) && std::fabs(x) < 1e12) {
+                    EXPECT_NEAR(x, y, 1e-6) << "record offset " << at;
+                }
+            }
+            EXPECT_TRUE(StandIn::FindElement(user)->memo.parts[StandIn::MemoParams] ==
+                        StandIn::FindElement(twin)->memo.parts[StandIn::MemoParams]);
+        }
+}
+
 // --- the table's edit call --------------------------------------------------------------------------
 
 TEST_F(ElementEditTest, TheTableCallEditsAllOrNone)
