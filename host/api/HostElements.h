@@ -951,8 +951,9 @@ using HostProc_Element_ShapePrims = GSErrCode (*)(API_Token, const API_Elem_Head
 // selection when count is 0) into a new group element; other commands: APIERR_BADPARS.
 using HostProc_Element_Tool = GSErrCode (*)(API_Token, const API_Elem_Head* heads, Int32 count,
                                             Int32 command, void* pars);
-// Applies the edit to the referenced elements of the current database, all or none; each
-// reference then names the edited element (its own GUID, or its copy's without withDelete).
+// Applies the edit to the referenced elements of the current database, all or none (a copy
+// that cannot be made ends the call with the copies made before it); each reference then names
+// the edited element (its own GUID, or its copy's without withDelete).
 // A stretch, elevation or vertical stretch gives no event to elements it leaves as they were.
 // APIERR_BADPARS for an unknown kind, a mirror axis of no length, a ratio that is not above 0
 // or a body the edit would turn inside out.
