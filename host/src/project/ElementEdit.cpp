@@ -330,11 +330,12 @@ GSErrCode EditStoredElements(const std::vector<API_Guid>& guids, const API_EditP
     }
     const API_ActTranPars tran = TranParams(op);
     std::vector<API_Guid> out = guids;
+    GuidIndex firstPlace;
+    firstPlace.Reserve(guids.size());
     for (size_t i = 0; i < guids.size(); ++i) {
         // An element named twice is edited once; a copy is made even of an unchanged element.
-        const auto first = std::find(guids.begin(), guids.end(), guids[i]);
-        if (first != guids.begin() + std::ptrdiff_t(i)) {
-            out[i] = out[size_t(first - guids.begin())];
+        if (!firstPlace.Insert(guids[i], i)) {
+            out[i] = out[*firstPlace.Find(guids[i])];
             continue;
         }
         if (!changes[i] && pars.withDelete)
