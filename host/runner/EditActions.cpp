@@ -25,9 +25,9 @@
 // hotspot "X Y HEIGHT"; object and lamp "X Y LEVEL ANGLE A B" and "reflected" when mirrored
 // (angle in degrees); line and markers "X1 Y1 X2 Y2"; arc and circle "CX CY R BEGIN END"
 // (degrees); text "X Y ANGLE"; mesh "level L skirt S: CONTOUR"; slab "level L thickness T:
-// CONTOUR"; polyline, fill, zone and spline "CONTOUR"; CONTOUR is "X Y; X Y; ..."; numbers with
-// ten significant digits. "selected-numbers" lists the selected elements' numbers in the host's
-// order ("1,4"), so a test can tell copies from originals.
+// CONTOUR"; polyline, fill and zone "CONTOUR"; CONTOUR is "X Y; X Y; ..."; numbers with
+// ten significant digits. "selected-numbers" lists the selected elements by their places in the
+// host's order ("5,6"), so a test can tell copies from originals.
 #include "Scenario.h"
 #include "StandInLegacy.h"
 #include "StandInProject.h"
