@@ -449,6 +449,27 @@ struct API_ActTranPars {
 };
 static_assert(sizeof(API_ActTranPars) == 152, "transformation record is 152 bytes");
 
+// The parameters of an element edit (160 bytes, ACAPI_Element_Edit): the kind as a
+// four-character code and its reference points. 'DRAG' moves by endC - begC (z included);
+// 'ROTZ' turns around origC by the angle from begC to endC as seen from origC; 'MIRR' mirrors in
+// the axis through begC and endC; 'ELEV' lifts by endC.z - begC.z; 'STRE' moves the stretched
+// points by endC - begC in the plan; 'VSTR' raises the top of an element's body by
+// endC.z - begC.z while its bottom stays; 'RSIZ' scales the plan around origC by ratio. With
+// withDelete false the edit makes edited copies and leaves the originals.
+struct API_EditPars {
+    Int32 typeID;
+    bool withDelete;
+    UInt8 reserved0[3];
+    API_Coord3D origC;
+    API_Coord3D begC;
+    API_Coord3D endC;
+    double ratio;
+    UInt8 reserved1[160 - 88];
+};
+static_assert(sizeof(API_EditPars) == 160, "edit parameter record is 160 bytes");
+static_assert(offsetof(API_EditPars, origC) == 8 && offsetof(API_EditPars, ratio) == 80,
+              "edit parameter record layout");
+
 // Project data of an add-on under a name; dataHdl belongs to the caller.
 struct API_ModulData {
     Int32 dataVersion;
@@ -827,6 +848,7 @@ enum HostElementSlot : Int32 {
     Slot_Attribute_GetDef,
     Slot_DisposeAttrDefsHdls,
     Slot_Element_Tool,
+    Slot_Element_Edit,
     Slot_ElementsEnd
 };
 static_assert(Slot_ElementsEnd <= 300, "element and project slots are 100 to 299");
@@ -929,6 +951,14 @@ using HostProc_Element_ShapePrims = GSErrCode (*)(API_Token, const API_Elem_Head
 // selection when count is 0) into a new group element; other commands: APIERR_BADPARS.
 using HostProc_Element_Tool = GSErrCode (*)(API_Token, const API_Elem_Head* heads, Int32 count,
                                             Int32 command, void* pars);
+// Applies the edit to the referenced elements of the current database, all or none (a copy
+// that cannot be made ends the call with the copies made before it); each reference then names
+// the edited element (its own GUID, or its copy's without withDelete).
+// A stretch, elevation or vertical stretch gives no event to elements it leaves as they were.
+// APIERR_BADPARS for an unknown kind, a mirror axis of no length, a ratio that is not above 0
+// or a body the edit would turn inside out.
+using HostProc_Element_Edit = GSErrCode (*)(API_Token, API_Neig* neigs, Int32 count,
+                                            const API_EditPars* pars);
 // The GUID of the element that had the running number index in the database whose identifier
 // ('GDAT') is reference; APIERR_BADID (null GUID) when that database knows no such number.
 using HostProc_HostGuidFromIndex = GSErrCode (*)(API_Token, const API_Guid* reference,

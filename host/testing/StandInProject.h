@@ -90,6 +90,36 @@ GSErrCode DeleteElements(const std::vector<API_Guid>& guids);
 // An edit ('DRAG'): the elements move by (dx, dy); each gets an edit event with its parent.
 GSErrCode MoveElements(const std::vector<API_Guid>& guids, double dx, double dy);
 
+// The user's edits with the host's tools, inside a user action. Each element the edit changes
+// keeps its GUID and gets an edit event (4) with its parent and the transformation
+// (ACAPI_Notify_GetTranParams); a stretch, elevation or vertical stretch that leaves an element
+// as it was gives it none. All or none: APIERR_BADID for an unknown element, APIERR_BADPARS for
+// parameters ACAPI_Element_Edit refuses. results (may be null) gets one GUID per element.
+// A stretch's fence: the points inside it (edges included) move, the others stay.
+struct EditFence {
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
+};
+API_EditPars DragParams(double dx, double dy, double dz = 0.0);
+API_EditPars RotateParams(double cx, double cy, double angle);  // radians, counter-clockwise
+API_EditPars MirrorParams(double x1, double y1, double x2, double y2);
+API_EditPars ElevateParams(double dz);
+API_EditPars StretchParams(double dx, double dy);
+API_EditPars VerticalStretchParams(double dz);
+API_EditPars ResizeParams(double cx, double cy, double ratio);
+GSErrCode EditElements(const std::vector<API_Guid>& guids, const API_EditPars& pars,
+                       const EditFence* fence = nullptr, std::vector<API_Guid>* results = nullptr);
+// Copy and paste with an offset: new elements with new GUIDs in the current database, moved by
+// (dx, dy), with the originals' memos and user data (no observers); each gets a new-element
+// event, and the copies become the selection. copies (may be null) gets their GUIDs in order.
+GSErrCode CopyPasteElements(const std::vector<API_Guid>& guids, double dx, double dy,
+                            std::vector<API_Guid>* copies = nullptr);
+// As an add-on's ACAPI_Element_AttachObserver: the element's copies, changes, edits and
+// deletions reach the observer handler. False for an unknown element.
+bool ObserveElement(const API_Guid& guid);
+
 // The elements of a type (0: every type) in the host's element order, in every database.
 std::vector<API_Guid> ElementList(Int16 typeID = 0);
 // The element's record; false when there is none.

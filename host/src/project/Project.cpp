@@ -6,6 +6,7 @@
 // expect. The host's element order is the creation order; edits keep the GUID, the stamp that
 // follows it (a number given once at creation) and the element's place in the order.
 #include "Project.h"
+#include "ElementEdit.h"
 
 #include "GSRoot.h"
 #include "Host.h"
@@ -679,66 +680,6 @@ GSErrCode DeleteStoredElements(const std::vector<API_Guid>& guids)
     return NoError;
 }
 
-namespace {
-
-void MoveCoords(std::optional<Bytes>& part, size_t stride, double dx, double dy, bool skipFirst)
-{
-    if (!part)
-        return;
-    for (size_t at = skipFirst ? stride : 0; at + 2 * sizeof(double) <= part->size(); at += stride) {
-        double xy[2];
-        std::memcpy(xy, part->data() + at, sizeof(xy));
-        xy[0] += dx;
-        xy[1] += dy;
-        std::memcpy(part->data() + at, xy, sizeof(xy));
-    }
-}
-
-void MoveElement(StoredElement& stored, double dx, double dy)
-{
-    API_Element& e = stored.element;
-    const auto shift = [&](API_Coord& c) { c.x += dx, c.y += dy; };
-    switch (e.header.typeID) {
-    case API_ObjectID:
-    case API_LampID: shift(e.object.pos); break;
-    case API_HotspotID: shift(e.hotspot.pos); break;
-    case API_LineID: shift(e.line.begC), shift(e.line.endC); break;
-    case API_ArcID:
-    case API_CircleID: shift(e.arc.origC); break;
-    case API_TextID: shift(e.text.loc); break;
-    case API_CutPlaneID:
-    case API_ElevationID:
-    case API_InteriorElevationID: shift(e.cutPlane.begC), shift(e.cutPlane.endC); break;
-    default: break;
-    }
-    MoveCoords(stored.memo.parts[MemoCoords], sizeof(API_Coord), dx, dy, true);
-    MoveCoords(stored.memo.parts[MemoLevelCoords], sizeof(API_MeshLevelCoord), dx, dy, false);
-}
-
-}  // namespace
-
-GSErrCode MoveStoredElements(const std::vector<API_Guid>& guids, double dx, double dy)
-{
-    for (const API_Guid& guid : guids)
-        if (FindElement(guid) == nullptr)
-            return APIERR_BADID;
-    if (const GSErrCode err = RequireStep("element edit"); err != NoError)
-        return err;
-    API_ActTranPars tran{};
-    tran.typeID = APIEdit_Drag;
-    tran.theDispX = dx;
-    tran.theDispY = dy;
-    tran.theCosA = 1.0;
-    tran.theRatio = 1.0;
-    for (const API_Guid& guid : guids) {
-        SharedElement parent = EventParent(guid);
-        StoredElement* stored = WritableElement(guid);
-        MoveElement(*stored, dx, dy);
-        RecordEvent(4, stored->element.header, std::move(parent), &tran);
-    }
-    return NoError;
-}
-
 // --- table functions ---------------------------------------------------------------------------
 
 // 'CABO', the 3D box of an element (ElementBounds.cpp); true when the code is that one.
@@ -1227,6 +1168,7 @@ void FillProjectSlots(std::vector<void*>& table)
     FillNotifySlots(table);
     FillLegacySlots(table);
     FillGroupSlots(table);
+    FillEditSlots(table);
 }
 
 // --- the control surface -----------------------------------------------------------------------

@@ -283,7 +283,6 @@ void SendProjectEvent(Int32 code, Int32 param = 0);
 GSErrCode CreateStoredElement(API_Element* element, const API_ElementMemo* memo);
 GSErrCode CreateStoredElement(API_Element* element, StoredMemo memo);
 GSErrCode DeleteStoredElements(const std::vector<API_Guid>& guids);
-GSErrCode MoveStoredElements(const std::vector<API_Guid>& guids, double dx, double dy);
 
 // The table functions of the attribute, story and module-data part (ProjectAttributes.cpp).
 void FillAttributeSlots(std::vector<void*>& table);

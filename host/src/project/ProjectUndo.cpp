@@ -443,7 +443,7 @@ GSErrCode DeleteElements(const std::vector<API_Guid>& guids)
 
 GSErrCode MoveElements(const std::vector<API_Guid>& guids, double dx, double dy)
 {
-    return MoveStoredElements(guids, dx, dy);
+    return EditElements(guids, DragParams(dx, dy));
 }
 
 }  // namespace StandIn
