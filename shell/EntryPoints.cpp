@@ -19,6 +19,7 @@
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "dialogs/ContourDlgs.h"
+#include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/TerrainDlgs.h"
 #include "terrain/TerrainMesh.h"
@@ -26,6 +27,7 @@
 #include "model/Collection.h"
 #include "model/ModelClasses.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/SlopeRangeCls.h"
 #include "terrain/TerrainServices.h"
 
 #include "HostIO.h"
@@ -131,6 +133,10 @@ GSErrCode Initialize(API_Token token)
                      LocalString(StringList::Messages, message), MV_String(""));
     };
     SetContourDialogServices(contourServices);
+    // The slope-range tool (terrain layer) likewise.
+    SlopeRangeDialogServices slopeServices;
+    slopeServices.runSettingsPair = RunSlopeAnalysisPair;
+    SetSlopeRangeDialogServices(slopeServices);
     // The survey-point and break-line tools (terrain layer) likewise.
     InstallTerrainInputServices();
 

@@ -221,6 +221,7 @@ void DoContourLinesCommand(GlobalSettingsCls& settings)
 void DoSlopeRangeCommand(GlobalSettingsCls& settings)
 {
     SlopeRangeCls tool;
+    tool.defaults = &settings.slopeRange;
     BeginCommandEntry(settings);
     MV_List<API_Element> ranges;
     if (!CollectTaggedElements(ElemKindSlopeRange, API_ObjectID, true, ranges)) {

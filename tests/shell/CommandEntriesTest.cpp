@@ -245,11 +245,16 @@ const Row Rows[] = {
     {"contour altitude of plain curves", DoContourLinesCommand, {PlainLine}, {},
      {"dialog 32566: click 2"}},
     {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {}, {"message 10"}},
-    {"slope ranges updated", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)},
-     {"UpdateSlopeRangeObjects 1"}, {}, {}, 1},
-    {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain},
-     {"DoSlopeRange 2"}},
-    {"slope range defaults", DoSlopeRangeCommand, {}, {"EditDefaultSlopeRangeSettings 0"}},
+    // The slope-range tool itself: tests/scenarios/slope-ranges.scn. An object edit reads the
+    // object's settings first; a terrain without a model gets no object.
+    {"slope ranges updated", DoSlopeRangeCommand,
+     {Terrain, Placed(ElemKindSlopeRange, "GX4_SLOPE_RANGE")}, {}, {"dialog 32548: click 2"},
+     {}, 1},
+    {"slope range of an unreadable object", DoSlopeRangeCommand,
+     {Terrain, Unselected(ElemKindSlopeRange)}, {}, {"message 43"}, {}, 1},
+    {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain}, {},
+     {"dialog 32548", "message 43"}},
+    {"slope range defaults", DoSlopeRangeCommand, {}, {}, {"dialog 32548: click 2"}},
     // The export itself: tests/shell/TextExportEntryTest.cpp.
     {"export of two terrains", DoTextExport, {Terrain, Terrain}, {}, {"message 52"}},
 };
