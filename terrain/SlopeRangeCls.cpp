@@ -155,7 +155,7 @@ void SlopeRangeCls::EditDefaultSlopeRangeSettings()
 Int32 SlopeRangeCls::DoSlopeRange(const MV_List<API_Element>& terrains)
 {
     ACAPI_Element_Select(nullptr, 0, false);
-    if (SwitchToFloorPlan() != NoError)
+    if (!IsFloorPlanWindow() && SwitchToFloorPlan() != NoError)
         return MessageDatabaseError;
     SlopeRangePartIndex = -1;
     if (!FindLibPartOrAsk(MV_String("GX4_SLOPE_RANGE", MV_EncodingSystem), &SlopeRangePartIndex,
