@@ -13,6 +13,7 @@
 #include "tests/terrain/ModelTesting.h"
 
 #include "StandInLibrary.h"
+#include "StandInModel.h"
 #include "StandInProgress.h"
 
 #include <cmath>
@@ -45,12 +46,13 @@ protected:
 
 // Every polygon of the terrain's top goes to the part: its points row by row, its point count
 // and its slope, the plane's angle; the settings go with them, and the object sits at the
-// origin on the terrain's story, tagged kind 18.
+// origin on the terrain's story, tagged kind 18. The part fills every polygon with the pen of
+// the plane's class (a slope on a bound belongs to the class below it), and its legend swatch.
 TEST_F(SlopeRangeObjectTest, ObjectCarriesEveryPolygonAndItsSlope)
 {
     const double degree = std::numbers::pi / 180.0;
     for (const Place& at : kPlaces)
-        for (const double angle : {3 * degree, 22 * degree}) {
+        for (const double angle : {3 * degree, std::atan(0.1), 22 * degree}) {
             SCOPED_TRACE(std::string(at.name) + " " + std::to_string(angle / degree));
             // Rising across the rectangle, so that the surface stays above the mesh's bottom.
             terrain_shapes::Plane plane;
@@ -112,7 +114,7 @@ TEST_F(SlopeRangeObjectTest, ObjectCarriesEveryPolygonAndItsSlope)
             ASSERT_EQ(mask.count, longest * 3 * n);
             for (Int32 p = 0; p < n; ++p) {
                 EXPECT_EQ(sizes[p], expected.polygonSizes[p]);
-                EXPECT_NEAR(slopes[p], angle, at.x0 == 0.0 ? 1e-12 : 1e-8) << p;
+                EXPECT_NEAR(slopes[p], angle, 1e-12) << p;
                 for (Int32 k = 0; k < expected.polygonSizes[p]; ++k) {
                     const API_Coord3D& c = expected.polygons[p][k];
                     const Int32 cell = k * 3 * n + 3 * p;
@@ -123,6 +125,11 @@ TEST_F(SlopeRangeObjectTest, ObjectCarriesEveryPolygonAndItsSlope)
             }
             lp.params.Attach(nullptr);
             ACAPI_DisposeElemMemoHdls(&memo);
+
+            // 5.2 % in class 2, 10 % on the second bound in class 2, 40 % in class 7.
+            const UInt16 pen = tool.settings.colours[angle < 0.2 ? 1 : 6];
+            EXPECT_EQ(StandIn::ShapeFillPens(object.header.guid),
+                      std::to_string(pen) + "*" + std::to_string(n + 1));
         }
 }
 

@@ -18,8 +18,8 @@
 // the k-th point of every polygon, three columns each), "indici" (their point counts) and
 // "slopes" (their slope angles in radians), in the object's own coordinates. A polygon falls
 // in class k (1 to 7) when its slope in percent, 100 tan(angle), is above bound k - 1 and at
-// most bound k ("P_range_1" to "P_range_6"; class 1 has no lower bound, class 7 no upper
-// one). In plan, when "mostra_2D" is not 0: each polygon filled with its class's pen
+// most bound k ("P_range_1" to "P_range_6", within 1e-9 %; class 1 has no lower bound, class
+// 7 no upper one). In plan, when "mostra_2D" is not 0: each polygon filled with its class's pen
 // ("color_1" to "color_7"), and the legend to the right of the polygons: "text_A" to "text_C",
 // then per class a swatch and "LOW - HIGH %: AREA m2" (classes without area only with
 // "mostra_zeri"), texts of "size" millimetres with "penna_testo", framed with "penna_frame".
@@ -132,6 +132,8 @@ bool ContourLines3D(const PartContext& context, PartModel* out, std::string* err
 
 // --- slope ranges ---------------------------------------------------------------------------
 
+constexpr double kOnBound = 1e-9;  // percent
+
 struct SlopeClassPolygon {
     std::vector<API_Coord3D> points;  // closed: the last repeats the first
     int slopeClass = 0;               // 0 to 6
@@ -186,9 +188,11 @@ bool SlopeClassPolygons(const ScriptParams& p, std::vector<SlopeClassPolygon>* o
             return false;
         }
         SlopeClassPolygon& polygon = (*out)[i];
+        // Within 1e-9 % of a bound counts as on it: a plane laid at a bound's slope stays in
+        // the class below whatever its polygons' rounding.
         const double percent = 100.0 * std::tan(std::fabs(slope));
         polygon.slopeClass = int(std::find_if(bounds, bounds + 6, [&](double b) {
-                                     return percent <= b;
+                                     return percent <= b + kOnBound;
                                  }) - bounds);
         for (size_t k = 0; k < size_t(count); ++k) {
             const double* cell = maskCells->data() + k * 3 * n + 3 * i;
