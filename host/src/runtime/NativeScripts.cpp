@@ -182,9 +182,10 @@ bool SlopeClassPolygons(const ScriptParams& p, std::vector<SlopeClassPolygon>* o
         const double slope = (*slopeCells)[i];
         if (!(count >= 0.0 && count <= double(rows) && count == std::floor(count)) ||
             !std::isfinite(slope)) {
-            *error = "polygon " + std::to_string(i + 1) + " has " + std::to_string(count) +
-                     " points of at most " + std::to_string(rows) + ", slope " +
-                     std::to_string(slope);
+            char text[96];
+            std::snprintf(text, sizeof(text), "polygon %zu has %g points of at most %zu, slope %g",
+                          i + 1, count, rows, slope);
+            *error = text;
             return false;
         }
         SlopeClassPolygon& polygon = (*out)[i];
