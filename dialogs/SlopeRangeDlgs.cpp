@@ -175,7 +175,9 @@ void ReadItems(SettingsDlgHead& head)
     w.raise = DGGetItemValDouble(d, m.raise);
     for (Int16 k = 0; k < 3; ++k)
         w.legendTexts[k] = GetItemString(d, m.headers[k]);
-    w.font = GetPopupItemString(d, m.font, 0);
+    // Without fonts to offer the pop-up holds nothing to read: the font stays.
+    if (DGPopUpGetItemCount(d, m.font) > 0)
+        w.font = GetPopupItemString(d, m.font, 0);
     w.textSize = DGGetItemValDouble(d, m.textSize);
     w.textPen = ItemShort(d, m.textPen);
     w.layer = ItemShort(d, LayerItem);
@@ -301,8 +303,10 @@ void ValidateSlopeIntervals(SlopeAnalysisDlgData& data)
 
 void SlopeAnalysisApplyText(SlopeAnalysisDlgData& data, Int16 index, const MV_String& text)
 {
+    // An empty item and an empty field are the same text, however either holds it.
     MV_String* field = data.target->TextField(index);
-    if (field == nullptr || CompareText(text, 0, *field, 0, 0) == 0)
+    if (field == nullptr || (text.length == 0 && field->length == 0) ||
+        CompareText(text, 0, *field, 0, 0) == 0)
         return;
     *field = text;
     if (index >= 0 && index < 25)

@@ -34,7 +34,7 @@ bool SlopeAnalysisAdvancedDlg(SlopeAnalysisDlgData& data, SlopeRangeSettings* se
 void ValidateSlopeIntervals(SlopeAnalysisDlgData& data);
 
 // The accept step of a text field (15 to 18): when the text differs from the target's, the
-// target takes it and the index is flagged.
+// target takes it and the index is flagged; two empty texts never differ.
 void SlopeAnalysisApplyText(SlopeAnalysisDlgData& data, Int16 index, const MV_String& text);
 
 // The pair's loop over settings: true when confirmed, settings then holding the accepted values
