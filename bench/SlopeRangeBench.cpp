@@ -6,7 +6,7 @@
 //                               and the "XYZ_mask", "indici" and "slopes" arrays written into
 //                               the parameters of GX4_SLOPE_RANGE; best of three runs each
 //   slope-range-bench --smoke   10^4 and 10^5 triangles, one run
-// The run fails when a slope is off by more than 1e-8 or, beyond the smoke run, ten times the
+// The run fails when a slope is off by more than 1e-12 or, beyond the smoke run, ten times the
 // triangles take more than twelve times as long.
 #include "terrain/ModelData.h"
 
@@ -84,7 +84,7 @@ double Run(Int32 count, Int32 partIndex, int runs)
         if (!written || data.slopes.count != count)
             return -1.0;
         for (Int32 i = 0; i < count; ++i)
-            if (std::fabs(data.slopes[i] - AngleOf(i)) > 1e-8) {
+            if (std::fabs(data.slopes[i] - AngleOf(i)) > 1e-12) {
                 std::printf("triangle %d: slope %.17g, plane %.17g\n", i, data.slopes[i],
                             AngleOf(i));
                 return -1.0;

@@ -38,7 +38,7 @@ Int32 HandleCount(T** handle)
 
 // |value| * 10^decimals rounded to the nearest integer, ties to even, from the exact product:
 // the rounding printf makes. False when the product is too large for the shortcut.
-bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
+inline bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
 {
     static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
                                         1e11, 1e12, 1e13, 1e14, 1e15};
@@ -48,7 +48,7 @@ bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
     const double product = magnitude * scale;
     if (!(product < 4503599627370496.0))  // 2^52: whole part and fraction exact below it
         return false;
-    UInt64 n = UInt64(product);  // the whole part: product is not negative
+    UInt64 n = UInt64(Int64(product));  // the whole part: product is not negative
     const double aboveHalf = (product - double(n)) - 0.5;
     // The product's rounding error is at most half its last place, below product * 2^-53:
     // farther from the half, the rounded product decides.
@@ -64,9 +64,72 @@ bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
     return true;
 }
 
+// "0000" to "9999", four characters each, and room for a read of four past the last.
+const char* DigitGroups()
+{
+    static const std::array<char, 40004> groups = [] {
+        std::array<char, 40004> table{};
+        for (std::size_t i = 0; i < 10000; ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                table[4 * i + 3 - k] = char('0' + (i / std::size_t(std::pow(10, k)) % 10));
+        return table;
+    }();
+    return groups.data();
+}
+
+// The digits of n (below 10^4) without leading zeros, at least one; four bytes are written.
+char* PutShortNumber(char* q, const char* groups, UInt64 n)
+{
+    const std::size_t length = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    std::memcpy(q, groups + 4 * n + 4 - length, 4);
+    return q + length;
+}
+
+// "%.<Places>f" of a value whose whole part is below 10^8, from groups of four digits; 0 when
+// the value is outside that. out has room for 40 bytes, of which it may write all.
+template <int Places>
+std::size_t FixedFromGroups(char* out, double value)
+{
+    constexpr UInt64 Scale = [] {
+        UInt64 p = 1;
+        for (int i = 0; i < Places; ++i)
+            p *= 10;
+        return p;
+    }();
+    UInt64 v = 0;
+    if (!std::isfinite(value) || !ScaledRound(std::fabs(value), Places, &v))
+        return 0;
+    const UInt64 whole = v / Scale;
+    if (whole >= 100000000u)
+        return 0;
+    const char* const groups = DigitGroups();
+    char* q = out;
+    *q = '-';
+    q += std::signbit(value) ? 1 : 0;
+    if (whole >= 10000) {
+        q = PutShortNumber(q, groups, whole / 10000);
+        std::memcpy(q, groups + 4 * (whole % 10000), 4);
+        q += 4;
+    } else {
+        q = PutShortNumber(q, groups, whole);
+    }
+    if constexpr (Places > 0) {
+        const UInt64 fraction = v - whole * Scale;
+        *q++ = '.';
+        if constexpr (Places <= 4) {
+            std::memcpy(q, groups + 4 * fraction + 4 - Places, 4);
+        } else {
+            std::memcpy(q, groups + 4 * (fraction / 10000) + 8 - Places, 4);
+            std::memcpy(q + Places - 4, groups + 4 * (fraction % 10000), 4);
+        }
+        q += Places;
+    }
+    return std::size_t(q - out);
+}
+
 // Writes the value as "%.<decimals>f" into out (room for 40 bytes) and answers its length; 0
-// when the shortcut does not apply.
-std::size_t FastFixed(char* out, double value, Int32 decimals)
+// when the shortcut does not apply. Any whole part below 2^52 / 10^decimals, digit by digit.
+[[gnu::noinline]] std::size_t FixedDigitByDigit(char* out, double value, Int32 decimals)
 {
     UInt64 v = 0;
     if (!std::isfinite(value) || !ScaledRound(std::fabs(value), decimals, &v))
@@ -113,6 +176,25 @@ std::size_t FastFixed(char* out, double value, Int32 decimals)
     return length;
 }
 
+// A writer of "%.<decimals>f" as FixedDigitByDigit answers it, chosen once per export.
+using FixedWriter = std::size_t (*)(char* out, double value, Int32 decimals);
+
+template <int Places>
+std::size_t FixedWithPlaces(char* out, double value, Int32 decimals)
+{
+    const std::size_t grouped = FixedFromGroups<Places>(out, value);
+    return grouped != 0 ? grouped : FixedDigitByDigit(out, value, decimals);
+}
+
+FixedWriter WriterFor(Int32 decimals)
+{
+    static constexpr FixedWriter Writers[] = {
+        FixedWithPlaces<0>, FixedWithPlaces<1>, FixedWithPlaces<2>,
+        FixedWithPlaces<3>, FixedWithPlaces<4>, FixedWithPlaces<5>,
+        FixedWithPlaces<6>, FixedWithPlaces<7>, FixedWithPlaces<8>};
+    return decimals >= 0 && decimals <= 8 ? Writers[decimals] : FixedDigitByDigit;
+}
+
 // The text is handed on in pieces of this size when it goes to a file.
 constexpr std::size_t FlushSize = 1u << 20;
 
@@ -125,13 +207,14 @@ bool FlushLines(TxtExportLines& lines)
     return lines.code == FileCodeOk;
 }
 
-bool AppendLine(TxtExportLines& lines, const TxtExportRec& record, double x, double y, double z)
+bool AppendLine(TxtExportLines& lines, const TxtExportRec& record, FixedWriter writer, double x,
+                double y, double z)
 {
     const double values[3] = {record.order != 0 ? x : y, record.order != 0 ? y : x, z};
-    char line[3 * 40 + 4];
+    char line[3 * 40 + 4];  // each number may write 40 bytes from its start
     std::size_t length = 0;
     for (int i = 0; i < 3 && length != std::string::npos; ++i) {
-        const std::size_t one = FastFixed(line + length, values[i], record.decimals);
+        const std::size_t one = writer(line + length, values[i], record.decimals);
         length = one == 0 ? std::string::npos : length + one;
         if (length != std::string::npos)
             line[length++] = i < 2 ? '\t' : '\r';
@@ -158,6 +241,7 @@ bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
     const Int32 heights = HandleCount(memo.meshPolyZ);
     const Int32 ends = HandleCount(memo.pends);
     const double level = record.mesh.mesh.level;
+    const FixedWriter writer = WriterFor(record.decimals);
     if (nCoords >= 2) {
         if (coords < nCoords + 1 || heights < nCoords + 1)
             return false;
@@ -171,7 +255,7 @@ bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
             if (end < begin || end > nCoords)
                 return false;
             for (Int32 i = begin; i < end; ++i)
-                if (!AppendLine(lines, record, (*memo.coords)[i].x, (*memo.coords)[i].y,
+                if (!AppendLine(lines, record, writer, (*memo.coords)[i].x, (*memo.coords)[i].y,
                                 (*memo.meshPolyZ)[i] + level))
                     return false;
             begin = end + 1;
@@ -180,7 +264,7 @@ bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
     const Int32 levelPoints = HandleCount(memo.meshLevelCoords);
     for (Int32 i = 0; i < levelPoints; ++i) {
         const API_Coord3D& c = (*memo.meshLevelCoords)[i].c;
-        if (!AppendLine(lines, record, c.x, c.y, c.z + level))
+        if (!AppendLine(lines, record, writer, c.x, c.y, c.z + level))
             return false;
     }
     return FlushLines(lines);
@@ -191,7 +275,7 @@ bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
 void AppendFixedReal(std::string& text, double value, Int32 decimals)
 {
     char fast[40];
-    if (const std::size_t length = FastFixed(fast, value, decimals); length > 0) {
+    if (const std::size_t length = WriterFor(decimals)(fast, value, decimals); length > 0) {
         text.append(fast, length);
         return;
     }
@@ -280,8 +364,9 @@ bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
     if (points.count == 0)
         return false;
     // The model's heights are project heights: the story and the mesh level are in them.
+    const FixedWriter writer = WriterFor(record.decimals);
     for (Int32 i = 0; i < points.count; ++i)
-        if (!AppendLine(lines, record, points[i].x, points[i].y, points[i].z))
+        if (!AppendLine(lines, record, writer, points[i].x, points[i].y, points[i].z))
             return false;
     return FlushLines(lines);
 }

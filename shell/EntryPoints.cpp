@@ -19,6 +19,7 @@
 #include "common/StringLists.h"
 #include "dialogs/Alerts.h"
 #include "dialogs/ContourDlgs.h"
+#include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/TerrainDlgs.h"
 #include "terrain/TerrainMesh.h"
@@ -33,6 +34,7 @@
 #include "site/PaintCls.h"
 #include "terrain/ChangeDispatcher.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/SlopeRangeCls.h"
 #include "terrain/TerrainServices.h"
 
 #include "HostIO.h"
@@ -138,6 +140,10 @@ GSErrCode Initialize(API_Token token)
                      LocalString(StringList::Messages, message), MV_String(""));
     };
     SetContourDialogServices(contourServices);
+    // The slope-range tool (terrain layer) likewise.
+    SlopeRangeDialogServices slopeServices;
+    slopeServices.runSettingsPair = RunSlopeAnalysisPair;
+    SetSlopeRangeDialogServices(slopeServices);
     // The survey-point and break-line tools (terrain layer) likewise.
     InstallTerrainInputServices();
     // The change dispatcher (terrain layer) reaches the earthworks and site tools' upkeep.

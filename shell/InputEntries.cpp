@@ -228,12 +228,13 @@ void DoContourLinesCommand(GlobalSettingsCls& settings)
 void DoSlopeRangeCommand(GlobalSettingsCls& settings)
 {
     SlopeRangeCls tool;
+    tool.defaults = &settings.slopeRange;
     BeginCommandEntry(settings);
+    // The selection decides: every object of the project would make each press an edit of all
+    // of them, and no second terrain could get its own.
     MV_List<API_Element> ranges;
-    if (!CollectTaggedElements(ElemKindSlopeRange, API_ObjectID, true, ranges)) {
-        ShowCommandMessage(MessageFindError);
+    if (!CollectSelectedOfKind(ElemKindSlopeRange, API_ObjectID, ranges))
         return;
-    }
     if (ranges.count >= 1) {
         ShowEditResult(settings, ranges, [&](const MV_List<API_Element>& objects) {
             return tool.UpdateSlopeRangeObjects(objects);
@@ -241,7 +242,7 @@ void DoSlopeRangeCommand(GlobalSettingsCls& settings)
         return;
     }
     MV_List<API_Element> terrains;
-    if (!CollectProjectTerrains(terrains))
+    if (!CollectSelectedOfKind(ElemKindTerrain, API_MeshID, terrains))
         return;
     if (terrains.count == 0)
         tool.EditDefaultSlopeRangeSettings();

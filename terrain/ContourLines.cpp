@@ -100,15 +100,7 @@ Int32 LoadedMessage(Loaded loaded)
 template <typename Body>
 bool WithObjectParams(ContourLineLP& lp, const API_Guid& guid, Body body)
 {
-    API_ElementMemo memo;
-    std::memset(&memo, 0, sizeof(memo));
-    const bool read = ACAPI_Element_GetMemo(guid, &memo, SiteObjectMemoMask) == NoError &&
-                      memo.params != nullptr;
-    lp.params.Attach(read ? memo.params : nullptr);
-    const bool done = read && body(memo);
-    lp.params.Attach(nullptr);
-    ACAPI_DisposeElemMemoHdls(&memo);
-    return done;
+    return WithElementParams(lp, guid, SiteObjectMemoMask, body);
 }
 
 Int16 LanguageParamValue() { return Int16(LanguageIndex + 1); }

@@ -12,6 +12,9 @@
 
 #include "HostDialogs.h"
 #include "HostElements.h"
+#include "hostcalls/ElementCalls.h"
+
+#include <cstring>
 
 // Brings the floor plan to the front ('CHWD').
 GSErrCode SwitchToFloorPlan();
@@ -66,3 +69,19 @@ bool IsFloorPlanWindow();
 void FormatLengthWithUnit(MV_String& out, const DGUnitData& unit, double value, Int32 decimals);
 // The records in reverse order, in place.
 void ReverseVertexList(MV_List<MV_Coord3DLong>& vertices);
+
+// Runs body(memo) with the element's memo parts of mask read and its parameters attached to lp
+// (any parameter class); the memo is freed on every path. False when the memo or its
+// parameters cannot be read, or body fails.
+template <typename LP, typename Body>
+bool WithElementParams(LP& lp, const API_Guid& guid, UInt64 mask, Body body)
+{
+    API_ElementMemo memo;
+    std::memset(&memo, 0, sizeof(memo));
+    const bool read = ACAPI_Element_GetMemo(guid, &memo, mask) == NoError && memo.params != nullptr;
+    lp.params.Attach(read ? memo.params : nullptr);
+    const bool done = read && body(memo);
+    lp.params.Attach(nullptr);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return done;
+}

@@ -14,10 +14,23 @@
 // The library-part index of GX4_SLOPE_RANGE; -1 while unknown.
 extern Int32 SlopeRangePartIndex;
 
+// The dialog pair over a record, installed by the shell (the terrain layer does not see the
+// dialogs): true when confirmed, changed then holding the confirming dialog's flags. Left null,
+// the pair counts as cancelled.
+struct SlopeRangeDialogServices {
+    bool (*runSettingsPair)(SlopeRangeSettings& settings, UInt8 (&changed)[25], Int16 headerMode,
+                            Int32 editedCount) = nullptr;
+};
+void SetSlopeRangeDialogServices(const SlopeRangeDialogServices& services);
+
 class SlopeRangeCls : public BaseCls {
 public:
     SlopeRangeSettings settings;  // reset, then the built-in defaults
     UInt8 changed[25] = {};       // one per settings index 0 to 24
+
+    SlopeRangeSettings* defaults = nullptr;  // the tool's defaults (the settings' section 18)
+    Int16 headerMode = 0;                    // the basic dialog's header (SettingsDialog.h)
+    Int32 editedEntityCount = 0;
 
     SlopeRangeCls();
 
@@ -25,8 +38,27 @@ public:
     // GX4_SLOPE_RANGE); false when the model cannot be read or nothing was created and tagged.
     bool CreateSlopeRangeObject(const API_Element& mesh);
 
-    // Tool operations (message numbers).
+    // Tool operations (message numbers: 0 done or cancelled, 42 the floor plan could not be
+    // made current, 43 an object could not be made or changed). DoSlopeRange places one object
+    // per terrain in one undoable step, stopping at the first failure (those placed stay), and
+    // the accepted settings become the defaults; UpdateSlopeRangeObjects writes the flagged
+    // fields into every object, leaving their geometry and the defaults as they are.
     Int32 UpdateSlopeRangeObjects(const MV_List<API_Element>& objects);
     Int32 DoSlopeRange(const MV_List<API_Element>& terrains);
     void EditDefaultSlopeRangeSettings();
+
+    // The dialog pair over settings; true when cancelled, else changed holds its flags.
+    bool RunSlopeRangeSettingsDialogs();
+    // settings := the first object's parameters and layer (reset first); false when they
+    // cannot be read.
+    bool LoadSlopeRangeSettingsFromObject(const MV_List<API_Element>& objects);
+    // The flagged fields into every object (nothing when no flag is set); inside the caller's
+    // undoable step; false at the first failure, the objects before it changed.
+    bool ApplySlopeRangeSettingsToObjects(const MV_List<API_Element>& objects);
+    void StoreSlopeRangeDefaults(const SlopeRangeSettings& accepted);
 };
+
+// Each field 0-22 and 24 whose flag is set takes source's value; the layer (23) lives in the
+// element record.
+void MergeChangedSlopeRangeSettings(const UInt8 (&changed)[25], SlopeRangeSettings& target,
+                                    const SlopeRangeSettings& source);

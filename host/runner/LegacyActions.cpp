@@ -13,7 +13,8 @@
 //   guid N                the element's GUID text
 //   tag N OFFSET          the text at that byte of the element's user data (to its zero byte);
 //                         "none" without user data
-//   param N NAME          the element's parameter (numbers %g); "missing" when it has none
+//   param N NAME          the element's parameter (numbers %g; an array as "(array R x C)" and
+//                         its first six numbers, %.15g); "missing" when it has none
 //   fill N                a fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P
 //                         background-pen P id TEXT"; "no fill" for any other element
 //   element N             a hotspot's or a line's record: "hotspot X Y layer L pen P story S" or

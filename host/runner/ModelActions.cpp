@@ -11,7 +11,8 @@
 //                           point with some parameters set (texts as they stand)
 //   plan FILE.svg           the floor plan as the host shows it (relative to the script)
 // Queries: shown-3d (how many elements the 3D window shows), shape N (the shape primitives of
-// the N-th element in the host's order, StandIn::ShapeSummary).
+// the N-th element in the host's order, StandIn::ShapeSummary), shape N fills (the pens of its
+// filled polygons) and shape N texts (its texts).
 #include "Scenario.h"
 #include "StandInLibrary.h"
 #include "StandInModel.h"
@@ -100,11 +101,23 @@ bool ModelQuery(const Scenario&, const std::string& key, std::string* value)
     }
     if (key.rfind("shape ", 0) == 0) {
         const std::vector<API_Guid> all = StandIn::ElementList();
+        std::string index = key.substr(6);
+        std::string detail;
+        if (const size_t blank = index.find(' '); blank != std::string::npos) {
+            detail = index.substr(blank + 1);
+            index.erase(blank);
+        }
         double n = 0;
-        if (!Number(key.substr(6), &n) || n < 1 || n > double(all.size()) || n != double(Int32(n)))
-            *value = "no element " + key.substr(6);
-        else
+        if (!Number(index, &n) || n < 1 || n > double(all.size()) || n != double(Int32(n)))
+            *value = "no element " + index;
+        else if (detail == "fills")
+            *value = StandIn::ShapeFillPens(all[size_t(n) - 1]);
+        else if (detail == "texts")
+            *value = StandIn::ShapeTexts(all[size_t(n) - 1]);
+        else if (detail.empty())
             *value = StandIn::ShapeSummary(all[size_t(n) - 1]);
+        else
+            *value = "no shape detail " + detail;
         return true;
     }
     return false;

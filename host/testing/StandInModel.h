@@ -36,5 +36,9 @@ API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
 // "symbol-begin polyline*19 symbol-end". Empty when the element draws nothing; "error 0x..."
 // when the stream fails.
 std::string ShapeSummary(const API_Guid& guid);
+// The fill pens of its polygon primitives in stream order, runs as PEN*N ("80*3 104"); its
+// texts in stream order joined by " | ". "error 0x..." when the stream fails.
+std::string ShapeFillPens(const API_Guid& guid);
+std::string ShapeTexts(const API_Guid& guid);
 
 }  // namespace StandIn

@@ -198,8 +198,8 @@ TEST_F(GdalOracleTest, TextPointFiles)
     EXPECT_GE(compared, 4);
 }
 
-// An exported terrain at projected coordinates, both orders: GDAL reads the same numbers in the
-// same order as the text holds.
+// An exported terrain at projected coordinates, from its own points and from its 3D model, both
+// orders: GDAL reads the same numbers in the same order as the text holds.
 class GdalExportOracleTest : public PointFileTest {
 protected:
     void SetUp() override
@@ -217,10 +217,12 @@ TEST_F(GdalExportOracleTest, ExportedFilesAsTabSeparatedLists)
         terrain_shapes::TiltedPlane(terrain_shapes::kPlaces[1], {}, rng, 80);
     API_Element mesh;
     ASSERT_EQ(mesh_builders::CreateMesh(t, &mesh), NoError);
+    for (const UInt8 source : {UInt8(0), UInt8(1)})
     for (const UInt8 order : {UInt8(1), UInt8(0)}) {
-        SCOPED_TRACE(int(order));
+        SCOPED_TRACE("source " + std::to_string(source) + " order " + std::to_string(order));
         TxtExportRec record;
         record.mesh = mesh;
+        record.source = source;
         record.decimals = 4;
         record.order = order;
         record.path = HostPath(folder_ / "export.txt");

@@ -129,14 +129,16 @@ protected:
 };
 
 // Every number as printf writes it in the C locale: ties to even on the exact binary value,
-// a sign for negative zero, whole numbers without a point, "%g" for negative decimals, and
-// values beyond the shortcut's range.
+// a sign for negative zero, whole numbers without a point, "%g" for negative decimals, carries
+// across groups of four digits, and values beyond the shortcut's range.
 TEST_F(TextExportTest, NumbersAsPrintfWritesThem)
 {
     const double values[] = {0.0,     -0.0,       0.5,        1.5,          2.5,
                              0.125,   0.375,      -0.001,     1000.5,       2000.25,
                              12.0,    0.1,        1e-300,     6.6e6 + 0.0005, 4.6e6 - 0.015,
-                             9.999999, 1e15,      4.5e15,     1e300,        -123456.789};
+                             9.999999, 1e15,      4.5e15,     1e300,        -123456.789,
+                             9999.9996, 10000.0,  99999999.9995, 1e8,      -99999999.4,
+                             0.00049,  12345678.87654321};
     for (const double value : values)
         for (const Int32 decimals : {-1, 0, 1, 2, 3, 6, 9, 15, 17, 30}) {
             SCOPED_TRACE(Printf(value, 20) + " with " + std::to_string(decimals));

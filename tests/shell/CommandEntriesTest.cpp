@@ -11,7 +11,9 @@
 #include "model/SiteObjectHelpers.h"
 #include "shell/AddOnState.h"
 #include "shell/CommandEntries.h"
+#include "dialogs/SlopeRangeDlgs.h"
 #include "terrain/InputServices.h"
+#include "terrain/SlopeRangeCls.h"
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
@@ -249,11 +251,18 @@ const Row Rows[] = {
     {"contour altitude of plain curves", DoContourLinesCommand, {PlainLine}, {},
      {"dialog 32566: click 2"}},
     {"contour curves unreadable", DoContourLinesCommand, {Polyline}, {}, {"message 10"}},
-    {"slope ranges updated", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)},
-     {"UpdateSlopeRangeObjects 1"}, {}, {}, 1},
-    {"slope range of the terrains", DoSlopeRangeCommand, {Terrain, Terrain},
-     {"DoSlopeRange 2"}},
-    {"slope range defaults", DoSlopeRangeCommand, {}, {"EditDefaultSlopeRangeSettings 0"}},
+    // The slope-range tool itself: tests/scenarios/slope-ranges.scn. The selection decides; an
+    // object edit reads the object's settings first.
+    {"slope ranges updated", DoSlopeRangeCommand,
+     {SelectedTerrain, {API_ObjectID, ElemKindSlopeRange, true, "GX4_SLOPE_RANGE"}}, {},
+     {"dialog 32548: click 2"}, {}, 1},
+    {"slope range of an unreadable object", DoSlopeRangeCommand,
+     {Terrain, Sel(ElemKindSlopeRange)}, {}, {"message 43"}, {}, 1},
+    {"slope range of the selected terrains", DoSlopeRangeCommand,
+     {SelectedTerrain, Terrain, SelectedTerrain, Unselected(ElemKindSlopeRange)}, {},
+     {"dialog 32548: click 2"}},
+    {"slope range defaults", DoSlopeRangeCommand, {Terrain, Unselected(ElemKindSlopeRange)}, {},
+     {"dialog 32548: click 2"}},
     // The export itself: tests/shell/TextExportEntryTest.cpp.
     {"export of two terrains", DoTextExport, {Terrain, Terrain}, {}, {"message 52"}},
 };
@@ -308,10 +317,14 @@ protected:
     {
         InProcessAddOn::SetUp();
         InstallTerrainInputServices();
+        SlopeRangeDialogServices slopeDialogs;
+        slopeDialogs.runSettingsPair = RunSlopeAnalysisPair;
+        SetSlopeRangeDialogServices(slopeDialogs);
     }
     void TearDown() override
     {
         SetTerrainInputServices(TerrainInputServices());
+        SetSlopeRangeDialogServices(SlopeRangeDialogServices());
         ResetFakes();
         ChangeLevelToggle = 1;
         InProcessAddOn::TearDown();

@@ -188,15 +188,30 @@ bool ElementParamText(const API_Guid& guid, const std::string& name, std::string
     if (stored == nullptr || !stored->memo.parts[MemoParams])
         return false;
     const Bytes& records = *stored->memo.parts[MemoParams];
-    for (size_t at = 0; at + sizeof(API_AddParType) <= records.size();
-         at += sizeof(API_AddParType)) {
+    for (size_t at = 0, index = 0; at + sizeof(API_AddParType) <= records.size();
+         at += sizeof(API_AddParType), ++index) {
         API_AddParType param;
         std::memcpy(&param, records.data() + at, sizeof(param));
         param.name[sizeof(param.name) - 1] = 0;
         if (name != param.name)
             continue;
-        if (param.dim1 != 0 && param.dim2 != 0)
-            return *text = "(array)", true;
+        if (param.dim1 != 0 && param.dim2 != 0) {
+            // Its size and, for numbers, its first six cells.
+            *text = "(array " + std::to_string(param.dim1) + " x " + std::to_string(param.dim2) + ")";
+            const auto& cells = index < stored->memo.paramArrays.size()
+                                    ? stored->memo.paramArrays[index]
+                                    : std::optional<Bytes>();
+            if (param.typeID == APIParT_CString || !cells)
+                return true;
+            for (size_t k = 0; k < 6 && (k + 1) * sizeof(double) <= cells->size(); ++k) {
+                double cell = 0.0;
+                std::memcpy(&cell, cells->data() + k * sizeof(double), sizeof(cell));
+                char number[40];
+                std::snprintf(number, sizeof(number), " %.15g", cell);
+                *text += number;
+            }
+            return true;
+        }
         if (param.typeID == APIParT_CString) {
             param.value.uStr[API_ParTextLen - 1] = 0;
             *text = ToUtf8(std::u16string(param.value.uStr));

@@ -240,6 +240,21 @@ GSErrCode StreamObject(const StoredElement& stored, const ShapeSink& sink)
                 coords.assign(1, API_Coord{0, 0});  // the callback counts from 1
                 coords.insert(coords.end(), prim.points.begin(), prim.points.end());
                 stream.Send(line, coords.data());
+            } else if (prim.kind == Prim2D::Kind::Fill && prim.points.size() >= 4) {
+                API_ShapePrim fill = stream.Prim(APIShapePrim_Polygon, pen);
+                fill.polygon.nCoords = Int32(prim.points.size());
+                fill.polygon.nSubPolys = 1;
+                fill.polygon.fillPen = pen;
+                coords.assign(1, API_Coord{0, 0});
+                coords.insert(coords.end(), prim.points.begin(), prim.points.end());
+                const Int32 ends[2] = {0, fill.polygon.nCoords};
+                stream.Send(fill, coords.data(), ends);
+            } else if (prim.kind == Prim2D::Kind::Text && !prim.points.empty()) {
+                API_ShapePrim text = stream.Prim(APIShapePrim_Text, pen);
+                text.text.loc = prim.points[0];
+                text.text.size = prim.size;
+                text.text.nChars = Int32(prim.text.size());
+                stream.Send(text, nullptr, prim.text.empty() ? nullptr : prim.text.c_str());
             }
         }
         stream.Control(APIShapePrim_SymbolEnd);

@@ -13,10 +13,25 @@
 // is a main line drawn with pen "penna_1"; the others, and all lines without main lines, with
 // pen "penna_2". An empty "macro_name" (a copy the add-on is deleting) draws nothing; the
 // gradient and slope modes ("gradiente", "scarpate") are not drawn.
+//
+// slope_range (GX4_SLOPE_RANGE): the slope classes of the polygons in "XYZ_mask" (row k holds
+// the k-th point of every polygon, three columns each), "indici" (their point counts) and
+// "slopes" (their slope angles in radians), in the object's own coordinates. A polygon falls
+// in class k (1 to 7) when its slope in percent, 100 tan(angle), is above bound k - 1 and at
+// most bound k ("P_range_1" to "P_range_6", within 1e-9 %; class 1 has no lower bound, class
+// 7 no upper one). In plan, when "mostra_2D" is not 0: each polygon filled with its class's pen
+// ("color_1" to "color_7"), and the legend to the right of the polygons: "text_A" to "text_C",
+// then per class a swatch and "LOW - HIGH %: AREA m2" (classes without area only with
+// "mostra_zeri"), texts of "size" millimetres with "penna_testo", framed with "penna_frame".
+// In 3D, when "mostra_3D" is not 0: the polygons raised by "alzatore", coloured by class.
+// Arrays whose sizes do not agree, a point count beyond the mask's rows or values that are
+// not finite fail the script.
 #include "Contours.h"
 #include "PartRuntime.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace StandIn {
 
@@ -115,8 +130,216 @@ bool ContourLines3D(const PartContext& context, PartModel* out, std::string* err
     return true;
 }
 
+// --- slope ranges ---------------------------------------------------------------------------
+
+constexpr double kOnBound = 1e-9;  // percent
+
+struct SlopeClassPolygon {
+    std::vector<API_Coord3D> points;  // closed: the last repeats the first
+    int slopeClass = 0;               // 0 to 6
+};
+
+// The array parameter's cells, checked against its dimensions.
+bool ArrayCells(const ScriptParams& p, const char* name, size_t rows, size_t columns,
+                const std::vector<double>** cells, std::string* error)
+{
+    const PartFile::Param* param = p.Find(name);
+    if (param == nullptr || param->IsText() || param->numbers.size() != param->CellCount() ||
+        size_t(std::max(param->dim1, 0)) != rows || size_t(std::max(param->dim2, 1)) != columns) {
+        *error = std::string("\"") + name + "\" is not a " + std::to_string(rows) + " x " +
+                 std::to_string(columns) + " number array";
+        return false;
+    }
+    *cells = &param->numbers;
+    return true;
+}
+
+// The polygons with their classes; false with *error when the arrays do not agree.
+bool SlopeClassPolygons(const ScriptParams& p, std::vector<SlopeClassPolygon>* out,
+                        std::string* error)
+{
+    const PartFile::Param* counts = p.Find("indici");
+    if (counts == nullptr || counts->IsText()) {
+        *error = "\"indici\" is missing";
+        return false;
+    }
+    const size_t n = size_t(std::max(counts->dim1, 0));
+    const PartFile::Param* mask = p.Find("XYZ_mask");
+    const size_t rows = mask == nullptr ? 0 : size_t(std::max(mask->dim1, 0));
+    const std::vector<double>* countCells = nullptr;
+    const std::vector<double>* slopeCells = nullptr;
+    const std::vector<double>* maskCells = nullptr;
+    if (!ArrayCells(p, "indici", n, 1, &countCells, error) ||
+        !ArrayCells(p, "slopes", n, 1, &slopeCells, error) ||
+        !ArrayCells(p, "XYZ_mask", rows, 3 * n, &maskCells, error))
+        return false;
+    double bounds[6];
+    for (int k = 0; k < 6; ++k)
+        bounds[k] = p.Number("P_range_" + std::to_string(k + 1));
+    out->resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double count = (*countCells)[i];
+        const double slope = (*slopeCells)[i];
+        if (!(count >= 0.0 && count <= double(rows) && count == std::floor(count)) ||
+            !std::isfinite(slope)) {
+            char text[96];
+            std::snprintf(text, sizeof(text), "polygon %zu has %g points of at most %zu, slope %g",
+                          i + 1, count, rows, slope);
+            *error = text;
+            return false;
+        }
+        SlopeClassPolygon& polygon = (*out)[i];
+        // Within 1e-9 % of a bound counts as on it: a plane laid at a bound's slope stays in
+        // the class below whatever its polygons' rounding.
+        const double percent = 100.0 * std::tan(std::fabs(slope));
+        polygon.slopeClass = int(std::find_if(bounds, bounds + 6, [&](double b) {
+                                     return percent <= b + kOnBound;
+                                 }) - bounds);
+        for (size_t k = 0; k < size_t(count); ++k) {
+            const double* cell = maskCells->data() + k * 3 * n + 3 * i;
+            if (!std::isfinite(cell[0]) || !std::isfinite(cell[1]) || !std::isfinite(cell[2])) {
+                *error = "polygon " + std::to_string(i + 1) + " has a point that is not finite";
+                return false;
+            }
+            polygon.points.push_back({cell[0], cell[1], cell[2]});
+        }
+    }
+    return true;
+}
+
+double PlanArea(const std::vector<API_Coord3D>& points)
+{
+    double twice = 0.0;
+    for (size_t k = 1; k < points.size(); ++k) {
+        const API_Coord3D& a = points[k - 1];
+        const API_Coord3D& b = points[k];
+        twice += (a.x - points[0].x) * (b.y - points[0].y) - (b.x - points[0].x) * (a.y - points[0].y);
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+Int16 ClassPen(const ScriptParams& p, int slopeClass)
+{
+    return Int16(p.Number("color_" + std::to_string(slopeClass + 1)));
+}
+
+std::string ClassLabel(const ScriptParams& p, int slopeClass)
+{
+    const auto bound = [&](int k) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", p.Number("P_range_" + std::to_string(k)));
+        return std::string(text);
+    };
+    if (slopeClass == 0)
+        return "<= " + bound(1) + " %";
+    if (slopeClass == 6)
+        return "> " + bound(6) + " %";
+    return bound(slopeClass) + " - " + bound(slopeClass + 1) + " %";
+}
+
+bool SlopeRange2D(const PartContext& context, Drawing2D* out, std::string* error)
+{
+    const ScriptParams& p = context.params;
+    if (p.Number("mostra_2D", 1.0) == 0.0)
+        return true;
+    std::vector<SlopeClassPolygon> polygons;
+    if (!SlopeClassPolygons(p, &polygons, error))
+        return false;
+    double area[7] = {};
+    double minX = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (const SlopeClassPolygon& polygon : polygons) {
+        if (polygon.points.size() < 4)
+            continue;
+        Prim2D fill;
+        fill.kind = Prim2D::Kind::Fill;
+        fill.pen = ClassPen(p, polygon.slopeClass);
+        for (const API_Coord3D& c : polygon.points) {
+            fill.points.push_back({c.x, c.y});
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            maxY = std::max(maxY, c.y);
+        }
+        area[polygon.slopeClass] += PlanArea(polygon.points);
+        out->prims.push_back(std::move(fill));
+    }
+    if (maxX < minX)
+        return true;
+    // The legend: a line is twice the text height, texts of size mm at 1:100.
+    const double size = p.Number("size", 2.5);
+    const double line = 2.0 * size / 10.0;
+    const double left = maxX + line;
+    double y = maxY;
+    const Int16 textPen = Int16(p.Number("penna_testo", 1.0));
+    const auto text = [&](double x, const std::u16string& content) {
+        Prim2D t;
+        t.kind = Prim2D::Kind::Text;
+        t.pen = textPen;
+        t.size = size;
+        t.text = content;
+        t.points = {{x, y}};
+        out->prims.push_back(std::move(t));
+    };
+    for (const char* name : {"text_A", "text_B", "text_C"})
+        if (const std::u16string header = p.Text(name); !header.empty()) {
+            y -= line;
+            text(left, header);
+        }
+    for (int k = 0; k < 7; ++k) {
+        if (area[k] == 0.0 && p.Number("mostra_zeri") == 0.0)
+            continue;
+        y -= line;
+        Prim2D swatch;
+        swatch.kind = Prim2D::Kind::Fill;
+        swatch.pen = ClassPen(p, k);
+        const double h = 0.8 * line;
+        swatch.points = {{left, y}, {left + h, y}, {left + h, y + h}, {left, y + h}, {left, y}};
+        out->prims.push_back(std::move(swatch));
+        char figure[48];
+        std::snprintf(figure, sizeof(figure), ": %.2f m2", area[k]);
+        text(left + 1.5 * line, Ascii(ClassLabel(p, k) + figure));
+    }
+    Prim2D frame;
+    frame.kind = Prim2D::Kind::PolyLine;
+    frame.pen = Int16(p.Number("penna_frame", 1.0));
+    const double right = left + 12.0 * line;
+    const double bottom = y - 0.5 * line;
+    frame.points = {{left - 0.5 * line, maxY}, {right, maxY}, {right, bottom},
+                    {left - 0.5 * line, bottom}, {left - 0.5 * line, maxY}};
+    out->prims.push_back(std::move(frame));
+    return true;
+}
+
+bool SlopeRange3D(const PartContext& context, PartModel* out, std::string* error)
+{
+    const ScriptParams& p = context.params;
+    if (p.Number("mostra_3D") == 0.0)
+        return true;
+    std::vector<SlopeClassPolygon> polygons;
+    if (!SlopeClassPolygons(p, &polygons, error))
+        return false;
+    const double lift = p.Number("alzatore");
+    ModelBody body;
+    for (const SlopeClassPolygon& polygon : polygons) {
+        if (polygon.points.size() < 4)
+            continue;
+        for (size_t k = 0; k + 1 < polygon.points.size(); ++k) {
+            const API_Coord3D& c = polygon.points[k];
+            body.corners.push_back(UInt32(body.vertices.size()));
+            body.vertices.push_back({c.x, c.y, c.z + lift});
+        }
+        body.polygonEnds.push_back(UInt32(body.corners.size()));
+        body.polygonMaterials.push_back(ClassPen(p, polygon.slopeClass));
+    }
+    if (!body.Empty())
+        out->bodies.push_back(std::move(body));
+    return true;
+}
+
 constexpr NativeScript kNatives[] = {
     {"contour_lines", ContourLines2D, ContourLines3D},
+    {"slope_range", SlopeRange2D, SlopeRange3D},
 };
 
 }  // namespace

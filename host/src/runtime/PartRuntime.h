@@ -42,12 +42,15 @@ private:
 };
 
 // One plan primitive of a part, in the part's own coordinates (a polyline is closed when its
-// last point repeats its first).
+// last point repeats its first). A fill is one closed contour filled with its pen's colour; a
+// text stands at its first point, its size in paper millimetres.
 struct Prim2D {
-    enum class Kind { Point, Line, PolyLine };
+    enum class Kind { Point, Line, PolyLine, Fill, Text };
     Kind kind = Kind::Line;
     Int16 pen = 0;  // 0: the placed object's pen
     std::vector<API_Coord> points;
+    std::u16string text;
+    double size = 0.0;
 };
 struct Drawing2D {
     std::vector<Prim2D> prims;

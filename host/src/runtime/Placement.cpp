@@ -104,33 +104,81 @@ API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
     return element.header.guid;
 }
 
-std::string ShapeSummary(const API_Guid& guid)
+namespace {
+
+std::string StreamError(GSErrCode err)
+{
+    char text[24];
+    std::snprintf(text, sizeof(text), "error 0x%08X", UInt32(err));
+    return text;
+}
+
+// Runs of equal words as WORD*N.
+std::string Runs(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (size_t i = 0; i < words.size();) {
+        size_t j = i;
+        while (j < words.size() && words[j] == words[i])
+            ++j;
+        out += (out.empty() ? "" : " ") + words[i] + (j - i > 1 ? "*" + std::to_string(j - i) : "");
+        i = j;
+    }
+    return out;
+}
+
+// The element's shape stream through visit; the stream's error text, or empty.
+template <typename Visit>
+std::string VisitShape(const API_Guid& guid, Visit visit)
 {
     const StoredElement* found = FindElement(guid);
     if (found == nullptr)
         return "error no element";
     const StoredElement stored = *found;
-    std::vector<Int32> kinds;
-    const GSErrCode err = StreamShape(stored, [&](const API_ShapePrim& prim, const void*,
-                                                  const void*, const void*) {
-        kinds.push_back(prim.head.kind);
+    const GSErrCode err = StreamShape(stored, [&](const API_ShapePrim& prim, const void* par1,
+                                                  const void* par2, const void*) {
+        visit(prim, par1, par2);
         return NoError;
     });
-    if (err != NoError) {
-        char text[24];
-        std::snprintf(text, sizeof(text), "error 0x%08X", UInt32(err));
-        return text;
-    }
+    return err == NoError ? std::string() : StreamError(err);
+}
+
+}  // namespace
+
+std::string ShapeSummary(const API_Guid& guid)
+{
+    std::vector<std::string> kinds;
+    const std::string error = VisitShape(guid, [&](const API_ShapePrim& prim, const void*,
+                                                   const void*) {
+        kinds.push_back(KindName(prim.head.kind));
+    });
+    return error.empty() ? Runs(kinds) : error;
+}
+
+std::string ShapeFillPens(const API_Guid& guid)
+{
+    std::vector<std::string> pens;
+    const std::string error = VisitShape(guid, [&](const API_ShapePrim& prim, const void*,
+                                                   const void*) {
+        if (prim.head.kind == APIShapePrim_Polygon)
+            pens.push_back(std::to_string(prim.polygon.fillPen));
+    });
+    return error.empty() ? Runs(pens) : error;
+}
+
+std::string ShapeTexts(const API_Guid& guid)
+{
     std::string out;
-    for (size_t i = 0; i < kinds.size();) {
-        size_t j = i;
-        while (j < kinds.size() && kinds[j] == kinds[i])
-            ++j;
-        out += (out.empty() ? "" : " ") + std::string(KindName(kinds[i])) +
-               (j - i > 1 ? "*" + std::to_string(j - i) : "");
-        i = j;
-    }
-    return out;
+    const std::string error = VisitShape(guid, [&](const API_ShapePrim& prim, const void*,
+                                                   const void* par2) {
+        if (prim.head.kind != APIShapePrim_Text)
+            return;
+        const std::u16string text = par2 == nullptr ? std::u16string()
+                                                    : std::u16string(static_cast<const char16_t*>(par2),
+                                                                     size_t(prim.text.nChars));
+        out += (out.empty() ? "" : " | ") + ToUtf8(text);
+    });
+    return error.empty() ? out : error;
 }
 
 }  // namespace StandIn
