@@ -69,6 +69,10 @@ DbfReadError DbfReadBytes(const UInt8* data, UInt32 size, MV_List<DBFFieldData>&
         fields.Insert(field, -1);
     }
     const UInt32 fieldCount = UInt32(fields.count);
+    // A field holds at least one byte of every record, so the values never outnumber the bytes.
+    for (Int32 f = 0; f < fields.count; ++f)
+        if (fields[f].length == 0)
+            return Fail(DbfReadBadFields, fields, values, recordCount);
     if (fieldCount != 0 && fieldBytes > recordLength)
         return Fail(DbfReadBadFields, fields, values, recordCount);
     // Every record must be there; the values are only sized once they are.
@@ -89,7 +93,7 @@ DbfReadError DbfReadBytes(const UInt8* data, UInt32 size, MV_List<DBFFieldData>&
         ACAPI_Interface(APICode("SPRP"), const_cast<GS::UniChar*>(TextUnits(text)), &steps);
     }
     Int32 entry = 0;
-    for (UInt32 r = 0; r < records; ++r) {
+    for (UInt32 r = 0; fieldCount != 0 && r < records; ++r) {
         window.Step(Int32(r + 1));
         const UInt8* record = data + headerLength + UInt64(r) * recordLength;
         UInt32 offset = 1;

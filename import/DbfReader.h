@@ -4,8 +4,9 @@
 // A dBase III table: record count, header length and record length in the first 12 bytes,
 // 32-byte field descriptors from byte 32 up to the header length or a 0x0D byte, then the
 // records (a deletion flag byte, not tested, and the fields in order). The table is held against
-// its bytes: a file shorter than its header or its records, descriptors whose lengths do not fit
-// the record length, or more values than a list can hold are refused, never read past.
+// its bytes: a file shorter than its header or its records, a field of length 0, descriptors
+// whose lengths do not fit the record length, or more values than a list can hold are refused,
+// never read past.
 #pragma once
 
 #include "ShpRecords.h"

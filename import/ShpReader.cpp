@@ -359,9 +359,8 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
     Int32 perSlot[13] = {};
     UInt32 records = 0;
     UInt64 pos = MainHeaderSize;
-    while (pos < size) {
-        if (size - pos < RecordHeaderSize)
-            return ShpReadShortHeader;
+    // Fewer bytes after the last record than a record header are no record: they are left.
+    while (pos < size && size - pos >= RecordHeaderSize) {
         const Int32 words = BigInt(data + pos + 4);
         if (words < 0)
             return ShpReadDamaged;

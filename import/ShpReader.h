@@ -6,8 +6,9 @@
 // own shape type, in file order; Null shapes and unknown types are passed over. Every count and
 // length is held against the bytes really there: a record whose values do not fit its content
 // length, a negative content length or a negative count mark the file as damaged; a last record
-// cut by the end of the file is dropped and the reading goes on as a success. The .shx index is
-// not read: the records follow one another through their content lengths.
+// cut by the end of the file is dropped and the reading goes on as a success, and bytes after
+// the last record too few for a record header are left. The .shx index is not read: the records
+// follow one another through their content lengths.
 #pragma once
 
 #include "ShpRecords.h"
@@ -19,7 +20,7 @@ constexpr Int32 ShpReadErrorMessage = 8;
 enum ShpReadError : Int32 {
     ShpReadOk = 0,
     ShpReadOpenFailed = 1,  // missing, not openable or not measurable
-    ShpReadShortHeader = 2,  // the file ends inside its header or inside a record header
+    ShpReadShortHeader = 2,  // the file ends inside its main header
     ShpReadDamaged = 3,     // a length or a count that contradicts the bytes of its record
     ShpReadNoMemory = 4,
 };

@@ -257,7 +257,7 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
         {"point count of 2^31", ShpFile({good, hugeCount.b}), false, 0},
         {"point count beyond the content", ShpFile({good, bigCount.b}), false, 0},
         {"part count beyond the content", ShpFile({good, partsOver.b}), false, 0},
-        {"a record header cut by the end of the file", cutHeader, false, 0},
+        {"bytes after the last record too few for a record header: left", cutHeader, true, 1},
         {"a content too short for its shape type", zeroContent, false, 0},
     };
     for (const Case& c : cases) {
@@ -337,6 +337,7 @@ TEST_F(ShpReaderTest, BadTablesAreRefusedWithoutValues)
         {"records cut by the end of the file", shortRecords, DbfReadShort, 0},
         {"header length beyond the file", headerBeyond, DbfReadShort, 0},
         {"fields beyond the record length", fieldsBeyond, DbfReadBadFields, 0},
+        {"a field of length 0", DbfFile({{"ID", 'N', 0, 0}}, {" ", " "}), DbfReadBadFields, 0},
         {"record count of 2^32 - 1", manyRecords, DbfReadShort, 0},
     };
     for (const Case& c : cases) {
