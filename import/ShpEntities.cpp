@@ -166,14 +166,22 @@ void ShpApplyAttributeHeights(ShpImportRec& record)
     }
 }
 
-void ShpThinPolylines(ShpImportRec& record)
+double StartThinning(const ShpImportRec& record, ReadProgress& window, Int16 phases)
 {
     const double d = record.settings.minimumNodeDistance;
     if (d < 0.001)
-        return;
-    ReadProgress window;
-    window.Open(1);
+        return 0.0;
+    window.Open(phases);
     window.Phase(NoTitleEntry, record.entities.count, false, 0);
+    return d;
+}
+
+void ShpThinPolylines(ShpImportRec& record)
+{
+    ReadProgress window;
+    const double d = StartThinning(record, window, 1);
+    if (d == 0.0)
+        return;
     for (Int32 e = 0; e < record.entities.count; ++e) {
         window.Step(e + 1);
         SHPEntityData& entity = record.entities[e];

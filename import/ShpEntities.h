@@ -28,6 +28,12 @@ void ShpPrepareImportDialog(ShpImportRec& record);
 // row in the table keep their heights.
 void ShpApplyAttributeHeights(ShpImportRec& record);
 
+class ReadProgress;
+
+// The minimum node distance when a thinning runs (0.001 or more), with the process window
+// opened with phases, the first over the entities; 0 and no window otherwise.
+double StartThinning(const ShpImportRec& record, ReadProgress& window, Int16 phases);
+
 // Drops the inner vertices of polylines (not polygons) closer in plan than the minimum node
 // distance to the last kept one; the last vertex stays when it is more than 1e-5 from that.
 void ShpThinPolylines(ShpImportRec& record);

@@ -2,6 +2,7 @@
 #include "ShpTerrain.h"
 
 #include "PointFileReading.h"
+#include "ShpEntities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,10 @@ bool Same(const API_Coord& a, const API_Coord& b)
 
 void ShpThinPoints(ShpImportRec& record)
 {
-    const double d = record.settings.minimumNodeDistance;
-    if (d < 0.001)
-        return;
     ReadProgress window;
-    window.Open(3);
-    window.Phase(NoTitleEntry, record.entities.count, false, 0);
+    const double d = StartThinning(record, window, 3);
+    if (d == 0.0)
+        return;
     MV_List<SHPEntityData> points;
     MV_List<SHPEntityData> others;
     for (Int32 e = 0; e < record.entities.count; ++e) {
