@@ -67,26 +67,10 @@ struct DxfPlacement {
     {
         if (!Inside(importer, point.x, point.y))
             return true;
-        hotspot.header.guid = APINULLGuid;
         hotspot.header.layer = HostLayer(point.layer);
-        hotspot.hotspot.pos = {point.x - ImportOffset.x, point.y - ImportOffset.y};
-        if (CreateElementSafe(&hotspot, nullptr, false) != NoError)
+        if (!CreateSurveyPoint(hotspot, point.x - ImportOffset.x, point.y - ImportOffset.y,
+                               point.z, importer.pointSettings, true, &created))
             return false;
-        created = true;
-        ACAPI_Element_AttachObserver(hotspot.header.guid);
-        PointSettings& settings = importer.pointSettings;
-        ElemInfo info;
-        ResetElemInfo(info);
-        // The options' code, which the dialogs offer for the placed points, before the number.
-        info.code = settings.code;
-        if (info.code.buffer == nullptr && settings.code.buffer != nullptr)
-            return false;
-        info.height = point.z;
-        info.numberInCode = true;
-        info.pointNumber = settings.number;
-        if (!WriteElemTag(info, ElemKindPoint, hotspot.header))
-            return false;
-        settings.number = (settings.number + 1) % PointNumberModulo;
         if (group != nullptr)
             group->Insert(hotspot, group->count);
         return true;
@@ -96,17 +80,9 @@ struct DxfPlacement {
     {
         if (!Inside(importer, c.x1, c.y1) || !Inside(importer, c.x2, c.y2))
             return true;
-        line.header.guid = APINULLGuid;
         line.header.layer = HostLayer(c.layer);
-        line.line.begC = {c.x1 - ImportOffset.x, c.y1 - ImportOffset.y};
-        line.line.endC = {c.x2 - ImportOffset.x, c.y2 - ImportOffset.y};
-        if (CreateElementSafe(&line, nullptr, false) != NoError)
-            return false;
-        created = true;
-        ACAPI_Element_AttachObserver(line.header.guid);
-        ElemInfo info;
-        ResetElemInfo(info);
-        if (!WriteElemTag(info, ElemKindBreakLine, line.header))
+        if (!CreateTemplateBreakLine(line, {c.x1 - ImportOffset.x, c.y1 - ImportOffset.y},
+                                     {c.x2 - ImportOffset.x, c.y2 - ImportOffset.y}, &created))
             return false;
         if (group != nullptr)
             group->Insert(line, group->count);
@@ -163,22 +139,9 @@ bool PlaceDxfElements(DXFFileCls& importer, PointSettings& globalPoints,
                       ConstraintSettings& globalConstraints)
 {
     DxfPlacement placement{importer};
-    std::memset(&placement.hotspot, 0, sizeof(placement.hotspot));
-    std::memset(&placement.line, 0, sizeof(placement.line));
-    placement.hotspot.header.typeID = API_HotspotID;
-    placement.line.header.typeID = API_LineID;
-    if (ACAPI_Element_GetDefaults(&placement.hotspot, nullptr) != NoError ||
-        ACAPI_Element_GetDefaults(&placement.line, nullptr) != NoError)
+    if (!GetPlacementTemplates(&placement.hotspot, importer.pointSettings, &placement.line,
+                               importer.constraintSettings))
         return false;
-    const Int16 story = Int16(GetCurrentStoryIndex());
-    placement.hotspot.header.guid = APINULLGuid;
-    placement.hotspot.header.floorInd = story;
-    placement.hotspot.hotspot.pen = Int16(importer.pointSettings.pen);
-    placement.hotspot.hotspot.height = 0.0;
-    placement.line.header.guid = APINULLGuid;
-    placement.line.header.floorInd = story;
-    placement.line.line.pen = Int16(importer.constraintSettings.pen);
-    placement.line.line.ltypeInd = Int16(importer.constraintSettings.lineType);
 
     const bool suspend = importer.linkConstraintPoints != 0 && !GroupsSuspended();
     if (suspend && ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr) != NoError)

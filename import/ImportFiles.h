@@ -3,8 +3,7 @@
 //
 // Each importer derives from BaseFileCls and adds what its entry reads or sets; the text point
 // and grid importers have headers of their own. The readers and placers of the other importers
-// are the operations below, fakes until their importers land (ImportFilesFake.cpp). The
-// shapefile reader record holds one list per shape kind.
+// are the operations below, fakes until their importers land (ImportFilesFake.cpp).
 #pragma once
 
 #include "AscGridReader.h"
@@ -13,6 +12,7 @@
 #include "DxfReader.h"
 #include "ImportFrame.h"
 #include "LocatorRec.h"
+#include "ShpRecords.h"
 #include "TextPointReader.h"
 
 #include "common/Constants.h"
@@ -59,33 +59,7 @@ public:
     }
 };
 
-// One shape of a shapefile as the reader keeps it.
-struct ShpShape {
-    Int32 recordNumber = 0;
-    MV_List<API_Coord3D> points;
-    MV_List<Int32> partStarts;
-};
-
-// The shapefile reader's state.
-struct ShpReaderRec {
-    MV_String path;
-    void* channel = nullptr;
-    Int32 readPosition = 0;
-    UInt8 fileHeader[104] = {};
-    UInt8 recordHeader[8] = {};
-    MV_List<ShpShape> points, polylines, polygons, multipoints;
-    MV_List<ShpShape> pointsZ, polylinesZ, polygonsZ, multipointsZ;
-    MV_List<ShpShape> pointsM, polylinesM, polygonsM, multipointsM;
-    MV_List<ShpShape> multipatches;
-};
-
-// Empties the reader's path, channel, position, headers and every shape list.
-void ResetShapeImportData(ShpReaderRec& reader);
-
-// One shapefile import.
-struct ShpImportRec {
-    ShpReaderRec reader;
-};
+// The shapefile records: ShpRecords.h.
 
 // --- operations ------------------------------------------------------------------------------
 

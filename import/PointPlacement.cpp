@@ -12,6 +12,7 @@
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "model/ElemTag.h"
+#include "terrain/BreakLines.h"
 #include "terrain/TerrainServices.h"
 
 #include <algorithm>
@@ -170,6 +171,66 @@ bool RunPlacementStep(PointSettings& settings, const bool& created,
         settings.number = firstNumber;
     }
     return !failed;
+}
+
+bool GetPlacementTemplates(API_Element* hotspot, const PointSettings& points, API_Element* line,
+                           const ConstraintSettings& lines)
+{
+    std::memset(hotspot, 0, sizeof(*hotspot));
+    std::memset(line, 0, sizeof(*line));
+    hotspot->header.typeID = API_HotspotID;
+    line->header.typeID = API_LineID;
+    if (ACAPI_Element_GetDefaults(hotspot, nullptr) != NoError ||
+        ACAPI_Element_GetDefaults(line, nullptr) != NoError)
+        return false;
+    const Int16 story = Int16(GetCurrentStoryIndex());
+    hotspot->header.guid = APINULLGuid;
+    hotspot->header.floorInd = story;
+    hotspot->hotspot.pen = Int16(points.pen);
+    hotspot->hotspot.height = 0.0;
+    line->header.guid = APINULLGuid;
+    line->header.floorInd = story;
+    line->line.pen = Int16(lines.pen);
+    line->line.ltypeInd = Int16(lines.lineType);
+    return true;
+}
+
+bool CreateSurveyPoint(API_Element& hotspot, double x, double y, double height,
+                       PointSettings& settings, bool withCode, bool* created)
+{
+    hotspot.header.guid = APINULLGuid;
+    hotspot.hotspot.pos = {x, y};
+    if (CreateElementSafe(&hotspot, nullptr, false) != NoError)
+        return false;
+    *created = true;
+    ACAPI_Element_AttachObserver(hotspot.header.guid);
+    ElemInfo info;
+    ResetElemInfo(info);
+    if (withCode) {
+        // The options' code, which the dialogs offer for the placed points, before the number.
+        info.code = settings.code;
+        if (info.code.buffer == nullptr && settings.code.buffer != nullptr)
+            return false;
+    }
+    info.height = height;
+    info.numberInCode = true;
+    info.pointNumber = settings.number;
+    if (!WriteElemTag(info, ElemKindPoint, hotspot.header))
+        return false;
+    settings.number = (settings.number + 1) % PointNumberModulo;
+    return true;
+}
+
+bool CreateTemplateBreakLine(API_Element& line, const API_Coord& a, const API_Coord& b,
+                             bool* created)
+{
+    line.header.guid = APINULLGuid;
+    line.line.begC = a;
+    line.line.endC = b;
+    const bool ok = CreateTaggedBreakLine(line);
+    // The line exists once it has a GUID, even when its tag failed.
+    *created = *created || ok || !(line.header.guid == APINULLGuid);
+    return ok;
 }
 
 Int32 PlacementPhases(Int32 points)

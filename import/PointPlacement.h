@@ -17,6 +17,8 @@
 
 #include "model/SettingsRecords.h"
 
+#include "HostElements.h"
+
 #include <functional>
 
 // Points per phase of the process window.
@@ -36,5 +38,17 @@ bool PlaceTextFilePoints(TextFileCls& importer, PointSettings& globalPoints);
 bool RunPlacementStep(PointSettings& settings, const bool& created,
                       const std::function<bool()>& body);
 
+// The host's defaults of a hotspot (height 0) and of a line, with no group, on the current
+// story, with the pens and line type of the settings; false when the host gives none.
+bool GetPlacementTemplates(API_Element* hotspot, const PointSettings& points, API_Element* line,
+                           const ConstraintSettings& lines);
+// A survey point from the hotspot template at (x, y), observed, with the tag of kind 1: its
+// height, the settings' code when withCode, and the running number (advanced). A line from the
+// template from a to b, observed, with the tag of kind 2. *created is set once the element
+// exists; false when it or its tag could not be made.
+bool CreateSurveyPoint(API_Element& hotspot, double x, double y, double height,
+                       PointSettings& settings, bool withCode, bool* created);
+bool CreateTemplateBreakLine(API_Element& line, const API_Coord& a, const API_Coord& b,
+                             bool* created);
 // The number of process-window phases for a count of points.
 Int32 PlacementPhases(Int32 points);

@@ -432,17 +432,3 @@ void DoSOSILocator(GlobalSettingsCls& /*settings*/)
         PlaceLocator(locatorIndex);
 }
 
-void ResetShapeImportData(ShpReaderRec& reader)
-{
-    reader.path = MV_String("");
-    reader.channel = nullptr;
-    reader.readPosition = 0;
-    std::memset(reader.fileHeader, 0, sizeof(reader.fileHeader));
-    std::memset(reader.recordHeader, 0, sizeof(reader.recordHeader));
-    for (MV_List<ShpShape>* list :
-         {&reader.points, &reader.polylines, &reader.polygons, &reader.multipoints,
-          &reader.pointsZ, &reader.polylinesZ, &reader.polygonsZ, &reader.multipointsZ,
-          &reader.pointsM, &reader.polylinesM, &reader.polygonsM, &reader.multipointsM,
-          &reader.multipatches})
-        list->Clear();
-}

@@ -235,6 +235,11 @@ bool CreateBreakLine(const ConstraintSettings& settings, const API_Coord3D& star
     line.line.ltypeInd = Int16(settings.lineType);
     line.line.begC = {start.x, start.y};
     line.line.endC = {end.x, end.y};
+    return CreateTaggedBreakLine(line);
+}
+
+bool CreateTaggedBreakLine(API_Element& line)
+{
     if (CreateElementSafe(&line, nullptr, false) != NoError)
         return false;
     ACAPI_Element_AttachObserver(line.header.guid);

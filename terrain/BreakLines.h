@@ -21,6 +21,9 @@ Int32 DoConstraint(ConstraintSettings& settings);
 // 0 done or cancelled, 43 a host call failed.
 Int32 DoConstraintFromElements(ConstraintSettings& settings, const MV_List<API_Element>& lines);
 
+// Creates the line element as it stands (begC, endC and the rest set), observes it and gives it
+// the tag of kind 2; false when either fails.
+bool CreateTaggedBreakLine(API_Element& line);
 // One segment asked for (continuing: from start, without asking for it); true when a segment
 // from start to end is to be created. False ends the chain: error 0 (cancelled, or the end
 // clicked on the start), 12 or 13.

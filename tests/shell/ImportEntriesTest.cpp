@@ -338,9 +338,9 @@ TEST_F(ImportEntriesTest, ShapeReaderResetEmptiesEveryList)
     reader.readPosition = 100;
     reader.fileHeader[103] = 7;
     reader.recordHeader[7] = 7;
-    ShpShape shape;
-    for (MV_List<ShpShape>* list : {&reader.points, &reader.polygonsZ, &reader.multipatches})
-        list->Insert(shape, -1);
+    reader.points.Insert(GISPointShape(), -1);
+    reader.polygonsZ.Insert(GISPolyZ(), -1);
+    reader.multipatches.Insert(GISMultiPatch(), -1);
     ResetShapeImportData(reader);
     EXPECT_EQ(reader.path.length, 0u);
     EXPECT_EQ(reader.readPosition, 0);
