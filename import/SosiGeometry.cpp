@@ -24,7 +24,8 @@ double AngleOf(double cx, double cy, const API_Coord3D& p)
     double a = std::atan2(p.y - cy, p.x - cx);
     if (a < 0.0)
         a += TwoPi;
-    return a;
+    // A tiny negative angle rounds up to a full turn.
+    return a >= TwoPi ? 0.0 : a;
 }
 
 void SetArc(MV_Arc& arc, double cx, double cy, double r, const API_Coord3D& a,
