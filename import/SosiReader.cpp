@@ -468,9 +468,11 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
     file.objects.Clear();
     UInt32 length = 0;
     PointReadError error = PointReadOk;
+    importer.readError = SosiReadOk;
     IO::File* channel = OpenPointFile(file.name, &length, &error);
     if (channel == nullptr)
-        return error == PointReadTooLarge ? SosiReadTooLarge : SosiReadOpenFailed;
+        return importer.readError =
+                   error == PointReadTooLarge ? SosiReadTooLarge : SosiReadOpenFailed;
     SosiReadError result = SosiReadOk;
     {
         FileLineReader reader;
@@ -535,10 +537,9 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
     }
     delete channel;
     if (result != SosiReadOk)
-        return result;
+        return importer.readError = result;
     if (progress != nullptr)
         progress->Phase(ProgressInterpretationEntry, file.lines.count, false, 0);
-    importer.readError = SosiReadOk;
     SosiParseLines(importer, file);
     return importer.readError;
 }
