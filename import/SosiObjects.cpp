@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -216,11 +217,26 @@ void AssembleObject(SOSIFileCls& importer, AssemblyState& state, const SOSIPrim&
         break;
     default: break;
     }
-    importer.objects.Insert(SOSIData(prim, fileIndex, importer.coords, importer.texts,
-                                     importer.references, importer.radius),
-                            -1);
-    if (prim.code == SosiPunkt && importer.coords.count > 0)
-        state.punkts.Add(importer.coords[0]);
+    // The record is built in place; the working coordinates move into it.
+    const Int32 at = importer.objects.count;
+    importer.objects.SetSize(at + 1, true);
+    if (importer.objects.count != at + 1)
+        return;
+    SOSIData& record = importer.objects[at];
+    record.keyword = prim.keyword;
+    record.number = prim.number;
+    record.code = prim.code;
+    record.objectType = prim.objectType;
+    std::swap(record.points.handle, importer.coords.handle);
+    std::swap(record.points.count, importer.coords.count);
+    if (importer.texts.count > 0)
+        record.texts = importer.texts;
+    if (importer.references.count > 0)
+        record.refs = importer.references;
+    record.radius = importer.radius;
+    record.fileIndex = fileIndex;
+    if (prim.code == SosiPunkt && record.points.count > 0)
+        state.punkts.Add(record.points[0]);
     ++importer.pointsKept;
 }
 
@@ -322,18 +338,45 @@ bool CoordinateFromTokens(const SOSIFileCls& importer, const SOSIFileData& file,
 {
     const bool withHeight = file.layout == SosiLayoutENH || file.layout == SosiLayoutNEH;
     const size_t needed = withHeight ? 3 : 2;
-    if (file.layout == SosiLayoutNone || !NumericTokens(tokens, from, needed))
+    if (file.layout == SosiLayoutNone || tokens.size() < from + needed)
         return false;
     const double scale = objectUnit ? file.objectUnit : file.unit;
     double v[3] = {0.0, 0.0, 0.0};
     for (size_t k = 0; k < needed; ++k)
-        tokens[from + k].Number(&v[k]);
+        if (!tokens[from + k].Number(&v[k]))
+            return false;
     const bool northFirst = file.layout == SosiLayoutNE || file.layout == SosiLayoutNEH;
     out->x = (northFirst ? v[1] : v[0]) * scale;
     out->y = (northFirst ? v[0] : v[1]) * scale;
     out->z = withHeight ? v[2] * scale : importer.altitude;
     return !(importer.skipLowHeights != 0 && out->z <= Eps);
 }
+
+// Appends points to a list sized once for at most one point per line of the object; the
+// destructor cuts it to the points written.
+class PointWriter {
+public:
+    PointWriter(MV_List<API_Coord3D>& points, Int32 lines)
+        : points_(points), room_(lines > 0 ? lines : 0)
+    {
+        points_.SetSize(room_, false);
+        if (points_.count != room_)
+            room_ = 0;
+    }
+    ~PointWriter() { points_.SetSize(written_, true); }
+    PointWriter(const PointWriter&) = delete;
+    PointWriter& operator=(const PointWriter&) = delete;
+    void Add(const API_Coord3D& p)
+    {
+        if (written_ < room_)
+            points_[written_++] = p;
+    }
+
+private:
+    MV_List<API_Coord3D>& points_;
+    Int32 room_;
+    Int32 written_ = 0;
+};
 
 bool IsCoordinateKeyword(const SosiToken& first)
 {
@@ -354,13 +397,15 @@ void SosiReadObjectLines(SOSIFileCls& importer, const SOSIPrim& prim, Int32& fil
     points.SetSize(0, false);
     if (fileIndex < 0 || fileIndex >= importer.files.count)
         return;
+
     SOSIFileData& file = importer.files[fileIndex];
     importer.currentLine = prim.firstLine < 0 ? 0 : prim.firstLine;
     importer.lastLine = prim.lastLine < file.lines.count ? prim.lastLine : file.lines.count - 1;
+    PointWriter out(points, importer.lastLine - importer.currentLine + 1);
     bool started = false;
     bool coordinateNow = false;
     bool unitSeen = false;
-    std::vector<SosiToken> tokens;
+    thread_local std::vector<SosiToken> tokens;
     Int32& line = importer.currentLine;
     while (line <= importer.lastLine) {
         const MV_String& text = file.lines[line];
@@ -406,7 +451,7 @@ void SosiReadObjectLines(SOSIFileCls& importer, const SOSIPrim& prim, Int32& fil
             if (text.length <= 6)
                 coordinateNow = true;
             else if (CoordinateFromTokens(importer, file, tokens, 1, unitSeen, &p))
-                points.Insert(p, -1);
+                out.Add(p);
             ++line;
             continue;
         } else {
@@ -415,7 +460,7 @@ void SosiReadObjectLines(SOSIFileCls& importer, const SOSIPrim& prim, Int32& fil
         if (offer && !(text.length > 0 && text.buffer[0] == '.')) {
             API_Coord3D p = {};
             if (CoordinateFromTokens(importer, file, tokens, 0, unitSeen, &p))
-                points.Insert(p, -1);
+                out.Add(p);
         }
         ++line;
     }
@@ -526,7 +571,8 @@ void SosiAssembleObjects(SOSIFileCls& importer)
                 continue;
             progress.Step(++step);
             importer.ResetObjectState();
-            const SOSIPrim prim = importer.files[f].objects[p];
+            // The assembly appends to the object list only, so the prim stays in place.
+            const SOSIPrim& prim = importer.files[f].objects[p];
             AssembleObject(importer, state, prim, f);
         }
     }

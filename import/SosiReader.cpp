@@ -73,19 +73,6 @@ GS::UniChar Nd7Unit(unsigned char c)
     }
 }
 
-// The line's units without leading and trailing blanks.
-MV_String TrimmedUnits(const GS::UniChar* units, UInt32 count)
-{
-    UInt32 start = 0;
-    while (start < count && units[start] == Blank)
-        ++start;
-    while (count > start && units[count - 1] == Blank)
-        --count;
-    MV_String text("");
-    text.AppendChars(units + start, count - start);
-    return text;
-}
-
 bool AsciiOnly(const char* bytes, UInt32 size)
 {
     for (UInt32 i = 0; i < size; ++i)
@@ -134,6 +121,8 @@ struct ParseState {
 MV_String FindObjectType(const SOSIFileData& file, Int32 objectLine, ParseState& state)
 {
     for (Int32 i = objectLine + 1; i < file.lines.count; ++i) {
+        if (file.lines[i].buffer[0] != '.')
+            continue;
         if (IsObjectLineText(file.lines[i], state.scan))
             break;
         if (state.scan.size() == 2 && state.scan[0].Is("..OBJTYPE"))
@@ -147,6 +136,15 @@ std::u16string NameKey(const MV_String& name)
     return std::u16string(reinterpret_cast<const char16_t*>(name.buffer != nullptr ? name.buffer
                                                                                    : u""),
                           name.length);
+}
+
+void DeclareCharset(SOSIFileData& file, const SosiToken& name)
+{
+    file.charsetName = name.Text();
+    std::string ascii;
+    for (UInt32 i = 0; i < name.length; ++i)
+        ascii += name.units[i] < 0x80 ? char(name.units[i]) : '?';
+    file.charset = SosiCharsetOfName(ascii.data(), UInt32(ascii.size()));
 }
 
 MV_String AsciiText(const char* text)
@@ -195,6 +193,18 @@ MV_String SosiToken::Text() const
 
 bool SosiToken::Number(double* value) const
 {
+    // Whole numbers of up to 15 digits, the common case, exactly and at once.
+    {
+        const bool negative = length > 0 && units[0] == '-';
+        UInt32 i = negative ? 1 : 0;
+        Int64 whole = 0;
+        for (; i < length && i < 16 && units[i] >= '0' && units[i] <= '9'; ++i)
+            whole = whole * 10 + (units[i] - '0');
+        if (i == length && length > (negative ? 1u : 0u)) {
+            *value = double(negative ? -whole : whole);
+            return true;
+        }
+    }
     char buffer[64];
     if (length == 0 || length >= sizeof(buffer))
         return false;
@@ -291,43 +301,42 @@ SosiCharset SosiCharsetOfName(const char* name, UInt32 size)
     return SosiCharsetUnknown;
 }
 
-MV_String SosiDecodeLine(const char* bytes, UInt32 size, SosiCharset charset, bool* utf8)
+bool SosiDecodeLine(const char* bytes, UInt32 size, SosiCharset charset, bool* utf8,
+                    MV_String& out)
 {
     *utf8 = false;
-    std::vector<GS::UniChar> units;
-    if (charset != SosiCharsetNd7 && AsciiOnly(bytes, size)) {
-        units.resize(size);
-        for (UInt32 i = 0; i < size; ++i)
-            units[i] = GS::UniChar((unsigned char)bytes[i]);
-        return TrimmedUnits(units.data(), size);
+    // Blanks are byte 0x20 in every set read here.
+    while (size > 0 && bytes[0] == ' ') {
+        ++bytes;
+        --size;
     }
-    if (charset != SosiCharsetNd7 && IsValidUtf8(bytes, size, true)) {
+    while (size > 0 && bytes[size - 1] == ' ')
+        --size;
+    const GS::UniChar* high = charset == SosiCharsetLatin6   ? Latin6High
+                              : charset == SosiCharsetDosN8 ? DosN8High
+                                                            : nullptr;
+    const bool ascii = AsciiOnly(bytes, size);
+    if (!ascii && charset != SosiCharsetNd7 && IsValidUtf8(bytes, size, true)) {
         *utf8 = charset != SosiCharsetUtf8;
-        MV_String text(bytes, size, MV_EncodingUTF8);
-        return TrimmedUnits(text.buffer, text.length);
+        return out.Assign(bytes, size, MV_EncodingUTF8) && out.buffer != nullptr;
     }
-    const GS::UniChar* high = nullptr;
-    MV_Encoding encoding = MV_EncodingSystem;
-    switch (charset) {
-    case SosiCharsetLatin1: encoding = MV_EncodingLatin1; break;
-    case SosiCharsetAnsi: encoding = MV_EncodingWindows1252; break;
-    case SosiCharsetLatin6: high = Latin6High; break;
-    case SosiCharsetDosN8: high = DosN8High; break;
-    case SosiCharsetNd7: break;
-    default: break;
-    }
-    if (high != nullptr || charset == SosiCharsetNd7) {
-        units.resize(size);
+    if (ascii || high != nullptr || charset == SosiCharsetNd7) {
+        if (!out.Reserve(size + 1, false))
+            return false;
         for (UInt32 i = 0; i < size; ++i) {
             const unsigned char c = (unsigned char)bytes[i];
-            units[i] = charset == SosiCharsetNd7 ? Nd7Unit(c)
-                       : c < 0x80               ? GS::UniChar(c)
-                                                : high[c - 0x80];
+            out.buffer[i] = charset == SosiCharsetNd7 ? Nd7Unit(c)
+                            : c < 0x80               ? GS::UniChar(c)
+                                                     : high[c - 0x80];
         }
-        return TrimmedUnits(units.data(), size);
+        out.buffer[size] = 0;
+        out.length = size;
+        return true;
     }
-    MV_String text(bytes, size, encoding);
-    return TrimmedUnits(text.buffer, text.length);
+    const MV_Encoding encoding = charset == SosiCharsetLatin1 ? MV_EncodingLatin1
+                                 : charset == SosiCharsetAnsi ? MV_EncodingWindows1252
+                                                              : MV_EncodingSystem;
+    return out.Assign(bytes, size, encoding) && out.buffer != nullptr;
 }
 
 // --- types -------------------------------------------------------------------------------------
@@ -381,7 +390,12 @@ void SosiParseLines(SOSIFileCls& importer, SOSIFileData& file)
     const Int32 count = file.lines.count;
     while (importer.currentLine < count) {
         Int32& line = importer.currentLine;
-        SosiSplitTokens(file.lines[line], tokens);
+        const MV_String& text = file.lines[line];
+        if (file.headerSeen != 0 && text.buffer[0] != '.') {
+            ++line;  // no object line
+            continue;
+        }
+        SosiSplitTokens(text, tokens);
         if (file.headerSeen == 0 && TokenAt(tokens, 0, ".HODE")) {
             file.headerSeen = 1;
             ++line;
@@ -491,14 +505,15 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
                 }
                 const SosiCharset charset = reader.Bom() ? SosiCharsetUtf8 : file.charset;
                 bool utf8 = false;
-                MV_String line = SosiDecodeLine(bytes, size, charset, &utf8);
-                if (line.length == 0 && size != 0) {
-                    // A failed allocation leaves the null string.
-                    if (line.buffer == nullptr) {
-                        result = SosiReadNoMemory;
-                        return false;
-                    }
+                // Decoded straight into a new last line, dropped again when it is too short.
+                const Int32 before = file.lines.count;
+                file.lines.SetSize(before + 1, true);
+                if (file.lines.count != before + 1 ||
+                    !SosiDecodeLine(bytes, size, charset, &utf8, file.lines[before])) {
+                    result = SosiReadNoMemory;
+                    return false;
                 }
+                const MV_String& line = file.lines[before];
                 if (utf8)
                     ++file.utf8Lines;
                 if (inHeader) {
@@ -506,22 +521,11 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
                     if (!tokens.empty() && IsObjectToken(tokens[0]) && !tokens[0].Is(".HODE"))
                         inHeader = false;
                     else if (file.charset == SosiCharsetUndeclared && tokens.size() >= 2 &&
-                             tokens[0].Is("..TEGNSETT")) {
-                        file.charsetName = tokens[1].Text();
-                        std::string name;
-                        for (UInt32 i = 0; i < tokens[1].length; ++i)
-                            name += tokens[1].units[i] < 0x80 ? char(tokens[1].units[i]) : '?';
-                        file.charset = SosiCharsetOfName(name.data(), UInt32(name.size()));
-                    }
+                             tokens[0].Is("..TEGNSETT"))
+                        DeclareCharset(file, tokens[1]);
                 }
-                if (line.length > 1) {
-                    const Int32 before = file.lines.count;
-                    file.lines.Insert(line, -1);
-                    if (file.lines.count != before + 1) {
-                        result = SosiReadNoMemory;
-                        return false;
-                    }
-                }
+                if (line.length <= 1)
+                    file.lines.RemoveLast();
                 return true;
             };
             while (reader.Next(onLine, &error)) {

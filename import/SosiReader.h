@@ -45,9 +45,11 @@ void SosiSplitTokens(const MV_String& line, std::vector<SosiToken>& tokens);
 
 // The character set of a "..TEGNSETT" value (case ignored).
 SosiCharset SosiCharsetOfName(const char* name, UInt32 size);
-// Decodes one line's bytes as the rules above say; utf8 set when the line was read as UTF-8
-// although the set is another.
-MV_String SosiDecodeLine(const char* bytes, UInt32 size, SosiCharset charset, bool* utf8);
+// Decodes one line's bytes as the rules above say, without its leading and trailing blanks, into
+// out; utf8 set when the line was read as UTF-8 although the set is another. False without
+// memory.
+bool SosiDecodeLine(const char* bytes, UInt32 size, SosiCharset charset, bool* utf8,
+                    MV_String& out);
 
 // The geometry code of an object keyword (".KURVE" gives 3).
 UInt16 SosiGeometryOfKeyword(const SosiToken& keyword);
