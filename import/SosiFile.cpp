@@ -107,6 +107,9 @@ void SOSIFileCls::ClearData()
         box[i + 3] = EmptyBoxMax;
     }
     contourCount = 0;
+    missingReferences = 0;
+    surfaceReferences = 0;
+    islandsWithoutOuter = 0;
     ResetObjectState();
 }
 
@@ -117,4 +120,5 @@ void SOSIFileCls::ResetObjectState()
     coords.SetSize(0, false);
     texts.Clear();
     references.Clear();
+    workIslandFirst = 0;
 }

@@ -195,6 +195,10 @@ public:
     double lineFilterDistance = 0.1;
     UInt8 groupCurves = 0;
     MV_List<SOSIData> objects;
+    // What the assembly passed over in the surfaces' references (SosiAssemblyNotes).
+    Int32 missingReferences = 0;    // numbers no object of the file has
+    Int32 surfaceReferences = 0;    // surfaces named as boundary lines (themselves included)
+    Int32 islandsWithoutOuter = 0;  // surfaces whose first ring is an island: taken as outer
 
     // The object being read.
     MV_List<MV_String> texts;
@@ -206,6 +210,7 @@ public:
     double altitude = 0.0;
     double radius = 0.0;
     MV_List<API_Coord3D> coords;
+    UInt8 workIslandFirst = 0;     // the object's first reference group was an island
 
     MV_List<SOSILayer> layers;
     MV_List<SOSIOType> objectTypes;

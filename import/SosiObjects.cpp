@@ -193,6 +193,8 @@ void AssembleObject(SOSIFileCls& importer, AssemblyState& state, const SOSIPrim&
 {
     ++importer.pointsRead;
     SosiReadObjectLines(importer, prim, fileIndex, importer.coords);
+    if (prim.code == SosiFlate && importer.workIslandFirst != 0)
+        ++importer.islandsWithoutOuter;
     const SOSIOType* type = OwnFilterType(importer, state, prim.objectType);
     const double ownValue = type != nullptr ? type->tolerance : 0.0;
     const double* own = type != nullptr ? &ownValue : nullptr;
@@ -265,6 +267,8 @@ void ReadReferences(SOSIFileCls& importer, const SOSIFileData& file,
         for (size_t k = start; k < tokens.size(); ++k) {
             SosiToken t = tokens[k];
             if (t.length > 0 && t.units[0] == '(') {
+                if (group.count == 0 && importer.references.count == 0)
+                    importer.workIslandFirst = 1;
                 if (group.count > 0) {
                     importer.references.Insert(SOSIRefs{group}, -1);
                     group.Clear();
@@ -616,9 +620,13 @@ void SosiBuildSurfaces(SOSIFileCls& importer)
                 const auto found = numbers[size_t(fileIndex)].find(
                     Key(text.buffer != nullptr ? text.buffer + skip : nullptr,
                         text.length - skip));
-                if (found == numbers[size_t(fileIndex)].end())
+                if (found == numbers[size_t(fileIndex)].end()) {
+                    ++importer.missingReferences;
                     continue;
+                }
                 const SOSIPrim prim = importer.files[fileIndex].objects[found->second];
+                if (prim.code == SosiFlate)
+                    ++importer.surfaceReferences;
                 SosiReadObjectLines(importer, prim, fileIndex, segment);
                 if (backwards)
                     segment.Reverse();
@@ -668,4 +676,23 @@ void SosiApplyOrigin(SOSIFileCls& importer)
             }
         }
     }
+}
+
+MV_String SosiAssemblyNotes(const SOSIFileCls& importer)
+{
+    MV_String text("");
+    auto note = [&text](Int32 count, const char* what) {
+        if (count == 0)
+            return;
+        if (text.length > 0)
+            text += "\n";
+        text += FormatInteger(count, 0);
+        text += MV_String(what, MV_EncodingSystem);
+    };
+    note(importer.missingReferences, " references to objects that do not exist were skipped.");
+    note(importer.surfaceReferences,
+         " references name a surface instead of a line; they add no boundary.");
+    note(importer.islandsWithoutOuter,
+         " surfaces begin with an island: it was taken as the outer boundary.");
+    return text;
 }

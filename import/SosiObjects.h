@@ -38,3 +38,8 @@ bool SosiThinClosedRing(SOSIFileCls& importer, MV_List<API_Coord3D>& ring,
 void SosiAssembleObjects(SOSIFileCls& importer);
 void SosiBuildSurfaces(SOSIFileCls& importer);
 void SosiApplyOrigin(SOSIFileCls& importer);
+
+// What the assembly passed over in the surfaces' references, one sentence a line ("" when
+// nothing): references to missing objects, references to surfaces (a surface naming itself or
+// another surface, which would otherwise go round), and surfaces that begin with an island.
+MV_String SosiAssemblyNotes(const SOSIFileCls& importer);

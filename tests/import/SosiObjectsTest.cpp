@@ -200,14 +200,17 @@ TEST_F(SosiTest, SurfacesAreClosedFromTheirLines)
         const char* name;
         std::string refs;
         std::vector<size_t> ringSizes;
+        const char* notes;  // the assembly's notes, besides surface 10 naming surface 9
     } cases[] = {
-        {"forwards and one backwards", "..REF :1 :2 :3 :-4\n", {5}},
-        {"an unknown line is skipped", "..REF :1 :2 :99 :3 :-4\n", {5}},
-        {"a ring that does not close is dropped", "..REF :1 :2 :3\n", {}},
-        {"an island ring", "..REF :1 :2 :3 :-4 (:1 :2 :3 :-4)\n", {5, 5}},
-        {"an island without an outer ring", "..REF (:1 :2 :3 :-4)\n", {5}},
-        {"the surface names itself", "..REF :9\n", {}},
-        {"two surfaces name each other", "..REF :10\n", {}},
+        {"forwards and one backwards", "..REF :1 :2 :3 :-4\n", {5}, ""},
+        {"an unknown line is skipped", "..REF :1 :2 :99 :3 :-4\n", {5},
+         "1 references to objects that do not exist were skipped.\n"},
+        {"a ring that does not close is dropped", "..REF :1 :2 :3\n", {}, ""},
+        {"an island ring", "..REF :1 :2 :3 :-4 (:1 :2 :3 :-4)\n", {5, 5}, ""},
+        {"an island without an outer ring", "..REF (:1 :2 :3 :-4)\n", {5},
+         "@ surfaces begin with an island: it was taken as the outer boundary."},
+        {"the surface names itself", "..REF :9\n", {}, "+"},
+        {"two surfaces name each other", "..REF :10\n", {}, "+"},
     };
     for (const double x : {0.0, 500000.0}) {
         for (const Case& c : cases) {
@@ -228,6 +231,16 @@ TEST_F(SosiTest, SurfacesAreClosedFromTheirLines)
                 ExpectPoint(ring[2], x + 10, 6600000.0 * (x > 0) + 10, 0);
                 ExpectPoint(ring.back(), x, 6600000.0 * (x > 0), 0);
             }
+            std::string notes = c.notes;
+            const std::string surfaces =
+                " references name a surface instead of a line; they add no boundary.";
+            if (notes == "+")
+                notes = "2" + surfaces;
+            else if (notes.rfind("@", 0) == 0)
+                notes = "1" + surfaces + "\n1" + notes.substr(1);
+            else
+                notes += "1" + surfaces;
+            EXPECT_EQ(Utf8Of(SosiAssemblyNotes(importer)), notes);
         }
     }
 }
