@@ -5,6 +5,8 @@
 #include "SosiReader.h"
 
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -120,26 +122,72 @@ const SOSIOType* OwnFilterType(const SOSIFileCls& importer, const AssemblyState&
     return type.use != 0 && type.ownTolerance != 0 ? &type : nullptr;
 }
 
-// Steps 4 and 5 of the line thinning on points (closed: the first and last points equal).
+// Steps 4 and 5 of the line thinning on points (closed: the first and last points equal):
+// while three points remain, the start of the shortest segment (the first on ties; on a closed
+// line point 1 for segment 0) is removed until no segment is shorter than d. The segments wait
+// in a queue by length and position; a removal replaces the two segments at the point by one.
+void ThinByQueue(MV_List<API_Coord3D>& points, double d2, bool closed);
+
 void ThinPoints(MV_List<API_Coord3D>& points, double d, bool closed)
 {
     const double d2 = d * d;
-    while (points.count >= 3) {
-        Int32 best = 0;
-        double shortest = Dist2(points[0], points[1]);
-        for (Int32 i = 1; i + 1 < points.count; ++i) {
-            const double l = Dist2(points[i], points[i + 1]);
-            if (l < shortest) {
-                shortest = l;
-                best = i;
-            }
-        }
-        if (!(shortest < d2))
-            break;
-        points.Delete(closed && best == 0 ? 1 : best);
-    }
+    if (points.count >= 3 && d2 > 0.0)
+        ThinByQueue(points, d2, closed);
     if (closed && points.count == 2 && Dist2(points[0], points[1]) < d2)
         points.RemoveLast();
+}
+
+void ThinByQueue(MV_List<API_Coord3D>& points, double d2, bool closed)
+{
+    const Int32 n = points.count;
+    std::vector<Int32> next(static_cast<size_t>(n)), prev(static_cast<size_t>(n));
+    for (Int32 i = 0; i < n; ++i) {
+        next[size_t(i)] = i + 1 < n ? i + 1 : -1;
+        prev[size_t(i)] = i - 1;
+    }
+    std::vector<bool> alive(size_t(n), true);
+    struct Segment {
+        double length;
+        Int32 from, to;
+        bool operator>(const Segment& o) const
+        {
+            return length > o.length || (length == o.length && from > o.from);
+        }
+    };
+    std::priority_queue<Segment, std::vector<Segment>, std::greater<Segment>> queue;
+    for (Int32 i = 0; i + 1 < n; ++i)
+        queue.push({Dist2(points[i], points[i + 1]), i, i + 1});
+    Int32 count = n;
+    auto join = [&](Int32 gone) {
+        const Int32 before = prev[size_t(gone)];
+        const Int32 after = next[size_t(gone)];
+        alive[size_t(gone)] = false;
+        --count;
+        if (before >= 0)
+            next[size_t(before)] = after;
+        if (after >= 0)
+            prev[size_t(after)] = before;
+        if (before >= 0 && after >= 0)
+            queue.push({Dist2(points[before], points[after]), before, after});
+    };
+    while (count >= 3 && !queue.empty()) {
+        const Segment s = queue.top();
+        if (!alive[size_t(s.from)] || !alive[size_t(s.to)] || next[size_t(s.from)] != s.to) {
+            queue.pop();
+            continue;
+        }
+        if (!(s.length < d2))
+            break;
+        queue.pop();
+        join(closed && s.from == 0 ? s.to : s.from);
+    }
+    MV_List<API_Coord3D> kept;
+    kept.SetSize(count, false);
+    Int32 k = 0;
+    for (Int32 i = 0; i < n && k < kept.count; ++i)
+        if (alive[size_t(i)])
+            kept[k++] = points[i];
+    points = kept;
 }
 
 double LineDistance(const SOSIFileCls& importer, const double* own)

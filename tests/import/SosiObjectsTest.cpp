@@ -155,6 +155,67 @@ TEST_F(SosiTest, PointsAndLinesAreThinnedByTheirDistances)
     }
 }
 
+// The line thinning as a scan: the shortest segment found over every segment each time.
+std::vector<API_Coord3D> ThinByScan(std::vector<API_Coord3D> p, double d)
+{
+    auto dist2 = [](const API_Coord3D& a, const API_Coord3D& b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    };
+    const bool closed = std::fabs(p.front().x - p.back().x) < 1e-7 &&
+                        std::fabs(p.front().y - p.back().y) < 1e-7 &&
+                        std::fabs(p.front().z - p.back().z) < 1e-7;
+    const API_Coord3D last = p.back();
+    if (!closed)
+        p.pop_back();
+    while (p.size() >= 3) {
+        size_t best = 0;
+        for (size_t i = 1; i + 1 < p.size(); ++i)
+            if (dist2(p[i], p[i + 1]) < dist2(p[best], p[best + 1]))
+                best = i;
+        if (!(dist2(p[best], p[best + 1]) < d * d))
+            break;
+        p.erase(p.begin() + long(closed && best == 0 ? 1 : best));
+    }
+    if (closed && p.size() == 2 && dist2(p[0], p[1]) < d * d)
+        p.pop_back();
+    if (!closed)
+        p.push_back(last);
+    return p;
+}
+
+TEST_F(SosiTest, TheQueueOfSegmentsThinsAsAScanDoes)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> step(0.0, 0.3);
+    std::uniform_int_distribution<int> grid(0, 3);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const bool closed = round % 2 == 1;
+        std::vector<API_Coord3D> line;
+        double x = 500000.0, y = 6600000.0;
+        for (int i = 0; i < 200; ++i) {
+            // Steps on a coarse grid make equal lengths, and so ties, common.
+            x += round % 3 == 0 ? grid(random) * 0.05 : step(random);
+            y += round % 3 == 0 ? grid(random) * 0.05 : step(random) - 0.15;
+            line.push_back({x, y, 0.0});
+        }
+        if (closed)
+            line.push_back(line.front());
+        SOSIFileCls importer;
+        for (const API_Coord3D& p : line)
+            importer.coords.Insert(p, -1);
+        const double d = 0.1 + 0.05 * (round % 4);
+        SosiThinLine(importer, &d);
+        const std::vector<API_Coord3D> want = ThinByScan(line, d);
+        ASSERT_EQ(size_t(importer.coords.count), want.size());
+        EXPECT_LT(want.size(), line.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(importer.coords[Int32(i)].x, want[i].x) << i;
+            EXPECT_EQ(importer.coords[Int32(i)].y, want[i].y) << i;
+        }
+    }
+}
+
 TEST_F(SosiTest, ATypesOwnDistanceReplacesTheImportersOnlyWhenInUse)
 {
     const std::string body = Kurve(1, "P", {{0, 0}}, ".PUNKT") + Kurve(2, "P", {{0, 0.5}}, ".PUNKT");
