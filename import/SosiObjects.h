@@ -12,7 +12,8 @@
 // the filter distance (the type's own, else the importer's point or line distance), builds the
 // rings of surfaces from the lines their references name, and moves every object by its file's
 // origin. The points of earlier PUNKT objects are found through a grid of cells, with the
-// results of a scan over every record.
+// results of a scan over every record; the line thinning takes each shortest segment from a
+// queue, with the results of a scan over the segments per removal.
 #pragma once
 
 #include "SosiFile.h"
