@@ -279,8 +279,12 @@ void SosiFilterContourLines(SOSIFileCls& importer)
         std::vector<double> levels;
         const double step = std::fabs(importer.equidistance);
         if (std::isfinite(first) && std::isfinite(final))
-            for (double level = first; level <= final && levels.size() < 10000000; level += step)
+            for (double level = first; level <= final && levels.size() < 10000000;) {
                 levels.push_back(level);
+                if (level + step == level)
+                    break;
+                level += step;
+            }
         for (Int32 r = 0; r < objects.count;) {
             if (!IsContour(objects[r])) {
                 ++r;
