@@ -494,6 +494,8 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
             progress->Phase(ProgressReadingEntry, Int32(length), false, 0);
         Int32 lineNumber = 0;
         bool inHeader = true;
+        bool hodeSeen = false;
+        bool unitSeen = false;
         std::vector<SosiToken> tokens;
         if (reader.Start(channel, length, &error)) {
             auto onLine = [&](const char* bytes, UInt32 size) {
@@ -523,6 +525,19 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
                     else if (file.charset == SosiCharsetUndeclared && tokens.size() >= 2 &&
                              tokens[0].Is("..TEGNSETT"))
                         DeclareCharset(file, tokens[1]);
+                    else if (!tokens.empty() && tokens[0].Is(".HODE"))
+                        hodeSeen = true;
+                    else if (hodeSeen && !unitSeen && tokens.size() >= 2 &&
+                             tokens[0].Is("...ENHET")) {
+                        // Checked here too, to name the line as the file counts it.
+                        unitSeen = true;
+                        double unit = 0.0;
+                        if (!tokens[1].Number(&unit) || !(unit > 0.0)) {
+                            result = SosiReadBadUnit;
+                            importer.readErrorLine = lineNumber;
+                            return false;
+                        }
+                    }
                 }
                 if (line.length <= 1)
                     file.lines.RemoveLast();

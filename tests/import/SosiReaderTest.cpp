@@ -209,7 +209,9 @@ TEST_F(SosiTest, BadFilesStopTheReadingWithTheirReason)
         const char* reason;
     } cases[] = {
         {"no header", ".KURVE 1:\n..NØ\n1 1\n.SLUTT\n", SosiReadNoHeader, "no .HODE header"},
-        {"unit 0", SosiFile(Kurve, "0"), SosiReadBadUnit, "line 5: the unit"},
+        {"unit 0", SosiFile(Kurve, "0", "0 0", ""), SosiReadBadUnit, "line 5: the unit"},
+        {"unit 0 after blank lines", ".HODE\n\n\n!\n...ENHET 0\n" + std::string(Kurve),
+         SosiReadBadUnit, "line 5: the unit"},
         {"negative unit", SosiFile(Kurve, "-0.01"), SosiReadBadUnit, "the unit"},
         {"unit no number", SosiFile(Kurve, "cm"), SosiReadBadUnit, "the unit"},
         {"a line of two megabytes", SosiFile("..STRENG " + std::string(2 << 20, 'x') + "\n"),
