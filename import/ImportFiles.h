@@ -13,6 +13,10 @@
 #include "ImportFrame.h"
 #include "LocatorRec.h"
 #include "ShpRecords.h"
+#include "SosiFile.h"
+#include "SosiGeometry.h"
+#include "SosiObjects.h"
+#include "SosiReader.h"
 #include "TextPointReader.h"
 
 #include "common/Constants.h"
@@ -21,45 +25,7 @@
 #include "HostElements.h"
 
 
-// SOSI files.
-class SOSIFileCls : public BaseFileCls {
-public:
-    ConstraintSettings constraintSettings;
-    Int32 mode = 0;                // 0 terrain survey data, 1 "SOSI OBJECT" objects, 2 drawing
-    Int32 objectPartIndex = -1;    // "SOSI OBJECT"
-    Int32 locatorPartIndex = -1;   // "SOSI_COORDINATE_LOCATOR"
-    UInt8 addToWorksheet = 0;
-    UInt8 worksheetNaming = 0;     // 1: the 2D dialog asks for and remembers the worksheet
-    UInt8 elementFailed = 0;       // set by SosiCreateElements
-    MV_List<MV_String> files;      // the chosen files
-    // The read data: objects, texts, references, handles and layers, the box (minimum x, y, z,
-    // maximum x, y, z) and the count before the box.
-    MV_List<MV_String> objects;
-    MV_List<MV_String> texts;
-    MV_List<MV_String> references;
-    MV_List<MV_String> handles;
-    MV_List<MV_String> layers;
-    double box[6] = {EmptyBoxMin, EmptyBoxMin, EmptyBoxMin,
-                     EmptyBoxMax, EmptyBoxMax, EmptyBoxMax};
-    Int32 countBeforeBox = 0;
-
-    // Empties the read data and resets the box.
-    void ClearData()
-    {
-        objects.Clear();
-        texts.Clear();
-        references.Clear();
-        handles.Clear();
-        layers.Clear();
-        for (int i = 0; i < 3; ++i) {
-            box[i] = EmptyBoxMin;
-            box[i + 3] = EmptyBoxMax;
-        }
-        countBeforeBox = 0;
-    }
-};
-
-// The shapefile records: ShpRecords.h.
+// The shapefile records: ShpRecords.h; the SOSI importer: SosiFile.h.
 
 // --- operations ------------------------------------------------------------------------------
 
@@ -69,13 +35,10 @@ public:
 // The shapefile imports, with their own file choice, dialogs and messages.
 void ShpImportTerrain(ShpImportRec& record);
 void ShpImportObjects(ShpImportRec& record);
-// SOSI: file choice (true in every case), reading, assembly and creation.
+// SOSI: file choice (true in every case), locator databases and creation. The reading, the
+// assembly, the extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h.
 bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
-bool SosiRead(SOSIFileCls& importer, bool* cancelled);
-void SosiAssembleObjects(SOSIFileCls& importer);
-void SosiComputeExtents(SOSIFileCls& importer);
 void SosiFindLocatorDatabases(SOSIFileCls& importer);
-void SosiFilterContourLines(SOSIFileCls& importer);
 bool AskCurveSegmentation(SOSIFileCls& importer);
 bool SosiAskObjectSettings(SOSIFileCls& importer);
 void SosiCreateElements(SOSIFileCls& importer, bool* created);

@@ -33,29 +33,9 @@ bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
     return TakeRead("AskSosiFiles", cancelled);
 }
 
-bool SosiRead(SOSIFileCls& /*importer*/, bool* cancelled)
-{
-    return TakeRead("SosiRead", cancelled);
-}
-
-void SosiAssembleObjects(SOSIFileCls& /*importer*/)
-{
-    TakeFakeOutcome("SosiAssembleObjects");
-}
-
-void SosiComputeExtents(SOSIFileCls& /*importer*/)
-{
-    TakeFakeOutcome("SosiComputeExtents");
-}
-
 void SosiFindLocatorDatabases(SOSIFileCls& /*importer*/)
 {
     TakeFakeOutcome("SosiFindLocatorDatabases");
-}
-
-void SosiFilterContourLines(SOSIFileCls& /*importer*/)
-{
-    TakeFakeOutcome("SosiFilterContourLines");
 }
 
 bool AskCurveSegmentation(SOSIFileCls& /*importer*/)
