@@ -1,8 +1,9 @@
 // bench/PointInputBench.cpp - survey points placed one click at a time through the point
 // palette, as a user would: the runner plays a script of N point clicks (a grid 1.5 m apart at
 // projected coordinates) into the Survey point button with the add-on loaded, and the time of a
-// script of one click is taken off. The time per point at 10^3 and 10^4 tells whether placing
-// grows with the points already there.
+// script of one click is taken off. The time per point at 10^3, 10^4 and 10^5 tells whether
+// placing grows with the points already there (at 10^3 the fixed cost taken off is most of the
+// time, so 10^5 over 10^4 is the steadier ratio).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,19 +61,24 @@ int main(int argc, char** argv)
     fs::create_directories(folder);
     const int few = smoke ? 50 : 1000;
     const int many = smoke ? 200 : 10000;
+    const int most = smoke ? 400 : 100000;
     const double base = RunClicks(folder, 1);
     const double tFew = RunClicks(folder, few);
     const double tMany = RunClicks(folder, many);
+    const double tMost = RunClicks(folder, most);
     fs::remove_all(folder);
-    if (base < 0 || tFew < 0 || tMany < 0) {
+    if (base < 0 || tFew < 0 || tMany < 0 || tMost < 0) {
         std::fprintf(stderr, "a point script failed\n");
         return 1;
     }
     const double perFew = (tFew - base) / (few - 1);
     const double perMany = (tMany - base) / (many - 1);
+    const double perMost = (tMost - base) / (most - 1);
     std::printf("one click: %.3f s (loading and the palette)\n", base);
     std::printf("%d points: %.3f s, %.1f us a point\n", few, tFew, perFew * 1e6);
     std::printf("%d points: %.3f s, %.1f us a point\n", many, tMany, perMany * 1e6);
+    std::printf("%d points: %.3f s, %.1f us a point\n", most, tMost, perMost * 1e6);
     std::printf("time a point at %d over at %d: %.2f\n", many, few, perMany / perFew);
+    std::printf("time a point at %d over at %d: %.2f\n", most, many, perMost / perMany);
     return 0;
 }

@@ -160,12 +160,17 @@ double GetVectors3DAngle(const Vector3D& a, const Vector3D& b);
 void SetBezierDirType(Point2<double> anchor, DirType* dir, Point2<double> prev,
                       Point2<double> next);
 
-// The point of the spline at parameter t (clamped to 0 to count - 1).
+// The parameter runs from 0 at the first anchor to count - 1 at the last; a closed spline goes on
+// along its closing segment, from the last anchor back to the first, between count - 1 and count
+// (exclusive), which an open spline is never asked about. Other parameters are clamped to 0 to
+// count - 1.
+
+// The point of the spline at parameter t.
 Point2<double> GetSplineVal(Int32 count, const Point2<double>* anchors, const DirType* dirs,
                             double t);
 
-// Arc length of the spline between the parameters t0 and t1 (0 when t1 <= t0; both clamped),
-// to a relative precision of 1e-10.
+// Arc length of the spline between the parameters t0 and t1 (0 when t1 <= t0), through the
+// closing segment when either lies on it, to a relative precision of 1e-10.
 double SplineLen(const BezierDetails& details, double t0, double t1);
 
 // Divides the spline into steps of arc length step, starting at the parameter nearest to

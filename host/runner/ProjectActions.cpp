@@ -16,7 +16,9 @@
 //                         clockwise positive; an area's last point starts its closing edge);
 //                         after a spline's point, "dir=DEGREES:PREV:NEXT" gives its Bezier
 //                         direction (tangent angle, distances of the arriving and the leaving
-//                         control point), else the anchor gets the smooth one
+//                         control point), else the anchor gets the smooth one; a last word
+//                         "closed" closes a spline: a Bezier segment joins its last anchor
+//                         back to the first
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
@@ -151,7 +153,12 @@ bool ParseDraw(const std::vector<std::string>& words, Int16* type,
     if (words.empty() || !TypeFromName(words[0], type))
         return *error = "draw needs an element type", false;
     std::vector<double> numbers;
-    for (size_t i = 1; i < words.size(); ++i) {
+    size_t end = words.size();
+    if (*type == API_SplineID && end > 1 && words[end - 1] == "closed") {
+        contour->closed = true;
+        --end;
+    }
+    for (size_t i = 1; i < end; ++i) {
         API_Coord3D p{};
         double v = 0;
         if (words[i].rfind("arc=", 0) == 0 || words[i].rfind("dir=", 0) == 0) {

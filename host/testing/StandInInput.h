@@ -65,8 +65,11 @@ std::vector<API_RubberLineType> DrawnRubberLines();
 
 // The neighbour record of the element of the current database under a point: an object's or
 // lamp's reference point, a hotspot, a line's end points or a point on a line, within 1 cm; a
-// zero record when nothing is there.
+// zero record when nothing is there. The first element in the host's order that has one
+// answers; candidates come from the store's grids of snap places.
 API_Neig NeighbourAt(double x, double y);
+// The same answer from a walk over every element (the grids' check).
+API_Neig NeighbourAmongAll(double x, double y);
 
 // How often the add-on asked the host to end the running input ('INCA'). Inputs take their
 // answers at once, so between two steps none runs and a request ends nothing.

@@ -77,10 +77,13 @@ API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points);
 // (polylines and the area types; an area's last point starts its closing edge). directions:
 // a spline anchor's Bezier direction; an anchor without one gets the smooth direction (the
 // tangent from its previous to its next anchor, control points a third of each chord away).
+// closed: a spline whose last anchor joins the first by a Bezier segment (its record says
+// closed; the first and last anchors are neighbours for the smooth directions).
 struct DrawnContour {
     std::vector<double> arcAngles;
     std::vector<bool> hasDirection;
     std::vector<API_SplineDir> directions;
+    bool closed = false;
 };
 // The same with arcs or directions; APINULLGuid also when an arc is not finite, not below a
 // whole turn, or starts at an open polyline's last point.

@@ -34,7 +34,8 @@ StoredElement Hotspot(const API_Guid& guid, Int16 pen)
 {
     StoredElement stored;
     std::memset(&stored.element, 0, sizeof(stored.element));
-    stored.element.header.typeID = API_HotspotID;
+    // A third are of another type, for the lists by type; the pen is read as a hotspot's.
+    stored.element.header.typeID = guid.time_low % 3 == 0 ? API_LineID : API_HotspotID;
     stored.element.header.guid = guid;
     stored.element.hotspot.pen = pen;
     return stored;
@@ -48,6 +49,16 @@ void ExpectSame(const ElementStore& store, const PlainModel& plain, const char* 
         ASSERT_TRUE(stored.element.header.guid == plain[i].guid) << when << " at " << i;
         EXPECT_EQ(stored.element.hotspot.pen, plain[i].pen) << when;
         ++i;
+    }
+    for (const Int16 type : {API_HotspotID, API_LineID}) {
+        std::vector<API_Guid> want;
+        for (const Plain& p : plain)
+            if ((p.guid.time_low % 3 == 0) == (type == API_LineID))
+                want.push_back(p.guid);
+        const std::vector<const StoredElement*> got = store.OfType(type);
+        ASSERT_EQ(got.size(), want.size()) << when << " type " << type;
+        for (size_t k = 0; k < want.size(); ++k)
+            ASSERT_TRUE(got[k]->element.header.guid == want[k]) << when << " type " << type;
     }
     for (const Plain& p : plain) {
         const StoredElement* found = store.Find(p.guid);

@@ -284,6 +284,51 @@ TEST(HostGeometrySpline, ValuesAndLengthsOfKnownCurves)
     }
 }
 
+// Four anchors a quarter turn apart on a circle at projected coordinates, tangent arms of the
+// usual quarter-circle length: the closing segment, from the last anchor back to the first, is
+// the first segment turned by -90 degrees about the centre; an open spline still stops at the
+// last anchor.
+TEST(HostGeometrySpline, ClosedSplinesGoOnAlongTheirClosingSegment)
+{
+    const P2 c{5.0e5, 6.6e6};
+    const double r = 40.0;
+    const double arm = r * 4.0 / 3.0 * std::tan(kPi / 8);
+    std::vector<P2> anchors;
+    std::vector<Geometry::DirType> dirs;
+    for (int k = 0; k < 4; ++k) {
+        const double w = k * kPi / 2;
+        anchors.push_back({c.x + r * std::cos(w), c.y + r * std::sin(w)});
+        dirs.push_back({arm, arm, w + kPi / 2});
+    }
+    const Geometry::BezierDetails details(4, anchors.data(), dirs.data());
+    const double quarter = Geometry::SplineLen(details, 0, 1);
+    EXPECT_NEAR(quarter, r * kPi / 2, 1e-3 * r);
+    EXPECT_NEAR(Geometry::SplineLen(details, 3, 4 - 1e-9), quarter, 1e-6);
+    EXPECT_NEAR(Geometry::SplineLen(details, 0.001, 4 - 0.001),
+                4 * quarter - 2 * Geometry::SplineLen(details, 0, 0.001), 1e-6);
+    EXPECT_NEAR(Geometry::SplineLen(details, 2.5, 3.5),
+                Geometry::SplineLen(details, 0.5, 1.5), 1e-6);
+    for (const double u : {0.001, 0.25, 0.5, 0.9, 0.999}) {
+        const P2 first = Geometry::GetSplineVal(4, anchors.data(), dirs.data(), u);
+        const P2 closing = Geometry::GetSplineVal(4, anchors.data(), dirs.data(), 3 + u);
+        EXPECT_NEAR(closing.x - c.x, first.y - c.y, 1e-8) << u;
+        EXPECT_NEAR(closing.y - c.y, -(first.x - c.x), 1e-8) << u;
+    }
+    // Open: the parameters past the closing segment are clamped to the last anchor.
+    EXPECT_NEAR(Geometry::SplineLen(details, -1, 7), 3 * quarter, 1e-6);
+    const P2 clamped = Geometry::GetSplineVal(4, anchors.data(), dirs.data(), 4.5);
+    EXPECT_EQ(clamped.x, anchors[3].x);
+    EXPECT_EQ(clamped.y, anchors[3].y);
+    // Division of the closed spline in four: the other three anchors.
+    GSHandle params = BMAllocateHandle(0, 0, 0);
+    ASSERT_EQ(Geometry::DivSplinePart(4, anchors.data(), dirs.data(), true, true, anchors[0],
+                                      quarter, params),
+              3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(reinterpret_cast<const double*>(*params)[k], k + 1.0, 1e-9);
+    BMKillHandle(&params);
+}
+
 TEST(HostGeometrySpline, DirectionRecordFromControlPoints)
 {
     struct Case {

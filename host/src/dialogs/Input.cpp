@@ -19,8 +19,6 @@ namespace StandIn {
 
 namespace {
 
-constexpr double SnapTolerance = 0.01;
-
 struct InputState {
     std::deque<InputAnswer> answers;
     std::vector<ShownInput> shown;
@@ -58,8 +56,7 @@ double Distance(double x1, double y1, double x2, double y2)
     return std::hypot(x1 - x2, y1 - y2);
 }
 
-// Distance(...) <= SnapTolerance, the square around the point tried first: the neighbour
-// search tries every element of the database.
+// Distance(...) <= SnapTolerance, the square around the point tried first.
 bool WithinSnap(double x1, double y1, double x2, double y2)
 {
     return std::fabs(x1 - x2) <= SnapTolerance && std::fabs(y1 - y2) <= SnapTolerance &&
@@ -464,52 +461,92 @@ namespace {
 // it lies on a hole. Arcs count by their circle within their sweep.
 bool HatchEdgeAt(const StoredElement& stored, double x, double y, Int32* index, Int32* part)
 {
-    const API_Polygon& poly = stored.element.hatch.poly;
-    std::vector<API_Coord> coords;
-    std::vector<Int32> ends;
-    std::vector<API_PolyArc> arcs;
-    if (poly.nCoords < 1 || poly.nSubPolys < 1 || poly.nArcs < 0 ||
-        !MemoRecords(stored.memo, MemoCoords, size_t(poly.nCoords) + 1, &coords) ||
-        !MemoRecords(stored.memo, MemoPends, size_t(poly.nSubPolys) + 1, &ends) ||
-        !MemoRecords(stored.memo, MemoArcs, size_t(poly.nArcs), &arcs))
-        return false;
-    for (Int32 k = 1; k <= poly.nSubPolys; ++k) {
-        const Int32 last = std::min(ends[size_t(k)], poly.nCoords);
-        for (Int32 i = ends[size_t(k - 1)] + 1; i >= 1 && i < last; ++i) {
-            const API_Coord a = coords[size_t(i)];
-            const API_Coord b = coords[size_t(i) + 1];
-            const API_PolyArc* arc = nullptr;
-            for (const API_PolyArc& r : arcs)
-                if (r.begIndex == i && r.arcAngle != 0.0)
-                    arc = &r;
-            bool on = false;
-            if (arc == nullptr) {
-                const double dx = b.x - a.x;
-                const double dy = b.y - a.y;
-                const double len2 = dx * dx + dy * dy;
-                const double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
-                on = t >= 0.0 && t <= 1.0 &&
-                     Distance(x, y, a.x + t * dx, a.y + t * dy) <= SnapTolerance;
-            } else {
-                const double h = 0.5 / std::tan(arc->arcAngle / 2.0);
-                const double cx = (a.x + b.x) / 2.0 - (b.y - a.y) * h;
-                const double cy = (a.y + b.y) / 2.0 + (b.x - a.x) * h;
-                const double r = Distance(a.x, a.y, cx, cy);
-                double t = std::atan2(y - cy, x - cx) - std::atan2(a.y - cy, a.x - cx);
-                const double turn = 2.0 * 3.14159265358979323846;
-                while (arc->arcAngle > 0.0 && t < 0.0) t += turn;
-                while (arc->arcAngle < 0.0 && t > 0.0) t -= turn;
-                on = std::fabs(Distance(x, y, cx, cy) - r) <= SnapTolerance &&
-                     std::fabs(t) <= std::fabs(arc->arcAngle);
-            }
-            if (on) {
-                *index = i;
-                *part = k == 1 ? 0 : 1;
-                return true;
-            }
+    for (const HatchEdge& edge : HatchEdges(stored)) {
+        const API_Coord a = edge.a;
+        const API_Coord b = edge.b;
+        bool on = false;
+        if (edge.arcAngle == 0.0) {
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            const double len2 = dx * dx + dy * dy;
+            const double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
+            on = t >= 0.0 && t <= 1.0 &&
+                 Distance(x, y, a.x + t * dx, a.y + t * dy) <= SnapTolerance;
+        } else {
+            const double angle = edge.arcAngle;
+            double cx = 0.0;
+            double cy = 0.0;
+            double r = 0.0;
+            ArcCircle(a, b, angle, &cx, &cy, &r);
+            double t = std::atan2(y - cy, x - cx) - std::atan2(a.y - cy, a.x - cx);
+            const double turn = 2.0 * 3.14159265358979323846;
+            while (angle > 0.0 && t < 0.0) t += turn;
+            while (angle < 0.0 && t > 0.0) t -= turn;
+            on = std::fabs(Distance(x, y, cx, cy) - r) <= SnapTolerance &&
+                 std::fabs(t) <= std::fabs(angle);
+        }
+        if (on) {
+            *index = edge.index;
+            *part = edge.part;
+            return true;
         }
     }
     return false;
+}
+
+// Whether the element has a snap place at (x, y), and which. Every kind tried here has its
+// boxes in SnapIndex::Put.
+bool ElementNeighbour(const StoredElement& stored, double x, double y, API_Neig* neig)
+{
+    const API_Element& element = stored.element;
+    Int32 kind = APINeig_None;
+    Int32 index = 0;
+    Int32 part = 0;
+    switch (element.header.typeID) {
+    case API_ObjectID:
+    case API_LampID:
+        if (WithinSnap(x, y, element.object.pos.x, element.object.pos.y))
+            kind = APINeig_Symb;
+        break;
+    case API_HotspotID:
+        if (WithinSnap(x, y, element.hotspot.pos.x, element.hotspot.pos.y))
+            kind = APINeig_Hot;
+        break;
+    case API_LineID: {
+        const API_Coord& a = element.line.begC;
+        const API_Coord& b = element.line.endC;
+        if (WithinSnap(x, y, a.x, a.y)) {
+            kind = APINeig_Line;
+            index = 1;
+        } else if (WithinSnap(x, y, b.x, b.y)) {
+            kind = APINeig_Line;
+            index = 2;
+        } else {
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            const double len2 = dx * dx + dy * dy;
+            const double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : -1.0;
+            if (t >= 0.0 && t <= 1.0 &&
+                Distance(x, y, a.x + t * dx, a.y + t * dy) <= SnapTolerance)
+                kind = APINeig_LineOn;
+        }
+        break;
+    }
+    case API_HatchID:
+        if (HatchEdgeAt(stored, x, y, &index, &part))
+            kind = APINeig_HatchOn;
+        break;
+    default:
+        break;
+    }
+    if (kind == APINeig_None)
+        return false;
+    *neig = API_Neig{};
+    neig->neigID = kind;
+    neig->guid = element.header.guid;
+    neig->inIndex = index;
+    neig->inPart = part;
+    return true;
 }
 
 }  // namespace
@@ -518,58 +555,20 @@ API_Neig NeighbourAt(double x, double y)
 {
     API_Neig neig{};
     const ProjectState& project = Project();
-    for (const StoredElement& stored : project.model.elements) {
-        if (!(stored.database == project.currentDatabase))
-            continue;
-        const API_Element& element = stored.element;
-        Int32 kind = APINeig_None;
-        Int32 index = 0;
-        Int32 part = 0;
-        switch (element.header.typeID) {
-        case API_ObjectID:
-        case API_LampID:
-            if (WithinSnap(x, y, element.object.pos.x, element.object.pos.y))
-                kind = APINeig_Symb;
-            break;
-        case API_HotspotID:
-            if (WithinSnap(x, y, element.hotspot.pos.x, element.hotspot.pos.y))
-                kind = APINeig_Hot;
-            break;
-        case API_LineID: {
-            const API_Coord& a = element.line.begC;
-            const API_Coord& b = element.line.endC;
-            if (WithinSnap(x, y, a.x, a.y)) {
-                kind = APINeig_Line;
-                index = 1;
-            } else if (WithinSnap(x, y, b.x, b.y)) {
-                kind = APINeig_Line;
-                index = 2;
-            } else {
-                const double dx = b.x - a.x;
-                const double dy = b.y - a.y;
-                const double len2 = dx * dx + dy * dy;
-                const double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : -1.0;
-                if (t >= 0.0 && t <= 1.0 &&
-                    Distance(x, y, a.x + t * dx, a.y + t * dy) <= SnapTolerance)
-                    kind = APINeig_LineOn;
-            }
-            break;
-        }
-        case API_HatchID:
-            if (HatchEdgeAt(stored, x, y, &index, &part))
-                kind = APINeig_HatchOn;
-            break;
-        default:
-            break;
-        }
-        if (kind != APINeig_None) {
-            neig.neigID = kind;
-            neig.guid = element.header.guid;
-            neig.inIndex = index;
-            neig.inPart = part;
+    for (const StoredElement* stored : project.model.elements.SnapCandidates(x, y))
+        if (stored->database == project.currentDatabase &&
+            ElementNeighbour(*stored, x, y, &neig))
             return neig;
-        }
-    }
+    return neig;
+}
+
+API_Neig NeighbourAmongAll(double x, double y)
+{
+    API_Neig neig{};
+    const ProjectState& project = Project();
+    for (const StoredElement& stored : project.model.elements)
+        if (stored.database == project.currentDatabase && ElementNeighbour(stored, x, y, &neig))
+            return neig;
     return neig;
 }
 

@@ -1,7 +1,8 @@
 // host/src/geometry/GeometrySpline.cpp - the geometry module's Bezier splines: values, length, division.
 //
 // Segment i of a spline runs from anchor i to anchor i + 1 as a cubic Bezier curve whose inner
-// control points lie lenNext along anchor i's tangent and lenPrev back along anchor i + 1's.
+// control points lie lenNext along anchor i's tangent and lenPrev back along anchor i + 1's; a
+// closed spline's segment count - 1 runs from the last anchor back to the first the same way.
 // Lengths come from adaptive Gauss-Legendre quadrature of the speed; a division finds each
 // point's parameter by Newton steps on the length, kept inside a bisection bracket.
 #include "HostGeometry.h"
@@ -246,6 +247,17 @@ void SetBezierDirType(Point2<double> anchor, DirType* dir, Point2<double> prev,
     dir->dirAng = (dx == 0.0 && dy == 0.0) ? 0.0 : std::atan2(dy, dx);
 }
 
+namespace {
+
+// Whether t lies on the segment from the last anchor back to the first, which only a closed
+// spline has.
+bool OnClosingSegment(Int32 count, double t)
+{
+    return t > double(count - 1) && t < double(count);
+}
+
+}  // namespace
+
 Point2<double> GetSplineVal(Int32 count, const Point2<double>* anchors, const DirType* dirs,
                             double t)
 {
@@ -253,6 +265,8 @@ Point2<double> GetSplineVal(Int32 count, const Point2<double>* anchors, const Di
         return Point2<double>{0.0, 0.0};
     if (count < 2 || dirs == nullptr)
         return anchors[0];
+    if (OnClosingSegment(count, t))
+        return SegmentOf(count, anchors, dirs, count - 1).At(t - (count - 1));
     // Only the segment that holds t is built; the end belongs to the last segment.
     t = std::clamp(std::isfinite(t) ? t : 0.0, 0.0, double(count - 1));
     const Int32 s = std::min(Int32(std::floor(t)), count - 2);
@@ -261,10 +275,18 @@ Point2<double> GetSplineVal(Int32 count, const Point2<double>* anchors, const Di
 
 double SplineLen(const BezierDetails& details, double t0, double t1)
 {
-    const Spline spline(details.count, details.anchors, details.dirs, false);
+    const bool closed = details.count >= 2 && (OnClosingSegment(details.count, t0) ||
+                                               OnClosingSegment(details.count, t1));
+    const Spline spline(details.count, details.anchors, details.dirs, closed);
     if (spline.SegmentCount() == 0)
         return 0.0;
-    return spline.Length(spline.Clamp(t0), spline.Clamp(t1));
+    // Beyond the closing segment a parameter is clamped to the open range.
+    const auto clamp = [&](double t) {
+        return closed && OnClosingSegment(details.count, t)
+                   ? t
+                   : std::clamp(std::isfinite(t) ? t : 0.0, 0.0, double(details.count - 1));
+    };
+    return spline.Length(clamp(t0), clamp(t1));
 }
 
 Int32 DivSplinePart(Int32 count, const Point2<double>* anchors, const DirType* dirs, bool closed,

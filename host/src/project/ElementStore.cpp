@@ -115,6 +115,7 @@ StoredElement* ElementStore::Writable(const API_Guid& guid)
         return nullptr;
     Slot& slot = slots_[*at];
     Journal(slot);
+    snaps_.Touch(guid, live_ + 1024);
     if (slot.element.use_count() > 1)
         slot.element = std::make_shared<StoredElement>(*slot.element);
     return slot.element.get();
@@ -125,11 +126,15 @@ bool ElementStore::Append(StoredElement element)
     const API_Guid guid = element.element.header.guid;
     if (SlotOf(guid))
         return false;
+    const Int16 typeID = element.element.header.typeID;
     index_.Insert(guid, slots_.size());
-    slots_.push_back(Slot{nextPlace_++, guid, nullptr, 0, journaling_ ? journalNumber_ : 0});
+    byType_[typeID].push_back(slots_.size());
+    slots_.push_back(
+        Slot{nextPlace_++, guid, nullptr, 0, journaling_ ? journalNumber_ : 0, typeID});
     Journal(slots_.back());
     slots_.back().element = std::make_shared<StoredElement>(std::move(element));
     ++live_;
+    snaps_.Touch(guid, live_ + 1024);
     return true;
 }
 
@@ -142,6 +147,7 @@ bool ElementStore::Erase(const API_Guid& guid)
     Journal(slot);
     slot.element.reset();
     --live_;
+    snaps_.Touch(guid, live_ + 1024);
     if (!journaling_)
         SweepWhenSparse();
     return true;
@@ -160,8 +166,11 @@ void ElementStore::RebuildIndex()
 {
     index_.Clear();
     index_.Reserve(slots_.size());
-    for (size_t i = 0; i < slots_.size(); ++i)
+    byType_.clear();
+    for (size_t i = 0; i < slots_.size(); ++i) {
         index_.Insert(slots_[i].guid, i);
+        byType_[slots_[i].typeID].push_back(i);
+    }
 }
 
 bool ElementStore::MadeInJournal(const API_Guid& guid) const
@@ -200,6 +209,7 @@ void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
     assert(!journaling_);
     std::vector<const RecordChange*> missing;
     for (const RecordChange& change : changes) {
+        snaps_.Touch(change.guid, live_ + 1024);
         const SharedElement& target = before ? change.before : change.after;
         const auto at = SlotOf(change.guid);
         if (!at) {
@@ -221,24 +231,66 @@ void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
               [](const RecordChange* a, const RecordChange* b) { return a->place < b->place; });
     std::vector<Slot> back;
     back.reserve(missing.size());
-    for (const RecordChange* change : missing)
+    for (const RecordChange* change : missing) {
+        const SharedElement& target = before ? change->before : change->after;
         back.push_back(Slot{change->place, change->guid,
-                            std::const_pointer_cast<StoredElement>(before ? change->before
-                                                                          : change->after)});
+                            std::const_pointer_cast<StoredElement>(target), 0, 0,
+                            target->element.header.typeID});
+    }
     live_ += back.size();
     const bool atEnd = slots_.empty() || slots_.back().place < back.front().place;
     const size_t oldSize = slots_.size();
     slots_.insert(slots_.end(), std::make_move_iterator(back.begin()),
                   std::make_move_iterator(back.end()));
     if (atEnd) {
-        for (size_t i = oldSize; i < slots_.size(); ++i)
+        for (size_t i = oldSize; i < slots_.size(); ++i) {
             index_.Insert(slots_[i].guid, i);
+            byType_[slots_[i].typeID].push_back(i);
+        }
     } else {
         std::inplace_merge(slots_.begin(), slots_.begin() + std::ptrdiff_t(oldSize), slots_.end(),
                            [](const Slot& a, const Slot& b) { return a.place < b.place; });
         RebuildIndex();
     }
     SweepWhenSparse();
+}
+
+std::vector<const StoredElement*> ElementStore::OfType(Int16 typeID) const
+{
+    std::vector<const StoredElement*> found;
+    const auto list = byType_.find(typeID);
+    if (list == byType_.end())
+        return found;
+    for (const size_t at : list->second)
+        if (slots_[at].element)
+            found.push_back(slots_[at].element.get());
+    return found;
+}
+
+std::vector<const StoredElement*> ElementStore::SnapCandidates(double x, double y) const
+{
+    if (!snaps_.Built()) {
+        snaps_.Start();
+        for (const Slot& slot : slots_)
+            if (slot.element)
+                snaps_.Put(slot.guid, slot.place, slot.element.get());
+    } else {
+        for (const API_Guid& guid : snaps_.TakePending()) {
+            const auto at = SlotOf(guid);
+            if (at)
+                snaps_.Put(guid, slots_[*at].place, slots_[*at].element.get());
+            else
+                snaps_.Put(guid, 0, nullptr);
+        }
+    }
+    std::vector<SnapEntry> entries;
+    snaps_.Query(x, y, &entries);
+    std::vector<const StoredElement*> found;
+    found.reserve(entries.size());
+    for (const SnapEntry& entry : entries)
+        if (const StoredElement* stored = Find(entry.guid))
+            found.push_back(stored);
+    return found;
 }
 
 }  // namespace StandIn

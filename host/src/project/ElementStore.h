@@ -10,8 +10,10 @@
 #pragma once
 
 #include "HostElements.h"
+#include "SnapIndex.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,6 +119,13 @@ public:
     // Puts each element back as the changes had it before (or after).
     void Apply(const std::vector<RecordChange>& changes, bool before);
 
+    // The live elements of the type, in the host's order.
+    std::vector<const StoredElement*> OfType(Int16 typeID) const;
+
+    // The live elements that may have a snap place within the snap distance of the point (see
+    // SnapIndex.h), each once, in the host's order; the others have none there.
+    std::vector<const StoredElement*> SnapCandidates(double x, double y) const;
+
 private:
     struct Slot {
         UInt64 place;
@@ -124,6 +133,7 @@ private:
         std::shared_ptr<StoredElement> element;  // null: deleted
         UInt64 journaledIn = 0;                  // the journal that has this slot's record
         UInt64 madeIn = 0;                       // the journal the element was made in
+        Int16 typeID = 0;                        // an element's type never changes
     };
 
     std::optional<size_t> SlotOf(const API_Guid& guid) const;
@@ -139,6 +149,8 @@ private:
     UInt64 journalNumber_ = 0;
     std::vector<RecordChange> journal_;
     std::vector<size_t> journalSlots_;  // the slot of each entry; slots stay put while journaling
+    std::map<Int16, std::vector<size_t>> byType_;  // slots by type, tombstones too, in order
+    mutable SnapIndex snaps_;           // every change path touches the element it changes
 };
 
 }  // namespace StandIn

@@ -883,10 +883,18 @@ GSErrCode ElementGetElemList(API_Token token, Int16 typeID, GSHandle* guids, UIn
     if (guids == nullptr)
         return APIERR_BADPARS;
     std::vector<API_Guid> list;
-    for (const StoredElement& stored : Project().model.elements)
-        if ((typeID == 0 || stored.element.header.typeID == typeID) && InCurrentDatabase(stored) &&
-            PassesFilter(stored, filterBits, variationID))
+    const auto take = [&](const StoredElement& stored) {
+        if (InCurrentDatabase(stored) && PassesFilter(stored, filterBits, variationID))
             list.push_back(stored.element.header.guid);
+    };
+    const ElementStore& elements = Project().model.elements;
+    if (typeID == 0) {
+        for (const StoredElement& stored : elements)
+            take(stored);
+    } else {
+        for (const StoredElement* stored : elements.OfType(typeID))
+            take(*stored);
+    }
     *guids = BMAllocateHandle(Int32(list.size() * sizeof(API_Guid)), 0, 0);
     if (*guids == nullptr)
         return APIERR_GENERAL;

@@ -233,7 +233,8 @@ double Chord(const API_Coord3D& a, const API_Coord3D& b)
 }
 
 // Anchor i's direction as given, else the smooth one: the tangent from the previous anchor to
-// the next (an end anchor's toward its neighbour), control points a third of each chord away.
+// the next (an open spline's end anchor's toward its neighbour; a closed spline's first and last
+// anchors are each other's neighbours), control points a third of each chord away.
 API_SplineDir SplineDirection(const std::vector<API_Coord3D>& p, const DrawnContour& contour,
                               size_t i)
 {
@@ -243,10 +244,12 @@ API_SplineDir SplineDirection(const std::vector<API_Coord3D>& p, const DrawnCont
     const size_t n = p.size();
     if (n < 2)
         return API_SplineDir{0, 0, 0};
-    const API_Coord3D& before = p[i == 0 ? 0 : i - 1];
-    const API_Coord3D& after = p[i + 1 == n ? i : i + 1];
-    const double lenPrev = i == 0 ? 0.0 : Chord(before, p[i]) / 3.0;
-    const double lenNext = i + 1 == n ? 0.0 : Chord(p[i], after) / 3.0;
+    const bool first = i == 0 && !contour.closed;
+    const bool last = i + 1 == n && !contour.closed;
+    const API_Coord3D& before = p[first ? 0 : (i + n - 1) % n];
+    const API_Coord3D& after = p[last ? i : (i + 1) % n];
+    const double lenPrev = first ? 0.0 : Chord(before, p[i]) / 3.0;
+    const double lenNext = last ? 0.0 : Chord(p[i], after) / 3.0;
     const double dx = after.x - before.x;
     const double dy = after.y - before.y;
     return API_SplineDir{lenPrev, lenNext, dx == 0.0 && dy == 0.0 ? 0.0 : std::atan2(dy, dx)};
@@ -424,6 +427,7 @@ API_Guid DrawElement(Int16 typeID, const std::vector<API_Coord3D>& points,
                                       points.front().y == points.back().y;
         if (typeID == API_SplineID) {
             element.spline.nPoints = Int32(points.size());
+            element.spline.closed = drawn.closed;
             element.spline.autoSmooth =
                 std::find(drawn.hasDirection.begin(), drawn.hasDirection.end(), true) ==
                 drawn.hasDirection.end();

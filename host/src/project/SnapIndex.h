@@ -1,0 +1,103 @@
+// host/src/project/SnapIndex.h - where the elements can be snapped to, in grids by cell size.
+//
+// The point input's neighbour lookup asks which elements have a snap place (a reference point,
+// a hotspot, a line or a fill edge) near a click. Each such place is a box widened by the snap
+// distance and a margin for rounding; a box goes into the grid whose power-of-two cells are at
+// least as large as the box, so it lies in at most four cells. A lookup reads the point's cell in
+// every grid in use: the elements found are the only ones that can answer, and the caller tries
+// them in the host's order with the same test as before.
+//
+// The element store keeps the grids in step: each change to an element is noted (Touch) and
+// put right at the next lookup, so a run of clicks that each add an element costs O(1) a click.
+// The grids are built at the first lookup; a copy of a store starts without them, and so does a
+// store that changed more than it holds since the last lookup.
+#pragma once
+
+#include "HostElements.h"
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace StandIn {
+
+struct StoredElement;
+
+constexpr double SnapTolerance = 0.01;  // metres
+
+// One edge of a fill as the neighbour lookup tries them: its begin's index, whether it lies on
+// a hole, its ends and its arc's central angle (0: straight).
+struct HatchEdge {
+    Int32 index = 0;
+    Int32 part = 0;
+    API_Coord a{};
+    API_Coord b{};
+    double arcAngle = 0.0;
+};
+// The edges in order; none when the memo does not back the polygon's counts.
+std::vector<HatchEdge> HatchEdges(const StoredElement& stored);
+// The circle of an edge from a to b that turns by angle (counter-clockwise when positive).
+void ArcCircle(const API_Coord& a, const API_Coord& b, double angle, double* cx, double* cy,
+               double* r);
+
+struct SnapEntry {
+    UInt64 place = 0;  // the element's place in the host's order
+    API_Guid guid{};
+};
+
+class SnapIndex {
+public:
+    SnapIndex() = default;
+    SnapIndex(const SnapIndex&) {}
+    SnapIndex& operator=(const SnapIndex&)
+    {
+        Clear();
+        return *this;
+    }
+    SnapIndex(SnapIndex&& other) noexcept;
+    SnapIndex& operator=(SnapIndex&& other) noexcept;
+
+    bool Built() const { return built_; }
+    // Forgets the grids; the next lookup builds them.
+    void Clear();
+    // Empty grids, ready for Put.
+    void Start();
+    // The element's record may change: noted while the grids are built. Beyond limit pending
+    // changes the grids are dropped.
+    void Touch(const API_Guid& guid, size_t limit);
+    std::vector<API_Guid> TakePending();
+    // Replaces the element's entries by those of its record (none for null).
+    void Put(const API_Guid& guid, UInt64 place, const StoredElement* element);
+    // The elements with a box holding the point, each once, by place.
+    void Query(double x, double y, std::vector<SnapEntry>* out) const;
+
+private:
+    struct CellKey {
+        Int64 cx = 0;
+        Int64 cy = 0;
+        Int32 level = 0;  // cells 2^level wide; Unbounded: tried everywhere
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellHash {
+        size_t operator()(const CellKey& key) const noexcept;
+    };
+    struct GuidKeyHash {
+        size_t operator()(const API_Guid& guid) const noexcept;
+    };
+    struct GuidKeyEqual {
+        bool operator()(const API_Guid& a, const API_Guid& b) const noexcept;
+    };
+
+    void Remove(const API_Guid& guid);
+    void AddBox(const SnapEntry& entry, double x0, double y0, double x1, double y1,
+                std::vector<CellKey>* keys);
+    void AddToCell(const CellKey& key, const SnapEntry& entry, std::vector<CellKey>* keys);
+
+    bool built_ = false;
+    std::unordered_map<CellKey, std::vector<SnapEntry>, CellHash> cells_;
+    std::map<Int32, size_t> levels_;  // level -> entries in its cells
+    std::unordered_map<API_Guid, std::vector<CellKey>, GuidKeyHash, GuidKeyEqual> keysOf_;
+    std::vector<API_Guid> pending_;
+};
+
+}  // namespace StandIn
