@@ -324,11 +324,12 @@ void DoDxfImport(GlobalSettingsCls& settings)
         ShowMessage(MessageObjectError, AlertError);
 }
 
-// The floor plan first; the import takes copies of the point and break line settings and gives
-// back the running number it used.
+// The floor plan first (when it cannot be brought to the front the import ends silently); the
+// import takes copies of the point and break line settings and gives back the running number it
+// used.
 void DoShapefileTerrain(GlobalSettingsCls& settings)
 {
-    if (!CommandFloorPlanStep())
+    if (!EnsureFloorPlan(true))
         return;
     ShpImportRec record;
     ResetShapeImportData(record.reader);
