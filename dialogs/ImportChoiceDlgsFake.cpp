@@ -1,7 +1,7 @@
-// dialogs/ImportChoiceDlgsFake.cpp - fakes of the choice dialogs of dialogs/ImportChoiceDlgs.h:
-// each records its call (common/FakeCalls.h) and answers the outcome a test queued for it (the
-// value, when not 0, as the choice). The real dialogs replace them and
-// delete this file.
+// dialogs/ImportChoiceDlgsFake.cpp - the fake of the SOSI steps dialog of
+// dialogs/ImportChoiceDlgs.h: it records its call (common/FakeCalls.h) and answers the outcome a
+// test queued for it (the value, when not 0, as the choice). The real dialog replaces it and
+// deletes this file.
 #include "ImportChoiceDlgs.h"
 
 #include "common/FakeCalls.h"
@@ -17,11 +17,6 @@ bool TakeChoice(const char* operation, Int16* choice)
 }
 
 }  // namespace
-
-bool ShapeImportChoiceDlg(Int16* choice)
-{
-    return TakeChoice("ShapeImportChoiceDlg", choice);
-}
 
 bool SosiImportStepsDlg(Int16* choice)
 {

@@ -33,7 +33,16 @@
 // point files and grids: TextPointReader.h, AscGridReader.h; their placement: PointPlacement.h.
 // The DXF reading and placement: DxfReader.h, DxfPlacement.h.
 // The shapefile imports, with their own file choice, dialogs and messages.
-void ShpImportTerrain(ShpImportRec& record);
+// The .shp file chosen into the reader's path, asked again after a name without the extension
+// "shp"; false when the user cancelled.
+bool ShpSelectFile(ShpReaderRec& reader);
+// The import as terrain data: file, reading (message 8 when the .shp or its .dbf cannot be
+// read), the option pair, then the survey points and break lines with the point and line
+// settings given, in one undo step (message 43 when it fails and leaves nothing). The running
+// number used is written back into globalPoints, *shapeHeight lowered to the lowest height
+// placed, and the view zoomed.
+void ShpImportTerrain(ShpImportRec& record, PointSettings& globalPoints,
+                      const ConstraintSettings& globalLines, double* shapeHeight);
 void ShpImportObjects(ShpImportRec& record);
 // SOSI: file choice (true in every case), locator databases and creation. The reading, the
 // assembly, the extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h.

@@ -18,11 +18,6 @@ bool TakeRead(const char* operation, bool* cancelled)
 
 }  // namespace
 
-void ShpImportTerrain(ShpImportRec& /*record*/)
-{
-    TakeFakeOutcome("ShpImportTerrain");
-}
-
 void ShpImportObjects(ShpImportRec& /*record*/)
 {
     TakeFakeOutcome("ShpImportObjects");

@@ -31,7 +31,7 @@
 #include <cstring>
 
 // The steps behind the shapefile choice and the SOSI steps dialog.
-void DoShapefileTerrain();
+void DoShapefileTerrain(GlobalSettingsCls& settings);
 void DoShapefileObjects();
 void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode);
 
@@ -324,11 +324,16 @@ void DoDxfImport(GlobalSettingsCls& settings)
         ShowMessage(MessageObjectError, AlertError);
 }
 
-void DoShapefileTerrain()
+// The floor plan first (when it cannot be brought to the front the import ends silently); the
+// import takes copies of the point and break line settings and gives back the running number it
+// used.
+void DoShapefileTerrain(GlobalSettingsCls& settings)
 {
+    if (!EnsureFloorPlan(true))
+        return;
     ShpImportRec record;
     ResetShapeImportData(record.reader);
-    ShpImportTerrain(record);
+    ShpImportTerrain(record, settings.point, settings.constraint, &ShapeHeight);
     ResetShapeImportData(record.reader);
 }
 
@@ -340,13 +345,13 @@ void DoShapefileObjects()
     ResetShapeImportData(record.reader);
 }
 
-void DoShapefileImport(GlobalSettingsCls& /*settings*/)
+void DoShapefileImport(GlobalSettingsCls& settings)
 {
     Int16 choice = 1;
     if (!ShapeImportChoiceDlg(&choice))
         return;
     if (choice == 1)
-        DoShapefileTerrain();
+        DoShapefileTerrain(settings);
     else
         DoShapefileObjects();
 }

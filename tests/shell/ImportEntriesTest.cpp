@@ -165,12 +165,17 @@ const Case Cases[] = {
      {}, {}, {}},
     {"DXF: results cancelled", DoDxfImport,
      {"file {data}/drawing.dxf", "dialog 32570: click 1", "dialog 32569: click 2"}, {}, {}, {}},
-    {"shapefile: terrain by the preset choice", DoShapefileImport, {}, {},
-     {"ShapeImportChoiceDlg", "ShpImportTerrain"}, {}},
-    {"shapefile: objects", DoShapefileImport, {}, {{"ShapeImportChoiceDlg", {true, false, 2}}},
-     {"ShapeImportChoiceDlg", "ShpImportObjects"}, {}},
-    {"shapefile: choice cancelled", DoShapefileImport, {},
-     {{"ShapeImportChoiceDlg", Failed}}, {"ShapeImportChoiceDlg"}, {}},
+    {"shapefile: terrain, a wrong extension reminded, then the file dialog cancelled",
+     DoShapefileImport,
+     {"dialog 32530: click 4", "file {data}/points.txt", "alert", "file cancel"},
+     {},
+     {},
+     {69}},
+    {"shapefile: terrain, a .shp without its table", DoShapefileImport,
+     {"dialog 32530: click 4", "file {data}/lonely.SHP", "alert"}, {}, {}, {8}},
+    {"shapefile: objects", DoShapefileImport, {"dialog 32530: click 5"}, {},
+     {"ShpImportObjects"}, {}},
+    {"shapefile: choice cancelled", DoShapefileImport, {"dialog 32530: click 2"}, {}, {}, {}},
     {"SOSI 2D: reminder, read, results, created and zoomed",
      DoSOSIImport2D,
      {"alert", "dialog 32540: click 1"},
@@ -235,6 +240,7 @@ protected:
         std::ofstream(data_ / "nolayers.dxf") << "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
         std::ofstream(data_ / "binary.dxf") << std::string("0\nSECTION\n\0\x1a\0", 14);
         std::ofstream(data_ / "empty.txt");
+        std::ofstream(data_ / "lonely.SHP") << std::string(100, '\0');
         for (const char* name : {"grid.asc", "grid.Asc"})
             std::ofstream(data_ / name)
                 << "ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2 3\n";
