@@ -5,7 +5,9 @@
 #include "tests/model/SiteObjectFixture.h"
 #include "tests/terrain/SiteInvariants.h"
 #include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/NearBytes.h"
 
+#include "common/Selection.h"
 #include "hostcalls/ModelCalls.h"
 #include "model/ElemTag.h"
 #include "terrain/ChangeDispatcher.h"
@@ -13,6 +15,10 @@
 #include "terrain/TerrainMesh.h"
 #include "terrain/TerrainServices.h"
 
+#include "Project.h"
+
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -385,6 +391,82 @@ TEST_F(ChangeDispatcher, CopiesOfTerrainsAreRetaggedAndCopiedContourObjectsDelet
     Act([&] { return Batch(1, {own}); });
     EXPECT_FALSE(Gone(own));
     EXPECT_FALSE(CreatingOwnElements);
+}
+
+// The edit the add-on reads from an edit event, handed to the host's edit call for a twin of the
+// edited element, gives the twin what the user's edit gave the element, and edits the twin
+// itself (no copy is made).
+TEST_F(ChangeDispatcher, TheCapturedEditReplayedOnATwinGivesTheUsersEdit)
+{
+    constexpr double X0 = 512000.0, Y0 = 6600000.0;
+    struct Case {
+        const char* name;
+        API_EditPars pars;
+    };
+    const Case cases[] = {
+        {"drag", StandIn::DragParams(3.0, -4.0)},
+        {"rotate", StandIn::RotateParams(X0, Y0, std::numbers::pi / 3)},
+        {"mirror in an axis away from the origin", StandIn::MirrorParams(X0 + 5, Y0, X0 + 9, Y0 + 7)},
+        {"elevate", StandIn::ElevateParams(1.25)},
+        {"stretch", StandIn::StretchParams(5.0, -2.0)},
+        {"vertical stretch", StandIn::VerticalStretchParams(0.5)},
+        {"resize", StandIn::ResizeParams(X0, Y0, 2.0)},
+    };
+    const StandIn::EditFence everything{X0 - 1000, Y0 - 1000, X0 + 1000, Y0 + 1000};
+    static API_Guid user, twin;
+    static bool replayed;
+    ASSERT_EQ(ACAPI_Notify_InstallElementObserver([](const API_NotifyElementType* note) {
+                  if (note->notifID != 4 || note->elemHead.guid != user)
+                      return NoError;
+                  ElementEventRec record;
+                  ResetElementEventRecord(record);
+                  CaptureEditParams(record);
+                  API_Elem_Head head{};
+                  head.typeID = API_MeshID;
+                  head.guid = twin;
+                  API_Neig neig;
+                  EXPECT_TRUE(ElemHeadToNeig(&neig, head));
+                  replayed = ACAPI_Element_Edit(&neig, 1, record.editPars) == NoError;
+                  return NoError;
+              }),
+              NoError);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&] {
+            API_Guid guid = APINULLGuid;
+            EXPECT_TRUE(StandIn::UserAction("draw", [&] {
+                guid = StandIn::DrawElement(API_MeshID, {{X0 + 1, Y0 + 2, 100.0},
+                                                         {X0 + 11, Y0 + 2, 101.0},
+                                                         {X0 + 11, Y0 + 12, 102.0}});
+                return guid != APINULLGuid;
+            }));
+            return guid;
+        };
+        user = draw();
+        twin = draw();
+        ASSERT_TRUE(StandIn::ObserveElement(user));
+        const size_t elements = StandIn::ElementList().size();
+        replayed = false;
+        ASSERT_TRUE(StandIn::UserAction(c.name, [&] {
+            return StandIn::EditElements({user}, c.pars, &everything) == NoError;
+        }));
+        EXPECT_TRUE(replayed);
+        EXPECT_EQ(StandIn::ElementList().size(), elements) << "the twin itself is edited";
+        const StandIn::StoredElement* a = StandIn::FindElement(user);
+        const StandIn::StoredElement* b = StandIn::FindElement(twin);
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        API_Element ea = a->element, eb = b->element;
+        ea.header = eb.header = API_Elem_Head{};
+        near_bytes::ExpectDoublesNear(ea.bytes, eb.bytes, sizeof(API_Element), "record");
+        for (const auto part : {StandIn::MemoCoords, StandIn::MemoLevelCoords}) {
+            const auto& pa = a->memo.parts[part];
+            const auto& pb = b->memo.parts[part];
+            ASSERT_EQ(pa ? pa->size() : 0u, pb ? pb->size() : 0u);
+            if (pa)
+                near_bytes::ExpectDoublesNear(pa->data(), pb->data(), pa->size(), "memo");
+        }
+    }
+    ACAPI_Notify_InstallElementObserver(nullptr);
 }
 
 class Triples : public ChangeDispatcher {
