@@ -2,7 +2,7 @@
 // each batch to the upkeep steps, the terrains' site objects carried along with a drag, raised
 // with the level and kept or deleted with deletions, and the triples kept whole; each user
 // action and its upkeep undo as one step. Terrains lie at projected coordinates.
-#include "tests/model/SiteObjectFixture.h"
+#include "tests/terrain/SiteFixture.h"
 #include "tests/terrain/SiteInvariants.h"
 #include "tests/terrain/TerrainMeshes.h"
 #include "tests/testing/NearBytes.h"
@@ -68,11 +68,11 @@ GSErrCode TestEdit(API_Neig* refs, Int32 count, const EditParamsRec& pars)
     return NoError;
 }
 
-class ChangeDispatcher : public SiteObjectTest {
+class ChangeDispatcher : public SiteFixture {
 protected:
     void SetUp() override
     {
-        SiteObjectTest::SetUp();
+        SiteFixture::SetUp();
         SiteObjectHooks hooks;
         hooks.sections = RecordingHook<Sections>;
         hooks.buildings = RecordingHook<Buildings>;
@@ -95,46 +95,7 @@ protected:
         SetSiteObjectHooks(SiteObjectHooks());
         SetElementEditCall(nullptr);
         CreatingOwnElements = false;
-        SiteObjectTest::TearDown();
-    }
-
-    // A 100 m x 80 m terrain with its south-west corner at (x, y).
-    static API_Element Terrain(double x, double y)
-    {
-        terrain_meshes::TerrainMesh mesh;
-        mesh.corners = {{x, y, 100.0}, {x + 100.0, y, 101.0}, {x + 100.0, y + 80.0, 102.0},
-                        {x, y + 80.0, 101.0}};
-        return terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(mesh));
-    }
-
-    // An object of the part at (x, y), tagged with the kind, its terrain link naming terrain
-    // (none for a null one) and, for a triple body, the given body links.
-    API_Element Site(const char* part, Int32 kind, const API_Element* terrain, double x, double y,
-                     std::initializer_list<ParamValue> values = {}, const API_Guid* result = nullptr,
-                     const API_Guid* fill = nullptr, const API_Guid* cut = nullptr)
-    {
-        API_Element object = Place(part, values);
-        EXPECT_TRUE(StandIn::UserAction("put", [&] {
-            return StandIn::MoveElements({object.header.guid}, x, y) == NoError;
-        }));
-        ElemInfo info;
-        ResetElemInfo(info);
-        if (terrain != nullptr) {
-            GuidToString(info.terrainLink, terrain->header.guid);
-            info.contourTerrainName = info.terrainLink;
-        }
-        const auto text = [](const API_Guid* guid) {
-            MV_String t;
-            GuidToString(t, guid != nullptr ? *guid : APINULLGuid);
-            return t;
-        };
-        info.resultLink = text(result);
-        info.fillLink = text(fill);
-        info.cutLink = text(cut);
-        EXPECT_TRUE(StandIn::UserAction("tag", [&] {
-            return WriteElemTag(info, kind, object.header);
-        }));
-        return Reread(object);
+        SiteFixture::TearDown();
     }
 
     static ElementEventRec Batch(Int32 code, std::initializer_list<API_Element> elements,
@@ -172,13 +133,6 @@ protected:
             Site("GX3_CONTOURLINES", ElemKindContourLines, &second, 513010.0, 6600010.0);
     }
     API_Element first{}, second{}, contour{}, otherContour{};
-
-    static API_Coord Pos(const API_Element& object) { return Reread(object).object.pos; }
-    static bool Gone(const API_Element& element)
-    {
-        API_Element now{};
-        return !StandIn::GetElement(element.header.guid, &now);
-    }
 };
 
 // The chain in its order for every code; nothing for codes outside 1 to 5 or batches of foreign
@@ -487,15 +441,7 @@ protected:
     }
     void Link(const API_Element& body, const API_Guid& r, const API_Guid& f, const API_Guid& c)
     {
-        ElemInfo info;
-        ResetElemInfo(info);
-        GuidToString(info.resultLink, r);
-        GuidToString(info.fillLink, f);
-        GuidToString(info.cutLink, c);
-        GuidToString(info.terrainLink, terrain.header.guid);
-        ASSERT_TRUE(StandIn::UserAction("link", [&] {
-            return WriteElemTag(info, ElemKindRoad, body.header);
-        }));
+        LinkBody(ElemKindRoad, body, r, f, c, terrain.header.guid);
     }
     API_Element terrain{}, result{}, fill{}, cut{};
 };
