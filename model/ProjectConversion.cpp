@@ -439,15 +439,17 @@ void SetContourLinesRefresher(const ContourLinesRefresher& refresher)
     Refresher() = refresher;
 }
 
-void RefreshAllContourLines()
+void RefreshContourLinesOf(const API_Element& mesh)
 {
     const ContourLinesRefresher refresher = Refresher();
     if (refresher.hasContourLines == nullptr || refresher.refresh == nullptr)
         return;
-    ForEachElement(API_MeshID, [&](const API_Element& mesh) {
-        ElemInfo info;
-        if (ReadElemTagDirect(info, ElemKindTerrain, mesh.header) &&
-            refresher.hasContourLines(mesh))
-            refresher.refresh(mesh);
-    });
+    ElemInfo info;
+    if (ReadElemTagDirect(info, ElemKindTerrain, mesh.header) && refresher.hasContourLines(mesh))
+        refresher.refresh(mesh);
+}
+
+void RefreshAllContourLines()
+{
+    ForEachElement(API_MeshID, [](const API_Element& mesh) { RefreshContourLinesOf(mesh); });
 }

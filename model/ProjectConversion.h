@@ -52,3 +52,5 @@ struct ContourLinesRefresher {
 };
 void SetContourLinesRefresher(const ContourLinesRefresher& refresher);
 void RefreshAllContourLines();
+// The same for one terrain mesh: its contour lines rebuilt when it has a contour-lines object.
+void RefreshContourLinesOf(const API_Element& mesh);

@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "ToolPalette.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ElementCalls.h"
 #include "hostcalls/ProjectCalls.h"
 
 #include "common/HostWindows.h"
@@ -156,6 +157,8 @@ GSErrCode Initialize(API_Token token)
     siteHooks.retainingWalls = OnTerrainEditRetainingWalls;
     siteHooks.showMessage = [](Int16 message) { ShowMessage(message, 0); };
     SetSiteObjectHooks(siteHooks);
+    // Terrain upkeep carries a terrain's edit to its site objects through the host's edit.
+    SetElementEditCall(ACAPI_Element_Edit);
 
     AskBeforeComputeAll = true;
     SosiModeActive = false;

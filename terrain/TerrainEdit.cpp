@@ -6,10 +6,12 @@
 #include "hostcalls/HostCalls.h"
 
 #include "common/Constants.h"
+#include "common/HostWindows.h"
 #include "common/Selection.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
 #include "model/LibPartParams.h"
+#include "model/ProjectConversion.h"
 #include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ContourLineCls.h"
@@ -260,4 +262,47 @@ Int32 TerrainConvertHostMesh(TerrainWorkRec& work, const API_Element& mesh, Int3
     ACAPI_Element_AttachObserver(mesh.header.guid);
     SelectElement(mesh.header, true);
     return 0;
+}
+
+// --- the refresh of every terrain (Compute all) ---------------------------------------------
+
+namespace {
+
+// Each mesh's skirt reaches below its lowest point (only the skirt depth is changed), then the
+// site objects of the deepened meshes take the new depth. 0 on success, 43 at the first failure.
+Int32 RefreshTerrainsCommandBody(const MV_List<API_Element>& terrains)
+{
+    API_Element mask;
+    std::memset(&mask, 0, sizeof(mask));
+    Mark(mask, mask.mesh.skirtLevel);
+    MV_List<API_Element> meshes;
+    MV_List<bool> deepened;
+    for (Int32 i = 0; i < terrains.count; ++i) {
+        API_Element mesh = terrains[i];
+        bool changed = false;
+        if (!EnsureMeshSkirtDepth(mesh, nullptr, changed))
+            return MessageObjectFailure;
+        if (changed) {
+            API_Elem_Head head = mesh.header;
+            if (ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask) != NoError)
+                return MessageObjectFailure;
+        }
+        meshes.Insert(mesh, -1);
+        deepened.Insert(changed, -1);
+    }
+    return UpdateSkirtParamsOfSiteObjects(meshes, deepened) ? 0 : MessageObjectFailure;
+}
+
+}  // namespace
+
+Int32 RefreshTerrains(TerrainWorkRec& /*work*/, const MV_List<API_Element>& terrains)
+{
+    if (CurrentWindowType() != APIWind_FloorPlanID && SwitchToFloorPlan() != NoError)
+        return MessageFloorPlanFailure;
+    const Int32 result = RunTerrainCommand([&] { return RefreshTerrainsCommandBody(terrains); });
+    if (result == 0)
+        for (Int32 i = 0; i < terrains.count; ++i)
+            RefreshContourLinesOf(terrains[i]);
+    Rebuild();
+    return result == 0 ? 0 : MessageObjectFailure;
 }

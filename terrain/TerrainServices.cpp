@@ -64,6 +64,9 @@ void CaptureEditParams(ElementEventRec& record)
     std::memset(&t, 0, sizeof(t));
     std::memset(&e, 0, sizeof(e));
     e.typeID = APICode("GENE");
+    // Carried edits change the dependent elements themselves; without the flag the host would
+    // leave them and make edited copies.
+    e.withDelete = true;
     if (ACAPI_Notify_GetTranParams(&t) != NoError) {
         std::memset(&t, 0, sizeof(t));
         return;
@@ -81,19 +84,20 @@ void CaptureEditParams(ElementEventRec& record)
         e.endC = Point(t.theOrigoX + t.theCosA, t.theOrigoY + t.theSinA, 0.0);
         break;
     case APIEdit_Mirror:
+        // The host gives a point of the axis and the axis' unit direction.
         e.typeID = APICode("MIRR");
         e.begC = origin;
-        e.endC = Point(t.theAxeX, t.theAxeY, 0.0);
+        e.endC = Point(t.theOrigoX + t.theAxeX, t.theOrigoY + t.theAxeY, 0.0);
         break;
     case APIEdit_Elevate:
-        e.typeID = APICode("ELEV");
-        e.endC = Point(0.0, 0.0, t.theDispZ);
+    case APIEdit_VertStretch:
+        e.typeID = APICode(t.typeID == APIEdit_Elevate ? "ELEV" : "VSTR");
+        e.endC.z = t.theDispZ;
         break;
     case APIEdit_Stretch:
-    case APIEdit_VertStretch:
-        e.typeID = APICode(t.typeID == APIEdit_Stretch ? "STRE" : "VSTR");
-        e.origC = origin;
-        e.endC = Point(t.theDispX, t.theDispY, t.theDispZ);
+        e.typeID = APICode("STRE");
+        e.begC = origin;
+        e.endC = Point(t.theOrigoX + t.theDispX, t.theOrigoY + t.theDispY, 0.0);
         break;
     case APIEdit_Resize:
         e.typeID = APICode("RSIZ");

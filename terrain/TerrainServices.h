@@ -11,21 +11,13 @@
 
 #include "HostElements.h"
 
-// The edit of an edit event as element-edit parameters (160 bytes): the kind as a four-character
-// code ('GENE', 'DRAG', 'ROTZ', 'MIRR', 'ELEV', 'STRE', 'VSTR', 'RSIZ') and its reference points
-// and values: a drag or stretch runs from begC to endC; a rotation turns begC (origin + x unit)
-// into endC around origC; a mirror's axis runs from begC through endC; an elevation lifts by
-// endC.z; a resize scales by ratio around origC.
-struct EditParamsRec {
-    Int32 typeID;
-    Int32 reserved0;
-    API_Coord3D origC;
-    API_Coord3D begC;
-    API_Coord3D endC;
-    double ratio;
-    UInt8 reserved1[160 - 88];
-};
-static_assert(sizeof(EditParamsRec) == 160, "edit parameter block is 160 bytes");
+// The edit of an edit event as the host's element-edit parameters (API_EditPars): the kind as a
+// four-character code ('GENE', 'DRAG', 'ROTZ', 'MIRR', 'ELEV', 'STRE', 'VSTR', 'RSIZ'), the
+// with-delete flag (set: the host edits the elements themselves, not copies) and the reference
+// points and values: a drag or stretch runs from begC to endC; a rotation turns begC (origin + x
+// unit) into endC around origC; a mirror's axis runs from begC through endC; an elevation lifts
+// by endC.z; a resize scales by ratio around origC.
+using EditParamsRec = API_EditPars;
 
 struct ElementEventRec {
     Int32 code = -5;                 // last event code stored in the batch; -5 after a reset

@@ -370,7 +370,7 @@ bool ElevateElement(API_Element& element, double dz)
     EditParamsRec pars;
     std::memset(&pars, 0, sizeof(pars));
     pars.typeID = APICode("ELEV");
-    pars.reserved0 = 1;  // with delete
+    pars.withDelete = true;
     pars.endC.z = dz;
     if (EditElementRefs(refs, pars) != NoError)
         return false;

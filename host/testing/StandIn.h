@@ -101,6 +101,9 @@ public:
     const API_ExportedFuncs& Exported() const { return exported_; }
     std::string Name() const;
     std::string Description() const;
+    // The token the host gave the add-on at Initialize (0 before), for test code that calls the
+    // host beside the loaded add-on.
+    API_Token Token() const;
     GSResModule ResModule() const { return resModule_; }
 
 private:

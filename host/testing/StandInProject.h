@@ -137,6 +137,7 @@ bool ModuleData(const std::u16string& name, std::vector<char>* data);
 enum class ElementOperation : Int32 {
     Create,       // ACAPI_Element_Create
     SetUserData,  // ACAPI_Element_SetUserData
+    Change,       // ACAPI_Element_Change and ACAPI_Element_ChangeParameters
     Count
 };
 void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error);

@@ -126,6 +126,11 @@ GSErrCode ACAPI_Notify_GetTranParams(API_ActTranPars* tranPars)
     return Call<HostProc_Notify_GetTranParams>(Slot_Notify_GetTranParams, tranPars);
 }
 
+GSErrCode ACAPI_Element_Edit(API_Neig* neigs, Int32 count, const API_EditPars& pars)
+{
+    return Call<HostProc_Element_Edit>(Slot_Element_Edit, neigs, count, &pars);
+}
+
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute)
 {
     return Call<HostProc_Attribute_Get>(Slot_Attribute_Get, attribute);

@@ -11,6 +11,7 @@
 #include "StandInTesting.h"
 
 #include "HostTableTesting.h"
+#include "tests/testing/NearBytes.h"
 #include "tests/testing/ProjectBuilders.h"
 #include "tests/testing/ScenarioFailures.h"
 
@@ -479,14 +480,7 @@ TEST_F(ElementEditTest, TheNotifiedTransformationReplayedOnATwinGivesTheSameEdit
             API_Element eb = Element(twin);
             ea.header = eb.header = API_Elem_Head{};
             // Angles, levels and sizes alike (the same doubles up to rounding).
-            for (size_t at = 0; at + sizeof(double) <= sizeof(API_Element); at += sizeof(double)) {
-                double x, y;
-                std::memcpy(&x, ea.bytes + at, sizeof(x));
-                std::memcpy(&y, eb.bytes + at, sizeof(y));
-                if (std::isfinite(x) && std::fabs(x) < 1e12) {
-                    EXPECT_NEAR(x, y, 1e-6) << "record offset " << at;
-                }
-            }
+            near_bytes::ExpectDoublesNear(ea.bytes, eb.bytes, sizeof(API_Element), "record");
             EXPECT_TRUE(StandIn::FindElement(user)->memo.parts[StandIn::MemoParams] ==
                         StandIn::FindElement(twin)->memo.parts[StandIn::MemoParams]);
         }

@@ -59,7 +59,12 @@ struct Row {
     std::vector<std::pair<const char*, std::vector<Int32>>> results = {};
     Int32 presses = 1;
     bool askAfter = true;           // AskBeforeComputeAll afterwards
+    bool changeFails = false;       // the host refuses the first element change
 };
+
+// "RefreshTerrains [i,j]" stands for a press of Data update that deepened the skirts of terrains
+// i and j: every terrain is drawn with its skirt above its lowest point.
+constexpr double ShallowSkirt = -5.0;
 
 // The selected objects are no road sections (the stand-in keeps every object otherwise).
 const std::vector<std::pair<const char*, std::vector<Int32>>> NoSections = {
@@ -77,8 +82,8 @@ const Row Rows[] = {
      {"UpdateProjectDlg", "RefreshTerrains [0]"}, {}, {{"UpdateProjectDlg", {3}}}, 2, false},
     {"the selected terrain", {Terrain, SelectedTerrain},
      {"UpdateProjectDlg", "RefreshTerrains [1]"}},
-    {"terrain refresh failing", {Terrain}, {"UpdateProjectDlg", "RefreshTerrains [0]"}, {43},
-     {{"RefreshTerrains", {43}}}},
+    {"terrain refresh failing: nothing deepened", {Terrain}, {"UpdateProjectDlg"}, {43}, {}, 1,
+     true, true},
     {"a terrain and one more element without marker", {SelectedTerrain, Hatch},
      {"KeepRoadsWithSection []"}, {52}},
     {"the terrain's level marker", {SelectedTerrain, Sel(ElemKindLevelMarker)},
@@ -173,6 +178,12 @@ protected:
     }
     static API_Guid Add(const Elem& e)
     {
+        if (e.type == API_MeshID && e.kind == ElemKindTerrain) {
+            TerrainMesh mesh;
+            mesh.corners = {{512000, 6600000, 2}, {512020, 6600000, 3}, {512020, 6600015, 4}};
+            mesh.skirt = ShallowSkirt;
+            return DrawTerrainMesh(mesh);
+        }
         API_Element element = project_builders::Record(e.type);
         if (e.part != nullptr)
             element.object.libInd = FindLibPartIndexByName(MV_String(e.part, MV_EncodingSystem), 4);
@@ -223,8 +234,32 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
             Answer("alert");
         GlobalSettingsCls settings;
         settings.Reset();
-        for (Int32 i = 0; i < row.presses; ++i)
+        if (row.changeFails)
+            StandIn::InjectElementErrorAfter(0, StandIn::ElementOperation::Change, APIERR_GENERAL);
+        std::vector<std::string> refreshes;
+        for (Int32 i = 0; i < row.presses; ++i) {
             DoComputeAll(settings);
+            std::string deepened;
+            for (size_t t = 0; t < guids.size(); ++t) {
+                API_Element mesh{};
+                if (!StandIn::GetElement(guids[t], &mesh) || mesh.header.typeID != API_MeshID ||
+                    mesh.mesh.skirtLevel == ShallowSkirt)
+                    continue;
+                EXPECT_DOUBLE_EQ(mesh.mesh.skirtLevel, 1.0 - 2.0) << "1 below the lowest point";
+                deepened += (deepened.empty() ? "" : ",") + std::to_string(t);
+                EXPECT_TRUE(StandIn::UserAction("shallow again", [&] {
+                    mesh.mesh.skirtLevel = ShallowSkirt;
+                    API_Element mask;
+                    std::memset(&mask, 0, sizeof(mask));
+                    std::memset(&mask.mesh.skirtLevel, 0xFF, sizeof(mask.mesh.skirtLevel));
+                    return ACAPI_Element_ChangeParameters(&mesh.header, 1, &mesh, nullptr,
+                                                          &mask) == NoError;
+                }));
+            }
+            if (!deepened.empty())
+                refreshes.push_back("RefreshTerrains [" + deepened + "]");
+        }
+        StandIn::StopElementErrors();
 
         std::vector<std::string> calls;
         std::vector<std::string> shown;
@@ -234,6 +269,7 @@ TEST_F(ComputeAllTest, DataUpdateRecomputesWhatTheSelectionHolds)
             else if (dialog.id == 32574)
                 calls.push_back("UpdateProjectDlg");
         }
+        calls.insert(calls.end(), refreshes.begin(), refreshes.end());
         for (const FakeCall& call : FakeCalls())
             calls.push_back(Render(call, guids));
         EXPECT_EQ(calls, row.calls);

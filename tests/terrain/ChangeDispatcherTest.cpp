@@ -2,10 +2,12 @@
 // each batch to the upkeep steps, the terrains' site objects carried along with a drag, raised
 // with the level and kept or deleted with deletions, and the triples kept whole; each user
 // action and its upkeep undo as one step. Terrains lie at projected coordinates.
-#include "tests/model/SiteObjectFixture.h"
+#include "tests/terrain/SiteFixture.h"
 #include "tests/terrain/SiteInvariants.h"
 #include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/NearBytes.h"
 
+#include "common/Selection.h"
 #include "hostcalls/ModelCalls.h"
 #include "model/ElemTag.h"
 #include "terrain/ChangeDispatcher.h"
@@ -13,6 +15,10 @@
 #include "terrain/TerrainMesh.h"
 #include "terrain/TerrainServices.h"
 
+#include "Project.h"
+
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -62,11 +68,11 @@ GSErrCode TestEdit(API_Neig* refs, Int32 count, const EditParamsRec& pars)
     return NoError;
 }
 
-class ChangeDispatcher : public SiteObjectTest {
+class ChangeDispatcher : public SiteFixture {
 protected:
     void SetUp() override
     {
-        SiteObjectTest::SetUp();
+        SiteFixture::SetUp();
         SiteObjectHooks hooks;
         hooks.sections = RecordingHook<Sections>;
         hooks.buildings = RecordingHook<Buildings>;
@@ -89,46 +95,7 @@ protected:
         SetSiteObjectHooks(SiteObjectHooks());
         SetElementEditCall(nullptr);
         CreatingOwnElements = false;
-        SiteObjectTest::TearDown();
-    }
-
-    // A 100 m x 80 m terrain with its south-west corner at (x, y).
-    static API_Element Terrain(double x, double y)
-    {
-        terrain_meshes::TerrainMesh mesh;
-        mesh.corners = {{x, y, 100.0}, {x + 100.0, y, 101.0}, {x + 100.0, y + 80.0, 102.0},
-                        {x, y + 80.0, 101.0}};
-        return terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(mesh));
-    }
-
-    // An object of the part at (x, y), tagged with the kind, its terrain link naming terrain
-    // (none for a null one) and, for a triple body, the given body links.
-    API_Element Site(const char* part, Int32 kind, const API_Element* terrain, double x, double y,
-                     std::initializer_list<ParamValue> values = {}, const API_Guid* result = nullptr,
-                     const API_Guid* fill = nullptr, const API_Guid* cut = nullptr)
-    {
-        API_Element object = Place(part, values);
-        EXPECT_TRUE(StandIn::UserAction("put", [&] {
-            return StandIn::MoveElements({object.header.guid}, x, y) == NoError;
-        }));
-        ElemInfo info;
-        ResetElemInfo(info);
-        if (terrain != nullptr) {
-            GuidToString(info.terrainLink, terrain->header.guid);
-            info.contourTerrainName = info.terrainLink;
-        }
-        const auto text = [](const API_Guid* guid) {
-            MV_String t;
-            GuidToString(t, guid != nullptr ? *guid : APINULLGuid);
-            return t;
-        };
-        info.resultLink = text(result);
-        info.fillLink = text(fill);
-        info.cutLink = text(cut);
-        EXPECT_TRUE(StandIn::UserAction("tag", [&] {
-            return WriteElemTag(info, kind, object.header);
-        }));
-        return Reread(object);
+        SiteFixture::TearDown();
     }
 
     static ElementEventRec Batch(Int32 code, std::initializer_list<API_Element> elements,
@@ -166,13 +133,6 @@ protected:
             Site("GX3_CONTOURLINES", ElemKindContourLines, &second, 513010.0, 6600010.0);
     }
     API_Element first{}, second{}, contour{}, otherContour{};
-
-    static API_Coord Pos(const API_Element& object) { return Reread(object).object.pos; }
-    static bool Gone(const API_Element& element)
-    {
-        API_Element now{};
-        return !StandIn::GetElement(element.header.guid, &now);
-    }
 };
 
 // The chain in its order for every code; nothing for codes outside 1 to 5 or batches of foreign
@@ -387,6 +347,82 @@ TEST_F(ChangeDispatcher, CopiesOfTerrainsAreRetaggedAndCopiedContourObjectsDelet
     EXPECT_FALSE(CreatingOwnElements);
 }
 
+// The edit the add-on reads from an edit event, handed to the host's edit call for a twin of the
+// edited element, gives the twin what the user's edit gave the element, and edits the twin
+// itself (no copy is made).
+TEST_F(ChangeDispatcher, TheCapturedEditReplayedOnATwinGivesTheUsersEdit)
+{
+    constexpr double X0 = 512000.0, Y0 = 6600000.0;
+    struct Case {
+        const char* name;
+        API_EditPars pars;
+    };
+    const Case cases[] = {
+        {"drag", StandIn::DragParams(3.0, -4.0)},
+        {"rotate", StandIn::RotateParams(X0, Y0, std::numbers::pi / 3)},
+        {"mirror in an axis away from the origin", StandIn::MirrorParams(X0 + 5, Y0, X0 + 9, Y0 + 7)},
+        {"elevate", StandIn::ElevateParams(1.25)},
+        {"stretch", StandIn::StretchParams(5.0, -2.0)},
+        {"vertical stretch", StandIn::VerticalStretchParams(0.5)},
+        {"resize", StandIn::ResizeParams(X0, Y0, 2.0)},
+    };
+    const StandIn::EditFence everything{X0 - 1000, Y0 - 1000, X0 + 1000, Y0 + 1000};
+    static API_Guid user, twin;
+    static bool replayed;
+    ASSERT_EQ(ACAPI_Notify_InstallElementObserver([](const API_NotifyElementType* note) {
+                  if (note->notifID != 4 || note->elemHead.guid != user)
+                      return NoError;
+                  ElementEventRec record;
+                  ResetElementEventRecord(record);
+                  CaptureEditParams(record);
+                  API_Elem_Head head{};
+                  head.typeID = API_MeshID;
+                  head.guid = twin;
+                  API_Neig neig;
+                  EXPECT_TRUE(ElemHeadToNeig(&neig, head));
+                  replayed = ACAPI_Element_Edit(&neig, 1, record.editPars) == NoError;
+                  return NoError;
+              }),
+              NoError);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&] {
+            API_Guid guid = APINULLGuid;
+            EXPECT_TRUE(StandIn::UserAction("draw", [&] {
+                guid = StandIn::DrawElement(API_MeshID, {{X0 + 1, Y0 + 2, 100.0},
+                                                         {X0 + 11, Y0 + 2, 101.0},
+                                                         {X0 + 11, Y0 + 12, 102.0}});
+                return guid != APINULLGuid;
+            }));
+            return guid;
+        };
+        user = draw();
+        twin = draw();
+        ASSERT_TRUE(StandIn::ObserveElement(user));
+        const size_t elements = StandIn::ElementList().size();
+        replayed = false;
+        ASSERT_TRUE(StandIn::UserAction(c.name, [&] {
+            return StandIn::EditElements({user}, c.pars, &everything) == NoError;
+        }));
+        EXPECT_TRUE(replayed);
+        EXPECT_EQ(StandIn::ElementList().size(), elements) << "the twin itself is edited";
+        const StandIn::StoredElement* a = StandIn::FindElement(user);
+        const StandIn::StoredElement* b = StandIn::FindElement(twin);
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        API_Element ea = a->element, eb = b->element;
+        ea.header = eb.header = API_Elem_Head{};
+        near_bytes::ExpectDoublesNear(ea.bytes, eb.bytes, sizeof(API_Element), "record");
+        for (const auto part : {StandIn::MemoCoords, StandIn::MemoLevelCoords}) {
+            const auto& pa = a->memo.parts[part];
+            const auto& pb = b->memo.parts[part];
+            ASSERT_EQ(pa ? pa->size() : 0u, pb ? pb->size() : 0u);
+            if (pa)
+                near_bytes::ExpectDoublesNear(pa->data(), pb->data(), pa->size(), "memo");
+        }
+    }
+    ACAPI_Notify_InstallElementObserver(nullptr);
+}
+
 class Triples : public ChangeDispatcher {
 protected:
     void SetUp() override
@@ -405,15 +441,7 @@ protected:
     }
     void Link(const API_Element& body, const API_Guid& r, const API_Guid& f, const API_Guid& c)
     {
-        ElemInfo info;
-        ResetElemInfo(info);
-        GuidToString(info.resultLink, r);
-        GuidToString(info.fillLink, f);
-        GuidToString(info.cutLink, c);
-        GuidToString(info.terrainLink, terrain.header.guid);
-        ASSERT_TRUE(StandIn::UserAction("link", [&] {
-            return WriteElemTag(info, ElemKindRoad, body.header);
-        }));
+        LinkBody(ElemKindRoad, body, r, f, c, terrain.header.guid);
     }
     API_Element terrain{}, result{}, fill{}, cut{};
 };

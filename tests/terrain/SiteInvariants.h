@@ -74,12 +74,12 @@ inline SiteSnapshot TakeSiteSnapshot()
 {
     SiteSnapshot snapshot;
     MV_List<API_Element> terrains;
-    CollectTaggedElements(ElemKindTerrain, API_MeshID, false, terrains);
+    EXPECT_TRUE(CollectTaggedElements(ElemKindTerrain, API_MeshID, false, terrains));
     for (Int32 i = 0; i < terrains.count; ++i)
         snapshot.terrainLevels[terrains[i].header.guid] = terrains[i].mesh.level;
     for (const Int32 kind : SiteKinds()) {
         MV_List<API_Element> objects;
-        CollectTaggedElements(kind, API_ObjectID, false, objects);
+        EXPECT_TRUE(CollectTaggedElements(kind, API_ObjectID, false, objects)) << kind;
         for (Int32 i = 0; i < objects.count; ++i) {
             SiteObject object;
             object.guid = objects[i].header.guid;
@@ -98,11 +98,13 @@ inline bool Listed(const std::vector<API_Guid>& guids, const API_Guid& guid)
     return std::find(guids.begin(), guids.end(), guid) != guids.end();
 }
 
-// Checks the project now against before; deletedByUser and levelChangedByUser name what the
-// user's action itself deleted or raised.
+// Checks the project now against before; deletedByUser, levelChangedByUser and movedByUser name
+// what the user's action itself deleted, raised, or moved (a contour object the user moved away
+// from its terrain is the user's choice).
 inline ::testing::AssertionResult SiteInvariantsHold(
     const SiteSnapshot& before, const std::vector<API_Guid>& deletedByUser = {},
-    const std::vector<API_Guid>& levelChangedByUser = {})
+    const std::vector<API_Guid>& levelChangedByUser = {},
+    const std::vector<API_Guid>& movedByUser = {})
 {
     std::ostringstream faults;
     const SiteSnapshot now = TakeSiteSnapshot();
@@ -125,7 +127,7 @@ inline ::testing::AssertionResult SiteInvariantsHold(
                 faults << "kind " << object.kind << " object " << Text(object.guid)
                        << " links the missing " << Text(guid) << "\n";
         }
-        if (object.kind != ElemKindContourLines)
+        if (object.kind != ElemKindContourLines || Listed(movedByUser, object.guid))
             continue;
         if (!Exists(object.terrain)) {
             faults << "contour object " << Text(object.guid) << " has no terrain\n";
@@ -133,8 +135,10 @@ inline ::testing::AssertionResult SiteInvariantsHold(
         }
         double box[6], terrainBox[6];
         if (GetElementBounds(box, object.guid) != NoError ||
-            GetElementBounds(terrainBox, object.terrain) != NoError)
+            GetElementBounds(terrainBox, object.terrain) != NoError) {
+            faults << "contour object " << Text(object.guid) << " or its terrain has no box\n";
             continue;
+        }
         constexpr double Beside = 1e-6;
         if (box[0] < terrainBox[0] - Beside || box[1] < terrainBox[1] - Beside ||
             box[3] > terrainBox[3] + Beside || box[4] > terrainBox[4] + Beside)

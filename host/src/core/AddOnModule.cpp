@@ -154,6 +154,11 @@ bool AddOn::Start(std::string* error)
     return true;
 }
 
+API_Token AddOn::Token() const
+{
+    return Host().initialized ? Host().token : 0;
+}
+
 std::string AddOn::Name() const
 {
     return FromUnits(envir_.addOnInfo.name, 256);

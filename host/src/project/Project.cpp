@@ -1021,6 +1021,8 @@ GSErrCode ElementChange(API_Token token, API_Element* element, const API_Element
         return err;
     if (const GSErrCode err = RequireStep("element change"); err != NoError)
         return err;
+    if (const GSErrCode err = TakeElementFault(ElementOperation::Change); err != NoError)
+        return err;
     SharedElement parent = EventParent(element->header.guid);
     StoredElement* changed = WritableElement(element->header.guid);
     ApplyElementMask(changed->element, *element, mask);
@@ -1045,6 +1047,8 @@ GSErrCode ElementChangeParameters(API_Token token, API_Elem_Head* heads, Int32 c
         if (FindElement(heads[i].guid) == nullptr)
             return APIERR_BADID;
     if (const GSErrCode err = RequireStep("element parameter change"); err != NoError)
+        return err;
+    if (const GSErrCode err = TakeElementFault(ElementOperation::Change); err != NoError)
         return err;
     for (Int32 i = 0; i < count; ++i) {
         SharedElement parent = EventParent(heads[i].guid);

@@ -46,6 +46,9 @@ GSErrCode ACAPI_Notify_GetParentElement(API_Element* element, API_ElementMemo* m
                                         API_ElementUserData* userData);
 // The transformation of the edit being notified.
 GSErrCode ACAPI_Notify_GetTranParams(API_ActTranPars* tranPars);
+// Applies one edit (move, rotate, mirror, elevate, stretch, resize) to the count elements the
+// references name; each reference then names its element after the edit.
+GSErrCode ACAPI_Element_Edit(API_Neig* neigs, Int32 count, const API_EditPars& pars);
 
 // Attributes by type and index (index 0 with a name: by name).
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute);
