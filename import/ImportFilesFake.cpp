@@ -23,11 +23,6 @@ void ShpImportTerrain(ShpImportRec& /*record*/)
     TakeFakeOutcome("ShpImportTerrain");
 }
 
-void ShpImportObjects(ShpImportRec& /*record*/)
-{
-    TakeFakeOutcome("ShpImportObjects");
-}
-
 bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
 {
     return TakeRead("AskSosiFiles", cancelled);

@@ -167,8 +167,6 @@ const Case Cases[] = {
      {"file {data}/drawing.dxf", "dialog 32570: click 1", "dialog 32569: click 2"}, {}, {}, {}},
     {"shapefile: terrain by the preset choice", DoShapefileImport, {}, {},
      {"ShapeImportChoiceDlg", "ShpImportTerrain"}, {}},
-    {"shapefile: objects", DoShapefileImport, {}, {{"ShapeImportChoiceDlg", {true, false, 2}}},
-     {"ShapeImportChoiceDlg", "ShpImportObjects"}, {}},
     {"shapefile: choice cancelled", DoShapefileImport, {},
      {{"ShapeImportChoiceDlg", Failed}}, {"ShapeImportChoiceDlg"}, {}},
     {"SOSI 2D: reminder, read, results, created and zoomed",
@@ -439,6 +437,8 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
          {"SosiImportStepsDlg"}, 1, false, 0},
         {"objects: both there", DoSOSIImport, {Object, Locator}, {}, {Objects, NoFiles},
          {"SosiImportStepsDlg", "AskSosiFiles"}, 0, true, 0},
+        {"shapefile objects: the template part missing", DoShapefileImport, {}, {},
+         {{"ShapeImportChoiceDlg", {true, false, 2}}}, {"ShapeImportChoiceDlg"}, 1, false, 0},
     };
     const std::string chooser = "folder \"Glebixon: Library Selection\" cancel";
     for (const PartCase& c : cases) {
