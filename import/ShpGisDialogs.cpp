@@ -279,7 +279,7 @@ void Change(Int16 d, Int16 item, ShpImportRec& record)
     case NewRadio:
     case ExistingRadio:
     case AssociateRadio:
-        ChooseMode(d, DGGetCheckedRadio(d, 1));
+        ChooseMode(d, DGGetCheckedRadio(d, NewRadio));
         break;
     case SelectAll:
         if (DGGetCheckBoxState(d, SelectAll)) {
@@ -318,7 +318,7 @@ void Change(Int16 d, Int16 item, ShpImportRec& record)
 void Accept(Int16 d, ShpImportRec& record)
 {
     ShpImportOptions& s = record.settings;
-    const Int16 radio = DGGetCheckedRadio(d, 1);
+    const Int16 radio = DGGetCheckedRadio(d, NewRadio);
     if (radio == NewRadio) {
         s.objectMode = 1;
         s.chosenObject = 0;
