@@ -558,3 +558,106 @@ TEST_F(ShpObjectsTest, CancelsAndAnEmptyChoiceEndWithoutObjects)
 }
 
 }  // namespace
+
+namespace {
+
+// The choice dialog as it closed.
+const StandIn::ShownItem* ItemOf(const StandIn::ShownDialog& d, Int16 id)
+{
+    for (const StandIn::ShownItem& item : d.items)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+StandIn::ShownDialog LastDialog()
+{
+    const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
+    return shown.empty() ? StandIn::ShownDialog() : shown.back();
+}
+
+// Fields A (text), B (whole number), C (two decimals): their icons and pop-ups; marking all and
+// sorting keep each field's own values; an existing object's rows are coloured by whether a
+// field fits; in the association mode each row is offered only the fields of its kind, length
+// rows the decimal fields too, and a field of another kind is never preset.
+TEST_F(ShpObjectsTest, ChoiceDialogListsFieldsAndOffersOnlyFieldsOfTheRightKind)
+{
+    ShpImportRec record;
+    record.fields.Insert(Field("C", -2), -1);
+    record.fields.Insert(Field("A", 1), -1);
+    record.fields.Insert(Field("B", 0), -1);
+    for (Int32 f = 0; f < 3; ++f)
+        record.fields[f].selected = 0;
+    record.dbfRecordCount = 1;
+    for (const char* v : {"2.50", "text", "4"})
+        record.values.Insert(Value(v), -1);
+    // An existing object: "A" as text, "C" as a length, "B" as text (does not fit), "A" as an
+    // angle (does not fit).
+    GisFieldAssociations.Clear();
+    const struct {
+        const char* description;
+        Int32 type;
+    } own[] = {{"A", APIParT_CString}, {"C", APIParT_Length}, {"B", APIParT_CString},
+                 {"A", APIParT_Angle}};
+    for (const auto& o : own) {
+        SHPParamData p;
+        p.description = Text(o.description);
+        p.type = o.type;
+        GisFieldAssociations.Insert(p, -1);
+    }
+    ASSERT_TRUE(ShpWriteGisObject(Text("Existing"), prototype_, true));
+    ShpListGisObjects(record.settings);
+
+    // Mode 1: mark the last field by its box, sort by marks, then by type; all marked.
+    Answer("dialog 32533: click 7 3 10; click 4; click 6; click 8; click 1");
+    GisObjectSelectDlgData dialog;
+    ASSERT_TRUE(GisObjectSelectDlg(dialog, record));
+    EXPECT_EQ(record.settings.objectMode, 1);
+    EXPECT_EQ(record.settings.chosenObject, 0);
+    std::vector<std::string> order;
+    for (Int32 f = 0; f < 3; ++f) {
+        order.push_back(Utf8(record.fields[f].name) + "=" + record.values[f].Records());
+        EXPECT_EQ(record.fields[f].selected, 1);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"A=text", "B=4", "C=2.50"}));
+    StandIn::ShownDialog d = LastDialog();
+    ASSERT_EQ(d.id, 32533);
+    const StandIn::ShownItem* fields = ItemOf(d, 7);
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->rows.size(), 3u);
+    EXPECT_EQ(fields->rows[0].icons, (std::vector<Int16>{32713, 0, 32698}));
+    EXPECT_EQ(fields->rows[1].icons[2], 32699);
+    EXPECT_EQ(fields->rows[2].icons[2], 32700);
+    EXPECT_EQ(ItemOf(d, 8)->value, 0.0);  // Select All shows unticked again
+    EXPECT_EQ(ItemOf(d, 15)->entries, (std::vector<std::string>{"----", "A"}));
+    EXPECT_EQ(ItemOf(d, 14)->entries, (std::vector<std::string>{"----", "B"}));
+    EXPECT_EQ(ItemOf(d, 13)->entries, (std::vector<std::string>{"----", "C"}));
+    const StandIn::ShownItem* params = ItemOf(d, 11);
+    ASSERT_EQ(params->rows.size(), 4u);
+    EXPECT_EQ(params->rows[0].icons[1], 32698);
+    EXPECT_EQ(params->rows[1].icons[1], 32701);
+    EXPECT_EQ(params->rows[3].icons[1], 32702);
+    // Mode 3: the text field is preset on its text row only; the length row takes the decimal
+    // field, the text row of a whole-number field's name gets none.
+    const StandIn::ShownItem* associations = ItemOf(d, 17);
+    ASSERT_EQ(associations->rows.size(), 4u);
+    const std::vector<std::string> preset = {"A", "C", "----", "----"};
+    for (size_t r = 0; r < 4; ++r)
+        EXPECT_EQ(associations->rows[r].texts[2], preset[r]) << r;
+
+    // Mode 3: the length row takes the decimal fields' pop-up (a step on a hidden pop-up would
+    // fail), the text row the text fields'; confirmed associations.
+    Answer("dialog 32533: click 12; select 17 2; select 13 1; select 17 1; click 1");
+    ASSERT_TRUE(GisObjectSelectDlg(dialog, record));
+    d = LastDialog();
+    EXPECT_TRUE(ItemOf(d, 15)->visible);
+    EXPECT_FALSE(ItemOf(d, 13)->visible);
+    EXPECT_EQ(record.settings.objectMode, 3);
+    EXPECT_EQ(record.settings.chosenObject, 0);
+    std::vector<std::string> bound;
+    for (Int32 i = 0; i < GisFieldAssociations.count; ++i)
+        bound.push_back(Utf8(GisFieldAssociations[i].field));
+    EXPECT_EQ(bound, (std::vector<std::string>{"A", "", "", ""}));
+}
+
+}  // namespace
