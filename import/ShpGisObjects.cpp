@@ -288,10 +288,14 @@ GisNameProblem CheckNewGisObjectName(const MV_String& name)
     // The part's name and its ".gsm" must fit the host's name record.
     if (name.length + 4 >= UInt32(API_LibPartNameLen))
         return GisName_TooLong;
-    API_LibPart part;
-    const GSErrCode err = FindLibPartByName(name, LibType_Object, &part);
-    if (err == NoError || err == LibPartErr_MissingDefinition)
-        return GisName_Exists;
+    // A name with an extension would share the file of the part named without it.
+    const Int32 dot = name.FindLastChar('.');
+    for (const MV_String& candidate : {name, dot > 0 ? name.Substring(0, UInt32(dot)) : name}) {
+        API_LibPart part;
+        const GSErrCode err = FindLibPartByName(candidate, LibType_Object, &part);
+        if (err == NoError || err == LibPartErr_MissingDefinition)
+            return GisName_Exists;
+    }
     return GisName_Ok;
 }
 

@@ -73,7 +73,7 @@ MV_String MatchingObjectNameAt(const ShpImportRec& record, Int32 index);
 // Why a name cannot become a new GIS object: 0 it can; 1 empty or blank; 2 it holds a path
 // separator, a drive colon or a character no file name may hold; 3 it is "." or "..", starts or
 // ends with a dot or a blank; 4 a reserved device name; 5 longer than a part name may be; 6 a
-// library part of that name is loaded already.
+// library part of that name, or of the name before its last dot, is loaded already.
 enum GisNameProblem : Int32 {
     GisName_Ok = 0,
     GisName_Empty = 1,

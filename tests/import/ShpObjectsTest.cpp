@@ -315,6 +315,8 @@ TEST_F(ShpObjectsTest, NewObjectNamesThatCouldLeaveTheFolderAreRefused)
         {"COM10", GisName_Ok},
         {"GIS_PROTOTYPE", GisName_Exists},
         {"gis_subtype", GisName_Exists},
+        {"GIS_PROTOTYPE.gsm", GisName_Exists},
+        {"v1.2 survey", GisName_Ok},
     };
     for (const auto& c : cases) {
         MV_String name("", MV_EncodingSystem);
