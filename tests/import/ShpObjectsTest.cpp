@@ -2,6 +2,7 @@
 // coordinates: new GIS objects written beside the add-on and found at once, the matching of
 // objects to a table, the new object's name checks, the "XYZ" rows, the regularizing check, the
 // attribute values by kind, and the whole import through the dialogs in one undo step.
+#include "OracleRun.h"
 #include "PointFileTesting.h"
 
 #include "import/ImportServices.h"
@@ -660,6 +661,99 @@ TEST_F(ShpObjectsTest, ChoiceDialogListsFieldsAndOffersOnlyFieldsOfTheRightKind)
     for (Int32 i = 0; i < GisFieldAssociations.count; ++i)
         bound.push_back(Utf8(GisFieldAssociations[i].field));
     EXPECT_EQ(bound, (std::vector<std::string>{"A", "", "", ""}));
+}
+
+}  // namespace
+
+namespace {
+
+// GDAL's reading as the oracle of the whole import: every part of every polygon and polyline
+// of the survey files becomes one object, in record order, whose "XYZ" rows are the part's
+// points as GDAL reads them (a polygon's with the closing row), and whose whole-number
+// parameters hold the fields' values.
+TEST_F(ShpObjectsTest, ObjectsOfSurveyFilesAgreeWithGdal)
+{
+    const fs::path dir = fs::path(GLEBIXON_TESTDATA_DIR) / "shp";
+    if (!fs::is_directory(dir))
+        GTEST_SKIP() << "no shapefiles at " << dir;
+    if (!oracle::HasModule("osgeo.gdal"))
+        GTEST_SKIP() << "GDAL's Python bindings are missing (python3-gdal)";
+    for (const char* base : {"polygons", "polylines", "pyshp_MyPolyZ", "pline"}) {
+        SCOPED_TRACE(base);
+        const nlohmann::json gdal =
+            oracle::RunScript("shp_records.py", "'" + (dir / base).string() + ".shp'");
+        ASSERT_TRUE(gdal.is_object() && gdal.value("ok", false));
+        for (const char* ext : {".shp", ".dbf"})
+            fs::copy_file(dir / (std::string(base) + ext), folder_ / (std::string(base) + ext),
+                          fs::copy_options::overwrite_existing);
+        ShpImportRec record;
+        record.reader.path = HostPath(folder_ / (std::string(base) + ".shp"));
+        QueueFakeOutcome("ShpGisOptionsLoop", {true, false, 0});
+        Answer("dialog 32533: click 8; click 1");
+        Answer(std::string("dialog 32534: text 3 Oracle_") + base + "; click 1");
+        Answer("object-settings: ok");
+        const std::vector<API_Guid> before = StandIn::ElementList(API_ObjectID);
+        ShpImportObjects(record);
+        const std::vector<API_Guid> all = StandIn::ElementList(API_ObjectID);
+        const std::vector<API_Guid> objects(all.begin() + std::ptrdiff_t(before.size()), all.end());
+
+        size_t k = 0;
+        size_t compared = 0;
+        for (const nlohmann::json& feature : gdal["features"]) {
+            if (feature["type"].is_null())
+                continue;
+            const bool polygon = feature["type"]["name"].get<std::string>().find("Polygon") !=
+                                 std::string::npos;
+            for (const nlohmann::json& part : feature["parts"]) {
+                ASSERT_LT(k, objects.size()) << "fewer objects than parts";
+                const Params params = ParamsOf(objects[k]);
+                const std::vector<double> cells = Cells(params, "XYZ");
+                // Polygon parts: every point and the closing row. Polyline parts are thinned by
+                // the preset node distance: their rows are points of the part in order, the
+                // first and the last among them.
+                const auto same = [&](size_t row, const nlohmann::json& p) {
+                    const double z = p[2].is_null() ? 0.0 : p[2].get<double>();
+                    return oracle::Near(cells[row * 4], p[0].get<double>()) &&
+                           oracle::Near(cells[row * 4 + 1], p[1].get<double>()) &&
+                           oracle::Near(cells[row * 4 + 2], z);
+                };
+                const size_t rows = cells.size() / 4;
+                if (polygon) {
+                    ASSERT_EQ(rows, part.size() + 1) << "object " << k;
+                    for (size_t r = 0; r < rows; ++r)
+                        EXPECT_TRUE(same(r, part[r < part.size() ? r : 0])) << k << "/" << r;
+                    EXPECT_EQ(cells[rows * 4 - 1], -1.0);
+                } else {
+                    ASSERT_GE(rows, 2u) << "object " << k;
+                    EXPECT_TRUE(same(0, part[0])) << k;
+                    EXPECT_TRUE(same(rows - 1, part[part.size() - 1])) << k;
+                    size_t at = 0;
+                    for (size_t r = 0; r < rows; ++r) {
+                        while (at < part.size() && !same(r, part[at]))
+                            ++at;
+                        EXPECT_LT(at, part.size()) << k << "/" << r << " not a point in order";
+                    }
+                }
+                for (const auto& [field, type] : gdal["types"].items()) {
+                    const nlohmann::json& value = feature["values"][field];
+                    if ((type != "Integer" && type != "Integer64") || value.is_null())
+                        continue;
+                    bool found = false;
+                    for (const API_AddParType& own : params.records)
+                        if (Utf8(ParamDescription(own)) == field && own.typeID == APIParT_Integer) {
+                            found = true;
+                            EXPECT_EQ(own.value.real, std::stod(value.get<std::string>())) << field;
+                        }
+                    EXPECT_TRUE(found) << field;
+                    ++compared;
+                }
+                ++k;
+            }
+        }
+        EXPECT_EQ(k, objects.size());
+        EXPECT_GT(k, 0u);
+        EXPECT_EQ(compared > 0, std::string(base) != "pyshp_MyPolyZ");  // it has a text only
+    }
 }
 
 }  // namespace
