@@ -757,3 +757,38 @@ TEST_F(ShpObjectsTest, ObjectsOfSurveyFilesAgreeWithGdal)
 }
 
 }  // namespace
+
+namespace {
+
+// An object chosen in the options among those matching the table takes the values by its
+// parameters' descriptions, without the choice dialog; the object settings dialog may switch
+// to another GIS object, which is then placed.
+TEST_F(ShpObjectsTest, MatchingObjectChosenInTheOptionsSkipsTheChoice)
+{
+    ShpImportRec fields;
+    NewObject(*ParcelRecord(fields), "Parcels");
+    NewObject(fields, "Plots");
+    const Ring square = {{E, N}, {E + 10, N}, {E + 10, N + 10}, {E, N + 10}, {E, N}};
+    for (const char* settings : {"object-settings: ok", "object-settings: part Plots; ok"}) {
+        SCOPED_TRACE(settings);
+        ShpImportRec record;
+        record.reader.path = Write("one.shp", PolygonFile({square}));
+        Write("one.dbf", ParcelTable({"Pine         12.75   3"}));
+        QueueFakeOutcome("ShpGisOptionsLoop", {true, false, 1});  // "Parcels"
+        Answer(settings);
+        const size_t before = StandIn::ElementList(API_ObjectID).size();
+        ShpImportObjects(record);
+        EXPECT_EQ(Utf8(MatchingObjectNameAt(record, 1)), "Parcels");
+        const std::vector<API_Guid> objects = StandIn::ElementList(API_ObjectID);
+        ASSERT_EQ(objects.size(), before + 1);
+        API_Element element{};
+        ASSERT_TRUE(StandIn::GetElement(objects.back(), &element));
+        const bool switched = std::string(settings).find("Plots") != std::string::npos;
+        EXPECT_EQ(Utf8(GetLibPartNameByIndex(element.object.libInd)), switched ? "Plots" : "Parcels");
+        const Params params = ParamsOf(objects.back());
+        EXPECT_EQ(Named(params, "R_1")->value.real, 12.75);
+        EXPECT_EQ(Named(params, "I_1")->value.real, 3.0);
+    }
+}
+
+}  // namespace
