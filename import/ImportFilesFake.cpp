@@ -18,11 +18,6 @@ bool TakeRead(const char* operation, bool* cancelled)
 
 }  // namespace
 
-void ShpImportObjects(ShpImportRec& /*record*/)
-{
-    TakeFakeOutcome("ShpImportObjects");
-}
-
 bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
 {
     return TakeRead("AskSosiFiles", cancelled);

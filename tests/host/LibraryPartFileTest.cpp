@@ -174,7 +174,7 @@ TEST(LibraryPartFile, DamagedParameterSectionsAreRefused)
          [](Bytes& b) { Put32(b, 17, 0x7FFFFFFF), Put32(b, 21, 0x7FFFFFFF); }},
         {"negative dims", [](Bytes& b) { Put32(b, 17, UInt32(-1)), Put32(b, 21, UInt32(-2)); }},
         {"one dim zero", [](Bytes& b) { Put32(b, 17, 0); }},
-        {"unknown type", [](Bytes& b) { Put32(b, 9, 14); }},
+        {"unknown type", [](Bytes& b) { Put32(b, 9, 16); }},
         {"cut in a cell", [](Bytes& b) { b.pop_back(); }},
         {"bytes after the last parameter", [](Bytes& b) { b.push_back(1); }},
     };

@@ -173,8 +173,6 @@ const Case Cases[] = {
      {69}},
     {"shapefile: terrain, a .shp without its table", DoShapefileImport,
      {"dialog 32530: click 4", "file {data}/lonely.SHP", "alert"}, {}, {}, {8}},
-    {"shapefile: objects", DoShapefileImport, {"dialog 32530: click 5"}, {},
-     {"ShpImportObjects"}, {}},
     {"shapefile: choice cancelled", DoShapefileImport, {"dialog 32530: click 2"}, {}, {}, {}},
     {"SOSI 2D: reminder, read, results, created and zoomed",
      DoSOSIImport2D,
@@ -445,6 +443,8 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
          {"SosiImportStepsDlg"}, 1, false, 0},
         {"objects: both there", DoSOSIImport, {Object, Locator}, {}, {Objects, NoFiles},
          {"SosiImportStepsDlg", "AskSosiFiles"}, 0, true, 0},
+        {"shapefile objects: the template part missing", DoShapefileImport, {},
+         {"dialog 32530: click 5"}, {}, {}, 1, false, 0},
     };
     const std::string chooser = "folder \"Glebixon: Library Selection\" cancel";
     for (const PartCase& c : cases) {
@@ -453,12 +453,12 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
         ResetFakes();
         ASSERT_NO_FATAL_FAILURE(UseLibraryWith(c.parts));
         StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
+        for (const std::string& answer : c.answers)
+            Answer(answer);
         for (int i = 0; i < c.missed; ++i) {
             Answer("folder cancel");
             Answer("alert");
         }
-        for (const std::string& answer : c.answers)
-            Answer(answer);
         for (const Queued& q : c.outcomes)
             QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;

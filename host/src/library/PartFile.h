@@ -21,7 +21,7 @@ constexpr UInt32 kParamSection = (UInt32('P') << 24) | (UInt32('A') << 16) | (UI
                                  UInt32('D');
 constexpr Int32 kFirstParamType = 1;   // integer
 constexpr Int32 kTextParamType = 12;   // every other type is a number
-constexpr Int32 kLastParamType = 13;   // boolean
+constexpr Int32 kLastParamType = 15;   // title (14 separator); titles and separators hold no value
 
 struct Section {
     UInt32 type = 0;
