@@ -51,18 +51,17 @@ inline bool ScaledRound(double magnitude, double scale, UInt64* out)
         return false;
     // Adding 2^52 rounds to the nearest integer, ties to even, which is then the mantissa.
     const double shifted = product + TwoTo52;
-    const double off = product - (shifted - TwoTo52);  // exact, within a half
-    // The product's rounding error is at most half its last place, below product * 2^-53:
-    // farther from the half, the rounded product decides.
-    if (std::fabs(off) < 0.5 - product * 1.2e-16) [[likely]] {
+    // Exact, a multiple of the product's last place, at most a half. The product is off the
+    // exact one by at most half that place: unless the product is a half, both round alike.
+    const double off = product - (shifted - TwoTo52);
+    if (std::fabs(off) != 0.5) [[likely]] {
         *out = std::bit_cast<UInt64>(shifted) - std::bit_cast<UInt64>(TwoTo52);
         return true;
     }
-    // Near a half the exact product, product + error, decides.
+    // The exact product, product + error, decides on which side of the half it lies.
     UInt64 n = UInt64(Int64(product));
-    const double aboveHalf = (product - double(n)) - 0.5;
     const double error = std::fma(magnitude, scale, -product);
-    if (aboveHalf > -error || (aboveHalf == -error && (n & 1u) != 0))
+    if (error > 0.0 || (error == 0.0 && (n & 1u) != 0))
         ++n;
     *out = n;
     return true;
