@@ -77,7 +77,7 @@ constexpr std::array<char, 40004> DigitGroups = [] {
 }();
 
 // The digits of n (below 10^4) without leading zeros, at least one; four bytes are written.
-inline char* PutShortNumber(char* q, const char* groups, UInt64 n)
+inline char* PutShortNumber(char* q, const char* groups, UInt32 n)
 {
     const std::size_t length = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
     std::memcpy(q, groups + 4 * n + 4 - length, 4);
@@ -91,32 +91,48 @@ constexpr std::size_t NumberRoom = 40;
 // that; writes at most NumberRoom bytes from q.
 template <int Places>
 struct GroupedFixed {
-    static constexpr UInt64 Scale = [] {
-        UInt64 p = 1;
+    static constexpr UInt32 Scale = [] {
+        UInt32 p = 1;
         for (int i = 0; i < Places; ++i)
             p *= 10;
         return p;
     }();
     char* operator()(char* q, double value) const
     {
-        UInt64 v = 0;
-        if (!ScaledRound(std::fabs(value), double(Scale), &v))
+        const double magnitude = std::fabs(value);
+        if (!(magnitude < 1e8))  // NaN too
             return nullptr;
-        const UInt64 whole = v / Scale;
+        UInt64 rounded = 0;
+        UInt32 whole = 0;
+        UInt32 fraction = 0;
+        if constexpr (Places == 0) {
+            ScaledRound(magnitude, 1.0, &rounded);
+            whole = UInt32(rounded);
+        } else {
+            // The whole part and the rest below one are exact. The scaled whole part is even,
+            // so rounding the scaled rest, ties to even, rounds the scaled value.
+            whole = UInt32(magnitude);
+            ScaledRound(magnitude - double(whole), double(Scale), &rounded);
+            fraction = UInt32(rounded);
+            if (fraction >= Scale) [[unlikely]] {  // rounded up into the next whole number
+                fraction -= Scale;
+                ++whole;
+            }
+        }
         if (whole >= 100000000u)
             return nullptr;
         const char* const groups = DigitGroups.data();
         *q = '-';
         q += std::signbit(value) ? 1 : 0;
         if (whole >= 10000) {
-            q = PutShortNumber(q, groups, whole / 10000);
-            std::memcpy(q, groups + 4 * (whole % 10000), 4);
+            const UInt32 high = whole / 10000;
+            q = PutShortNumber(q, groups, high);
+            std::memcpy(q, groups + 4 * (whole - high * 10000), 4);
             q += 4;
         } else {
             q = PutShortNumber(q, groups, whole);
         }
         if constexpr (Places > 0) {
-            const UInt64 fraction = v - whole * Scale;
             *q++ = '.';
             if constexpr (Places <= 4) {
                 std::memcpy(q, groups + 4 * fraction + 4 - Places, 4);
@@ -227,17 +243,18 @@ public:
         : lines_(lines), xFirst_(record.order != 0), decimals_(record.decimals)
     {
         lines_.text.clear();
-        lines_.text.resize(FlushSize + LineRoom);
+        Reserve(0, FlushSize + LineRoom);
     }
 
     template <typename Writer>
     bool Add(const Writer& writer, double x, double y, double z)
     {
-        char* const start = lines_.text.data() + used_;
-        char* q = writer(start, xFirst_ ? x : y);
+        // Locals: the stores through q may alias the members.
+        const bool xFirst = xFirst_;
+        char* q = writer(at_, xFirst ? x : y);
         if (q != nullptr) {
             *q = '\t';
-            q = writer(q + 1, xFirst_ ? y : x);
+            q = writer(q + 1, xFirst ? y : x);
         }
         if (q != nullptr) {
             *q = '\t';
@@ -247,19 +264,29 @@ public:
         if (q == nullptr) [[unlikely]]
             return AddSlowly(x, y, z);
         std::memcpy(q, "\r\n", 2);
-        used_ = std::size_t(q + 2 - lines_.text.data());
-        return Room();
+        at_ = q + 2;
+        return at_ < limit_ || Room();
     }
 
     // made: every line was added; the last piece is handed on only then.
     bool Finish(bool made)
     {
         const bool written = made && Flush();
-        lines_.text.resize(used_);
+        lines_.text.resize(Used());
         return written;
     }
 
 private:
+    std::size_t Used() const { return std::size_t(at_ - lines_.text.data()); }
+
+    // The text made size bytes long with used of them kept; room for lines up to the limit.
+    void Reserve(std::size_t used, std::size_t size)
+    {
+        lines_.text.resize(size);
+        at_ = lines_.text.data() + used;
+        limit_ = lines_.text.data() + (lines_.write != nullptr ? FlushSize : size - LineRoom);
+    }
+
     // Large values, many decimals, infinities and NaN.
     [[gnu::noinline]] bool AddSlowly(double x, double y, double z)
     {
@@ -269,34 +296,36 @@ private:
             AppendFixedReal(line, values[i], decimals_);
             line += i < 2 ? "\t" : "\r\n";
         }
-        if (lines_.text.size() < used_ + line.size() + LineRoom)
-            lines_.text.resize(used_ + line.size() + LineRoom);
-        std::memcpy(lines_.text.data() + used_, line.data(), line.size());
-        used_ += line.size();
-        return Room();
+        const std::size_t used = Used();
+        if (lines_.text.size() < used + line.size() + LineRoom)
+            Reserve(used, used + line.size() + LineRoom);
+        std::memcpy(at_, line.data(), line.size());
+        at_ += line.size();
+        return at_ < limit_ || Room();
     }
 
-    // Room for the next line: the piece handed on when it is full, or more text.
-    bool Room()
+    // Past the limit: the piece handed on, or more room for the text.
+    [[gnu::noinline]] bool Room()
     {
         if (lines_.write != nullptr)
-            return used_ < FlushSize || Flush();
-        if (lines_.text.size() < used_ + LineRoom)
-            lines_.text.resize(2 * lines_.text.size());
+            return Flush();
+        Reserve(Used(), 2 * lines_.text.size());
         return true;
     }
 
     bool Flush()
     {
-        if (lines_.write == nullptr || lines_.code != FileCodeOk || used_ == 0)
+        const std::size_t used = Used();
+        if (lines_.write == nullptr || lines_.code != FileCodeOk || used == 0)
             return lines_.code == FileCodeOk;
-        lines_.code = (*lines_.write)(lines_.text.data(), UInt32(used_));
-        used_ = 0;
+        lines_.code = (*lines_.write)(lines_.text.data(), UInt32(used));
+        at_ = lines_.text.data();
         return lines_.code == FileCodeOk;
     }
 
     TxtExportLines& lines_;
-    std::size_t used_ = 0;
+    char* at_ = nullptr;     // where the next line goes
+    char* limit_ = nullptr;  // a line ending at or past it calls Room
     bool xFirst_;
     Int32 decimals_;
 };
