@@ -1,9 +1,10 @@
 // bench/ExportBench.cpp - the terrain export to a text point file at survey size.
 //
 //   export-bench            a terrain of 10^6 level points at projected coordinates, exported
-//                           with 3 decimals (memo read, text, file; best of three runs), against
+//                           with 3 decimals (memo read, text, file; best of five runs), against
 //                           writing the same bytes, made beforehand, with one buffered write
-//                           to the same folder
+//                           to the same folder; beside them the lines handed to a step that
+//                           drops them, and the same bytes through the file beside the path
 //   export-bench --smoke    10^5 points, one run, checking the line count and the bytes
 // The run fails when the file is wrong or, beyond the smoke run, the export takes more than
 // twice as long as the plain write.
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
 {
     const bool smoke = bench_host::Smoke(argc, argv);
     const Int32 count = smoke ? 100000 : 1000000;
-    const int runs = smoke ? 1 : 3;
+    const int runs = smoke ? 1 : 5;
     bench_host::Bind();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
@@ -122,6 +123,22 @@ int main(int argc, char** argv)
         composeTime = std::min(composeTime, Seconds([&] {
             written = ComposeMeshText(record, lines) && written;
         }));
+    // The lines as the export makes them, without the file.
+    double droppedTime = 1e30;
+    double replaceTime = 1e30;
+    const FileWriteStep drop = [](const char*, UInt32) { return FileCodeOk; };
+    for (int run = 0; run < runs; ++run) {
+        droppedTime = std::min(droppedTime, Seconds([&] {
+            TxtExportLines dropped;
+            dropped.write = &drop;
+            written = ComposeMeshText(record, dropped) && written;
+        }));
+        replaceTime = std::min(replaceTime, Seconds([&] {
+            written = WriteFileReplacing(plainPath, lines.text.data(),
+                                         UInt32(lines.text.size())) == FileCodeOk &&
+                      written;
+        }));
+    }
     for (int run = 0; run < runs; ++run) {
         exportTime = std::min(exportTime, Seconds([&] {
             written = WriteMeshTextFile(record) && written;
@@ -141,9 +158,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const double ratio = exportTime / writeTime;
-    std::printf("export of %d points (%zu bytes): %.3f s (the text alone %.3f s); one buffered "
-                "write of the bytes %.3f s; ratio %.2f\n",
-                count, exported.size(), exportTime, composeTime, writeTime, ratio);
+    std::printf("export of %d points (%zu bytes): %.3f s (the text alone %.3f s, the lines "
+                "without the file %.3f s); one buffered write of the bytes %.3f s (through the "
+                "file beside it %.3f s); ratio %.2f\n",
+                count, exported.size(), exportTime, composeTime, droppedTime, writeTime,
+                replaceTime, ratio);
     if (!smoke && ratio > 2.0) {
         std::printf("the export took more than twice as long as the plain write\n");
         return 1;

@@ -17,6 +17,7 @@
 #include "GSRoot.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -36,104 +37,122 @@ Int32 HandleCount(T** handle)
     return BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) / Int32(sizeof(T));
 }
 
+constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+constexpr double TwoTo52 = 4503599627370496.0;
+
 // |value| * 10^decimals rounded to the nearest integer, ties to even, from the exact product:
-// the rounding printf makes. False when the product is too large for the shortcut.
-inline bool ScaledRound(double magnitude, Int32 decimals, UInt64* out)
+// the rounding printf makes. False when the product is too large for the shortcut (or NaN).
+inline bool ScaledRound(double magnitude, double scale, UInt64* out)
 {
-    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
-                                        1e11, 1e12, 1e13, 1e14, 1e15};
-    if (decimals < 0 || decimals > 15)
-        return false;
-    const double scale = Powers[decimals];
     const double product = magnitude * scale;
-    if (!(product < 4503599627370496.0))  // 2^52: whole part and fraction exact below it
+    if (!(product < TwoTo52))  // whole part and fraction exact below it
         return false;
-    UInt64 n = UInt64(Int64(product));  // the whole part: product is not negative
-    const double aboveHalf = (product - double(n)) - 0.5;
-    // The product's rounding error is at most half its last place, below product * 2^-53:
-    // farther from the half, the rounded product decides.
-    if (std::fabs(aboveHalf) > product * 1.2e-16) {
-        n += aboveHalf > 0.0 ? 1u : 0u;
-    } else {
-        // The exact product is product + error.
-        const double error = std::fma(magnitude, scale, -product);
-        if (aboveHalf > -error || (aboveHalf == -error && (n & 1u) != 0))
-            ++n;
+    // Adding 2^52 rounds to the nearest integer, ties to even, which is then the mantissa.
+    const double shifted = product + TwoTo52;
+    // Exact, a multiple of the product's last place, at most a half. The product is off the
+    // exact one by at most half that place: unless the product is a half, both round alike.
+    const double off = product - (shifted - TwoTo52);
+    if (std::fabs(off) != 0.5) [[likely]] {
+        *out = std::bit_cast<UInt64>(shifted) - std::bit_cast<UInt64>(TwoTo52);
+        return true;
     }
+    // The exact product, product + error, decides on which side of the half it lies.
+    UInt64 n = UInt64(Int64(product));
+    const double error = std::fma(magnitude, scale, -product);
+    if (error > 0.0 || (error == 0.0 && (n & 1u) != 0))
+        ++n;
     *out = n;
     return true;
 }
 
 // "0000" to "9999", four characters each, and room for a read of four past the last.
-const char* DigitGroups()
-{
-    static const std::array<char, 40004> groups = [] {
-        std::array<char, 40004> table{};
-        for (std::size_t i = 0; i < 10000; ++i)
-            for (std::size_t k = 0; k < 4; ++k)
-                table[4 * i + 3 - k] = char('0' + (i / std::size_t(std::pow(10, k)) % 10));
-        return table;
-    }();
-    return groups.data();
-}
+constexpr std::array<char, 40004> DigitGroups = [] {
+    std::array<char, 40004> table{};
+    for (std::size_t i = 0; i < 10000; ++i)
+        for (std::size_t k = 0, n = i; k < 4; ++k, n /= 10)
+            table[4 * i + 3 - k] = char('0' + n % 10);
+    return table;
+}();
 
 // The digits of n (below 10^4) without leading zeros, at least one; four bytes are written.
-char* PutShortNumber(char* q, const char* groups, UInt64 n)
+inline char* PutShortNumber(char* q, const char* groups, UInt32 n)
 {
     const std::size_t length = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
     std::memcpy(q, groups + 4 * n + 4 - length, 4);
     return q + length;
 }
 
-// "%.<Places>f" of a value whose whole part is below 10^8, from groups of four digits; 0 when
-// the value is outside that. out has room for 40 bytes, of which it may write all.
+// The most a number writer writes from its start.
+constexpr std::size_t NumberRoom = 40;
+
+// "%.<Places>f" of a value whose whole part is below 10^8, or null when the value is outside
+// that; writes at most NumberRoom bytes from q.
 template <int Places>
-std::size_t FixedFromGroups(char* out, double value)
-{
-    constexpr UInt64 Scale = [] {
-        UInt64 p = 1;
+struct GroupedFixed {
+    static constexpr UInt32 Scale = [] {
+        UInt32 p = 1;
         for (int i = 0; i < Places; ++i)
             p *= 10;
         return p;
     }();
-    UInt64 v = 0;
-    if (!std::isfinite(value) || !ScaledRound(std::fabs(value), Places, &v))
-        return 0;
-    const UInt64 whole = v / Scale;
-    if (whole >= 100000000u)
-        return 0;
-    const char* const groups = DigitGroups();
-    char* q = out;
-    *q = '-';
-    q += std::signbit(value) ? 1 : 0;
-    if (whole >= 10000) {
-        q = PutShortNumber(q, groups, whole / 10000);
-        std::memcpy(q, groups + 4 * (whole % 10000), 4);
-        q += 4;
-    } else {
-        q = PutShortNumber(q, groups, whole);
-    }
-    if constexpr (Places > 0) {
-        const UInt64 fraction = v - whole * Scale;
-        *q++ = '.';
-        if constexpr (Places <= 4) {
-            std::memcpy(q, groups + 4 * fraction + 4 - Places, 4);
+    char* operator()(char* q, double value) const
+    {
+        const double magnitude = std::fabs(value);
+        if (!(magnitude < 1e8))  // NaN too
+            return nullptr;
+        UInt64 rounded = 0;
+        UInt32 whole = 0;
+        UInt32 fraction = 0;
+        if constexpr (Places == 0) {
+            ScaledRound(magnitude, 1.0, &rounded);
+            whole = UInt32(rounded);
         } else {
-            std::memcpy(q, groups + 4 * (fraction / 10000) + 8 - Places, 4);
-            std::memcpy(q + Places - 4, groups + 4 * (fraction % 10000), 4);
+            // The whole part and the rest below one are exact. The scaled whole part is even,
+            // so rounding the scaled rest, ties to even, rounds the scaled value.
+            whole = UInt32(magnitude);
+            ScaledRound(magnitude - double(whole), double(Scale), &rounded);
+            fraction = UInt32(rounded);
+            if (fraction >= Scale) [[unlikely]] {  // rounded up into the next whole number
+                fraction -= Scale;
+                ++whole;
+            }
         }
-        q += Places;
+        if (whole >= 100000000u)
+            return nullptr;
+        const char* const groups = DigitGroups.data();
+        *q = '-';
+        q += std::signbit(value) ? 1 : 0;
+        if (whole >= 10000) {
+            const UInt32 high = whole / 10000;
+            q = PutShortNumber(q, groups, high);
+            std::memcpy(q, groups + 4 * (whole - high * 10000), 4);
+            q += 4;
+        } else {
+            q = PutShortNumber(q, groups, whole);
+        }
+        if constexpr (Places > 0) {
+            *q++ = '.';
+            if constexpr (Places <= 4) {
+                std::memcpy(q, groups + 4 * fraction + 4 - Places, 4);
+            } else {
+                std::memcpy(q, groups + 4 * (fraction / 10000) + 8 - Places, 4);
+                std::memcpy(q + Places - 4, groups + 4 * (fraction % 10000), 4);
+            }
+            q += Places;
+        }
+        return q;
     }
-    return std::size_t(q - out);
-}
+};
 
-// Writes the value as "%.<decimals>f" into out (room for 40 bytes) and answers its length; 0
-// when the shortcut does not apply. Any whole part below 2^52 / 10^decimals, digit by digit.
-[[gnu::noinline]] std::size_t FixedDigitByDigit(char* out, double value, Int32 decimals)
+// "%.<decimals>f" of any whole part below 2^52 / 10^decimals, digit by digit, or null when the
+// value is outside that; writes at most NumberRoom bytes from out.
+[[gnu::noinline]] char* FixedDigitByDigit(char* out, double value, Int32 decimals)
 {
     UInt64 v = 0;
-    if (!std::isfinite(value) || !ScaledRound(std::fabs(value), decimals, &v))
-        return 0;
+    if (decimals < 0 || decimals > 15 || !ScaledRound(std::fabs(value), Powers[decimals], &v))
+        return nullptr;
     // "00" to "99".
     static const std::array<char, 200> Pairs = [] {
         std::array<char, 200> pairs{};
@@ -173,75 +192,154 @@ std::size_t FixedFromGroups(char* out, double value)
         *--q = '-';
     const std::size_t length = std::size_t(end - q);
     std::memcpy(out, q, length);
-    return length;
+    return out + length;
 }
 
-// A writer of "%.<decimals>f" as FixedDigitByDigit answers it, chosen once per export.
-using FixedWriter = std::size_t (*)(char* out, double value, Int32 decimals);
-
+// The grouped writer, then digit by digit for larger whole parts.
 template <int Places>
-std::size_t FixedWithPlaces(char* out, double value, Int32 decimals)
-{
-    const std::size_t grouped = FixedFromGroups<Places>(out, value);
-    return grouped != 0 ? grouped : FixedDigitByDigit(out, value, decimals);
-}
+struct FixedWithPlaces {
+    char* operator()(char* q, double value) const
+    {
+        char* const end = GroupedFixed<Places>{}(q, value);
+        return end != nullptr ? end : FixedDigitByDigit(q, value, Places);
+    }
+};
 
-FixedWriter WriterFor(Int32 decimals)
+// Digit by digit for decimals the grouped writers do not take.
+struct FixedAnyPlaces {
+    Int32 decimals;
+    char* operator()(char* q, double value) const { return FixedDigitByDigit(q, value, decimals); }
+};
+
+// Calls act with the number writer for the decimals: a grouped one for 0 to 8 places.
+template <typename Act>
+auto WithFixedWriter(Int32 decimals, Act act)
 {
-    static constexpr FixedWriter Writers[] = {
-        FixedWithPlaces<0>, FixedWithPlaces<1>, FixedWithPlaces<2>,
-        FixedWithPlaces<3>, FixedWithPlaces<4>, FixedWithPlaces<5>,
-        FixedWithPlaces<6>, FixedWithPlaces<7>, FixedWithPlaces<8>};
-    return decimals >= 0 && decimals <= 8 ? Writers[decimals] : FixedDigitByDigit;
+    switch (decimals) {
+    case 0: return act(FixedWithPlaces<0>{});
+    case 1: return act(FixedWithPlaces<1>{});
+    case 2: return act(FixedWithPlaces<2>{});
+    case 3: return act(FixedWithPlaces<3>{});
+    case 4: return act(FixedWithPlaces<4>{});
+    case 5: return act(FixedWithPlaces<5>{});
+    case 6: return act(FixedWithPlaces<6>{});
+    case 7: return act(FixedWithPlaces<7>{});
+    case 8: return act(FixedWithPlaces<8>{});
+    default: return act(FixedAnyPlaces{decimals});
+    }
 }
 
 // The text is handed on in pieces of this size when it goes to a file.
 constexpr std::size_t FlushSize = 1u << 20;
+// The most a line of three numbers from the writers takes.
+constexpr std::size_t LineRoom = 3 * NumberRoom + 4;
 
-bool FlushLines(TxtExportLines& lines)
-{
-    if (lines.write == nullptr || lines.code != FileCodeOk || lines.text.empty())
-        return lines.code == FileCodeOk;
-    lines.code = (*lines.write)(lines.text.data(), UInt32(lines.text.size()));
-    lines.text.clear();
-    return lines.code == FileCodeOk;
-}
-
-bool AppendLine(TxtExportLines& lines, const TxtExportRec& record, FixedWriter writer, double x,
-                double y, double z)
-{
-    const double values[3] = {record.order != 0 ? x : y, record.order != 0 ? y : x, z};
-    char line[3 * 40 + 4];  // each number may write 40 bytes from its start
-    std::size_t length = 0;
-    for (int i = 0; i < 3 && length != std::string::npos; ++i) {
-        const std::size_t one = writer(line + length, values[i], record.decimals);
-        length = one == 0 ? std::string::npos : length + one;
-        if (length != std::string::npos)
-            line[length++] = i < 2 ? '\t' : '\r';
+// Lines composed in place at the end of lines.text, which is kept larger than the lines in it;
+// with a write step the lines go on in pieces of FlushSize. Finish leaves the lines alone in
+// the text (those not yet handed on with a write step).
+class LineComposer {
+public:
+    LineComposer(TxtExportLines& lines, const TxtExportRec& record)
+        : lines_(lines), xFirst_(record.order != 0), decimals_(record.decimals)
+    {
+        lines_.text.clear();
+        Reserve(0, FlushSize + LineRoom);
     }
-    if (length != std::string::npos) {
-        line[length++] = '\n';
-        lines.text.append(line, length);
-    } else {
-        for (int i = 0; i < 3; ++i) {
-            AppendFixedReal(lines.text, values[i], record.decimals);
-            lines.text += i < 2 ? "\t" : "\r\n";
+
+    template <typename Writer>
+    bool Add(const Writer& writer, double x, double y, double z)
+    {
+        // Locals: the stores through q may alias the members.
+        const bool xFirst = xFirst_;
+        char* q = writer(at_, xFirst ? x : y);
+        if (q != nullptr) {
+            *q = '\t';
+            q = writer(q + 1, xFirst ? y : x);
         }
+        if (q != nullptr) {
+            *q = '\t';
+            q = writer(q + 1, z);
+        }
+        ++lines_.count;
+        if (q == nullptr) [[unlikely]]
+            return AddSlowly(x, y, z);
+        std::memcpy(q, "\r\n", 2);
+        at_ = q + 2;
+        return at_ < limit_ || Room();
     }
-    ++lines.count;
-    return lines.write == nullptr || lines.text.size() < FlushSize || FlushLines(lines);
-}
+
+    // made: every line was added; the last piece is handed on only then.
+    bool Finish(bool made)
+    {
+        const bool written = made && Flush();
+        lines_.text.resize(Used());
+        return written;
+    }
+
+private:
+    std::size_t Used() const { return std::size_t(at_ - lines_.text.data()); }
+
+    // The text made size bytes long with used of them kept; room for lines up to the limit.
+    void Reserve(std::size_t used, std::size_t size)
+    {
+        lines_.text.resize(size);
+        at_ = lines_.text.data() + used;
+        limit_ = lines_.text.data() + (lines_.write != nullptr ? FlushSize : size - LineRoom);
+    }
+
+    // Large values, many decimals, infinities and NaN.
+    [[gnu::noinline]] bool AddSlowly(double x, double y, double z)
+    {
+        std::string line;
+        const double values[3] = {xFirst_ ? x : y, xFirst_ ? y : x, z};
+        for (int i = 0; i < 3; ++i) {
+            AppendFixedReal(line, values[i], decimals_);
+            line += i < 2 ? "\t" : "\r\n";
+        }
+        const std::size_t used = Used();
+        if (lines_.text.size() < used + line.size() + LineRoom)
+            Reserve(used, used + line.size() + LineRoom);
+        std::memcpy(at_, line.data(), line.size());
+        at_ += line.size();
+        return at_ < limit_ || Room();
+    }
+
+    // Past the limit: the piece handed on, or more room for the text.
+    [[gnu::noinline]] bool Room()
+    {
+        if (lines_.write != nullptr)
+            return Flush();
+        Reserve(Used(), 2 * lines_.text.size());
+        return true;
+    }
+
+    bool Flush()
+    {
+        const std::size_t used = Used();
+        if (lines_.write == nullptr || lines_.code != FileCodeOk || used == 0)
+            return lines_.code == FileCodeOk;
+        lines_.code = (*lines_.write)(lines_.text.data(), UInt32(used));
+        at_ = lines_.text.data();
+        return lines_.code == FileCodeOk;
+    }
+
+    TxtExportLines& lines_;
+    char* at_ = nullptr;     // where the next line goes
+    char* limit_ = nullptr;  // a line ending at or past it calls Room
+    bool xFirst_;
+    Int32 decimals_;
+};
 
 // The outline's contours, each without its closing vertex, then the level points.
+template <typename Writer>
 bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
-                     TxtExportLines& lines)
+                     LineComposer& composer, const Writer& writer)
 {
     const Int32 nCoords = record.mesh.mesh.poly.nCoords;
     const Int32 coords = HandleCount(memo.coords);
     const Int32 heights = HandleCount(memo.meshPolyZ);
     const Int32 ends = HandleCount(memo.pends);
     const double level = record.mesh.mesh.level;
-    const FixedWriter writer = WriterFor(record.decimals);
     if (nCoords >= 2) {
         if (coords < nCoords + 1 || heights < nCoords + 1)
             return false;
@@ -255,28 +353,30 @@ bool ComposeMemoText(const TxtExportRec& record, const API_ElementMemo& memo,
             if (end < begin || end > nCoords)
                 return false;
             for (Int32 i = begin; i < end; ++i)
-                if (!AppendLine(lines, record, writer, (*memo.coords)[i].x, (*memo.coords)[i].y,
-                                (*memo.meshPolyZ)[i] + level))
+                if (!composer.Add(writer, (*memo.coords)[i].x, (*memo.coords)[i].y,
+                                  (*memo.meshPolyZ)[i] + level))
                     return false;
             begin = end + 1;
         }
     }
     const Int32 levelPoints = HandleCount(memo.meshLevelCoords);
-    for (Int32 i = 0; i < levelPoints; ++i) {
-        const API_Coord3D& c = (*memo.meshLevelCoords)[i].c;
-        if (!AppendLine(lines, record, writer, c.x, c.y, c.z + level))
+    const API_MeshLevelCoord* const points =
+        levelPoints > 0 ? *memo.meshLevelCoords : nullptr;
+    for (Int32 i = 0; i < levelPoints; ++i)
+        if (!composer.Add(writer, points[i].c.x, points[i].c.y, points[i].c.z + level))
             return false;
-    }
-    return FlushLines(lines);
+    return true;
 }
 
 }  // namespace
 
 void AppendFixedReal(std::string& text, double value, Int32 decimals)
 {
-    char fast[40];
-    if (const std::size_t length = WriterFor(decimals)(fast, value, decimals); length > 0) {
-        text.append(fast, length);
+    char fast[NumberRoom];
+    if (const char* end = WithFixedWriter(decimals, [&](const auto& writer) {
+            return writer(fast, value);
+        })) {
+        text.append(fast, std::size_t(end - fast));
         return;
     }
     // Large values, many decimals, infinities and NaN: the library's own conversion, which
@@ -351,9 +451,12 @@ bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
             ACAPI_DisposeElemMemoHdls(&memo);
             return false;
         }
-        const bool made = ComposeMemoText(record, memo, lines);
+        LineComposer composer(lines, record);
+        const bool made = WithFixedWriter(record.decimals, [&](const auto& writer) {
+            return ComposeMemoText(record, memo, composer, writer);
+        });
         ACAPI_DisposeElemMemoHdls(&memo);
-        return made;
+        return composer.Finish(made);
     }
     MV_List<API_Coord3D> points;
     {
@@ -364,11 +467,14 @@ bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
     if (points.count == 0)
         return false;
     // The model's heights are project heights: the story and the mesh level are in them.
-    const FixedWriter writer = WriterFor(record.decimals);
-    for (Int32 i = 0; i < points.count; ++i)
-        if (!AppendLine(lines, record, writer, points[i].x, points[i].y, points[i].z))
-            return false;
-    return FlushLines(lines);
+    LineComposer composer(lines, record);
+    const bool made = WithFixedWriter(record.decimals, [&](const auto& writer) {
+        for (Int32 i = 0; i < points.count; ++i)
+            if (!composer.Add(writer, points[i].x, points[i].y, points[i].z))
+                return false;
+        return true;
+    });
+    return composer.Finish(made);
 }
 
 bool WriteMeshTextFile(const TxtExportRec& record)
@@ -377,7 +483,6 @@ bool WriteMeshTextFile(const TxtExportRec& record)
     const UInt32 code = WriteFileReplacingWith(record.path, [&](const FileWriteStep& write) {
         TxtExportLines lines;
         lines.write = &write;
-        lines.text.reserve(FlushSize + 4 * 40);
         composed = ComposeMeshText(record, lines);
         return lines.code != FileCodeOk ? lines.code : (composed ? FileCodeOk : FileCodeOther);
     });

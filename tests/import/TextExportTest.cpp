@@ -154,6 +154,35 @@ TEST_F(TextExportTest, NumbersAsPrintfWritesThem)
     }
 }
 
+// Halves at each count of places, where the rounding is decided: odd multiples of 2^-(places+1)
+// are exact ties (to even), their neighbours one binary place away go to the near side, and
+// decimal texts ending in 5 are a little off the half either way. Near the origin, at projected
+// coordinates, at the carries into a new digit and at the ends of the four-digit groups.
+TEST_F(TextExportTest, HalvesAtEveryPlaceAsPrintf)
+{
+    const double bases[] = {0.0,    1.0,       12.0,       999.0,      9999.0,   10000.0,
+                            4.6e6,  6612345.0, 9999999.0, 99999999.0, 1e8,      123456789.0};
+    for (Int32 places = 0; places <= 15; ++places) {
+        const double half = std::ldexp(1.0, -(places + 1));
+        for (const double base : bases)
+            for (int odd = 1; odd < 40; odd += 2) {
+                const double tie = base + odd * half;
+                // base, a point, places digits ending in those of odd, then a 5.
+                std::string digits(std::size_t(places), '0');
+                for (int rest = odd, at = places; rest > 0 && at > 0; rest /= 10)
+                    digits[std::size_t(--at)] = char('0' + rest % 10);
+                const std::string decimal = Printf(base, 0) + "." + digits + "5";
+                const double values[] = {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300),
+                                         std::strtod(decimal.c_str(), nullptr)};
+                for (const double value : values)
+                    for (const double signedValue : {value, -value}) {
+                        SCOPED_TRACE(Printf(signedValue, 25) + " with " + std::to_string(places));
+                        ASSERT_EQ(Fixed(signedValue, places), Printf(signedValue, places));
+                    }
+            }
+    }
+}
+
 TEST_F(TextExportTest, FolderOfAPath)
 {
     struct Case {
