@@ -22,8 +22,3 @@ bool ShapeImportChoiceDlg(Int16* choice)
 {
     return TakeChoice("ShapeImportChoiceDlg", choice);
 }
-
-bool SosiImportStepsDlg(Int16* choice)
-{
-    return TakeChoice("SosiImportStepsDlg", choice);
-}

@@ -6,18 +6,6 @@
 
 #include "common/FakeCalls.h"
 
-namespace {
-
-bool TakeRead(const char* operation, bool* cancelled)
-{
-    const FakeOutcome outcome = TakeFakeOutcome(operation);
-    if (outcome.cancel && cancelled != nullptr)
-        *cancelled = true;
-    return outcome.result;
-}
-
-}  // namespace
-
 void ShpImportTerrain(ShpImportRec& /*record*/)
 {
     TakeFakeOutcome("ShpImportTerrain");
@@ -26,11 +14,6 @@ void ShpImportTerrain(ShpImportRec& /*record*/)
 void ShpImportObjects(ShpImportRec& /*record*/)
 {
     TakeFakeOutcome("ShpImportObjects");
-}
-
-bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
-{
-    return TakeRead("AskSosiFiles", cancelled);
 }
 
 void SosiFindLocatorDatabases(SOSIFileCls& /*importer*/)
