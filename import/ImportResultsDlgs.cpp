@@ -403,7 +403,7 @@ constexpr SettingsDlgHandlers SosiResultsHandlers = {
 
 // --- the coordinate locator (32541) ---
 
-struct LocatorDlgData : SettingsDlgHead {
+struct CoordinateLocatorDlgData : SettingsDlgHead {
     LocatorRec* locator = nullptr;
 };
 
@@ -433,7 +433,7 @@ const char* const LocatorStyles[4] = {"normale", "grassetto", "corsivo", "grasse
 
 LocatorRec& LocatorOf(SettingsDlgHead& head)
 {
-    return *static_cast<LocatorDlgData&>(head).locator;
+    return *static_cast<CoordinateLocatorDlgData&>(head).locator;
 }
 
 MV_List<MV_String> HostFontNames()
@@ -545,7 +545,7 @@ bool SosiResultsFilterDlg(ImportResultsRecord& record, SOSIFileCls& importer)
 
 bool CoordinateLocatorDlg(LocatorRec& locator)
 {
-    LocatorDlgData data;
+    CoordinateLocatorDlgData data;
     data.locator = &locator;
     return RunSettingsDlgModal(32541, SettingsDlgProc<LocatorHandlers>, &data) == 1;
 }

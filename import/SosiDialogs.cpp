@@ -118,7 +118,7 @@ constexpr TypeDlgLayout TypeListLayout(Int16 resourceId, Int16 height)
 constexpr TypeDlgLayout ObjectsLayout = TypeListLayout(32539, 535);
 constexpr TypeDlgLayout DrawingLayout = TypeListLayout(32542, 540);
 
-struct TypeDlgData : SettingsDlgHead {
+struct SosiTypeSelection : SettingsDlgHead {
     const TypeDlgLayout* layout = nullptr;
     SOSIFileCls* reader = nullptr;
     MV_List<SOSIOType> all;
@@ -130,23 +130,23 @@ struct TypeDlgData : SettingsDlgHead {
     Int16 clickX = 0;
 };
 
-TypeDlgData& DataOf(SettingsDlgHead& head)
+SosiTypeSelection& DataOf(SettingsDlgHead& head)
 {
-    return static_cast<TypeDlgData&>(head);
+    return static_cast<SosiTypeSelection&>(head);
 }
 
-bool ShowsTerrainOnly(const TypeDlgData& data)
+bool ShowsTerrainOnly(const SosiTypeSelection& data)
 {
     return data.layout->terrain && data.reader->showAllTypes == 0;
 }
 
-MV_List<SOSIOType>& Visible(TypeDlgData& data)
+MV_List<SOSIOType>& Visible(SosiTypeSelection& data)
 {
     return ShowsTerrainOnly(data) ? data.terrain : data.all;
 }
 
 // The twin of a visible type takes its choices.
-void SyncTwin(TypeDlgData& data, Int32 index)
+void SyncTwin(SosiTypeSelection& data, Int32 index)
 {
     const bool terrainShown = ShowsTerrainOnly(data);
     const std::vector<Int32>& twins = terrainShown ? data.twinOfTerrain : data.twinOfAll;
@@ -205,7 +205,7 @@ void PlaceEditor(Int16 dialId, Int16 field, Int16 item, bool attach)
     DGSetItemVisible(dialId, item, attach);
 }
 
-void ShowPenEditors(TypeDlgData& data, Int32 index)
+void ShowPenEditors(SosiTypeSelection& data, Int32 index)
 {
     const TypeDlgLayout& l = *data.layout;
     const SOSIOType& type = Visible(data)[index];
@@ -218,7 +218,7 @@ void ShowPenEditors(TypeDlgData& data, Int32 index)
     PlaceEditor(data.dialogId, l.penControl, Item_PenControl, own);
 }
 
-void ShowSpacingEditor(TypeDlgData& data, Int32 index)
+void ShowSpacingEditor(SosiTypeSelection& data, Int32 index)
 {
     const SOSIOType& type = Visible(data)[index];
     const bool own = type.use != 0 && type.ownTolerance != 0;
@@ -227,7 +227,7 @@ void ShowSpacingEditor(TypeDlgData& data, Int32 index)
     PlaceEditor(data.dialogId, data.layout->spacingText, Item_SpacingEdit, own);
 }
 
-void ShowLineTypeEditor(TypeDlgData& data, Int32 index)
+void ShowLineTypeEditor(SosiTypeSelection& data, Int32 index)
 {
     if (!data.layout->terrain)
         return;
@@ -238,7 +238,7 @@ void ShowLineTypeEditor(TypeDlgData& data, Int32 index)
     PlaceEditor(data.dialogId, data.layout->lineTypeControl, Item_LineTypeControl, own);
 }
 
-void ShowEditors(TypeDlgData& data, Int32 index)
+void ShowEditors(SosiTypeSelection& data, Int32 index)
 {
     ShowPenEditors(data, index);
     ShowSpacingEditor(data, index);
@@ -259,7 +259,7 @@ Int16 FlagIcon(UInt8 flag)
 }
 
 // The check icons of a row; the editors follow.
-void RedrawRow(TypeDlgData& data, Int32 index)
+void RedrawRow(SosiTypeSelection& data, Int32 index)
 {
     const TypeDlgLayout& l = *data.layout;
     const Int16 d = data.dialogId;
@@ -286,7 +286,7 @@ bool IsName(const MV_String& name, const char* text)
     return CompareText(name, 0, MV_String(text), 0, 0) == 0;
 }
 
-void FillList(TypeDlgData& data)
+void FillList(SosiTypeSelection& data)
 {
     const TypeDlgLayout& l = *data.layout;
     const Int16 d = data.dialogId;
@@ -327,13 +327,13 @@ void FillList(TypeDlgData& data)
 }
 
 // The selected row's type index; -1 when none.
-Int32 SelectedType(TypeDlgData& data)
+Int32 SelectedType(SosiTypeSelection& data)
 {
     const Int16 row = DGListGetSelected(data.dialogId, Item_List, 1);
     return row >= 1 && row <= Visible(data).count ? Int32(row - 1) : -1;
 }
 
-void ApplyDefaultPen(TypeDlgData& data)
+void ApplyDefaultPen(SosiTypeSelection& data)
 {
     const Int16 pen = Int16(DGGetItemValLong(data.dialogId, Item_DefaultPen));
     MV_List<SOSIOType>& types = Visible(data);
@@ -346,7 +346,7 @@ void ApplyDefaultPen(TypeDlgData& data)
     }
 }
 
-void ApplyDefaultLineType(TypeDlgData& data)
+void ApplyDefaultLineType(SosiTypeSelection& data)
 {
     const Int16 lineType = Int16(DGGetItemValLong(data.dialogId, Item_DefaultLineType));
     MV_List<SOSIOType>& types = Visible(data);
@@ -362,7 +362,7 @@ void ApplyDefaultLineType(TypeDlgData& data)
 
 // A header icon: the mark flips for every type (other marks than use only for used ones), in
 // both lists.
-void ToggleAll(TypeDlgData& data, Mark mark)
+void ToggleAll(SosiTypeSelection& data, Mark mark)
 {
     UInt8& toggle = data.toggles[mark];
     toggle = toggle != 0 ? 0 : 1;
@@ -387,7 +387,7 @@ bool WithinField(Int16 dialId, Int16 field, Int16 x)
     return x >= begin && x <= end;
 }
 
-void ListClicked(TypeDlgData& data)
+void ListClicked(SosiTypeSelection& data)
 {
     const TypeDlgLayout& l = *data.layout;
     const Int16 d = data.dialogId;
@@ -418,7 +418,7 @@ void ListClicked(TypeDlgData& data)
 
 void TypeDlgInit(SettingsDlgHead& head)
 {
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const TypeDlgLayout& l = *data.layout;
     const Int16 d = data.dialogId;
     SOSIFileCls& reader = *data.reader;
@@ -458,7 +458,7 @@ void TypeDlgInit(SettingsDlgHead& head)
 void DrawingInit(SettingsDlgHead& head)
 {
     TypeDlgInit(head);
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const Int16 d = data.dialogId;
     SOSIFileCls& reader = *data.reader;
     if (reader.worksheetNaming == 0 || reader.general == nullptr) {
@@ -482,7 +482,7 @@ void DrawingInit(SettingsDlgHead& head)
 
 void TypeDlgAccept(SettingsDlgHead& head)
 {
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const Int16 d = data.dialogId;
     SOSIFileCls& reader = *data.reader;
     reader.filterDistance = DGGetItemValDouble(d, Item_FilterDistance);
@@ -511,7 +511,7 @@ void TypeDlgAccept(SettingsDlgHead& head)
 void DrawingAccept(SettingsDlgHead& head)
 {
     TypeDlgAccept(head);
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     SOSIFileCls& reader = *data.reader;
     if (reader.worksheetNaming == 0 || reader.general == nullptr)
         return;
@@ -521,7 +521,7 @@ void DrawingAccept(SettingsDlgHead& head)
 
 void TypeDlgChange(SettingsDlgHead& head, Int16 item)
 {
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const TypeDlgLayout& l = *data.layout;
     const Int16 d = data.dialogId;
     const Int32 selected = SelectedType(data);
@@ -569,7 +569,7 @@ void TypeDlgChange(SettingsDlgHead& head, Int16 item)
 
 void TypeDlgTrack(SettingsDlgHead& head, Int16 item)
 {
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const TypeDlgLayout& l = *data.layout;
     const Int16 d = data.dialogId;
     const Int32 selected = SelectedType(data);
@@ -596,7 +596,7 @@ void TypeDlgTrack(SettingsDlgHead& head, Int16 item)
 
 Int16 TypeDlgClick(SettingsDlgHead& head, Int16 item)
 {
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const TypeDlgLayout& l = *data.layout;
     if (item == 1 || item == 2)
         return item;
@@ -627,7 +627,7 @@ Int16 DrawingClick(SettingsDlgHead& head, Int16 item)
 
 void TypeDlgUpdate(SettingsDlgHead& head, Int16 item, DGUserUpdateData* update)
 {
-    TypeDlgData& data = DataOf(head);
+    SosiTypeSelection& data = DataOf(head);
     const TypeDlgLayout& l = *data.layout;
     if (item == Item_Banner) {
         UpdateDialogBanner(head, item, update);
@@ -659,7 +659,7 @@ struct TypeDlg {
     static Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* msgData)
     {
         if (message == DG_MSG_CLICK && userData != nullptr) {
-            TypeDlgData& data = *static_cast<TypeDlgData*>(userData);
+            SosiTypeSelection& data = *static_cast<SosiTypeSelection*>(userData);
             const auto* click = static_cast<const DGItemClickData*>(msgData);
             data.clickRow = click != nullptr ? click->row : Int16(0);
             data.clickX = click != nullptr ? click->x : Int16(0);
@@ -676,7 +676,7 @@ using DrawingDlg = TypeDlg<DrawingLayout, DrawingInit, DrawingAccept, DrawingCli
 // their twins.
 bool RunTypeDlg(SOSIFileCls& reader, const TypeDlgLayout& layout, DGDialCallBack proc)
 {
-    TypeDlgData data;
+    SosiTypeSelection data;
     data.layout = &layout;
     data.reader = &reader;
     data.all = reader.objectTypes;

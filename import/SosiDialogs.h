@@ -18,7 +18,7 @@
 
 bool SosiObjectTypeDlg(SOSIFileCls& importer);
 
-// The dialogs of modes 1 and 2.
+// The dialogs of modes 1 and 2: the mode chooses the dialog.
 class SOSIDlg {
 public:
     SOSIDlg(SOSIFileCls& importer, Int32 mode) : importer_(importer), mode_(mode) {}
@@ -28,6 +28,16 @@ public:
 private:
     SOSIFileCls& importer_;
     Int32 mode_;
+};
+
+class SOSIGDLDlg : public SOSIDlg {
+public:
+    explicit SOSIGDLDlg(SOSIFileCls& importer) : SOSIDlg(importer, 1) {}
+};
+
+class SOSI2DDlg : public SOSIDlg {
+public:
+    explicit SOSI2DDlg(SOSIFileCls& importer) : SOSIDlg(importer, 2) {}
 };
 
 // The next worksheet id: the run of trailing digits counted up by one, keeping its width

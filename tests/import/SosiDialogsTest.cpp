@@ -210,7 +210,7 @@ TEST_F(SosiDialogsTest, TheNextImportShowsTheRememberedChoices)
     Prepare(first, 1, {{"Veg", false}});
     Answer("dialog 32539: click 17 1 " + std::to_string(ObjectsUse) + "; click 17 1 " +
            std::to_string(ObjectsOwnPen) + "; value 7 5; click 1");
-    SOSIDlg one(first, 1);
+    SOSIGDLDlg one(first);
     ASSERT_TRUE(one.Run());
 
     general.sosiOption1 = 12;
@@ -218,7 +218,7 @@ TEST_F(SosiDialogsTest, TheNextImportShowsTheRememberedChoices)
     Prepare(second, 2, {{"Bygning", false}, {"Veg", false}});
     second.worksheetNaming = 1;
     Answer("dialog 32542: click 1");
-    SOSIDlg two(second, 2);
+    SOSI2DDlg two(second);
     ASSERT_TRUE(two.Run());
     const ShownDialog shown = LastShownDialog();
     EXPECT_EQ(shown.height, 540);
