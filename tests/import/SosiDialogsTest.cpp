@@ -237,6 +237,30 @@ TEST_F(SosiDialogsTest, TheNextImportShowsTheRememberedChoices)
     EXPECT_EQ(second.addToWorksheet, 1);
 }
 
+// Break lines with their own line type: the line-type editor sits on the row only then; the
+// default line type changes every type without its own.
+TEST_F(SosiDialogsTest, BreakLinesAndTheirLineTypes)
+{
+    SOSIFileCls importer;
+    Prepare(importer, 0, {{"Høydekurve", true}, {"Terrenglinje", true}});
+    const std::string row1 = "click 17 1 ";
+    Answer("dialog 32543: " + row1 + std::to_string(TerrainUse) + "; " + row1 +
+           std::to_string(TerrainOwnLineType) + "; " + row1 + std::to_string(TerrainBreak) +
+           "; " + row1 + std::to_string(TerrainOwnLineType) + "; track 8 6; click 26; track 32 3;" +
+           " click 1");
+    ASSERT_TRUE(SosiObjectTypeDlg(importer));
+    const ShownDialog shown = LastShownDialog();
+    EXPECT_TRUE(ShownItemOf(shown, 8).visible) << "on the row with its own line type";
+    const MV_List<SOSIOType>& t = importer.objectTypes;
+    EXPECT_EQ(t[0].breakLines, 1) << "the header leaves a used type's mark set again";
+    EXPECT_EQ(t[0].ownLineType, 1) << "no own line type before the break lines";
+    EXPECT_EQ(t[0].lineType, 6);
+    EXPECT_EQ(t[1].use, 0);
+    EXPECT_EQ(t[1].breakLines, 0) << "the header passes unused types over";
+    EXPECT_EQ(t[1].lineType, 3) << "the default line type";
+    EXPECT_EQ(general.sosiOption2, 3);
+}
+
 TEST(SosiWorksheetIdTest, NextIdCountsUpTheTrailingDigits)
 {
     const std::pair<const char*, const char*> cases[] = {
