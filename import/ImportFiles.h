@@ -44,7 +44,10 @@ bool ShpSelectFile(ShpReaderRec& reader);
 void ShpImportTerrain(ShpImportRec& record, PointSettings& globalPoints,
                       const ConstraintSettings& globalLines, double* shapeHeight);
 void ShpImportObjects(ShpImportRec& record);
-// SOSI: file choice (true in every case), locator databases and creation. The reading, the
+// SOSI: file choice, locator databases and creation. The file choice is one file appended to
+// the importer's files, or in mode 2 several that make up the list; false when a chosen name
+// does not end in ".SOS" (any case; nothing taken), true with *cancelled set when none was
+// chosen. The reading, the
 // assembly, the extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h.
 bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
 void SosiFindLocatorDatabases(SOSIFileCls& importer);

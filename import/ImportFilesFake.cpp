@@ -6,23 +6,6 @@
 
 #include "common/FakeCalls.h"
 
-namespace {
-
-bool TakeRead(const char* operation, bool* cancelled)
-{
-    const FakeOutcome outcome = TakeFakeOutcome(operation);
-    if (outcome.cancel && cancelled != nullptr)
-        *cancelled = true;
-    return outcome.result;
-}
-
-}  // namespace
-
-bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
-{
-    return TakeRead("AskSosiFiles", cancelled);
-}
-
 void SosiFindLocatorDatabases(SOSIFileCls& /*importer*/)
 {
     TakeFakeOutcome("SosiFindLocatorDatabases");

@@ -3,8 +3,7 @@
 //
 // They belong with the settings dialogs, but they take the importers' records
 // (BaseFileCls, SOSIFileCls, LocatorRec), which the dialogs layer below cannot see: they live in
-// the import layer. The SOSI dialogs and the coordinate locator are fakes until they land
-// (ImportResultsDlgsFake.cpp).
+// the import layer.
 //
 // The point imports' result dialogs (basic 32569, advanced 32501) show the counts of a reading
 // (the advice to filter from 5001 imported points on) and place the data: coordinates show
@@ -31,7 +30,15 @@ bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer
 // advanced dialog's items.
 void ExtentsToItems(ImportResultsRecord& record);
 void ExtentsToItemsAdvanced(ImportResultsRecord& record);
+// The SOSI results (32540) and, in the terrain import, the results with the contour altitude
+// filter before them (32544): the counts in full, the terrain position and the limited area as
+// in the point imports, "Import again..." (sets the flag and closes without the accept step),
+// the coordinate locator's items (hidden in the drawing import, disabled without a database
+// holding a locator). The filter check box takes effect at once; the two altitudes and the
+// equidistance (shown as the importer has them) only with OK. True on OK.
 bool SosiResultsFilterDlg(ImportResultsRecord& record, SOSIFileCls& importer);
 bool SosiResultsDlg(ImportResultsRecord& record, SOSIFileCls& importer);
-// The coordinate locator's values; true on OK with the record changed.
+// The coordinate locator's values (32541): world coordinates, marker and text settings, the
+// style text "normale", "grassetto", "corsivo" or "grassetto e corsivo" as two check boxes
+// (any other text checks both); true on OK with the record changed.
 bool CoordinateLocatorDlg(LocatorRec& locator);

@@ -171,6 +171,9 @@ public:
     // General settings 12 and 13: the pen and line type of new object types.
     Int16 settingsPen = 10;
     Int16 settingsLineType = 1;
+    // The general settings the mode dialogs read and write at OK (the default pen 12 and line
+    // type 13, the worksheet's reference id 10 and name 11); not owned, null: none.
+    GeneralSettings* general = nullptr;
 
     // The parser.
     Int32 currentLine = 0;

@@ -122,8 +122,11 @@ bool SosiResultsStep(SOSIFileCls& importer, bool withFilter)
     ImportResultsRecord filter;
     if (withFilter && !SosiResultsFilterDlg(filter, importer) && importer.importAgain == 0)
         return false;
+    // "Import again..." in the filter dialog reads again at once: the results dialog would
+    // clear the request at its opening.
     ImportResultsRecord results;
-    if (!SosiResultsDlg(results, importer) && importer.importAgain == 0)
+    if (importer.importAgain == 0 && !SosiResultsDlg(results, importer) &&
+        importer.importAgain == 0)
         return false;
     StoreImportOffset(importer);
     return true;
@@ -149,6 +152,9 @@ bool SosiChooseAndRead(GlobalSettingsCls& settings, SOSIFileCls& importer, bool*
         return false;
     CopyPointSettings(importer.pointSettings, settings.point);
     CopyConstraintSettings(importer.constraintSettings, settings.constraint);
+    importer.general = &settings.general;
+    importer.settingsPen = Int16(settings.GetSettingInt(SettingsSection_General, 12));
+    importer.settingsLineType = Int16(settings.GetSettingInt(SettingsSection_General, 13));
     importer.worksheetNaming = worksheetNaming;
     SosiRead(importer, cancelled);
     return !*cancelled;

@@ -253,22 +253,23 @@ TEST_F(SosiTest, AMissingFileStopsTheReading)
 
 TEST_F(SosiTest, TheModeDialogRunsAfterTheReadingAndAgainWithoutIt)
 {
-    ResetFakes();
+    ServeAddOnResources();
     SOSIFileCls importer;
     importer.mode = 0;
     importer.files.Insert(SOSIFileData(Write("a.sos", SosiFile(Kurve))), -1);
-    QueueFakeOutcome("SosiObjectTypeDlg", {false, false, 0});
+    Answer("dialog 32543: click 2");
     bool cancelled = false;
     EXPECT_TRUE(SosiRead(importer, &cancelled));
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(FakeCallNames(), std::vector<std::string>{"SosiObjectTypeDlg"});
+    EXPECT_EQ(DialogsShown(), std::vector<Int16>{32543});
     // Import again: the lines stay, only the dialog runs.
     importer.importAgain = 1;
     importer.files[0].name = MV_String("");
+    Answer("dialog 32543: click 1");
     EXPECT_TRUE(SosiRead(importer, &cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(importer.files[0].objects.count, 2);
-    EXPECT_EQ(FakeCallCount("SosiObjectTypeDlg"), 2);
+    EXPECT_EQ(DialogsShown(), (std::vector<Int16>{32543, 32543}));
 }
 
 TEST_F(SosiTest, ResetAndClearData)

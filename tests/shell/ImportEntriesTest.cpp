@@ -174,54 +174,74 @@ const Case Cases[] = {
     {"shapefile: terrain, a .shp without its table", DoShapefileImport,
      {"dialog 32530: click 4", "file {data}/lonely.SHP", "alert"}, {}, {}, {8}},
     {"shapefile: choice cancelled", DoShapefileImport, {"dialog 32530: click 2"}, {}, {}, {}},
-    {"SOSI 2D: reminder, read, results, created and zoomed",
+    {"SOSI 2D: wrong extension among several files, reminder, both read, created and zoomed",
      DoSOSIImport2D,
-     {"alert", "dialog 32540: click 1"},
-     {{"AskSosiFiles", Failed}},
-     {"AskSosiFiles", "AskSosiFiles", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"},
+     {"files {data}/map.sos {data}/points.txt", "alert", "files {data}/map.sos {data}/MAP2.SOS",
+      "dialog 32542: click 1", "dialog 32540: click 1"},
+     {},
+     {"SosiFindLocatorDatabases", "SosiCreateElements"},
      {67},
      1},
     {"SOSI 2D: import again, then nothing created",
      DoSOSIImport2D,
-     {"dialog 32540: click 4", "dialog 32540: click 1", "alert"},
+     {"files {data}/map.sos", "dialog 32542: click 1", "dialog 32540: click 15",
+      "dialog 32542: click 1", "dialog 32540: click 1", "alert"},
      {{"SosiCreateElements", Failed}},
-     {"AskSosiFiles", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"},
+     {"SosiFindLocatorDatabases", "SosiFindLocatorDatabases", "SosiCreateElements"},
      {43}},
     {"SOSI 2D: one element failed, others created", DoSOSIImport2D,
-     {"dialog 32540: click 1"}, {{"SosiCreateElements", {false, false, 1}}},
-     {"AskSosiFiles", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"}, {}, 1},
+     {"files {data}/map.sos", "dialog 32542: click 1", "dialog 32540: click 1"},
+     {{"SosiCreateElements", {false, false, 1}}},
+     {"SosiFindLocatorDatabases", "SosiCreateElements"}, {}, 1},
+    {"SOSI 2D: type dialog cancelled", DoSOSIImport2D,
+     {"files {data}/map.sos", "dialog 32542: click 2"}, {}, {}, {}},
     {"SOSI terrain: filter dialog first, contour filter before creation",
      DoSOSIImport,
-     {"dialog 32544: click 1", "dialog 32540: click 1"},
+     {"dialog 32538: click 8", "file {data}/map.sos", "dialog 32543: click 1",
+      "dialog 32544: click 1", "dialog 32540: click 1"},
      {},
-     {"SosiImportStepsDlg", "AskSosiFiles", "SosiObjectTypeDlg",
-      "SosiFindLocatorDatabases", "SosiResultsFilterDlg", "SosiResultsDlg",
-      "SosiCreateElements"},
+     {"SosiFindLocatorDatabases", "SosiCreateElements"},
      {},
      1},
-    {"SOSI objects: filter dialog cancelled stops",
+    {"SOSI terrain: import again in the filter dialog reads again at once",
      DoSOSIImport,
-     {"dialog 32540: click 2"},
-     {{"SosiImportStepsDlg", {true, false, 2}}},
-     {"SosiImportStepsDlg", "AskSosiFiles", "SOSIGDLDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg"},
+     {"dialog 32538: click 8", "file {data}/map.sos", "dialog 32543: click 1",
+      "dialog 32544: click 15", "dialog 32543: click 1", "dialog 32544: click 1",
+      "dialog 32540: click 1"},
+     {},
+     {"SosiFindLocatorDatabases", "SosiFindLocatorDatabases", "SosiCreateElements"},
+     {},
+     1},
+    {"SOSI terrain: filter dialog cancelled stops",
+     DoSOSIImport,
+     {"dialog 32538: click 8", "file {data}/map.sos", "dialog 32543: click 1",
+      "dialog 32544: click 2"},
+     {},
+     {"SosiFindLocatorDatabases"},
+     {}},
+    {"SOSI objects: results cancelled stops",
+     DoSOSIImport,
+     {"dialog 32538: click 9", "file {data}/map.sos", "dialog 32539: click 1",
+      "dialog 32540: click 2"},
+     {},
+     {"SosiFindLocatorDatabases"},
      {}},
     {"SOSI objects: object settings cancelled",
      DoSOSIImport,
-     {"dialog 32540: click 1"},
-     {{"SosiImportStepsDlg", {true, false, 2}}, {"SosiAskObjectSettings", Failed}},
-     {"SosiImportStepsDlg", "AskSosiFiles", "SOSIGDLDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "AskCurveSegmentation",
-      "SosiAskObjectSettings"},
+     {"dialog 32538: click 9", "file {data}/map.sos", "dialog 32539: click 1",
+      "dialog 32540: click 1"},
+     {{"SosiAskObjectSettings", Failed}},
+     {"SosiFindLocatorDatabases", "AskCurveSegmentation", "SosiAskObjectSettings"},
      {}},
-    {"SOSI: file choice cancelled", DoSOSIImport, {}, {{"AskSosiFiles", Cancelled}},
-     {"SosiImportStepsDlg", "AskSosiFiles"}, {}},
-    {"SOSI: steps dialog cancelled", DoSOSIImport, {}, {{"SosiImportStepsDlg", Failed}},
-     {"SosiImportStepsDlg"}, {}},
+    {"SOSI worksheet by its step", DoSOSIImport,
+     {"dialog 32538: click 7", "files {data}/map.sos", "dialog 32542: click 1",
+      "dialog 32540: click 1"},
+     {}, {"SosiFindLocatorDatabases", "SosiCreateElements"}, {}, 1},
+    {"SOSI: one file only outside the worksheet, its extension checked", DoSOSIImport,
+     {"dialog 32538: click 8", "file {data}/points.txt", "alert", "file cancel"}, {}, {}, {67}},
+    {"SOSI: file choice cancelled", DoSOSIImport, {"dialog 32538: click 8", "file cancel"}, {},
+     {}, {}},
+    {"SOSI: steps dialog cancelled", DoSOSIImport, {"dialog 32538: click 2"}, {}, {}, {}},
 };
 
 class ImportEntriesTest : public InProcessAddOn {
@@ -239,6 +259,11 @@ protected:
         std::ofstream(data_ / "binary.dxf") << std::string("0\nSECTION\n\0\x1a\0", 14);
         std::ofstream(data_ / "empty.txt");
         std::ofstream(data_ / "lonely.SHP") << std::string(100, '\0');
+        for (const char* name : {"map.sos", "MAP2.SOS"})
+            std::ofstream(data_ / name)
+                << ".HODE\n..TEGNSETT ISO8859-1\n..TRANSPAR\n...ORIGO-NØ 0 0\n...ENHET 1\n"
+                   ".KURVE 1:\n..OBJTYPE Terrenglinje\n..NØ\n6650000 250000\n6650010 250010\n"
+                   ".SLUTT\n";
         for (const char* name : {"grid.asc", "grid.Asc"})
             std::ofstream(data_ / name)
                 << "ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2 3\n";
@@ -252,7 +277,7 @@ protected:
     std::string Resolved(std::string answer) const
     {
         const std::string mark = "{data}";
-        if (const size_t at = answer.find(mark); at != std::string::npos)
+        for (size_t at = answer.find(mark); at != std::string::npos; at = answer.find(mark))
             answer.replace(at, mark.size(), data_.string());
         return answer;
     }
@@ -420,29 +445,28 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
     };
     const char* const Object = "SOSI OBJECT";
     const char* const Locator = "SOSI_COORDINATE_LOCATOR";
-    const Queued Objects{"SosiImportStepsDlg", {true, false, 2}};
-    const Queued NoFiles{"AskSosiFiles", Cancelled};
+    const std::string Objects = "dialog 32538: click 9";
+    const std::string TerrainStep = "dialog 32538: click 8";
+    const std::string NoFiles = "file cancel";
     const PartCase cases[] = {
         {"2D: created without either part, in the worksheet",
          DoSOSIImport2D,
          {},
-         {"dialog 32540: click 1"},
+         {"files " + data_.string() + "/map.sos", "dialog 32542: click 1",
+          "dialog 32540: click 1"},
          {},
-         {"AskSosiFiles", "SOSI2DDlg",
-          "SosiFindLocatorDatabases", "SosiResultsDlg", "SosiCreateElements"},
+         {"SosiFindLocatorDatabases", "SosiCreateElements"},
          0, false, 1},
-        {"terrain: locator missing", DoSOSIImport, {Object}, {}, {}, {"SosiImportStepsDlg"}, 1,
+        {"terrain: locator missing", DoSOSIImport, {Object}, {TerrainStep}, {}, {}, 1, false, 0},
+        {"terrain: the object part is not needed", DoSOSIImport, {Locator},
+         {TerrainStep, NoFiles}, {}, {}, 0, true, 0},
+        {"objects: locator missing", DoSOSIImport, {Object}, {Objects}, {}, {}, 1, false, 0},
+        {"objects: object part missing", DoSOSIImport, {Locator}, {Objects}, {}, {}, 1, false,
+         0},
+        {"objects: both missing, ends at the first", DoSOSIImport, {}, {Objects}, {}, {}, 1,
          false, 0},
-        {"terrain: the object part is not needed", DoSOSIImport, {Locator}, {}, {NoFiles},
-         {"SosiImportStepsDlg", "AskSosiFiles"}, 0, true, 0},
-        {"objects: locator missing", DoSOSIImport, {Object}, {}, {Objects},
-         {"SosiImportStepsDlg"}, 1, false, 0},
-        {"objects: object part missing", DoSOSIImport, {Locator}, {}, {Objects},
-         {"SosiImportStepsDlg"}, 1, false, 0},
-        {"objects: both missing, ends at the first", DoSOSIImport, {}, {}, {Objects},
-         {"SosiImportStepsDlg"}, 1, false, 0},
-        {"objects: both there", DoSOSIImport, {Object, Locator}, {}, {Objects, NoFiles},
-         {"SosiImportStepsDlg", "AskSosiFiles"}, 0, true, 0},
+        {"objects: both there", DoSOSIImport, {Object, Locator}, {Objects, NoFiles}, {}, {}, 0,
+         true, 0},
         {"shapefile objects: the template part missing", DoShapefileImport, {},
          {"dialog 32530: click 5"}, {}, {}, 1, false, 0},
     };
@@ -453,12 +477,15 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
         ResetFakes();
         ASSERT_NO_FATAL_FAILURE(UseLibraryWith(c.parts));
         StandIn::HostEnvironment().windowType = APIWind_WorksheetID;
-        for (const std::string& answer : c.answers)
-            Answer(answer);
+        // The steps or choice dialog comes before the parts are looked up, the file choice after.
+        if (!c.answers.empty())
+            Answer(c.answers[0]);
         for (int i = 0; i < c.missed; ++i) {
             Answer("folder cancel");
             Answer("alert");
         }
+        for (size_t i = 1; i < c.answers.size(); ++i)
+            Answer(c.answers[i]);
         for (const Queued& q : c.outcomes)
             QueueFakeOutcome(q.operation, q.outcome);
         GlobalSettingsCls settings;
@@ -467,8 +494,11 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
 
         EXPECT_EQ(FakeCallNames(), c.calls);
         EXPECT_EQ(libraryFolder.calls, c.missed);
-        EXPECT_EQ(StandIn::ShownHostDialogs(),
-                  std::vector<std::string>(size_t(c.missed), chooser));
+        std::vector<std::string> folders;  // the file dialogs aside
+        for (const std::string& shown : StandIn::ShownHostDialogs())
+            if (shown.rfind("open-file", 0) != 0)
+                folders.push_back(shown);
+        EXPECT_EQ(folders, std::vector<std::string>(size_t(c.missed), chooser));
         EXPECT_EQ(Alerts(),
                   std::vector<std::string>(size_t(c.missed), "Attention: Library not loaded."));
         EXPECT_EQ(StandIn::CurrentWindow(),
@@ -537,10 +567,11 @@ TEST_F(LocatorTest, PlacedOnceInAWorksheetThenRefusedAndEditedWhenSelected)
 
     // Selected: read, the locator dialog, written back in one undoable change.
     StandIn::SetSelection(objects);
+    Answer("dialog 32541: click 1");
     DoSOSILocator(settings);
     EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
-                                        "ExchangeLocatorParams"}));
+              (std::vector<std::string>{"ExchangeLocatorParams", "ExchangeLocatorParams"}));
+    EXPECT_EQ(StandIn::ShownDialogs().back().id, 32541);
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
     EXPECT_EQ(Alerts().size(), 1u) << "no message after the edit";
 }
@@ -563,11 +594,11 @@ TEST_F(LocatorTest, EditWritesTheMemoThroughTheHost)
     table_ = StandIn::BuildFunctionTable(0x160001);
     HostInterface::BindTable(table_.data());
     StandIn::SetSelection(objects);
+    Answer("dialog 32541: click 1");
     Answer("alert");
     DoSOSILocator(settings);
     EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
-                                        "ExchangeLocatorParams"}));
+              (std::vector<std::string>{"ExchangeLocatorParams", "ExchangeLocatorParams"}));
     EXPECT_EQ(Alerts(), std::vector<std::string>{MessageText(43)});
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }
