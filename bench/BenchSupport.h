@@ -1,5 +1,5 @@
 // bench/BenchSupport.h - what the reader benchmarks share: the stand-in bound as the add-on
-// sees it, host paths, and the best time of a few runs.
+// sees it, host paths, the best time of a few runs, a work folder and their main.
 #pragma once
 
 #include "common/MVString.h"
@@ -81,5 +81,24 @@ public:
 private:
     bool keep_ = false;
 };
+
+// The main of a reader benchmark: "--read FILE" reads FILE once through read (which prints what
+// it read and says whether it succeeded); otherwise run(folder, smoke) in the work folder
+// (named after the benchmark), "--smoke" asking for the small files.
+template <typename Read, typename Run>
+int ReaderMain(int argc, char** argv, const std::string& name, Read&& read, Run&& run)
+{
+    Bind();
+    const std::string mode = argc > 1 ? argv[1] : "";
+    int result = 0;
+    if (mode == "--read" && argc > 2) {
+        result = read(std::filesystem::path(argv[2])) ? 0 : 1;
+    } else {
+        const WorkFolder dir(argc, argv, name);
+        result = run(dir.path, mode == "--smoke");
+    }
+    Unbind();
+    return result;
+}
 
 }  // namespace bench

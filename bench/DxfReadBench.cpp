@@ -94,20 +94,15 @@ int Run(const fs::path& dir, int count, int runs)
 
 int main(int argc, char** argv)
 {
-    bench::Bind();
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--read" && argc > 2) {
-        Int32 kept = 0;
-        const bool ok = Read(argv[2], &kept);
-        std::printf("%d points\n", kept);
-        bench::Unbind();
-        return ok ? 0 : 1;
-    }
-    int result = 0;
-    {
-        const bench::WorkFolder dir(argc, argv, "dxf-read-bench");
-        result = mode == "--smoke" ? Run(dir.path, 1000, 1) : Run(dir.path, 100000, 3);
-    }
-    bench::Unbind();
-    return result;
+    return bench::ReaderMain(
+        argc, argv, "dxf-read-bench",
+        [](const fs::path& file) {
+            Int32 kept = 0;
+            const bool ok = Read(file, &kept);
+            std::printf("%d points\n", kept);
+            return ok;
+        },
+        [](const fs::path& dir, bool smoke) {
+            return smoke ? Run(dir, 1000, 1) : Run(dir, 100000, 3);
+        });
 }

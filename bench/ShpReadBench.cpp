@@ -139,21 +139,16 @@ int Run(const fs::path& dir, int count, int runs)
 
 int main(int argc, char** argv)
 {
-    bench::Bind();
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--read" && argc > 2) {
-        Int32 points = 0;
-        Int32 values = 0;
-        const bool ok = Read(argv[2], &points, &values);
-        std::printf("%d points, %d values\n", points, values);
-        bench::Unbind();
-        return ok ? 0 : 1;
-    }
-    int result = 0;
-    {
-        const bench::WorkFolder dir(argc, argv, "shp-read-bench");
-        result = mode == "--smoke" ? Run(dir.path, 1000, 1) : Run(dir.path, 1000000, 3);
-    }
-    bench::Unbind();
-    return result;
+    return bench::ReaderMain(
+        argc, argv, "shp-read-bench",
+        [](const fs::path& file) {
+            Int32 points = 0;
+            Int32 values = 0;
+            const bool ok = Read(file, &points, &values);
+            std::printf("%d points, %d values\n", points, values);
+            return ok;
+        },
+        [](const fs::path& dir, bool smoke) {
+            return smoke ? Run(dir, 1000, 1) : Run(dir, 1000000, 3);
+        });
 }

@@ -4,10 +4,4 @@
 # whole process under /usr/bin/time: GDAL's reading into an in-memory layer (ogr2ogr to the
 # Memory driver). Needs Debian's gdal-bin. BENCH defaults to build/bench/shp-read-bench.
 set -eu
-dir=$1
-bench=${2:-build/bench/shp-read-bench}
-fmt='%e s wall, %U s user, %M KB peak'
-for run in 1 2 3; do
-  /usr/bin/time -f "ours points: $fmt" "$bench" --read "$dir/points.shp" >/dev/null
-  /usr/bin/time -f "GDAL points: $fmt" ogr2ogr -f Memory out "$dir/points.shp"
-done
+exec "$(dirname "$0")/gdal-memory-timing.sh" "$1" "${2:-build/bench/shp-read-bench}" points.shp

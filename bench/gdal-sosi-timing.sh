@@ -4,10 +4,4 @@
 # GDAL's reading into an in-memory layer (ogr2ogr to the Memory driver). Needs Debian's gdal-bin.
 # BENCH defaults to build/bench/sosi-read-bench.
 set -eu
-dir=$1
-bench=${2:-build/bench/sosi-read-bench}
-fmt='%e s wall, %U s user, %M KB peak'
-for run in 1 2 3; do
-  /usr/bin/time -f "ours survey: $fmt" "$bench" --read "$dir/survey.sos" >/dev/null
-  /usr/bin/time -f "GDAL survey: $fmt" ogr2ogr -f Memory out "$dir/survey.sos"
-done
+exec "$(dirname "$0")/gdal-memory-timing.sh" "$1" "${2:-build/bench/sosi-read-bench}" survey.sos

@@ -65,6 +65,20 @@ inline std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The start of a harness whose first byte is its options and the rest a file: binds the
+// stand-in, writes the rest to the folder's file NAME and gives the options byte; false for
+// empty input.
+inline bool OptionsAndFile(const uint8_t* data, size_t size, const std::string& name,
+                           uint8_t* options)
+{
+    BindOnce();
+    if (size == 0)
+        return false;
+    *options = data[0];
+    WriteFile(name, data + 1, size - 1);
+    return true;
+}
+
 // The host path of a file of the folder, as the add-on names files.
 inline MV_String HostPath(const std::string& name)
 {

@@ -9,6 +9,7 @@
 // it as the box's change.
 #include "ImportResultsDlgs.h"
 
+#include "ImportAreaItems.h"
 #include "ImportOptionDlgs.h"
 #include "ImportServices.h"
 
@@ -115,14 +116,10 @@ void ShowCounts(Int16 dialId, const ResultsItems& items, const BaseFileCls& impo
     }
 }
 
-// The data and the limited area relative to the offset.
-void ShowExtents(Int16 dialId, const ResultsItems& items, const BaseFileCls& importer)
+// The data's extent and the limited area of the importer on the dialog's items.
+ImportAreaItems AreaItems(Int16 dialId, const ResultsItems& items, BaseFileCls& importer)
 {
-    for (int i = 0; i < 4; ++i) {
-        const double offset = importer.offset[i % 2];
-        DGSetItemValDouble(dialId, items.data[i], importer.extent[i] - offset);
-        DGSetItemValDouble(dialId, items.area[i], importer.importArea[i] - offset);
-    }
+    return {dialId, items.data, items.area, importer.extent, importer.offset, importer.importArea};
 }
 
 // "Use previous offset": the offset of the last confirmed import, and the items after it.
@@ -130,61 +127,16 @@ void TakePreviousOffset(Int16 dialId, const ResultsItems& items, BaseFileCls& im
 {
     importer.offset[0] = ImportOffset.x;
     importer.offset[1] = ImportOffset.y;
-    ShowExtents(dialId, items, importer);
+    ShowImportAreaValues(AreaItems(dialId, items, importer));
 }
 
 // What shows with the limited import on or off: the maps; in the basic dialog the data's or
 // the area's edits, in the advanced one the area's edits enabled.
-void ShowLimited(Int16 dialId, const ResultsItems& items, bool on)
+void ShowLimited(Int16 dialId, const ResultsItems& items, BaseFileCls& importer, bool on)
 {
     for (int i = 0; i < 2; ++i)
         SetItemIcon(dialId, items.maps[i], on ? AreaMapIcons[i] : DataMapIcons[i]);
-    for (int i = 0; i < 4; ++i) {
-        if (items.hidesData) {
-            DGSetItemVisible(dialId, items.data[i], !on);
-            DGSetItemVisible(dialId, items.area[i], on);
-        } else {
-            DGSetItemEnable(dialId, items.area[i], on);
-        }
-    }
-}
-
-// The data's minimum of an axis (0 x, 1 y) typed: the offset follows, and with it the items.
-void DataMinimumTyped(Int16 dialId, const ResultsItems& items, BaseFileCls& importer, int axis)
-{
-    double& offset = importer.offset[axis];
-    offset = importer.extent[axis] - DGGetItemValDouble(dialId, items.data[axis]);
-    DGSetItemValDouble(dialId, items.data[axis + 2], importer.extent[axis + 2] - offset);
-    DGSetItemValDouble(dialId, items.area[axis], importer.importArea[axis] - offset);
-    DGSetItemValDouble(dialId, items.area[axis + 2], importer.importArea[axis + 2] - offset);
-}
-
-// The limited area from its items plus the offset.
-void ReadArea(Int16 dialId, const ResultsItems& items, BaseFileCls& importer)
-{
-    for (int i = 0; i < 4; ++i)
-        importer.importArea[i] = DGGetItemValDouble(dialId, items.area[i]) + importer.offset[i % 2];
-}
-
-// A value held inside lo and hi (left as it is when there is no data: lo above hi).
-double HoldInside(double value, double lo, double hi)
-{
-    return lo <= hi ? std::min(std::max(value, lo), hi) : value;
-}
-
-// A bound of the limited area typed: the axis's two values put in order and held inside the
-// data (as the items show it), then the area stored plus the offset.
-void AreaTyped(Int16 dialId, const ResultsItems& items, BaseFileCls& importer, int axis)
-{
-    const double lo = DGGetItemValDouble(dialId, items.data[axis]);
-    const double hi = DGGetItemValDouble(dialId, items.data[axis + 2]);
-    double a = DGGetItemValDouble(dialId, items.area[axis]);
-    double b = DGGetItemValDouble(dialId, items.area[axis + 2]);
-    if (a > b)
-        std::swap(a, b);
-    DGSetItemValDouble(dialId, items.area[axis], HoldInside(a, lo, hi));
-    DGSetItemValDouble(dialId, items.area[axis + 2], HoldInside(b, lo, hi));
-    ReadArea(dialId, items, importer);
+    ShowImportAreaEdits(AreaItems(dialId, items, importer), items.hidesData, on);
 }
 
 template <const ResultsItems& I>
@@ -206,10 +158,10 @@ void ResultsInit(SettingsDlgHead& head)
     importer.importAgain = 0;
     ShowCounts(d, I, importer);
     DGSetCheckBoxState(d, I.limited, importer.limitedImport != 0);
-    ShowExtents(d, I, importer);
+    ShowImportAreaValues(AreaItems(d, I, importer));
     DGDisableItem(d, I.data[2]);
     DGDisableItem(d, I.data[3]);
-    ShowLimited(d, I, importer.limitedImport != 0);
+    ShowLimited(d, I, importer, importer.limitedImport != 0);
 }
 
 template <const ResultsItems& I>
@@ -217,7 +169,7 @@ void ResultsAccept(SettingsDlgHead& head)
 {
     BaseFileCls& importer = ImporterOf(head);
     importer.limitedImport = DGGetCheckBoxState(head.dialogId, I.limited) ? 1 : 0;
-    ReadArea(head.dialogId, I, importer);
+    ReadImportAreaValues(AreaItems(head.dialogId, I, importer));
 }
 
 template <const ResultsItems& I>
@@ -226,13 +178,8 @@ void ResultsChange(SettingsDlgHead& head, Int16 item)
     const Int16 d = head.dialogId;
     BaseFileCls& importer = ImporterOf(head);
     if (item == I.limited)
-        ShowLimited(d, I, DGGetCheckBoxState(d, I.limited));
-    for (int axis = 0; axis < 2; ++axis) {
-        if (item == I.data[axis])
-            DataMinimumTyped(d, I, importer, axis);
-        else if (item == I.area[axis] || item == I.area[axis + 2])
-            AreaTyped(d, I, importer, axis);
-    }
+        ShowLimited(d, I, importer, DGGetCheckBoxState(d, I.limited));
+    ImportAreaItemChanged(AreaItems(d, I, importer), item);
 }
 
 template <const ResultsItems& I>
@@ -327,7 +274,7 @@ void SosiResultsInit(SettingsDlgHead& head)
     importer.importAgain = 0;
     ShowCounts(d, SosiItems, importer);
     DGSetCheckBoxState(d, SosiItems.limited, importer.limitedImport != 0);
-    ShowExtents(d, SosiItems, importer);
+    ShowImportAreaValues(AreaItems(d, SosiItems, importer));
     if constexpr (Filter) {
         SetSosiTexts(d, SosiFilterTexts, std::size(SosiFilterTexts));
         DGSetItemValDouble(d, Sosi_FirstAltitude, importer.firstAltitude);
@@ -338,7 +285,7 @@ void SosiResultsInit(SettingsDlgHead& head)
     }
     DGDisableItem(d, SosiItems.data[2]);
     DGDisableItem(d, SosiItems.data[3]);
-    ShowLimited(d, SosiItems, importer.limitedImport != 0);
+    ShowLimited(d, SosiItems, importer, importer.limitedImport != 0);
     if (importer.mode == 2) {
         DGHideItem(d, Sosi_UseLocator);
         DGHideItem(d, Sosi_Locators);
@@ -530,12 +477,12 @@ bool ImportResultsAdvancedDlg(ImportResultsRecord& record, BaseFileCls& importer
 
 void ExtentsToItems(ImportResultsRecord& record)
 {
-    ShowExtents(record.dialogId, BasicItems, *record.importer);
+    ShowImportAreaValues(AreaItems(record.dialogId, BasicItems, *record.importer));
 }
 
 void ExtentsToItemsAdvanced(ImportResultsRecord& record)
 {
-    ShowExtents(record.dialogId, AdvancedItems, *record.importer);
+    ShowImportAreaValues(AreaItems(record.dialogId, AdvancedItems, *record.importer));
 }
 
 bool SosiResultsFilterDlg(ImportResultsRecord& record, SOSIFileCls& importer)

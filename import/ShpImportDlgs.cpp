@@ -6,6 +6,7 @@
 // it as the box's change.
 #include "ShpImportDlgs.h"
 
+#include "ImportAreaItems.h"
 #include "ImportOptionDlgs.h"
 #include "ImportServices.h"
 
@@ -126,34 +127,24 @@ void SetTexts(Int16 dialId, const ItemText (&texts)[N], const LiteralText (&lite
 
 // --- the results page ------------------------------------------------------------------------
 
-// The data and the import area relative to the offset.
-void ShapeExtentsToItems(Int16 pageId, const PageItems& page, const ShpImportOptions& options)
+// The data's extent and the import area of the options on the page's items.
+ImportAreaItems AreaItems(Int16 pageId, const PageItems& page, ShpImportOptions& options)
 {
-    for (int i = 0; i < 4; ++i) {
-        const double offset = options.dataOffset[i % 2];
-        DGSetItemValDouble(pageId, page.data[i], options.dataExtent[i] - offset);
-        DGSetItemValDouble(pageId, page.area[i], options.importArea[i] - offset);
-    }
+    return {pageId, page.data, page.area, options.dataExtent, options.dataOffset,
+            options.importArea};
 }
 
 // With the import area on or off: the basic page shows the area's edits in place of the data's
 // and the maps of a marked rectangle; the advanced page enables the area's edits.
-void ShowImportArea(Int16 pageId, const PageItems& page, bool on)
+void ShowImportArea(Int16 pageId, const PageItems& page, ShpImportOptions& options, bool on)
 {
-    if (page.basic) {
-        for (int i = 0; i < 4; ++i) {
-            DGSetItemVisible(pageId, page.data[i], !on);
-            DGSetItemVisible(pageId, page.area[i], on);
-        }
+    ShowImportAreaEdits(AreaItems(pageId, page, options), page.basic, on);
+    if (page.basic)
         for (int i = 0; i < 2; ++i)
             SetItemIcon(pageId, page.maps[i], on ? AreaMapIcons[i] : DataMapIcons[i]);
-    } else {
-        for (int i = 0; i < 4; ++i)
-            DGSetItemEnable(pageId, page.area[i], on);
-    }
 }
 
-void InitShapeResultsPage(Int16 pageId, const PageItems& page, const ShpImportOptions& options)
+void InitShapeResultsPage(Int16 pageId, const PageItems& page, ShpImportOptions& options)
 {
     if (page.basic)
         SetTexts(pageId, BasicPageTexts, BasicPageLiterals);
@@ -163,62 +154,27 @@ void InitShapeResultsPage(Int16 pageId, const PageItems& page, const ShpImportOp
     for (int i = 0; i < 3; ++i)
         DGSetItemText(pageId, page.counts[i], TextUnits(FormatInteger(counts[i], 0)));
     DGSetCheckBoxState(pageId, page.limited, options.limitedImport);
-    ShapeExtentsToItems(pageId, page, options);
+    ShowImportAreaValues(AreaItems(pageId, page, options));
     DGDisableItem(pageId, page.data[2]);
     DGDisableItem(pageId, page.data[3]);
     if (!page.basic)
         for (int i = 0; i < 2; ++i)
             SetItemIcon(pageId, page.maps[i], DataMapIcons[i]);
-    ShowImportArea(pageId, page, options.limitedImport);
-}
-
-// The import area from its items plus the offset.
-void ReadImportArea(Int16 pageId, const PageItems& page, ShpImportOptions& options)
-{
-    for (int i = 0; i < 4; ++i)
-        options.importArea[i] =
-            DGGetItemValDouble(pageId, page.area[i]) + options.dataOffset[i % 2];
+    ShowImportArea(pageId, page, options, options.limitedImport);
 }
 
 void ReadShapeResultsPage(Int16 pageId, const PageItems& page, ShpImportOptions& options)
 {
     options.limitedImport = DGGetCheckBoxState(pageId, page.limited);
-    ReadImportArea(pageId, page, options);
-}
-
-// A value held inside lo and hi (left as it is when there is no data: lo above hi).
-double HoldInside(double value, double lo, double hi)
-{
-    return lo <= hi ? std::min(std::max(value, lo), hi) : value;
+    ReadImportAreaValues(AreaItems(pageId, page, options));
 }
 
 void ShapeResultsPageChange(Int16 pageId, const PageItems& page, ShpImportOptions& options,
                             Int16 item)
 {
     if (item == page.limited)
-        ShowImportArea(pageId, page, DGGetCheckBoxState(pageId, page.limited));
-    for (int axis = 0; axis < 2; ++axis) {
-        if (item == page.data[axis]) {
-            // The data's lower-left corner typed: the offset moves, the other items follow.
-            double& offset = options.dataOffset[axis];
-            offset = options.dataExtent[axis] - DGGetItemValDouble(pageId, page.data[axis]);
-            DGSetItemValDouble(pageId, page.data[axis + 2], options.dataExtent[axis + 2] - offset);
-            DGSetItemValDouble(pageId, page.area[axis], options.importArea[axis] - offset);
-            DGSetItemValDouble(pageId, page.area[axis + 2],
-                               options.importArea[axis + 2] - offset);
-        } else if (item == page.area[axis] || item == page.area[axis + 2]) {
-            // A bound typed: the pair in order and inside the data as the items show it.
-            const double lo = DGGetItemValDouble(pageId, page.data[axis]);
-            const double hi = DGGetItemValDouble(pageId, page.data[axis + 2]);
-            double a = DGGetItemValDouble(pageId, page.area[axis]);
-            double b = DGGetItemValDouble(pageId, page.area[axis + 2]);
-            if (a > b)
-                std::swap(a, b);
-            DGSetItemValDouble(pageId, page.area[axis], HoldInside(a, lo, hi));
-            DGSetItemValDouble(pageId, page.area[axis + 2], HoldInside(b, lo, hi));
-            ReadImportArea(pageId, page, options);
-        }
-    }
+        ShowImportArea(pageId, page, options, DGGetCheckBoxState(pageId, page.limited));
+    ImportAreaItemChanged(AreaItems(pageId, page, options), item);
 }
 
 void ShapeResultsPageClick(Int16 pageId, const PageItems& page, ShpImportOptions& options,
@@ -227,7 +183,7 @@ void ShapeResultsPageClick(Int16 pageId, const PageItems& page, ShpImportOptions
     if (item == page.previousOffset) {
         options.dataOffset[0] = ImportOffset.x;
         options.dataOffset[1] = ImportOffset.y;
-        ShapeExtentsToItems(pageId, page, options);
+        ShowImportAreaValues(AreaItems(pageId, page, options));
     } else if (item == page.limited) {
         ShapeResultsPageChange(pageId, page, options, item);
     }
@@ -275,7 +231,7 @@ template <const DialogItems& D>
 void Init(SettingsDlgHead& head)
 {
     ShapeImportDlgData& data = DataOf(head);
-    const ShpImportOptions& options = OptionsOf(head);
+    ShpImportOptions& options = OptionsOf(head);
     const Int16 d = data.dialogId;
     data.pageId = DGTabControlGetTabPageId(d, D.tab, 1);
     if (D.advanced) {

@@ -71,15 +71,12 @@ void SOSIFileCls::Reset()
     readErrorLine = 0;
     filterDistance = 0.0;
     files.Clear();
-    contourCount = 0;
     contourFilter = 0;
     equidistance = 0.0;
     firstAltitude = 0.0;
     finalAltitude = 0.0;
     lineFilterDistance = 0.1;
     groupCurves = 0;
-    objects.Clear();
-    layers.Clear();
     objectTypes.Clear();
     locatorDatabases.Clear();
     defaultPen = 0;

@@ -11,11 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_host::BindOnce();
-    if (size == 0)
+    uint8_t options = 0;
+    if (!fuzz_host::OptionsAndFile(data, size, "grid.asc", &options))
         return 0;
-    const uint8_t options = data[0];
-    fuzz_host::WriteFile("grid.asc", data + 1, size - 1);
     ASCFile::ASCFileCls importer;
     importer.path = fuzz_host::HostPath("grid.asc");
     importer.delimiterKind = 1 + options % 4;

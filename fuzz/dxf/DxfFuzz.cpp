@@ -20,11 +20,9 @@ bool Finite(const DXFFilePoint& p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_host::BindOnce();
-    if (size == 0)
+    uint8_t options = 0;
+    if (!fuzz_host::OptionsAndFile(data, size, "drawing.dxf", &options))
         return 0;
-    const uint8_t options = data[0];
-    fuzz_host::WriteFile("drawing.dxf", data + 1, size - 1);
     DXFFileCls importer;
     importer.path = fuzz_host::HostPath("drawing.dxf");
     importer.unitIsMillimetre = options & 1;

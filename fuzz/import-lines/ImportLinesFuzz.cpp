@@ -51,11 +51,9 @@ std::unique_ptr<IO::File> Open(BaseFileCls& importer)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_host::BindOnce();
-    if (size == 0)
+    uint8_t options = 0;
+    if (!fuzz_host::OptionsAndFile(data, size, "lines.txt", &options))
         return 0;
-    const uint8_t options = data[0];
-    fuzz_host::WriteFile("lines.txt", data + 1, size - 1);
     const Int32 layout = 1 + options % 7;
     const Int32 kind = 1 + (options >> 3) % 4;
     const Int32 minimum = 1 + (options >> 5) % 3;

@@ -14,11 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_host::BindOnce();
-    if (size == 0)
+    uint8_t options = 0;
+    if (!fuzz_host::OptionsAndFile(data, size, "file.sos", &options))
         return 0;
-    const uint8_t options = data[0];
-    fuzz_host::WriteFile("file.sos", data + 1, size - 1);
     SOSIFileCls importer;
     importer.mode = options & 3;
     importer.filterDistance = (options & 4) != 0 ? 0.1 : 0.0;

@@ -11,11 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_host::BindOnce();
-    if (size == 0)
+    uint8_t options = 0;
+    if (!fuzz_host::OptionsAndFile(data, size, "points.txt", &options))
         return 0;
-    const uint8_t options = data[0];
-    fuzz_host::WriteFile("points.txt", data + 1, size - 1);
     TextFileCls importer;
     importer.path = fuzz_host::HostPath("points.txt");
     importer.columnLayout = 1 + options % 7;

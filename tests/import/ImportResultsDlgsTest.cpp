@@ -3,7 +3,7 @@
 // the offset typed as the data's lower-left corner and taken from the previous import, the
 // limited area shown minus the offset, stored plus it, kept in order and inside the data,
 // "Import again...", the switch and the advanced dialog's own items; at projected coordinates.
-#include "PointFileTesting.h"
+#include "ImportDialogTesting.h"
 
 #include "import/ImportOptionDlgs.h"
 #include "import/ImportResultsDlgs.h"
@@ -19,20 +19,8 @@ using StandIn::ShownItem;
 constexpr Int16 Basic = 32569;
 constexpr Int16 Advanced = 32501;
 
-class ImportResultsDlgsTest : public PointFileTest {
+class ImportResultsDlgsTest : public ImportDialogTest {
 protected:
-    void SetUp() override
-    {
-        PointFileTest::SetUp();
-        ServeAddOnResources();
-        ImportOffset = {0.0, 0.0};
-    }
-    void TearDown() override
-    {
-        ImportOffset = {0.0, 0.0};
-        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
-        PointFileTest::TearDown();
-    }
     // The importer after a reading of points inside the box; the area set to the box, as the
     // import entries set it before every showing.
     static void Prepare(BaseFileCls& importer, const double box[4], Int32 read = 10,
@@ -59,17 +47,9 @@ protected:
     {
         return ShownItemOf(dialog, item);
     }
-    static std::vector<double> Values(const ShownDialog& dialog, std::vector<Int16> items)
-    {
-        std::vector<double> values;
-        for (Int16 item : items)
-            values.push_back(ItemOf(dialog, item).value);
-        return values;
-    }
     static std::vector<double> Area(const BaseFileCls& importer)
     {
-        return {importer.importArea[0], importer.importArea[1], importer.importArea[2],
-                importer.importArea[3]};
+        return ImportDialogTest::Area(importer.importArea);
     }
 };
 

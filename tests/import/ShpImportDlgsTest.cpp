@@ -3,7 +3,7 @@
 // the data's lower-left corner and taken from the previous import, the import area kept in order
 // and inside the data, the choices that survive a switch, the height field of real kind, and the
 // counts in full; at projected coordinates too.
-#include "PointFileTesting.h"
+#include "ImportDialogTesting.h"
 
 #include "dialogs/ImportChoiceDlgs.h"
 #include "import/ImportServices.h"
@@ -32,20 +32,8 @@ DBFFieldData Field(const char* name, Int16 kind)
     return field;
 }
 
-class ShpImportDlgsTest : public PointFileTest {
+class ShpImportDlgsTest : public ImportDialogTest {
 protected:
-    void SetUp() override
-    {
-        PointFileTest::SetUp();
-        ServeAddOnResources();
-        ImportOffset = {0.0, 0.0};
-    }
-    void TearDown() override
-    {
-        ImportOffset = {0.0, 0.0};
-        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
-        PointFileTest::TearDown();
-    }
     // The options as the import prepares them for a reading inside the box.
     static void Prepare(ShpImportRec& record, const double box[4])
     {
@@ -63,18 +51,13 @@ protected:
         EXPECT_EQ(found.id, id) << "not shown";
         return found;
     }
-    static std::vector<double> Values(Int16 id, std::vector<Int16> items)
+    static std::vector<double> Values(Int16 id, const std::vector<Int16>& items)
     {
-        const ShownDialog shown = Shown(id);
-        std::vector<double> values;
-        for (Int16 item : items)
-            values.push_back(ShownItemOf(shown, item).value);
-        return values;
+        return ImportDialogTest::Values(Shown(id), items);
     }
     static std::vector<double> Area(const ShpImportRec& record)
     {
-        const double* a = record.settings.importArea;
-        return {a[0], a[1], a[2], a[3]};
+        return ImportDialogTest::Area(record.settings.importArea);
     }
 };
 

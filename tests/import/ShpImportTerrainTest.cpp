@@ -2,8 +2,8 @@
 // choice to the placement, in the stand-in with the 22 build's resources: a shared PolyLineZ file
 // placed as GDAL reads it, the running number given back and the lowest height kept, and a
 // placement failing part way that leaves the project, the number and the height as they were.
+#include "ImportDialogTesting.h"
 #include "OracleRun.h"
-#include "PointFileTesting.h"
 
 #include "tests/testing/TagReading.h"
 
@@ -24,23 +24,19 @@ namespace fs = std::filesystem;
 
 const fs::path Fixtures = fs::path(GLEBIXON_TESTS_DIR) / "scenarios" / "data" / "import";
 
-class ShpImportTerrainTest : public PointFileTest {
+class ShpImportTerrainTest : public ImportDialogTest {
 protected:
     void SetUp() override
     {
-        PointFileTest::SetUp();
-        ServeAddOnResources();
-        ImportOffset = {0.0, 0.0};
+        ImportDialogTest::SetUp();
         points_.Clear();
         points_.number = 7;
     }
     void TearDown() override
     {
         StandIn::StopElementErrors();
-        ImportOffset = {0.0, 0.0};
         CreatingOwnElements = false;
-        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
-        PointFileTest::TearDown();
+        ImportDialogTest::TearDown();
     }
     // One import of the file with the node distance 0 and the steps given on the basic dialog;
     // with alert, the message that follows is answered too.
