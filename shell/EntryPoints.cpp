@@ -8,11 +8,13 @@
 #include "Handlers.h"
 #include "LibraryFolder.h"
 #include "Messages.h"
+#include "ProjectData.h"
 #include "ToolPalette.h"
 #include "hostcalls/HostCalls.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/ProjectCalls.h"
 
+#include "common/Constants.h"
 #include "common/HostWindows.h"
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
@@ -25,6 +27,7 @@
 #include "dialogs/TerrainDlgs.h"
 #include "terrain/TerrainMesh.h"
 #include "import/ImportServices.h"
+#include "import/ShpObjects.h"
 #include "model/Collection.h"
 #include "model/ModelClasses.h"
 #include "earthworks/BasinCls.h"
@@ -40,6 +43,7 @@
 
 #include "HostIO.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -157,6 +161,10 @@ GSErrCode Initialize(API_Token token)
     siteHooks.retainingWalls = OnTerrainEditRetainingWalls;
     siteHooks.showMessage = [](Int16 message) { ShowMessage(message, 0); };
     SetSiteObjectHooks(siteHooks);
+    // The GIS objects of the shapefile import stand on the lowest shapefile hotspot, 0 before any.
+    SetShpObjectsBaseHeightSource([] {
+        return std::fabs(ShapeHeight - ShapeHeightNotSet) < CoordTolerance ? 0.0 : ShapeHeight;
+    });
     // Terrain upkeep carries a terrain's edit to its site objects through the host's edit.
     SetElementEditCall(ACAPI_Element_Edit);
 

@@ -13,6 +13,7 @@
 #include "common/Constants.h"
 #include "common/LibPartLookup.h"
 #include "common/SettingsStore.h"
+#include "import/ShpGisObjects.h"
 #include "model/SettingsHostDefaults.h"
 #include "model/SiteObjectHelpers.h"
 
@@ -494,10 +495,5 @@ void ResetSettingsToDefaults(GlobalSettingsCls& settings)
 
 void RefreshGisParamCount()
 {
-    GisParamCount = 0;
-    API_LibPart part;
-    const Int32 index = FindLibPartByName(SystemText("GIS_SUBTYPE"), &part) ? part.index : -1;
-    Int32 count = 0;
-    if (GetLibPartDefaultParams(index, nullptr, nullptr, nullptr, &count))
-        GisParamCount = count;
+    GisParamCount = RefreshGisSubtypeParamCount();
 }

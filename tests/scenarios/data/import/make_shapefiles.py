@@ -4,7 +4,9 @@
 survey-points: three PointZ at projected coordinates with a table of a text field CODE, a real
 field H (two decimals) and a whole-number field NR; breaks: one PolyLineZ of three vertices and
 a second one of two that crosses its first edge; cut.shp: the first 60 bytes of breaks.shp (its
-header cut), with a table; nodbf.shp: survey-points.shp without a table.
+header cut), with a table; nodbf.shp: survey-points.shp without a table; parcels (for
+shp-objects.scn): two Polygon shapes of one ring each, a square and a ring whose edges cross,
+with a table of a text field NAME, a real field AREA (two decimals) and a whole-number field ID.
 """
 import os
 import struct
@@ -36,6 +38,14 @@ def polyline_z(points):
     content += b"".join(struct.pack("<2d", x, y) for x, y, _ in points)
     content += struct.pack("<2d", min(zs), max(zs)) + struct.pack(f"<{len(zs)}d", *zs)
     return content, box + (min(zs), max(zs))
+
+
+def polygon(ring):
+    xs, ys = zip(*ring)
+    box = (min(xs), min(ys), max(xs), max(ys))
+    content = struct.pack("<i4d2ii", 5, *box, 1, len(ring), 0)
+    content += b"".join(struct.pack("<2d", x, y) for x, y in ring)
+    return content, box + (0.0, 0.0)
 
 
 def dbf(fields, rows):
@@ -76,3 +86,10 @@ write("breaks.shp", breaks)
 write("breaks.dbf", breaks_table)
 write("cut.shp", breaks[:60])
 write("cut.dbf", breaks_table)
+
+E, N = 512000.0, 6600000.0
+rings = [polygon([(E, N), (E + 10, N), (E + 10, N + 10), (E, N + 10), (E, N)]),
+         polygon([(E + 20, N), (E + 40, N + 10), (E + 40, N), (E + 20, N + 5), (E + 20, N)])]
+write("parcels.shp", shp(5, [c for c, _ in rings], [b for _, b in rings]))
+write("parcels.dbf", dbf([("NAME", "C", 10, 0), ("AREA", "N", 8, 2), ("ID", "N", 4, 0)],
+                         [("Pine", "12.75", 3), ("Oak", "1.50", 12)]))
