@@ -48,13 +48,6 @@ bool SosiAskObjectSettings(SOSIFileCls& /*importer*/)
     return TakeFakeOutcome("SosiAskObjectSettings").result;
 }
 
-void SosiCreateElements(SOSIFileCls& importer, bool* created)
-{
-    const FakeOutcome outcome = TakeFakeOutcome("SosiCreateElements");
-    importer.elementFailed = outcome.result ? 0 : 1;
-    *created = outcome.value != 0 || outcome.result;
-}
-
 bool ExchangeLocatorParams(API_AddParType** /*params*/, LocatorRec& /*record*/,
                            Int32 /*direction*/)
 {
