@@ -14,6 +14,7 @@
 #include "LocatorRec.h"
 #include "ShpRecords.h"
 #include "SosiCreate.h"
+#include "SosiLocator.h"
 #include "SosiFile.h"
 #include "SosiGeometry.h"
 #include "SosiObjects.h"
@@ -36,13 +37,9 @@
 // The shapefile imports, with their own file choice, dialogs and messages.
 void ShpImportTerrain(ShpImportRec& record);
 void ShpImportObjects(ShpImportRec& record);
-// SOSI: file choice (true in every case) and locator databases. The reading, the assembly, the
+// SOSI: file choice (true in every case); the locator: SosiLocator.h. The reading, the assembly, the
 // extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h; the creation:
 // SosiCreate.h.
 bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
-void SosiFindLocatorDatabases(SOSIFileCls& importer);
 bool AskCurveSegmentation(SOSIFileCls& importer);
 bool SosiAskObjectSettings(SOSIFileCls& importer);
-// The coordinate locator's parameters 0-2 and 4-9 and the record (direction 0 read, 1 write);
-// false at the first parameter that fails.
-bool ExchangeLocatorParams(API_AddParType** params, LocatorRec& record, Int32 direction);

@@ -33,11 +33,6 @@ bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
     return TakeRead("AskSosiFiles", cancelled);
 }
 
-void SosiFindLocatorDatabases(SOSIFileCls& /*importer*/)
-{
-    TakeFakeOutcome("SosiFindLocatorDatabases");
-}
-
 bool AskCurveSegmentation(SOSIFileCls& /*importer*/)
 {
     return TakeFakeOutcome("AskCurveSegmentation").result;
@@ -46,10 +41,4 @@ bool AskCurveSegmentation(SOSIFileCls& /*importer*/)
 bool SosiAskObjectSettings(SOSIFileCls& /*importer*/)
 {
     return TakeFakeOutcome("SosiAskObjectSettings").result;
-}
-
-bool ExchangeLocatorParams(API_AddParType** /*params*/, LocatorRec& /*record*/,
-                           Int32 /*direction*/)
-{
-    return TakeFakeOutcome("ExchangeLocatorParams").result;
 }

@@ -176,7 +176,7 @@ const Case Cases[] = {
      {"alert", "dialog 32540: click 1"},
      {{"AskSosiFiles", Failed}},
      {"AskSosiFiles", "AskSosiFiles", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg"},
+      "SosiResultsDlg"},
      {67},
      1},
     {"SOSI 2D: import again, then nothing to create: no message, zoomed",
@@ -184,15 +184,15 @@ const Case Cases[] = {
      {"dialog 32540: click 4", "dialog 32540: click 1"},
      {},
      {"AskSosiFiles", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "SOSI2DDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg"},
+      "SosiResultsDlg", "SOSI2DDlg",
+      "SosiResultsDlg"},
      {}, 1},
     {"SOSI terrain: filter dialog first, contour filter before creation",
      DoSOSIImport,
      {"dialog 32544: click 1", "dialog 32540: click 1"},
      {},
      {"SosiImportStepsDlg", "AskSosiFiles", "SosiObjectTypeDlg",
-      "SosiFindLocatorDatabases", "SosiResultsFilterDlg", "SosiResultsDlg"},
+      "SosiResultsFilterDlg", "SosiResultsDlg"},
      {},
      1},
     {"SOSI objects: filter dialog cancelled stops",
@@ -200,14 +200,14 @@ const Case Cases[] = {
      {"dialog 32540: click 2"},
      {{"SosiImportStepsDlg", {true, false, 2}}},
      {"SosiImportStepsDlg", "AskSosiFiles", "SOSIGDLDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg"},
+      "SosiResultsDlg"},
      {}},
     {"SOSI objects: object settings cancelled",
      DoSOSIImport,
      {"dialog 32540: click 1"},
      {{"SosiImportStepsDlg", {true, false, 2}}, {"SosiAskObjectSettings", Failed}},
      {"SosiImportStepsDlg", "AskSosiFiles", "SOSIGDLDlg",
-      "SosiFindLocatorDatabases", "SosiResultsDlg", "AskCurveSegmentation",
+      "SosiResultsDlg", "AskCurveSegmentation",
       "SosiAskObjectSettings"},
      {}},
     {"SOSI: file choice cancelled", DoSOSIImport, {}, {{"AskSosiFiles", Cancelled}},
@@ -420,7 +420,7 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
          {"dialog 32540: click 1"},
          {},
          {"AskSosiFiles", "SOSI2DDlg",
-          "SosiFindLocatorDatabases", "SosiResultsDlg"},
+          "SosiResultsDlg"},
          0, false, 1},
         {"terrain: locator missing", DoSOSIImport, {Object}, {}, {}, {"SosiImportStepsDlg"}, 1,
          false, 0},
@@ -528,8 +528,7 @@ TEST_F(LocatorTest, PlacedOnceInAWorksheetThenRefusedAndEditedWhenSelected)
     StandIn::SetSelection(objects);
     DoSOSILocator(settings);
     EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
-                                        "ExchangeLocatorParams"}));
+              std::vector<std::string>{"CoordinateLocatorDlg"});
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
     EXPECT_EQ(Alerts().size(), 1u) << "no message after the edit";
 }
@@ -555,8 +554,7 @@ TEST_F(LocatorTest, EditWritesTheMemoThroughTheHost)
     Answer("alert");
     DoSOSILocator(settings);
     EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"ExchangeLocatorParams", "CoordinateLocatorDlg",
-                                        "ExchangeLocatorParams"}));
+              std::vector<std::string>{"CoordinateLocatorDlg"});
     EXPECT_EQ(Alerts(), std::vector<std::string>{MessageText(43)});
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }
