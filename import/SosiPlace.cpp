@@ -118,8 +118,12 @@ bool SosiOutlineIsIrregular(const MV_List<MV_Coord3DLong>& rows, bool* irregular
     Coord3DLongsToPolys(polys, rows);
     Geometry::Polygon2DData poly;
     InitHostPolygon2DData(poly);
-    if (!Polygon2DDataFromPolys(poly, polys))
-        return false;
+    // An open line, or one too short to enclose anything, is no polygon: the part draws it as
+    // it is, marked irregular.
+    if (!Polygon2DDataFromPolys(poly, polys)) {
+        *irregular = true;
+        return true;
+    }
     Int32 count = 0;
     Geometry::Polygon2DData* results = nullptr;
     const GSErrCode err = Geometry::RegularizePolygon2DData(

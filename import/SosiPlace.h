@@ -33,7 +33,8 @@ void SosiTessellateArcGrid(const MV_Arc& arc, MV_List<API_Coord3D>& points,
 
 // The 4-value rows of a coordinate list: x, y less the import offset, z, mark.
 void SosiObjectRows(const MV_List<API_Coord3D>& points, MV_List<MV_Coord3DLong>& rows);
-// Whether regularising changes the outline (false when it cannot be made a polygon).
+// Whether regularising changes the outline; an outline that is no polygon (open, or too short)
+// is irregular. False when the host cannot regularise it.
 bool SosiOutlineIsIrregular(const MV_List<MV_Coord3DLong>& rows, bool* irregular);
 // "XYZ" to (direction 0) or from (1) the rows; false on a failure.
 bool ExchangeXYZArray(LPParamList& params, MV_List<MV_Coord3DLong>& rows, Int32 direction);
