@@ -15,6 +15,7 @@
 #include "ShpRecords.h"
 #include "SosiCreate.h"
 #include "SosiLocator.h"
+#include "SosiPlace.h"
 #include "SosiFile.h"
 #include "SosiGeometry.h"
 #include "SosiObjects.h"
@@ -38,8 +39,7 @@
 void ShpImportTerrain(ShpImportRec& record);
 void ShpImportObjects(ShpImportRec& record);
 // SOSI: file choice (true in every case); the locator: SosiLocator.h. The reading, the assembly, the
-// extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h; the creation:
-// SosiCreate.h.
+// extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h; the creation and
+// the object settings: SosiCreate.h, SosiPlace.h.
 bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
 bool AskCurveSegmentation(SOSIFileCls& importer);
-bool SosiAskObjectSettings(SOSIFileCls& importer);

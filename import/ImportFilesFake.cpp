@@ -38,7 +38,3 @@ bool AskCurveSegmentation(SOSIFileCls& /*importer*/)
     return TakeFakeOutcome("AskCurveSegmentation").result;
 }
 
-bool SosiAskObjectSettings(SOSIFileCls& /*importer*/)
-{
-    return TakeFakeOutcome("SosiAskObjectSettings").result;
-}

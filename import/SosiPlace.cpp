@@ -6,7 +6,11 @@
 
 #include "hostcalls/ElementCalls.h"
 
+#include "dialogs/Alerts.h"
+
 #include "common/CoordLists.h"
+#include "common/LibPartLookup.h"
+#include "common/StringLists.h"
 #include "common/ElementCreation.h"
 #include "common/HostWindows.h"
 #include "common/PolyConvert.h"
@@ -14,9 +18,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 
 SosiCurveSettingsRec SosiCurveSettings;
+SosiObjectSettingsRec SosiObjectSettings;
 
 namespace {
 
@@ -44,7 +50,127 @@ bool SetText(LPParamList& params, const char* name, const MV_String& value)
            params.lastError == LPErr_None;
 }
 
+// The fields of the object settings in their order: a text, a real, a whole number or a switch.
+struct SettingField {
+    const char* name;
+    MV_String* text;
+    double* real;
+    Int16* whole;
+    bool* flag;
+};
+
+std::vector<SettingField> SettingFields(SosiObjectSettingsRec& s)
+{
+    return {{"stile", &s.stile, nullptr, nullptr, nullptr},
+            {"dato", &s.dato, nullptr, nullptr, nullptr},
+            {"OBJECTTYPE", &s.OBJECTTYPE, nullptr, nullptr, nullptr},
+            {"show_2D", nullptr, nullptr, nullptr, &s.show_2D},
+            {"gs_cont_pen", nullptr, nullptr, &s.gs_cont_pen, nullptr},
+            {"gs_fill_pen", nullptr, nullptr, &s.gs_fill_pen, nullptr},
+            {"gs_back_pen", nullptr, nullptr, &s.gs_back_pen, nullptr},
+            {"gs_fill_type", nullptr, nullptr, &s.gs_fill_type, nullptr},
+            {"gs_detlevel_3D", &s.gs_detlevel_3D, nullptr, nullptr, nullptr},
+            {"top_surface_style", &s.top_surface_style, nullptr, nullptr, nullptr},
+            {"offset_inferiore", nullptr, &s.offset_inferiore, nullptr, nullptr},
+            {"penna_3D", nullptr, nullptr, &s.penna_3D, nullptr},
+            {"top_material", nullptr, nullptr, &s.top_material, nullptr},
+            {"side_material", nullptr, nullptr, &s.side_material, nullptr},
+            {"bottom_material", nullptr, nullptr, &s.bottom_material, nullptr},
+            {"gs_shadow", nullptr, nullptr, nullptr, &s.gs_shadow},
+            {"use_1_material", nullptr, nullptr, nullptr, &s.use_1_material}};
+}
+
+// The settings into the parameters; false at the first one missing or refusing its value.
+bool WriteSettings(LPParamList& params, SosiObjectSettingsRec& settings)
+{
+    for (const SettingField& f : SettingFields(settings)) {
+        const bool ok = f.text != nullptr ? SetText(params, f.name, *f.text)
+                        : f.real != nullptr ? SetReal(params, f.name, *f.real)
+                        : f.whole != nullptr ? SetReal(params, f.name, double(*f.whole))
+                                             : SetReal(params, f.name, *f.flag ? 1.0 : 0.0);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The confirmed parameters into the settings, field by field; false at the first one missing.
+bool ReadSettings(LPParamList& params, SosiObjectSettingsRec& settings)
+{
+    for (const SettingField& f : SettingFields(settings)) {
+        const MV_String key(f.name);
+        if (params.FindParamIndex(key) < 0)
+            return false;
+        if (f.text != nullptr) {
+            params.GetString(*f.text, key);
+        } else {
+            const double value = params.GetRealByName(key);
+            if (f.real != nullptr)
+                *f.real = value;
+            else if (f.whole != nullptr)
+                *f.whole = Int16(std::trunc(value));
+            else
+                *f.flag = Int32(std::trunc(value)) == 1;
+        }
+        if (params.lastError != LPErr_None)
+            return false;
+    }
+    return true;
+}
+
+void ShowSosiMessage(Int16 list, Int16 entry)
+{
+    ShowAlertBox(-1, LocalString(StringList::Messages, StringList::MessageTitleEntry),
+                 LocalString(list, entry), MV_String());
+}
+
+constexpr Int16 FindErrorMessage = 10;
+constexpr Int16 WrongPartEntry = 16;
+
 }  // namespace
+
+bool SosiAskObjectSettings(SOSIFileCls& importer)
+{
+    API_Element defaults;
+    std::memset(static_cast<void*>(&defaults), 0, sizeof(defaults));
+    defaults.header.typeID = API_ObjectID;
+    if (ACAPI_Element_GetDefaults(&defaults, nullptr) != NoError) {
+        ShowSosiMessage(StringList::Messages, FindErrorMessage);
+        return false;
+    }
+    for (;;) {
+        API_AddParType** params = GetLibPartDefaultParams(importer.objectPartIndex);
+        LPParamList list;
+        list.Attach(params);
+        if (params == nullptr || !WriteSettings(list, SosiObjectSettings)) {
+            ACAPI_DisposeAddParHdl(&params);
+            ShowSosiMessage(StringList::Messages, FindErrorMessage);
+            return false;
+        }
+        Int32 index = importer.objectPartIndex;
+        const GSErrCode err = AskLibPartSettings(&index, &params, API_ObjectID, 0, false);
+        if (err == APIERR_CANCEL) {
+            ACAPI_DisposeAddParHdl(&params);
+            return false;
+        }
+        if (err != NoError) {
+            ACAPI_DisposeAddParHdl(&params);
+            ShowSosiMessage(StringList::Messages, FindErrorMessage);
+            return false;
+        }
+        if (index != importer.objectPartIndex) {
+            ACAPI_DisposeAddParHdl(&params);
+            ShowSosiMessage(StringList::SosiTexts, WrongPartEntry);
+            continue;
+        }
+        list.Attach(params);
+        const bool read = ReadSettings(list, SosiObjectSettings);
+        ACAPI_DisposeAddParHdl(&params);
+        if (!read)
+            ShowSosiMessage(StringList::Messages, FindErrorMessage);
+        return read;
+    }
+}
 
 void ArcPointAtAngle(const MV_Arc& arc, API_Coord& point, double t)
 {

@@ -22,6 +22,33 @@ struct SosiCurveSettingsRec {
 };
 extern SosiCurveSettingsRec SosiCurveSettings;
 
+// The settings of "SOSI OBJECT" that the object mode offers and remembers, by parameter name.
+struct SosiObjectSettingsRec {
+    MV_String stile = MV_String("POLYLINE");
+    MV_String dato = MV_String("");
+    MV_String OBJECTTYPE = MV_String("");
+    bool show_2D = true;
+    Int16 gs_cont_pen = 4;
+    Int16 gs_fill_pen = 4;
+    Int16 gs_back_pen = 19;
+    Int16 gs_fill_type = 65;
+    MV_String gs_detlevel_3D = MV_String("Wireframe 3D model");
+    MV_String top_surface_style = MV_String("All Ridges Sharp");
+    double offset_inferiore = 0.0;
+    Int16 penna_3D = 1;
+    Int16 top_material = 18;
+    Int16 side_material = 18;
+    Int16 bottom_material = 18;
+    bool gs_shadow = false;
+    bool use_1_material = false;
+};
+extern SosiObjectSettingsRec SosiObjectSettings;
+
+// The object tool's settings dialog on "SOSI OBJECT" with SosiObjectSettings; on OK the settings
+// hold what the user set and the part is the object tool's default. Another part chosen: message
+// 70 and the dialog again. False on cancel (no message) or a failure (message 10).
+bool SosiAskObjectSettings(SOSIFileCls& importer);
+
 // The arc's point at angle t (rotation applied when 1e-7 or more).
 void ArcPointAtAngle(const MV_Arc& arc, API_Coord& point, double t);
 // N + 1 points (N = 36) in equal steps from the begin angle, z 0.

@@ -470,3 +470,42 @@ TEST_F(SosiCreateTest, ALocatorWithoutItsStyleReadsWhatComesBefore)
     EXPECT_EQ(record.contourPen, 1);
     ACAPI_DisposeAddParHdl(&params);
 }
+
+// The object settings open on "SOSI OBJECT" with the remembered settings; what the user sets
+// comes back into them and the part becomes the object tool's default. Another part gives
+// message 70 and the dialog again; cancel ends silently; a part without gs_shadow is message 10
+// before any dialog.
+TEST_F(SosiCreateTest, ObjectSettingsComeBackFromTheToolDialog)
+{
+    ServeAddOnResources();
+    SOSIFileCls importer;
+    importer.mode = 1;
+    importer.objectPartIndex = FindLibPartIndexByName(MV_String("SOSI OBJECT"), LibType_Object);
+    ASSERT_GT(importer.objectPartIndex, 0);
+    SosiObjectSettings = SosiObjectSettingsRec{};
+    SosiObjectSettings.gs_back_pen = 33;
+
+    Answer("tool-settings: part GX3_PREFS; ok");
+    Answer("alert");
+    Answer("tool-settings: set gs_cont_pen 9; set gs_shadow 1; set offset_inferiore -0.5; ok");
+    ASSERT_TRUE(SosiAskObjectSettings(importer));
+    const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].largeText, "The selected object isn't the needed one!");
+    EXPECT_EQ(SosiObjectSettings.gs_cont_pen, 9);
+    EXPECT_TRUE(SosiObjectSettings.gs_shadow);
+    EXPECT_EQ(SosiObjectSettings.offset_inferiore, -0.5);
+    EXPECT_EQ(SosiObjectSettings.gs_back_pen, 33) << "the dialog started on the settings";
+    EXPECT_EQ(Utf8Of(SosiObjectSettings.stile), "POLYLINE");
+    API_Element defaults{};
+    defaults.header.typeID = API_ObjectID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&defaults, nullptr), NoError);
+    EXPECT_EQ(defaults.object.libInd, importer.objectPartIndex);
+
+    Answer("tool-settings: set gs_cont_pen 2; cancel");
+    EXPECT_FALSE(SosiAskObjectSettings(importer));
+    EXPECT_EQ(SosiObjectSettings.gs_cont_pen, 9);
+    EXPECT_EQ(StandIn::ShownDialogs().size(), 1u) << "no message on cancel";
+    EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+    SosiObjectSettings = SosiObjectSettingsRec{};
+}
