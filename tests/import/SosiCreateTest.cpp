@@ -509,3 +509,38 @@ TEST_F(SosiCreateTest, ObjectSettingsComeBackFromTheToolDialog)
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
     SosiObjectSettings = SosiObjectSettingsRec{};
 }
+
+// The project file keeps the worksheets with their elements; a worksheet made after opening gets
+// an identifier of its own.
+TEST_F(SosiCreateTest, WorksheetsComeBackWithTheProjectFile)
+{
+    SOSIFileCls importer;
+    Prepare(importer, 2);
+    bool created = false;
+    ASSERT_TRUE(SosiCreateElements(importer, &created));
+    const std::vector<StandIn::WorksheetInfo> before = StandIn::Worksheets();
+    ASSERT_EQ(before.size(), 1u);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("glebixon-sheets-" + std::to_string(::getpid()) + ".json"))
+                                 .string();
+    std::string error;
+    ASSERT_TRUE(StandIn::SaveProjectFile(path, &error)) << error;
+    StandIn::NewProject();
+    EXPECT_TRUE(StandIn::Worksheets().empty());
+    ASSERT_TRUE(StandIn::OpenProjectFile(path, &error)) << error;
+    std::filesystem::remove(path);
+    const std::vector<StandIn::WorksheetInfo> after = StandIn::Worksheets();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(after[0].unId == before[0].unId);
+    EXPECT_EQ(after[0].ref, u"GX-01");
+    EXPECT_EQ(after[0].name, u"Kartunderlag");
+    Int32 type = 0;
+    API_Guid unId{};
+    ASSERT_TRUE(StandIn::ElementDatabase(StandIn::ElementList()[0], &type, &unId));
+    EXPECT_TRUE(unId == before[0].unId);
+
+    API_DatabaseInfo info{};
+    info.typeID = APIDb_WorksheetID;
+    ASSERT_EQ(ACAPI_Database(APICode("NDAT"), &info), NoError);
+    EXPECT_FALSE(info.databaseUnId == before[0].unId);
+}
