@@ -35,7 +35,7 @@ std::vector<std::string> Names(const MV_List<SOSIOType>& types)
 void CreateLayers(SOSIFileCls& importer)
 {
     ASSERT_EQ(ACAPI_CallUndoableCommand(u"layers", [&] {
-                  CreateLayers(importer);
+                  SosiCreateTypeLayers(importer);
                   return NoError;
               }),
               NoError);
@@ -126,7 +126,8 @@ TEST_F(SosiTypesTest, TerrainModeRemembersOnlyTerrainTypesUnlessAllAreShown)
 }
 
 // Each used type gets a layer of its name: an existing one is reused as it is (also a name with
-// Norwegian letters, made by an earlier import), a missing one made; the lookup ignores case.
+// Norwegian letters, made by an earlier import), a missing one made; the objects' lookup ignores
+// case.
 TEST_F(SosiTypesTest, UsedTypesGetTheirLayers)
 {
     const Int16 hidden = AddLayer("Bygning", APILay_Hidden);
@@ -156,7 +157,8 @@ TEST_F(SosiTypesTest, UsedTypesGetTheirLayers)
     }
     CreateLayers(importer);
     ASSERT_EQ(importer.layers.count, 4);
-    EXPECT_EQ(importer.layers[0].index, hidden);
+    const Int16 upper = Int16(importer.layers[0].index);
+    EXPECT_NE(upper, hidden) << "a layer of its own name";
     EXPECT_EQ(importer.layers[1].index, hidden);
     EXPECT_EQ(importer.layers[2].index, contourLayer);
     EXPECT_EQ(LayerStatus(hidden), APILay_Hidden) << "reused as it is";
@@ -165,7 +167,9 @@ TEST_F(SosiTypesTest, UsedTypesGetTheirLayers)
     EXPECT_GT(veg, hidden);
     EXPECT_EQ(LayerStatus("Veg"), 0);
 
-    EXPECT_EQ(SosiLayerOfType(importer, Name("bygning")), hidden);
+    // Both letter cases land on the layer of the first of them in the list.
+    EXPECT_EQ(SosiLayerOfType(importer, Name("Bygning")), upper);
+    EXPECT_EQ(SosiLayerOfType(importer, Name("bygning")), upper);
     EXPECT_EQ(SosiLayerOfType(importer, Name("VEG")), veg);
     EXPECT_EQ(SosiLayerOfType(importer, Name("Ubrukt")), 1);
     EXPECT_EQ(SosiLayerOfType(SOSIFileCls(), Name("Veg")), 1);
