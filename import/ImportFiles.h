@@ -42,4 +42,3 @@ void ShpImportObjects(ShpImportRec& record);
 // extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h; the creation and
 // the object settings: SosiCreate.h, SosiPlace.h.
 bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
-bool AskCurveSegmentation(SOSIFileCls& importer);

@@ -33,8 +33,4 @@ bool AskSosiFiles(SOSIFileCls& /*importer*/, bool* cancelled)
     return TakeRead("AskSosiFiles", cancelled);
 }
 
-bool AskCurveSegmentation(SOSIFileCls& /*importer*/)
-{
-    return TakeFakeOutcome("AskCurveSegmentation").result;
-}
 

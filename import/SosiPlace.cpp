@@ -7,9 +7,11 @@
 #include "hostcalls/ElementCalls.h"
 
 #include "dialogs/Alerts.h"
+#include "dialogs/SettingsDialog.h"
 
 #include "common/CoordLists.h"
 #include "common/LibPartLookup.h"
+#include "common/ResString.h"
 #include "common/StringLists.h"
 #include "common/ElementCreation.h"
 #include "common/HostWindows.h"
@@ -128,6 +130,60 @@ constexpr Int16 FindErrorMessage = 10;
 constexpr Int16 WrongPartEntry = 16;
 
 }  // namespace
+
+namespace {
+
+constexpr Int16 CurveSegmentationDialog = 32744;
+constexpr Int16 SegmentsItem = 6, RadiusLimitItem = 10, SmallSegmentsItem = 12, AllObjectsItem = 13;
+
+Int16 CurveSegmentationProc(Int16 message, Int16 dialId, Int16 item, void* userData,
+                            void* /*msgData*/)
+{
+    auto& settings = *static_cast<SosiCurveSettingsRec*>(userData);
+    const auto text = [](Int16 entry) { return LocalString(StringList::CommonTexts, entry); };
+    switch (message) {
+    case DG_MSG_INIT:
+        DGSetDialogTitle(dialId, TextUnits(text(43)));
+        DGSetItemText(dialId, 1, TextUnits(text(64)));
+        DGSetItemText(dialId, 2, TextUnits(text(5)));
+        DGSetItemText(dialId, 4, TextUnits(text(40)));
+        DGSetItemText(dialId, 5, TextUnits(text(41)));
+        DGSetItemText(dialId, 7, TextUnits(text(42)));
+        DGSetItemText(dialId, 11, TextUnits(text(41)));
+        DGSetItemText(dialId, AllObjectsItem, TextUnits(text(44)));
+        DGHideItem(dialId, AllObjectsItem);
+        DGSetItemValLong(dialId, SegmentsItem, settings.segmentsAlongArc);
+        DGSetItemValLong(dialId, SmallSegmentsItem, settings.segmentsSmallRadius);
+        DGSetItemValDouble(dialId, RadiusLimitItem, settings.radiusLimit);
+        DGSetDialogClientSize(dialId, 343, 233, 0, true);
+        return 0;
+    case DG_MSG_CLOSE:
+        if (item == 1) {
+            settings.segmentsAlongArc = Int32(DGGetItemValLong(dialId, SegmentsItem));
+            settings.segmentsSmallRadius = Int32(DGGetItemValLong(dialId, SmallSegmentsItem));
+            settings.radiusLimit = DGGetItemValDouble(dialId, RadiusLimitItem);
+        }
+        return item;
+    case DG_MSG_CLICK: return item == 1 || item == 2 ? item : 0;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool AskCurveSegmentation(SOSIFileCls& importer)
+{
+    bool curves = false;
+    for (Int32 i = 0; i < importer.objects.count && !curves; ++i)
+        curves = importer.objects[i].code >= SosiBue && importer.objects[i].code <= SosiBezier;
+    if (!curves)
+        return true;
+    SosiCurveSettingsRec settings = SosiCurveSettings;
+    if (RunSettingsDlgModal(CurveSegmentationDialog, CurveSegmentationProc, &settings) != 1)
+        return false;
+    SosiCurveSettings = settings;
+    return true;
+}
 
 bool SosiAskObjectSettings(SOSIFileCls& importer)
 {

@@ -22,6 +22,10 @@ struct SosiCurveSettingsRec {
 };
 extern SosiCurveSettingsRec SosiCurveSettings;
 
+// With arcs, circles or Bezier curves among the objects, the curve segmentation dialog over
+// SosiCurveSettings (counts 2 to 10000, radius limit 0 to 10000); false when cancelled.
+bool AskCurveSegmentation(SOSIFileCls& importer);
+
 // The settings of "SOSI OBJECT" that the object mode offers and remembers, by parameter name.
 struct SosiObjectSettingsRec {
     MV_String stile = MV_String("POLYLINE");

@@ -544,3 +544,29 @@ TEST_F(SosiCreateTest, WorksheetsComeBackWithTheProjectFile)
     ASSERT_EQ(ACAPI_Database(APICode("NDAT"), &info), NoError);
     EXPECT_FALSE(info.databaseUnId == before[0].unId);
 }
+
+// The curve segmentation is asked only when arcs, circles or Bezier curves are among the
+// objects; OK keeps the values for the next import, Cancel ends with false and keeps the old.
+TEST_F(SosiCreateTest, CurveSegmentationIsAskedOnlyForCurves)
+{
+    ServeAddOnResources();
+    SOSIFileCls lines;
+    ASSERT_TRUE(Assemble(lines, SosiFile(".LINJE 1:\n..OBJTYPE A\n..NØ\n0 0\n1 1\n")));
+    EXPECT_TRUE(AskCurveSegmentation(lines));
+    EXPECT_TRUE(StandIn::ShownDialogs().empty());
+
+    SOSIFileCls importer;
+    Prepare(importer, 1);
+    Answer("dialog 32744: value 6 24; value 12 4; value 10 0.5; click 1");
+    ASSERT_TRUE(AskCurveSegmentation(importer));
+    const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Curve segmentation settings");
+    EXPECT_EQ(SosiCurveSettings.segmentsAlongArc, 24);
+    EXPECT_EQ(SosiCurveSettings.segmentsSmallRadius, 4);
+    EXPECT_EQ(SosiCurveSettings.radiusLimit, 0.5);
+
+    Answer("dialog 32744: value 6 99; click 2");
+    EXPECT_FALSE(AskCurveSegmentation(importer));
+    EXPECT_EQ(SosiCurveSettings.segmentsAlongArc, 24);
+}

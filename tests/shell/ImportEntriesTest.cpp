@@ -207,7 +207,7 @@ const Case Cases[] = {
      {"dialog 32540: click 1", "tool-settings: cancel"},
      {{"SosiImportStepsDlg", {true, false, 2}}},
      {"SosiImportStepsDlg", "AskSosiFiles", "SOSIGDLDlg",
-      "SosiResultsDlg", "AskCurveSegmentation"},
+      "SosiResultsDlg"},
      {}},
     {"SOSI: file choice cancelled", DoSOSIImport, {}, {{"AskSosiFiles", Cancelled}},
      {"SosiImportStepsDlg", "AskSosiFiles"}, {}},
