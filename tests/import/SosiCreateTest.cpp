@@ -570,3 +570,26 @@ TEST_F(SosiCreateTest, CurveSegmentationIsAskedOnlyForCurves)
     EXPECT_FALSE(AskCurveSegmentation(importer));
     EXPECT_EQ(SosiCurveSettings.segmentsAlongArc, 24);
 }
+
+// A plain two-point line keeps the line type of plain lines whatever was built before it: break
+// segments of a contour take their type's own line type, the line after them does not.
+TEST_F(SosiCreateTest, APlainLineAfterBreakLinesKeepsItsOwnLineType)
+{
+    SOSIFileCls importer;
+    ASSERT_TRUE(Assemble(importer, SosiFile(".KURVE 1:\n..OBJTYPE K\n..HØYDE 3\n..NØ\n0 0\n0 10\n"
+                                            ".LINJE 2:\n..OBJTYPE L\n..NØ\n5 5\n6 6\n")));
+    importer.mode = 0;
+    importer.constraintSettings.lineType = 3;
+    for (Int32 i = 0; i < importer.objectTypes.count; ++i)
+        if (Utf8Of(importer.objectTypes[i].name) == "K") {
+            importer.objectTypes[i].breakLines = 1;
+            importer.objectTypes[i].lineType = 9;
+        }
+    ImportOffset = {0.0, 0.0};
+    bool created = false;
+    ASSERT_TRUE(SosiCreateElements(importer, &created));
+    const std::vector<API_Element> lines = OfType(API_LineID);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].line.ltypeInd, 9) << "the break segment";
+    EXPECT_EQ(lines[1].line.ltypeInd, 3) << "the plain line";
+}
