@@ -13,6 +13,9 @@
 #include "ImportFrame.h"
 #include "LocatorRec.h"
 #include "ShpRecords.h"
+#include "SosiCreate.h"
+#include "SosiLocator.h"
+#include "SosiPlace.h"
 #include "SosiFile.h"
 #include "SosiGeometry.h"
 #include "SosiObjects.h"
@@ -44,16 +47,9 @@ bool ShpSelectFile(ShpReaderRec& reader);
 void ShpImportTerrain(ShpImportRec& record, PointSettings& globalPoints,
                       const ConstraintSettings& globalLines, double* shapeHeight);
 void ShpImportObjects(ShpImportRec& record);
-// SOSI: file choice, locator databases and creation. The file choice is one file appended to
-// the importer's files, or in mode 2 several that make up the list; false when a chosen name
-// does not end in ".SOS" (any case; nothing taken), true with *cancelled set when none was
-// chosen. The reading, the
-// assembly, the extents and the contour filter: SosiReader.h, SosiObjects.h, SosiGeometry.h.
+// SOSI: the file choice is one file appended to the importer's files, or in mode 2 several
+// that make up the list; false when a chosen name does not end in ".SOS" (any case; nothing
+// taken), true with *cancelled set when none was chosen. The locator: SosiLocator.h. The
+// reading, the assembly, the extents and the contour filter: SosiReader.h, SosiObjects.h,
+// SosiGeometry.h; the creation and the object settings: SosiCreate.h, SosiPlace.h.
 bool AskSosiFiles(SOSIFileCls& importer, bool* cancelled);
-void SosiFindLocatorDatabases(SOSIFileCls& importer);
-bool AskCurveSegmentation(SOSIFileCls& importer);
-bool SosiAskObjectSettings(SOSIFileCls& importer);
-void SosiCreateElements(SOSIFileCls& importer, bool* created);
-// The coordinate locator's parameters 0-2 and 4-9 and the record (direction 0 read, 1 write);
-// false at the first parameter that fails.
-bool ExchangeLocatorParams(API_AddParType** params, LocatorRec& record, Int32 direction);

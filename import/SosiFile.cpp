@@ -88,6 +88,9 @@ void SOSIFileCls::Reset()
     elementFailed = 0;
     std::memset(static_cast<void*>(&objectRecord), 0, sizeof(objectRecord));
     worksheetNamesFromSettings = 1;
+    worksheetRef = MV_String("GX-01");
+    worksheetName = MV_String("Kartunderlag");
+    objectsWithoutPoints = 0;
     workObjectType = MV_String("");
     workKeyword = MV_String("");
     workNumber = MV_String("");

@@ -226,6 +226,11 @@ public:
     UInt8 makeBreakLines = 0;
     API_Element objectRecord = {};
     UInt8 worksheetNamesFromSettings = 1;
+    // The worksheet of the drawing mode (general texts 10 and 11, which the entry copies in).
+    MV_String worksheetRef = MV_String("GX-01");
+    MV_String worksheetName = MV_String("Kartunderlag");
+    // Objects of the last creation that had no coordinates to build from (nothing made for them).
+    Int32 objectsWithoutPoints = 0;
 
     SOSIFileCls();
     ~SOSIFileCls() override;

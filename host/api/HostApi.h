@@ -91,11 +91,16 @@ enum API_WindowTypeID : Int32 {
     APIWind_3DModelID = 4,
     APIWind_WorksheetID = 12,
 };
+// Worksheets ('GDBI', 'NDAT', 'MDAT') carry their reference id and name as zero-ended texts.
+constexpr Int32 API_DatabaseNameLen = 256;
+constexpr Int32 API_DatabaseRefLen = 32;
 struct API_WindowInfo {
     Int32 typeID;
     Int32 index;
     API_Guid databaseUnId;
-    UInt8 reserved[1624 - 24];
+    GS::UniChar name[API_DatabaseNameLen];
+    GS::UniChar ref[API_DatabaseRefLen];
+    UInt8 reserved[1624 - 24 - 2 * (API_DatabaseNameLen + API_DatabaseRefLen)];
 };
 static_assert(sizeof(API_WindowInfo) == 1624, "window record is 1624 bytes");
 using API_DatabaseInfo = API_WindowInfo;

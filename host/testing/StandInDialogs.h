@@ -16,7 +16,7 @@
 //   tool-settings: STEP; ...           the next tool settings dialog of the host ('SETD')
 //   object-settings: STEP; ...         the next object settings dialog of the host ('OBJS')
 //     steps: "set NAME VALUE" (a parameter of the tool's default object: a number, or a text for
-//     a text parameter), "part NAME" (object settings: the object part chosen), then "ok" or
+//     a text parameter), "part NAME" (the object part chosen), then "ok" or
 //     "cancel" last; without either the dialog is confirmed
 //   folder PATH | folder cancel        the next folder chooser: that folder (the runner takes a
 //                                      relative PATH from the script's folder) or cancel

@@ -125,6 +125,15 @@ bool ObserveElement(const API_Guid& guid);
 
 // The elements of a type (0: every type) in the host's element order, in every database.
 std::vector<API_Guid> ElementList(Int16 typeID = 0);
+// The project's worksheets in the order they were made, and the database an element belongs to
+// (false for an unknown element).
+struct WorksheetInfo {
+    API_Guid unId;
+    std::u16string ref;
+    std::u16string name;
+};
+std::vector<WorksheetInfo> Worksheets();
+bool ElementDatabase(const API_Guid& guid, Int32* typeID, API_Guid* unId);
 // The element's record; false when there is none.
 bool GetElement(const API_Guid& guid, API_Element* element);
 // Codes of the last element batch delivered (-1 first, -2 last; empty when none yet).

@@ -421,7 +421,7 @@ TEST_F(LibPartLookupTest, DocumentsAndPreviews)
 TEST_F(LibPartLookupTest, HostDialogAnswersAreCheckedAndUnannouncedDialogsFail)
 {
     for (const char* bad : {"tool-settings: ok; set A 1", "tool-settings: set A", "folder",
-                            "tool-settings: part KIND_B; ok", "object-settings: choose KIND_B"}) {
+                            "tool-settings: part; ok", "object-settings: choose KIND_B"}) {
         StandIn::DialogAnswer answer;
         std::string error;
         EXPECT_FALSE(StandIn::ParseDialogAnswer(bad, &answer, &error)) << bad;

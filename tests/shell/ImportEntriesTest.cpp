@@ -179,20 +179,16 @@ const Case Cases[] = {
      {"files {data}/map.sos {data}/points.txt", "alert", "files {data}/map.sos {data}/MAP2.SOS",
       "dialog 32542: click 1", "dialog 32540: click 1"},
      {},
-     {"SosiFindLocatorDatabases", "SosiCreateElements"},
+     {},
      {67},
      1},
-    {"SOSI 2D: import again, then nothing created",
+    {"SOSI 2D: import again, then nothing to create: no message, zoomed",
      DoSOSIImport2D,
      {"files {data}/map.sos", "dialog 32542: click 1", "dialog 32540: click 15",
-      "dialog 32542: click 1", "dialog 32540: click 1", "alert"},
-     {{"SosiCreateElements", Failed}},
-     {"SosiFindLocatorDatabases", "SosiFindLocatorDatabases", "SosiCreateElements"},
-     {43}},
-    {"SOSI 2D: one element failed, others created", DoSOSIImport2D,
-     {"files {data}/map.sos", "dialog 32542: click 1", "dialog 32540: click 1"},
-     {{"SosiCreateElements", {false, false, 1}}},
-     {"SosiFindLocatorDatabases", "SosiCreateElements"}, {}, 1},
+      "dialog 32542: click 1", "dialog 32540: click 1"},
+     {},
+     {},
+     {}, 1},
     {"SOSI 2D: type dialog cancelled", DoSOSIImport2D,
      {"files {data}/map.sos", "dialog 32542: click 2"}, {}, {}, {}},
     {"SOSI terrain: filter dialog first, contour filter before creation",
@@ -200,7 +196,7 @@ const Case Cases[] = {
      {"dialog 32538: click 8", "file {data}/map.sos", "dialog 32543: click 1",
       "dialog 32544: click 1", "dialog 32540: click 1"},
      {},
-     {"SosiFindLocatorDatabases", "SosiCreateElements"},
+     {},
      {},
      1},
     {"SOSI terrain: import again in the filter dialog reads again at once",
@@ -209,7 +205,7 @@ const Case Cases[] = {
       "dialog 32544: click 15", "dialog 32543: click 1", "dialog 32544: click 1",
       "dialog 32540: click 1"},
      {},
-     {"SosiFindLocatorDatabases", "SosiFindLocatorDatabases", "SosiCreateElements"},
+     {},
      {},
      1},
     {"SOSI terrain: filter dialog cancelled stops",
@@ -217,26 +213,26 @@ const Case Cases[] = {
      {"dialog 32538: click 8", "file {data}/map.sos", "dialog 32543: click 1",
       "dialog 32544: click 2"},
      {},
-     {"SosiFindLocatorDatabases"},
+     {},
      {}},
     {"SOSI objects: results cancelled stops",
      DoSOSIImport,
      {"dialog 32538: click 9", "file {data}/map.sos", "dialog 32539: click 1",
       "dialog 32540: click 2"},
      {},
-     {"SosiFindLocatorDatabases"},
+     {},
      {}},
     {"SOSI objects: object settings cancelled",
      DoSOSIImport,
      {"dialog 32538: click 9", "file {data}/map.sos", "dialog 32539: click 1",
-      "dialog 32540: click 1"},
-     {{"SosiAskObjectSettings", Failed}},
-     {"SosiFindLocatorDatabases", "AskCurveSegmentation", "SosiAskObjectSettings"},
+      "dialog 32540: click 1", "tool-settings: cancel"},
+     {},
+     {},
      {}},
     {"SOSI worksheet by its step", DoSOSIImport,
      {"dialog 32538: click 7", "files {data}/map.sos", "dialog 32542: click 1",
       "dialog 32540: click 1"},
-     {}, {"SosiFindLocatorDatabases", "SosiCreateElements"}, {}, 1},
+     {}, {}, {}, 1},
     {"SOSI: one file only outside the worksheet, its extension checked", DoSOSIImport,
      {"dialog 32538: click 8", "file {data}/points.txt", "alert", "file cancel"}, {}, {}, {67}},
     {"SOSI: file choice cancelled", DoSOSIImport, {"dialog 32538: click 8", "file cancel"}, {},
@@ -455,7 +451,7 @@ TEST_F(ImportEntriesPartsTest, MissingPartsEndOnlyTheImportsThatNeedThem)
          {"files " + data_.string() + "/map.sos", "dialog 32542: click 1",
           "dialog 32540: click 1"},
          {},
-         {"SosiFindLocatorDatabases", "SosiCreateElements"},
+         {},
          0, false, 1},
         {"terrain: locator missing", DoSOSIImport, {Object}, {TerrainStep}, {}, {}, 1, false, 0},
         {"terrain: the object part is not needed", DoSOSIImport, {Locator},
@@ -570,7 +566,7 @@ TEST_F(LocatorTest, PlacedOnceInAWorksheetThenRefusedAndEditedWhenSelected)
     Answer("dialog 32541: click 1");
     DoSOSILocator(settings);
     EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"ExchangeLocatorParams", "ExchangeLocatorParams"}));
+              std::vector<std::string>());
     EXPECT_EQ(StandIn::ShownDialogs().back().id, 32541);
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
     EXPECT_EQ(Alerts().size(), 1u) << "no message after the edit";
@@ -598,7 +594,7 @@ TEST_F(LocatorTest, EditWritesTheMemoThroughTheHost)
     Answer("alert");
     DoSOSILocator(settings);
     EXPECT_EQ(FakeCallNames(),
-              (std::vector<std::string>{"ExchangeLocatorParams", "ExchangeLocatorParams"}));
+              std::vector<std::string>());
     EXPECT_EQ(Alerts(), std::vector<std::string>{MessageText(43)});
     EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
 }

@@ -59,7 +59,7 @@ bool ParseHostSettings(const std::string& kind, const std::string& body, DialogA
         if ((verb == "ok" || verb == "cancel") && rest.empty()) {
             answer->cancel = verb == "cancel";
             closed = true;
-        } else if (verb == "part" && kind == "object-settings" && !rest.empty()) {
+        } else if (verb == "part" && !rest.empty()) {
             answer->part = rest;
         } else if (verb == "set" && !rest.empty()) {
             const size_t gap = rest.find_first_of(" \t");
@@ -72,8 +72,8 @@ bool ParseHostSettings(const std::string& kind, const std::string& body, DialogA
             }
             answer->settings.emplace_back(rest.substr(0, gap), value);
         } else {
-            *error = "bad step \"" + part + "\" of answer " + kind + " (set NAME VALUE, " +
-                     (kind == "object-settings" ? "part NAME, " : "") + "ok, cancel)";
+            *error = "bad step \"" + part + "\" of answer " + kind +
+                     " (set NAME VALUE, part NAME, ok, cancel)";
             return false;
         }
     }

@@ -1,7 +1,8 @@
 // host/src/dialogs/SettingsDialogs.cpp - the host's tool and object settings dialogs ('SETD', 'OBJS').
 //
 // Both dialogs are answered by the scripted user (StandInDialogs.h): "set NAME VALUE" changes a
-// parameter of the tool's default object, "part NAME" chooses another object part, "ok" keeps
+// parameter of the tool's default object, "part NAME" chooses another object part (any object
+// part in the tool settings, a descendant of the subtype in the object settings), "ok" keeps
 // what was set as the tool's defaults, "cancel" leaves them alone. An unannounced dialog is
 // reported and cancelled. Library parts are reached through the library store's own slots.
 #include "DialogCodes.h"
@@ -192,12 +193,30 @@ GSErrCode ToolSettings(const API_ToolBoxItem* item)
         return APIERR_CANCEL;
     }
     API_ElementMemo memo{};
-    if (!MemoToHandles(tool.memo, &memo, APIMemoMask_AddPars))
+    std::string chosen = shown;
+    Int32* libIndex = LibIndexField(tool.element, item->typeID);
+    if (!answer.part.empty()) {
+        // Another part chosen in the dialog: its default parameters, then the answer's values.
+        const Int32 index = libIndex != nullptr ? FindObjectPart(answer.part) : -1;
+        double a = 0.0;
+        double b = 0.0;
+        API_AddParType** params = index > 0 ? PartParams(index, &a, &b) : nullptr;
+        if (params == nullptr) {
+            ReportScenarioFailure(shown + ": no part \"" + answer.part + "\" to choose: cancelled");
+            RecordHostDialog(shown + " part=" + answer.part + " cancel");
+            return APIERR_CANCEL;
+        }
+        *libIndex = index;
+        memo.params = params;
+        chosen = "tool-settings " + ToolName(item->typeID, item->variationID) +
+                 PartLabel(tool.element, item->typeID);
+    } else if (!MemoToHandles(tool.memo, &memo, APIMemoMask_AddPars)) {
         return APIERR_GENERAL;
-    ApplySettings(memo.params, answer, shown);
+    }
+    ApplySettings(memo.params, answer, chosen);
     ReplaceMemoParts(tool.memo, memo, APIMemoMask_AddPars);
     DisposeMemoHandles(&memo);
-    RecordHostDialog(shown + " ok");
+    RecordHostDialog(chosen + " ok");
     return NoError;
 }
 

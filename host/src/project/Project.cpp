@@ -713,6 +713,8 @@ GSErrCode Database(API_Token token, Int32 code, void* par1, void* par2)
         return served;
     if (GSErrCode served = NoError; BoundsDatabaseCode(code, par1, par2, &served))
         return served;
+    if (GSErrCode served = NoError; WorksheetDatabaseCode(code, par1, &served))
+        return served;
     if (GSErrCode served = NoError; View3DDatabaseCode(code, par1, &served))
         return served;
     ProjectState& project = Project();

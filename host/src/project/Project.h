@@ -198,6 +198,13 @@ struct View3D {
     static API_3DProjectionInfo DefaultProjection();
 };
 
+// A worksheet database: its identifier, reference id and name (not undone, like the windows).
+struct StoredWorksheet {
+    API_Guid unId = APINULLGuid;
+    std::u16string ref;
+    std::u16string name;
+};
+
 struct ProjectState {
     bool open = true;
     ProjectModel model;
@@ -205,6 +212,7 @@ struct ProjectState {
     GuidIndex observed;
     DatabaseRef currentDatabase;
     API_Guid floorPlanUnId = APINULLGuid;
+    std::vector<StoredWorksheet> worksheets;
     UInt32 nextGuid = 1;
     UInt64 nextStamp = 1;
     std::map<Int16, ToolDefault> defaults;
@@ -230,6 +238,11 @@ struct ProjectState {
 };
 
 ProjectState& Project();
+
+// The worksheet databases' codes of ACAPI_Database ('GWDI', 'GDBI', 'NDAT', 'MDAT', and 'GDAT'
+// and 'CDAT' for a worksheet; Worksheets.cpp); true when the code was served.
+bool WorksheetDatabaseCode(Int32 code, void* par1, GSErrCode* result);
+const StoredWorksheet* FindWorksheet(const API_Guid& unId);
 
 // The suspension of groups (Groups.cpp): the element tool's slot and 'ISSG'.
 void FillGroupSlots(std::vector<void*>& table);

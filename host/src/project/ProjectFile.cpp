@@ -3,7 +3,7 @@
 //
 // The stand-in's one translation unit that reads and writes JSON (the compact entries of
 // projects of an earlier version are expanded here too). The file holds the elements in their
-// order (record, memo parts, user data, database), the attribute tables, stories, tool
+// order (record, memo parts, user data, database), the attribute tables, stories, worksheets, tool
 // defaults, module data, the embedded library's part files and the counters that keep GUIDs and
 // stamps unique. Records and blocks are hex text, so everything comes back byte for byte;
 // records drop their trailing zero bytes. Undo history, selection and observers are not saved.
@@ -219,6 +219,8 @@ UInt32 GuidCounterAbove(const ProjectState& read)
             above = std::max(above, guid.time_low + 1);
     };
     see(read.floorPlanUnId);
+    for (const StoredWorksheet& sheet : read.worksheets)
+        see(sheet.unId);
     for (const StoredElement& stored : read.model.elements) {
         see(stored.element.header.guid);
         see(stored.database.unId);
@@ -257,6 +259,12 @@ std::string ProjectToJson(const ProjectState& project)
                            {"level", story.level},
                            {"name", ToUtf8(story.uName)}});
     j["stories"] = stories;
+    json worksheets = json::array();
+    for (const StoredWorksheet& sheet : project.worksheets)
+        worksheets.push_back({{"id", GuidText(sheet.unId)},
+                              {"ref", ToUtf8(sheet.ref)},
+                              {"name", ToUtf8(sheet.name)}});
+    j["worksheets"] = worksheets;
     json attributes = json::array();
     for (const auto& [type, table] : project.model.attributes) {
         json records = json::array();
@@ -328,6 +336,15 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
         }
         if (read.stories.empty())
             throw FileError{"a project needs a story"};
+        // Projects written before worksheets were kept have none.
+        if (j.contains("worksheets"))
+            for (const json& w : j.at("worksheets")) {
+                StoredWorksheet sheet;
+                sheet.unId = ReadGuid(w.at("id"));
+                sheet.ref = FromUtf8(w.at("ref").get<std::string>());
+                sheet.name = FromUtf8(w.at("name").get<std::string>());
+                read.worksheets.push_back(sheet);
+            }
         for (const json& a : j.at("attributes")) {
             AttributeTable& table = ModelTable(read.model, a.at("type").get<Int16>());
             for (const json& r : a.at("records")) {

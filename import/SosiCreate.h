@@ -1,0 +1,20 @@
+// import/SosiCreate.h - the assembled SOSI objects made into the project in one undo step.
+//
+// In the drawing mode the worksheet of the wanted reference id is found (renamed when its name
+// differs) or made, and brought to the front; without "add to worksheet" its earlier content is
+// deleted inside the step. The step makes the used types' layers, then builds every object
+// under a process window; an object the host refuses marks the creation as failed and the
+// others go on, a cancel in the window keeps what was built. Objects without coordinates are
+// counted and noted (SosiCreationNotes).
+#pragma once
+
+#include "SosiFile.h"
+
+// False when the object defaults, the worksheet or the element defaults cannot be had (no step
+// ran); *created tells whether anything was made. importer.elementFailed is set when an object
+// failed.
+bool SosiCreateElements(SOSIFileCls& importer, bool* created);
+// The drawing's worksheet as the current window; *existed when it was there before.
+bool SosiOpenWorksheet(SOSIFileCls& importer, bool* existed);
+// What the last creation passed over, one sentence ("" when nothing).
+MV_String SosiCreationNotes(const SOSIFileCls& importer);
