@@ -12,6 +12,7 @@
 #include "ImportAreaItems.h"
 #include "ImportOptionDlgs.h"
 #include "ImportServices.h"
+#include "SosiLocator.h"
 
 #include "dialogs/DialogServices.h"
 #include "dialogs/ImportChoiceDlgs.h"
@@ -258,13 +259,47 @@ void ShowFilter(Int16 dialId, const SOSIFileCls& importer)
         DGSetItemEnable(dialId, item, contours && importer.contourFilter != 0);
 }
 
+// The offset from the locator of the listed database index (from 0), shown at once.
+void TakeLocatorOffset(Int16 dialId, SOSIFileCls& importer, Int32 index)
+{
+    API_Coord origin{};
+    ReadLocatorOrigin(importer, index, origin);
+    importer.offset[0] = origin.x;
+    importer.offset[1] = origin.y;
+    ShowImportAreaValues(AreaItems(dialId, SosiItems, importer));
+}
+
+// "Use offset from Coordinate Locator object": on, the first database's locator gives the
+// offset and the offset's own items are disabled; off, the offset the dialog opened with.
+void UseLocatorOffset(SettingsDlgHead& head, bool on)
+{
+    const Int16 d = head.dialogId;
+    SOSIFileCls& importer = SosiOf(head);
+    for (const Int16 item : {SosiItems.previousOffset, SosiItems.data[0], SosiItems.data[1]})
+        DGSetItemEnable(d, item, !on);
+    DGSetItemEnable(d, Sosi_Locators, on);
+    if (on) {
+        DGPopUpSelectItem(d, Sosi_Locators, 1);
+        TakeLocatorOffset(d, importer, 0);
+        return;
+    }
+    const ImportResultsRecord& record = static_cast<ImportResultsRecord&>(head);
+    importer.offset[0] = record.entryOffset[0];
+    importer.offset[1] = record.entryOffset[1];
+    ShowImportAreaValues(AreaItems(d, SosiItems, importer));
+}
+
 // The counts in full; the data and the area minus the offset; the coordinate locator's items
-// (none in the drawing import; disabled without a database holding a locator).
+// (none in the drawing import; disabled without a database holding a locator, else on with
+// the first database's locator).
 template <bool Filter>
 void SosiResultsInit(SettingsDlgHead& head)
 {
     const Int16 d = head.dialogId;
     SOSIFileCls& importer = SosiOf(head);
+    ImportResultsRecord& record = static_cast<ImportResultsRecord&>(head);
+    record.entryOffset[0] = importer.offset[0];
+    record.entryOffset[1] = importer.offset[1];
     SetAdvancedDlgLogo(d, 5, true, false);
     SetTexts(d, SosiDialogTexts, std::size(SosiDialogTexts), SosiLiterals,
              std::size(SosiLiterals));
@@ -293,7 +328,18 @@ void SosiResultsInit(SettingsDlgHead& head)
     }
     DGSetCheckBoxState(d, Sosi_UseLocator, false);
     DGDisableItem(d, Sosi_Locators);
-    DGSetItemEnable(d, Sosi_UseLocator, importer.locatorDatabases.count > 0);
+    if (importer.locatorDatabases.count == 0) {
+        DGDisableItem(d, Sosi_UseLocator);
+        return;
+    }
+    for (Int32 i = 0; i < importer.locatorDatabases.count; ++i) {
+        DGPopUpInsertItem(d, Sosi_Locators, DG_POPUP_BOTTOM);
+        DGPopUpSetItemText(d, Sosi_Locators, DGPopUpGetItemCount(d, Sosi_Locators),
+                           TextUnits(LocatorDatabaseLabel(importer.locatorDatabases[i])));
+    }
+    DGEnableItem(d, Sosi_UseLocator);
+    DGSetCheckBoxState(d, Sosi_UseLocator, true);
+    UseLocatorOffset(head, true);
 }
 
 template <bool Filter>
@@ -315,6 +361,15 @@ void SosiResultsAccept(SettingsDlgHead& head)
 template <bool Filter>
 void SosiResultsChange(SettingsDlgHead& head, Int16 item)
 {
+    if (item == Sosi_UseLocator) {
+        UseLocatorOffset(head, DGGetCheckBoxState(head.dialogId, Sosi_UseLocator));
+        return;
+    }
+    if (item == Sosi_Locators) {
+        TakeLocatorOffset(head.dialogId, SosiOf(head),
+                          Int32(DGPopUpGetSelected(head.dialogId, Sosi_Locators)) - 1);
+        return;
+    }
     if (Filter && item == Sosi_Filter) {
         SOSIFileCls& importer = SosiOf(head);
         importer.contourFilter = DGGetCheckBoxState(head.dialogId, Sosi_Filter) ? 1 : 0;
@@ -337,7 +392,11 @@ Int16 SosiResultsClick(SettingsDlgHead& head, Int16 item)
     }
     if (item == SosiItems.previousOffset) {
         TakePreviousOffset(head.dialogId, SosiItems, importer);
-    } else if (item == SosiItems.limited || (Filter && item == Sosi_Filter)) {
+        ImportResultsRecord& record = static_cast<ImportResultsRecord&>(head);
+        record.entryOffset[0] = importer.offset[0];
+        record.entryOffset[1] = importer.offset[1];
+    } else if (item == SosiItems.limited || item == Sosi_UseLocator ||
+               (Filter && item == Sosi_Filter)) {
         SosiResultsChange<Filter>(head, item);
     }
     return 0;

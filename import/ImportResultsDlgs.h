@@ -19,6 +19,7 @@
 // The record of a result dialog: the dialog head and the importer it shows.
 struct ImportResultsRecord : SettingsDlgHead {
     BaseFileCls* importer = nullptr;
+    double entryOffset[2] = {0.0, 0.0};  // SOSI: the importer's offset when the dialog opened
 };
 
 // The result dialogs: true on OK (and on "Import again..."), false on Cancel or the switch

@@ -20,3 +20,5 @@ void SosiFindLocatorDatabases(SOSIFileCls& importer);
 // The import offset of the first locator in the listed database index: world minus position;
 // (0, 0) when there is none or anything fails. The current database stays the one before.
 void ReadLocatorOrigin(const SOSIFileCls& importer, Int32 index, API_Coord& point);
+// A database's entry in the results dialogs' locator pop-up: its reference id, " - ", its name.
+MV_String LocatorDatabaseLabel(const API_WindowInfo& database);

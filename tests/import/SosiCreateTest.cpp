@@ -2,6 +2,7 @@
 // worksheet of the drawing, the "SOSI OBJECT" parts, the points of arcs and the locator.
 #include "SosiTesting.h"
 
+#include "import/ImportResultsDlgs.h"
 #include "import/ImportServices.h"
 #include "import/SosiBuild.h"
 #include "import/SosiCreate.h"
@@ -443,6 +444,36 @@ TEST_F(SosiCreateTest, TheLocatorGivesWorldLessPosition)
     ReadLocatorOrigin(importer, 1, offset);
     EXPECT_EQ(offset.x, 0.0);
     EXPECT_EQ(offset.y, 0.0);
+
+    // The results dialog offers the databases and takes the first one's locator at once;
+    // unchecked, the offset the dialog opened with; another entry, that database's locator.
+    ServeAddOnResources();
+    importer.offset[0] = 1.0;
+    importer.offset[1] = 2.0;
+    Answer("dialog 32540: click 1");
+    ImportResultsRecord first;
+    ASSERT_TRUE(SosiResultsDlg(first, importer));
+    const StandIn::ShownDialog shown = StandIn::ShownDialogs().back();
+    EXPECT_EQ(importer.offset[0], 90.0);
+    EXPECT_EQ(importer.offset[1], 180.0);
+    EXPECT_EQ(ShownItemOf(shown, 38).value, 1.0);
+    EXPECT_TRUE(ShownItemOf(shown, 39).enabled);
+    EXPECT_EQ(ShownItemOf(shown, 39).entries, (std::vector<std::string>{"B - ", "A - "}));
+    for (const Int16 item : {Int16(17), Int16(20), Int16(21)})
+        EXPECT_FALSE(ShownItemOf(shown, item).enabled) << item;
+    Answer("dialog 32540: click 38; click 1");
+    ImportResultsRecord unchecked;
+    ASSERT_TRUE(SosiResultsDlg(unchecked, importer));
+    EXPECT_EQ(importer.offset[0], 90.0) << "the offset the dialog opened with";
+    EXPECT_TRUE(ShownItemOf(StandIn::ShownDialogs().back(), 20).enabled);
+    importer.offset[0] = 1.0;
+    importer.offset[1] = 2.0;
+    Answer("dialog 32540: select 39 2; click 1");
+    ImportResultsRecord second;
+    ASSERT_TRUE(SosiResultsDlg(second, importer));
+    EXPECT_EQ(importer.offset[0], 0.0);
+    EXPECT_EQ(importer.offset[1], 0.0);
+    EXPECT_EQ(StandIn::CurrentDatabase(), APIDb_FloorPlanID);
     importer.mode = 2;
     SosiFindLocatorDatabases(importer);
     EXPECT_EQ(importer.locatorDatabases.count, 0) << "the drawing mode looks for none";
