@@ -113,7 +113,39 @@ struct Creation {
     }
 };
 
+// Hands each worksheet database the host lists and can describe to visit, in the host's
+// order, until visit answers true; false when the host cannot list them.
+template <typename Visit>
+bool VisitWorksheets(Visit visit)
+{
+    GSHandle ids = nullptr;
+    if (ACAPI_Database(APICode("GWDI"), &ids) != NoError)
+        return false;
+    const Int32 count = ids == nullptr ? 0 : Int32(BMGetHandleSize(ids) / Int32(sizeof(API_Guid)));
+    for (Int32 i = 0; i < count; ++i) {
+        API_DatabaseInfo info;
+        std::memset(&info, 0, sizeof(info));
+        info.databaseUnId = reinterpret_cast<API_Guid*>(*ids)[i];
+        if (ACAPI_Database(APICode("GDBI"), &info) == NoError && visit(info))
+            break;
+    }
+    BMKillHandle(&ids);
+    return true;
+}
+
 }  // namespace
+
+Int32 WorksheetExists(const MV_String& ref, const MV_String& name)
+{
+    bool found = false;
+    if (!VisitWorksheets([&](const API_DatabaseInfo& info) {
+            found = CompareText(Text(info.name, API_DatabaseNameLen), 0, name, 0, 0) == 0 &&
+                    CompareText(Text(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) == 0;
+            return found;
+        }))
+        return -1;
+    return found ? 1 : 0;
+}
 
 bool SosiOpenWorksheet(SOSIFileCls& importer, bool* existed)
 {
@@ -121,24 +153,16 @@ bool SosiOpenWorksheet(SOSIFileCls& importer, bool* existed)
     MV_String ref;
     MV_String name;
     WantedWorksheet(importer, ref, name);
-    GSHandle ids = nullptr;
-    if (ACAPI_Database(APICode("GWDI"), &ids) != NoError)
-        return false;
     API_DatabaseInfo sheet;
     std::memset(&sheet, 0, sizeof(sheet));
-    const Int32 count = ids == nullptr ? 0 : Int32(BMGetHandleSize(ids) / Int32(sizeof(API_Guid)));
-    for (Int32 i = 0; i < count && !*existed; ++i) {
-        API_DatabaseInfo info;
-        std::memset(&info, 0, sizeof(info));
-        info.databaseUnId = reinterpret_cast<API_Guid*>(*ids)[i];
-        if (ACAPI_Database(APICode("GDBI"), &info) != NoError)
-            continue;
-        if (CompareText(Text(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) == 0) {
+    if (!VisitWorksheets([&](const API_DatabaseInfo& info) {
+            if (CompareText(Text(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) != 0)
+                return false;
             sheet = info;
             *existed = true;
-        }
-    }
-    BMKillHandle(&ids);
+            return true;
+        }))
+        return false;
     if (*existed) {
         if (CompareText(Text(sheet.name, API_DatabaseNameLen), 0, name, 0, 0) != 0) {
             Put(sheet.name, API_DatabaseNameLen, name);

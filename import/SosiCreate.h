@@ -16,5 +16,8 @@
 bool SosiCreateElements(SOSIFileCls& importer, bool* created);
 // The drawing's worksheet as the current window; *existed when it was there before.
 bool SosiOpenWorksheet(SOSIFileCls& importer, bool* existed);
+// 1 when a worksheet database of exactly this reference id and name exists, 0 when none does,
+// -1 when the host cannot list the worksheets (a database it cannot describe is skipped).
+Int32 WorksheetExists(const MV_String& ref, const MV_String& name);
 // What the last creation passed over, one sentence ("" when nothing).
 MV_String SosiCreationNotes(const SOSIFileCls& importer);

@@ -8,6 +8,8 @@
 // a check box as a click: the dialogs treat it as the box's change.
 #include "SosiDialogs.h"
 
+#include "SosiCreate.h"
+
 #include "SosiTypes.h"
 
 #include "dialogs/DialogServices.h"
@@ -475,6 +477,9 @@ void DrawingInit(SettingsDlgHead& head)
             id = LocalString(StringList::SosiTexts, 9);
         if (name.length == 0)
             name = LocalString(StringList::SosiTexts, 29);
+        // A free id is proposed: the next one while a worksheet of the id and name exists.
+        while (WorksheetExists(id, name) == 1)
+            id = NextWorksheetId(id);
     }
     DGSetItemText(d, Item_WorksheetId, TextUnits(id));
     DGSetItemText(d, Item_WorksheetName, TextUnits(name));
@@ -620,8 +625,18 @@ Int16 TypeDlgClick(SettingsDlgHead& head, Int16 item)
 // the id and name asks whether to add or overwrite.
 Int16 DrawingClick(SettingsDlgHead& head, Int16 item)
 {
-    if (item == 1)
-        DataOf(head).reader->addToWorksheet = 1;
+    if (item == 1) {
+        SosiTypeSelection& data = DataOf(head);
+        data.reader->addToWorksheet = 1;
+        const MV_String none("");
+        if (data.reader->worksheetNaming != 0 && data.reader->general != nullptr &&
+            WorksheetExists(GetItemString(data.dialogId, Item_WorksheetId),
+                            GetItemString(data.dialogId, Item_WorksheetName)) == 1 &&
+            ShowAlertButtons(-2, none, LocalString(StringList::SosiTexts, 12), none,
+                             LocalString(StringList::SosiTexts, 24),
+                             LocalString(StringList::SosiTexts, 25), none) == 2)
+            data.reader->addToWorksheet = 0;
+    }
     return TypeDlgClick(head, item);
 }
 

@@ -278,3 +278,45 @@ TEST(SosiWorksheetIdTest, NextIdCountsUpTheTrailingDigits)
 }
 
 }  // namespace
+
+namespace {
+
+// A worksheet of the proposed id and name makes the dialog propose the next id; one typed over
+// an existing worksheet asks whether to add to it or overwrite it.
+TEST_F(SosiDialogsTest, AnExistingWorksheetGetsTheNextIdOrTheAddOverwriteQuestion)
+{
+    for (const char* ref : {"GX-01", "GX-02"}) {
+        API_DatabaseInfo sheet{};
+        sheet.typeID = APIDb_WorksheetID;
+        const std::u16string r = StandIn::FromUtf8(ref), n = u"Kartunderlag";
+        std::copy(r.begin(), r.end(), sheet.ref);
+        std::copy(n.begin(), n.end(), sheet.name);
+        ASSERT_EQ(ACAPI_Database(APICode("NDAT"), &sheet), NoError);
+    }
+    const struct {
+        const char* name;
+        std::string steps;
+        const char* ref;
+        UInt8 add;
+    } cases[] = {
+        {"the next free id", "click 1", "GX-03", 1},
+        {"an existing one typed, added to", "text 27 GX-01; click 1", "GX-01", 1},
+        {"an existing one typed, overwritten", "text 27 GX-02; click 1", "GX-02", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SOSIFileCls importer;
+        Prepare(importer, 2, {{"Veg", false}});
+        importer.worksheetNaming = 1;
+        Answer(std::string("dialog 32542: ") + c.steps);
+        if (c.ref != std::string("GX-03"))
+            Answer(c.add == 1 ? "alert 1" : "alert 2");
+        SOSI2DDlg dialog(importer);
+        ASSERT_TRUE(dialog.Run());
+        EXPECT_EQ(Utf8Of(general.sosiText1), c.ref);
+        EXPECT_EQ(importer.addToWorksheet, c.add);
+        general.sosiText1 = MV_String("");
+    }
+}
+
+}  // namespace
