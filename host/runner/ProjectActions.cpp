@@ -24,12 +24,13 @@
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
 // rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
-// the empty name).
+// the empty name), layer N (the name of the layer of index N; "none" without it).
 #include "Scenario.h"
 #include "StandInProject.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
@@ -431,6 +432,15 @@ bool ProjectQuery(const Scenario&, const std::string& key, std::string* value)
         const std::string name = Decode(key.size() > 12 ? key.substr(12) : "");
         const std::u16string wide(name.begin(), name.end());
         *value = StandIn::ModuleData(wide, &data) ? BlockText(data) : "absent";
+        return true;
+    }
+    if (key.rfind("layer ", 0) == 0) {
+        const std::string index = key.substr(6);
+        char* end = nullptr;
+        const long number = std::strtol(index.c_str(), &end, 10);
+        if (index.empty() || *end != 0 || number < 1 || number > 32767 ||
+            !StandIn::LayerName(Int16(number), value))
+            *value = "none";
         return true;
     }
     return false;
