@@ -7,7 +7,8 @@
 //                         data/NAME.json beside the script
 //   undo | redo           fail the step when there is nothing to undo or redo
 //   window floor-plan|3d|section|worksheet   the user brings a window to the front (0x80000);
-//                         "section" takes the database of the first section marker
+//                         "section" takes the database of the first section marker,
+//                         "worksheet" the first worksheet made (if any)
 //   draw TYPE ARGS        one user action: hotspot X Y [Z]; line X1 Y1 X2 Y2; object|lamp|text
 //                         X Y [Z]; arc|circle CX CY R; polyline|hatch|mesh|slab|zone|spline
 //                         followed by points "x,y" or "x,y,z" (a spline takes one or more).
@@ -348,6 +349,11 @@ bool Window(Scenario&, const std::string& rest, std::string* error)
             if (markers.empty() || !StandIn::GetElement(markers.front(), &element))
                 return *error = "no marker opens a " + rest + " window", false;
             database = element.cutPlane.databaseUnId;
+        }
+        if (w.type == APIWind_WorksheetID) {
+            const std::vector<StandIn::WorksheetInfo> sheets = StandIn::Worksheets();
+            if (!sheets.empty())
+                database = sheets.front().unId;
         }
         return StandIn::ChangeWindow(w.type, database) ||
                (*error = "the host refused the window", false);
