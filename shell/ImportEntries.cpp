@@ -401,6 +401,11 @@ void DoSOSIImportDriver(GlobalSettingsCls& settings, Int32 mode)
         return;
     if (mode == 0)
         SosiFilterContourLines(importer);
+    // The worksheet's reference id and name as the drawing dialog left them.
+    if (settings.general.sosiText1.length > 0)
+        importer.worksheetRef = settings.general.sosiText1;
+    if (settings.general.sosiText2.length > 0)
+        importer.worksheetName = settings.general.sosiText2;
     SosiCreateStep(importer);
 }
 
@@ -411,6 +416,8 @@ void DoSOSIImport2D(GlobalSettingsCls& settings)
     importer.kind = Kind_Sosi;
     importer.mode = 2;
     importer.addToWorksheet = 1;
+    // The drawing goes into the worksheet that is the current window.
+    importer.worksheetNamesFromSettings = 0;
     if (!SosiChooseAndRead(settings, importer, &cancelled, 0))
         return;
     while (!cancelled) {

@@ -7,7 +7,8 @@
 //                         data/NAME.json beside the script
 //   undo | redo           fail the step when there is nothing to undo or redo
 //   window floor-plan|3d|section|worksheet   the user brings a window to the front (0x80000);
-//                         "section" takes the database of the first section marker
+//                         "section" takes the database of the first section marker,
+//                         "worksheet" the first worksheet made (if any)
 //   draw TYPE ARGS        one user action: hotspot X Y [Z]; line X1 Y1 X2 Y2; object|lamp|text
 //                         X Y [Z]; arc|circle CX CY R; polyline|hatch|mesh|slab|zone|spline
 //                         followed by points "x,y" or "x,y,z" (a spline takes one or more).
@@ -24,12 +25,13 @@
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
 // rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
-// the empty name).
+// the empty name), layer N (the name of the layer of index N; "none" without it).
 #include "Scenario.h"
 #include "StandInProject.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
@@ -348,6 +350,11 @@ bool Window(Scenario&, const std::string& rest, std::string* error)
                 return *error = "no marker opens a " + rest + " window", false;
             database = element.cutPlane.databaseUnId;
         }
+        if (w.type == APIWind_WorksheetID) {
+            const std::vector<StandIn::WorksheetInfo> sheets = StandIn::Worksheets();
+            if (!sheets.empty())
+                database = sheets.front().unId;
+        }
         return StandIn::ChangeWindow(w.type, database) ||
                (*error = "the host refused the window", false);
     }
@@ -431,6 +438,15 @@ bool ProjectQuery(const Scenario&, const std::string& key, std::string* value)
         const std::string name = Decode(key.size() > 12 ? key.substr(12) : "");
         const std::u16string wide(name.begin(), name.end());
         *value = StandIn::ModuleData(wide, &data) ? BlockText(data) : "absent";
+        return true;
+    }
+    if (key.rfind("layer ", 0) == 0) {
+        const std::string index = key.substr(6);
+        char* end = nullptr;
+        const long number = std::strtol(index.c_str(), &end, 10);
+        if (index.empty() || *end != 0 || number < 1 || number > 32767 ||
+            !StandIn::LayerName(Int16(number), value))
+            *value = "none";
         return true;
     }
     return false;

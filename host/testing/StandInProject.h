@@ -140,6 +140,8 @@ bool GetElement(const API_Guid& guid, API_Element* element);
 std::vector<Int32> LastElementBatch();
 // Module data under a name; false when none.
 bool ModuleData(const std::u16string& name, std::vector<char>* data);
+// The name of the layer of that index (UTF-8); false when there is none.
+bool LayerName(Int16 index, std::string* name);
 
 // Faults of the element database, for tests: the next call of the operation (after successes
 // more calls have run) answers error and changes nothing, once.

@@ -532,4 +532,16 @@ bool ModuleData(const std::u16string& name, std::vector<char>* data)
     return true;
 }
 
+bool LayerName(Int16 index, std::string* name)
+{
+    const API_Attribute* layer = FindAttribute(API_LayerID, index, nullptr);
+    if (layer == nullptr)
+        return false;
+    const char* text = layer->header.name;
+    const void* end = std::memchr(text, 0, sizeof(layer->header.name));
+    *name = std::string(text, end == nullptr ? sizeof(layer->header.name)
+                                             : size_t(static_cast<const char*>(end) - text));
+    return true;
+}
+
 }  // namespace StandIn
