@@ -143,15 +143,7 @@ void StoreText(API_AddParType& record, const MV_String& value)
 
 MV_String LoadText(const API_AddParType& record)
 {
-    UInt32 n = 0;
-    while (n < UInt32(API_ParTextLen) && record.value.uStr[n] != 0)
-        ++n;
-    if (n > LPParamTextMax)
-        n = LPParamTextMax;
-    MV_String s("");
-    if (n > 0)
-        s.AppendChars(record.value.uStr, n);
-    return s;
+    return TextOfUnits(record.value.uStr, std::min(UInt32(API_ParTextLen), UInt32(LPParamTextMax)));
 }
 
 // The flat cell index of (row, column) for dims d1 x d2, or -1.

@@ -928,6 +928,17 @@ MV_String MV_String::Trim(bool leading, bool trailing, bool tabsToo) const
     return result;
 }
 
+MV_String TextOfUnits(const GS::UniChar* units, UInt32 capacity)
+{
+    UInt32 length = 0;
+    while (length < capacity && units[length] != 0)
+        ++length;
+    MV_String text("");
+    if (length > 0)
+        text.AppendChars(units, length);
+    return text;
+}
+
 MV_String TextBeforeUnderscore(const MV_String& text)
 {
     const Int32 underscore = text.FindChar('_', 0);

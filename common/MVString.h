@@ -158,6 +158,9 @@ bool EqualCStrings(const char* a, const char* b);
 // Bytes before the terminator; 0 for a null text.
 UInt32 CStringLength(const char* text);
 
+// The units of a fixed-size host text field up to its first zero, at most capacity of them.
+MV_String TextOfUnits(const GS::UniChar* units, UInt32 capacity);
+
 // A terrain identity text (identifier, "_", suffix): the text before the first "_", or after
 // it; the whole text when there is no "_".
 MV_String TextBeforeUnderscore(const MV_String& text);

@@ -47,12 +47,7 @@ MV_String GetListTabItemString(Int16 d, Int16 list, Int16 row, Int16 field)
         row = DGListGetSelected(d, list, 1);
     GS::UniChar units[256] = {};
     DGListGetTabItemText(d, list, row, field, units, 256);
-    UInt32 length = 0;
-    while (length < 255 && units[length] != 0)
-        ++length;
-    MV_String text("");
-    text.AppendChars(units, length);
-    return text;
+    return TextOfUnits(units, 255);
 }
 
 void SetText(Int16 d, Int16 item, Int16 entry)

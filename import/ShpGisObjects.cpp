@@ -34,16 +34,6 @@ MV_String SystemText(const char* text)
     return MV_String(text, MV_EncodingSystem);
 }
 
-MV_String UniText(const GS::UniChar* units, UInt32 capacity)
-{
-    UInt32 length = 0;
-    while (length < capacity && units[length] != 0)
-        ++length;
-    MV_String text("");
-    text.AppendChars(units, length);
-    return text;
-}
-
 // The record of part index when it can be read and is not missing.
 bool ReadPart(Int32 index, API_LibPart& part)
 {
@@ -73,7 +63,7 @@ void ForEachGisObject(Visit visit)
         part.parentUnID[API_LibPartUnIDLen - 1] = 0;
         if (!SameGisText(SystemText(part.parentUnID), subtype))
             continue;
-        const MV_String name = UniText(part.docu_UName, API_LibPartNameLen);
+        const MV_String name = TextOfUnits(part.docu_UName, API_LibPartNameLen);
         if (!SameGisText(name, prototype))
             visit(index, name);
     }
@@ -161,7 +151,7 @@ bool SameGisText(const MV_String& a, const MV_String& b)
 
 MV_String ParamDescription(const API_AddParType& param)
 {
-    return UniText(param.uDescname, 256);
+    return TextOfUnits(param.uDescname, 256);
 }
 
 MV_String ParamShortName(const API_AddParType& param)
@@ -230,7 +220,7 @@ bool GetLibPartName(Int32 index, MV_String& name)
     API_LibPart part;
     if (!ReadPart(index, part))
         return false;
-    name = UniText(part.docu_UName, API_LibPartNameLen);
+    name = TextOfUnits(part.docu_UName, API_LibPartNameLen);
     return true;
 }
 

@@ -24,16 +24,6 @@ namespace {
 
 constexpr Int16 ProgressCreationEntry = 168;
 
-MV_String Text(const GS::UniChar* units, Int32 limit)
-{
-    Int32 n = 0;
-    while (n < limit && units[n] != 0)
-        ++n;
-    MV_String text("");
-    text.AppendChars(units, UInt32(n));
-    return text;
-}
-
 void Put(GS::UniChar* to, Int32 limit, const MV_String& text)
 {
     const UInt32 n = text.length < UInt32(limit - 1) ? text.length : UInt32(limit - 1);
@@ -55,8 +45,8 @@ void WantedWorksheet(const SOSIFileCls& importer, MV_String& ref, MV_String& nam
     if (ACAPI_Database(APICode("GDAT"), &current) != NoError ||
         current.typeID != APIDb_WorksheetID)
         return;
-    ref = Text(current.ref, API_DatabaseRefLen);
-    name = Text(current.name, API_DatabaseNameLen);
+    ref = TextOfUnits(current.ref, API_DatabaseRefLen);
+    name = TextOfUnits(current.name, API_DatabaseNameLen);
 }
 
 // Deletes every element of the current database, which must be a worksheet.
@@ -139,8 +129,8 @@ Int32 WorksheetExists(const MV_String& ref, const MV_String& name)
 {
     bool found = false;
     if (!VisitWorksheets([&](const API_DatabaseInfo& info) {
-            found = CompareText(Text(info.name, API_DatabaseNameLen), 0, name, 0, 0) == 0 &&
-                    CompareText(Text(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) == 0;
+            found = CompareText(TextOfUnits(info.name, API_DatabaseNameLen), 0, name, 0, 0) == 0 &&
+                    CompareText(TextOfUnits(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) == 0;
             return found;
         }))
         return -1;
@@ -156,7 +146,7 @@ bool SosiOpenWorksheet(SOSIFileCls& importer, bool* existed)
     API_DatabaseInfo sheet;
     std::memset(&sheet, 0, sizeof(sheet));
     if (!VisitWorksheets([&](const API_DatabaseInfo& info) {
-            if (CompareText(Text(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) != 0)
+            if (CompareText(TextOfUnits(info.ref, API_DatabaseRefLen), 0, ref, 0, 0) != 0)
                 return false;
             sheet = info;
             *existed = true;
@@ -164,7 +154,7 @@ bool SosiOpenWorksheet(SOSIFileCls& importer, bool* existed)
         }))
         return false;
     if (*existed) {
-        if (CompareText(Text(sheet.name, API_DatabaseNameLen), 0, name, 0, 0) != 0) {
+        if (CompareText(TextOfUnits(sheet.name, API_DatabaseNameLen), 0, name, 0, 0) != 0) {
             Put(sheet.name, API_DatabaseNameLen, name);
             if (ACAPI_Database(APICode("MDAT"), &sheet) != NoError)
                 return false;

@@ -148,23 +148,10 @@ void ReadLocatorOrigin(const SOSIFileCls& importer, Int32 index, API_Coord& poin
     });
 }
 
-namespace {
-
-void AppendUnits(MV_String& text, const GS::UniChar* units, Int32 limit)
-{
-    Int32 n = 0;
-    while (n < limit && units[n] != 0)
-        ++n;
-    text.AppendChars(units, UInt32(n));
-}
-
-}  // namespace
-
 MV_String LocatorDatabaseLabel(const API_WindowInfo& database)
 {
-    MV_String label("");
-    AppendUnits(label, database.ref, API_DatabaseRefLen);
+    MV_String label = TextOfUnits(database.ref, API_DatabaseRefLen);
     label += MV_String(" - ");
-    AppendUnits(label, database.name, API_DatabaseNameLen);
+    label += TextOfUnits(database.name, API_DatabaseNameLen);
     return label;
 }
