@@ -156,6 +156,28 @@ struct API_SavePars_Object {
     UInt8 reserved[58];
 };
 
+// --- quantities ----------------------------------------------------------------------------------
+
+// What ACAPI_Element_GetQuantities measures of an element, with its solid operations applied.
+struct API_ElementQuantity {
+    double volume;  // m3, of the body (0 for an element without one)
+    UInt8 reserved[248];
+};
+// Where the answers go: one record for the element.
+struct API_Quantities {
+    API_ElementQuantity* elements;
+};
+// The fields asked for: a field of `elements` whose bytes are not all 0 is filled; the others
+// are left as the caller had them.
+struct API_QuantitiesMask {
+    API_ElementQuantity elements;
+};
+// Openings below minOpeningSize (m2) are not subtracted; bodies here have none.
+struct API_QuantityPar {
+    double minOpeningSize;
+    UInt8 reserved[56];
+};
+
 // --- slots -------------------------------------------------------------------------------------
 
 enum Host3DSlot : Int32 {
@@ -164,6 +186,7 @@ enum Host3DSlot : Int32 {
     Slot_Element_SolidLink_Create,
     Slot_Element_SolidLink_Remove,
     Slot_Element_SolidLink_GetOperators,
+    Slot_Element_GetQuantities,
     Slot_3DEnd
 };
 static_assert(Slot_3DEnd <= 300, "3D slots are 250 to 299");
@@ -187,3 +210,10 @@ using HostProc_Element_SolidLink_Remove = GSErrCode (*)(API_Token, const API_Gui
 // caller, and their count; APIERR_GENERAL (no handle) when the target has no link.
 using HostProc_Element_SolidLink_GetOperators = GSErrCode (*)(API_Token, const API_Guid* target,
                                                               GSHandle* links, Int32* count);
+// The element's quantities that mask asks for, with its solid links applied; APIERR_BADID for an
+// unknown element, APIERR_BADPARS for a null record, the model's error (as Get3DInfo answers it)
+// when the body cannot be formed.
+using HostProc_Element_GetQuantities = GSErrCode (*)(API_Token, const API_Guid* element,
+                                                     const API_QuantityPar* params,
+                                                     API_Quantities* quantities,
+                                                     const API_QuantitiesMask* mask);

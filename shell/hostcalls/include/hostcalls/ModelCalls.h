@@ -21,3 +21,15 @@ GSErrCode ACAPI_Element_SolidLink_Remove(const API_Guid& target, const API_Guid&
 // caller, and their count (count may be null); APIERR_GENERAL and no handle when it has none.
 GSErrCode ACAPI_Element_SolidLink_GetOperators(const API_Guid& target, GSHandle* links,
                                                Int32* count);
+// The link's time and sub-time, operation and flags, looked up in the target's list;
+// APIERR_GENERAL when the two are not linked.
+GSErrCode ACAPI_Element_SolidLink_GetTime(const API_Guid& target, const API_Guid& operatorGuid,
+                                          UInt32* time, UInt32* subTime);
+GSErrCode ACAPI_Element_SolidLink_GetOperation(const API_Guid& target,
+                                               const API_Guid& operatorGuid, Int32* operation);
+GSErrCode ACAPI_Element_SolidLink_GetFlags(const API_Guid& target, const API_Guid& operatorGuid,
+                                           Int32* flags);
+
+// The element's quantities (Host3D.h); the volume of its body with its solid links applied.
+GSErrCode ACAPI_Element_GetQuantities(const API_Guid& element, const API_QuantityPar* params,
+                                      API_Quantities* quantities, const API_QuantitiesMask* mask);
