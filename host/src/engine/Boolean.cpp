@@ -83,23 +83,39 @@ Body FromMesh(const Mesh& mesh, double bottomZ)
     return body;
 }
 
-}  // namespace
+enum class Op { Difference, Union, Intersection };
 
-GSErrCode BodyBoolean(const Body& target, const Body& op, bool add, Body* out)
+GSErrCode Compute(const Body& a, const Body& b, Op op, Body* out)
 {
     try {
-        Mesh a, b, result;
-        if (!ToMesh(target, &a) || !ToMesh(op, &b))
+        Mesh ma, mb, result;
+        if (!ToMesh(a, &ma) || !ToMesh(b, &mb))
             return APIERR_NOTSUPPORTED;
-        const bool ok = add ? PMP::corefine_and_compute_union(a, b, result)
-                            : PMP::corefine_and_compute_difference(a, b, result);
+        bool ok = false;
+        switch (op) {
+        case Op::Difference: ok = PMP::corefine_and_compute_difference(ma, mb, result); break;
+        case Op::Union: ok = PMP::corefine_and_compute_union(ma, mb, result); break;
+        case Op::Intersection: ok = PMP::corefine_and_compute_intersection(ma, mb, result); break;
+        }
         if (!ok)
             return APIERR_NOTSUPPORTED;
-        *out = FromMesh(result, target.bottomZ);
+        *out = FromMesh(result, a.bottomZ);
         return NoError;
     } catch (const std::exception&) {
         return APIERR_NOTSUPPORTED;
     }
+}
+
+}  // namespace
+
+GSErrCode BodyIntersection(const Body& a, const Body& b, Body* out)
+{
+    return Compute(a, b, Op::Intersection, out);
+}
+
+GSErrCode BodyBoolean(const Body& target, const Body& op, bool add, Body* out)
+{
+    return Compute(target, op, add ? Op::Union : Op::Difference, out);
 }
 
 }  // namespace StandIn

@@ -91,6 +91,8 @@ double BodyVolume(const Body& body);
 // The target minus (or plus, add) the operator, both closed; APIERR_NOTSUPPORTED when the
 // boolean cannot be formed (open or self-intersecting input, a non-manifold result).
 GSErrCode BodyBoolean(const Body& target, const Body& op, bool add, Body* out);
+// The part of a that lies inside b, both closed; errors as BodyBoolean.
+GSErrCode BodyIntersection(const Body& a, const Body& b, Body* out);
 // The element's body (null: none), with its solid links applied or before them.
 GSErrCode ElementBody(const API_Guid& guid, bool withLinks, SharedBody* out);
 
