@@ -96,6 +96,12 @@ GSErrCode BodyIntersection(const Body& a, const Body& b, Body* out);
 // The element's body (null: none), with its solid links applied or before them.
 GSErrCode ElementBody(const API_Guid& guid, bool withLinks, SharedBody* out);
 
+struct StoredSolidLink;
+// The target's links whose operators exist, in link order (SolidLinks.cpp).
+std::vector<StoredSolidLink> LinksOf(const API_Guid& target);
+// The solid-link slots of the host's table.
+void FillSolidLinkSlots(std::vector<void*>& table);
+
 // Whether solid links skip the exact fast paths (tests and benchmarks compare the two).
 void UseGeneralBooleanOnly(bool general);
 
