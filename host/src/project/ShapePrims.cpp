@@ -3,8 +3,8 @@
 // Hotspots, lines, arcs, circles, texts and polylines are drawn as their own primitives (a
 // polyline's arc edges as arcs between straight runs); a fill is its polygon inside a fill
 // group followed by its contour lines inside a contour group; an object is its part's symbol
-// as the part runtime draws it, or, for a part without a 2D script, its hotspot and the
-// outline of its box; a group streams a reference to each member. The memo's arrays are
+// as the part runtime draws it (its fills streamed as a fill element's, with all their
+// contours), or, for a part without a 2D script, its hotspot and the outline of its box; a group streams a reference to each member. The memo's arrays are
 // checked against the counts of the element record before anything is sent.
 #include "ShapePrims.h"
 #include "Host.h"
@@ -91,7 +91,7 @@ public:
         Send(prim);
     }
     // The edge from a to b that bulges by angle (positive: counter-clockwise).
-    void ChordArc(API_Coord a, API_Coord b, double angle)
+    void ChordArc(API_Coord a, API_Coord b, double angle, Int16 pen)
     {
         const double half = angle / 2.0;
         API_Coord centre{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
@@ -100,7 +100,7 @@ public:
             centre.x -= (b.y - a.y) / t / 2.0;
             centre.y += (b.x - a.x) / t / 2.0;
         }
-        API_ShapePrim prim = Prim(APIShapePrim_Arc);
+        API_ShapePrim prim = Prim(APIShapePrim_Arc, pen);
         prim.arc.origC = centre;
         prim.arc.r = std::hypot(a.x - centre.x, a.y - centre.y);
         prim.arc.begAng = std::atan2(a.y - centre.y, a.x - centre.x);
@@ -112,8 +112,9 @@ public:
         Send(prim);
     }
     // Coordinates from..to of a memo array indexed from 1: straight runs as polylines, arc
-    // edges as arcs.
-    void Path(const PolygonArrays& poly, size_t from, size_t to)
+    // edges as arcs; of the stream's pen or of pen.
+    void Path(const PolygonArrays& poly, size_t from, size_t to) { Path(poly, from, to, pen_); }
+    void Path(const PolygonArrays& poly, size_t from, size_t to, Int16 pen)
     {
         size_t runStart = from;
         for (size_t i = from; i < to; ++i) {
@@ -123,19 +124,19 @@ public:
                     arc = &a;
             if (arc == nullptr || std::fabs(arc->arcAngle) < 1e-5)
                 continue;
-            Run(poly, runStart, i);
-            ChordArc(poly.coords[i], poly.coords[i + 1], arc->arcAngle);
+            Run(poly, runStart, i, pen);
+            ChordArc(poly.coords[i], poly.coords[i + 1], arc->arcAngle, pen);
             runStart = i + 1;
         }
-        Run(poly, runStart, to);
+        Run(poly, runStart, to, pen);
     }
 
 private:
-    void Run(const PolygonArrays& poly, size_t from, size_t to)
+    void Run(const PolygonArrays& poly, size_t from, size_t to, Int16 pen)
     {
         if (to <= from)
             return;
-        API_ShapePrim prim = Prim(APIShapePrim_PolyLine);
+        API_ShapePrim prim = Prim(APIShapePrim_PolyLine, pen);
         prim.polyLine.nCoords = Int32(to - from + 1);
         Send(prim, &poly.coords[from - 1]);  // the callback counts from 1
     }
@@ -147,6 +148,49 @@ private:
     GSErrCode result_ = NoError;
 };
 
+// How a fill looks: its fill attribute, pens and contour line type.
+struct FillLook {
+    Int16 fillInd = 0;
+    Int16 fillPen = 0;
+    Int16 fillBGPen = 0;
+    Int16 contPen = 0;  // above 0: the contours are drawn
+    Int16 contLtype = 0;
+};
+
+// A fill as a fill element streams it: its group, the polygon with all its contours, then,
+// when the contours are shown, their lines in a contour group.
+void StreamFill(Stream& stream, const API_Guid& owner, const FillLook& look,
+                const PolygonArrays& poly)
+{
+    const Int32 nSubPolys = Int32(poly.pends.size() - 1);
+    API_ShapePrimGroup group{};
+    group.contourShown = look.contPen > 0;
+    group.fillInd = look.fillInd;
+    group.fillPen = look.fillPen;
+    group.fillBGPen = look.fillBGPen;
+    group.contPen = look.contPen;
+    group.contLtype = look.contLtype;
+    group.owner = owner;
+    stream.Control(APIShapePrim_FillBegin, &group);
+    API_ShapePrim prim = stream.Prim(APIShapePrim_Polygon, look.fillPen);
+    prim.polygon.nCoords = Int32(poly.coords.size() - 1);
+    prim.polygon.nSubPolys = nSubPolys;
+    prim.polygon.nArcs = Int32(poly.arcs.size());
+    prim.polygon.fillInd = look.fillInd;
+    prim.polygon.fillPen = look.fillPen;
+    prim.polygon.fillBGPen = look.fillBGPen;
+    stream.Send(prim, poly.coords.data(), poly.pends.data(),
+                poly.arcs.empty() ? nullptr : poly.arcs.data());
+    stream.Control(APIShapePrim_FillEnd);
+    if (!group.contourShown)
+        return;
+    stream.Control(APIShapePrim_ContourBegin);
+    for (Int32 k = 1; k <= nSubPolys; ++k)
+        stream.Path(poly, size_t(poly.pends[size_t(k) - 1]) + 1, size_t(poly.pends[size_t(k)]),
+                    look.contPen);
+    stream.Control(APIShapePrim_ContourEnd);
+}
+
 GSErrCode StreamHatch(const StoredElement& stored, const ShapeSink& sink)
 {
     const API_HatchType& hatch = stored.element.hatch;
@@ -154,33 +198,35 @@ GSErrCode StreamHatch(const StoredElement& stored, const ShapeSink& sink)
     if (!ReadPolygon(stored.memo, hatch.poly, true, &poly))
         return APIERR_BADPARS;
     Stream stream(sink, stored.element, hatch.contPen, hatch.contLtype);
-    API_ShapePrimGroup group{};
-    group.contourShown = hatch.contPen > 0;
-    group.fillInd = hatch.fillInd;
-    group.fillPen = hatch.fillPen;
-    group.fillBGPen = hatch.fillBGPen;
-    group.contPen = hatch.contPen;
-    group.contLtype = hatch.contLtype;
-    group.owner = stored.element.header.guid;
-    stream.Control(APIShapePrim_FillBegin, &group);
-    API_ShapePrim prim = stream.Prim(APIShapePrim_Polygon);
-    prim.head.pen = hatch.fillPen;
-    prim.polygon.nCoords = hatch.poly.nCoords;
-    prim.polygon.nSubPolys = hatch.poly.nSubPolys;
-    prim.polygon.nArcs = hatch.poly.nArcs;
-    prim.polygon.fillInd = hatch.fillInd;
-    prim.polygon.fillPen = hatch.fillPen;
-    prim.polygon.fillBGPen = hatch.fillBGPen;
-    stream.Send(prim, poly.coords.data(), poly.pends.data(),
-                poly.arcs.empty() ? nullptr : poly.arcs.data());
-    stream.Control(APIShapePrim_FillEnd);
-    if (group.contourShown) {
-        stream.Control(APIShapePrim_ContourBegin);
-        for (Int32 k = 1; k <= hatch.poly.nSubPolys; ++k)
-            stream.Path(poly, size_t(poly.pends[size_t(k) - 1]) + 1, size_t(poly.pends[size_t(k)]));
-        stream.Control(APIShapePrim_ContourEnd);
-    }
+    StreamFill(stream, stored.element.header.guid,
+               {hatch.fillInd, hatch.fillPen, hatch.fillBGPen, hatch.contPen, hatch.contLtype},
+               poly);
     return stream.result();
+}
+
+// A part's fill as polygon arrays indexed from 1; false for contours that are not closed
+// rings of three corners or more, or ends that do not rise within the points.
+bool FillArrays(const Prim2D& fill, PolygonArrays* out)
+{
+    std::vector<UInt32> ends = fill.contourEnds;
+    if (ends.empty())
+        ends.push_back(UInt32(fill.points.size()));
+    out->coords.assign(1, API_Coord{0, 0});
+    out->coords.insert(out->coords.end(), fill.points.begin(), fill.points.end());
+    out->pends.assign(1, 0);
+    out->arcs.clear();
+    UInt32 begin = 0;
+    for (UInt32 end : ends) {
+        if (end > fill.points.size() || end < begin + 4)
+            return false;
+        const API_Coord& first = fill.points[begin];
+        const API_Coord& last = fill.points[end - 1];
+        if (first.x != last.x || first.y != last.y)
+            return false;
+        out->pends.push_back(Int32(end));
+        begin = end;
+    }
+    return begin == fill.points.size();
 }
 
 GSErrCode StreamPolyLine(const StoredElement& stored, const ShapeSink& sink)
@@ -214,6 +260,56 @@ GSErrCode StreamText(const StoredElement& stored, const ShapeSink& sink)
     return stream.result();
 }
 
+// The symbol's primitives, in plan coordinates, inside symbol begin and end.
+void SendSymbol(Stream& stream, const API_Element& element, const Drawing2D& symbol)
+{
+    stream.Control(APIShapePrim_SymbolBegin);
+    std::vector<API_Coord> coords;
+    for (const Prim2D& prim : symbol.prims) {
+        const Int16 pen = prim.pen > 0 ? prim.pen : element.object.pen;
+        if (prim.kind == Prim2D::Kind::Point && !prim.points.empty()) {
+            API_ShapePrim point = stream.Prim(APIShapePrim_Point, pen);
+            point.point.loc = prim.points[0];
+            stream.Send(point);
+        } else if (prim.kind == Prim2D::Kind::Line && prim.points.size() == 2) {
+            stream.Line(prim.points[0], prim.points[1], pen);
+        } else if (prim.kind == Prim2D::Kind::PolyLine && prim.points.size() >= 2) {
+            API_ShapePrim line = stream.Prim(APIShapePrim_PolyLine, pen);
+            line.polyLine.nCoords = Int32(prim.points.size());
+            coords.assign(1, API_Coord{0, 0});  // the callback counts from 1
+            coords.insert(coords.end(), prim.points.begin(), prim.points.end());
+            stream.Send(line, coords.data());
+        } else if (prim.kind == Prim2D::Kind::Fill) {
+            PolygonArrays poly;
+            if (FillArrays(prim, &poly))
+                StreamFill(stream, element.header.guid,
+                           {prim.fillType, pen, prim.backgroundPen, prim.contourPen,
+                            element.object.ltypeInd},
+                           poly);
+        } else if (prim.kind == Prim2D::Kind::Text && !prim.points.empty()) {
+            API_ShapePrim text = stream.Prim(APIShapePrim_Text, pen);
+            text.text.loc = prim.points[0];
+            text.text.size = prim.size;
+            text.text.angle = prim.angle;
+            text.text.font = prim.font;
+            text.text.nChars = Int32(prim.text.size());
+            stream.Send(text, nullptr, prim.text.empty() ? nullptr : prim.text.c_str());
+        }
+    }
+    stream.Control(APIShapePrim_SymbolEnd);
+}
+
+}  // namespace
+
+GSErrCode StreamSymbol(const API_Element& element, const Drawing2D& symbol, const ShapeSink& sink)
+{
+    Stream stream(sink, element, element.object.pen, element.object.ltypeInd);
+    SendSymbol(stream, element, symbol);
+    return stream.result();
+}
+
+namespace {
+
 // The part's symbol; for a part without a 2D script the hotspot at the position and the
 // outline of the a x b box, mirrored and turned with it. A script that fails is reported and
 // the box drawn.
@@ -221,45 +317,13 @@ GSErrCode StreamObject(const StoredElement& stored, const ShapeSink& sink)
 {
     const API_ObjectType& object = stored.element.object;
     Stream stream(sink, stored.element, object.pen, object.ltypeInd);
-    stream.Control(APIShapePrim_SymbolBegin);
     Drawing2D symbol;
     std::string error;
     if (ObjectSymbol(stored, &symbol, &error)) {
-        std::vector<API_Coord> coords;
-        for (const Prim2D& prim : symbol.prims) {
-            const Int16 pen = prim.pen > 0 ? prim.pen : object.pen;
-            if (prim.kind == Prim2D::Kind::Point && !prim.points.empty()) {
-                API_ShapePrim point = stream.Prim(APIShapePrim_Point, pen);
-                point.point.loc = prim.points[0];
-                stream.Send(point);
-            } else if (prim.kind == Prim2D::Kind::Line && prim.points.size() == 2) {
-                stream.Line(prim.points[0], prim.points[1], pen);
-            } else if (prim.kind == Prim2D::Kind::PolyLine && prim.points.size() >= 2) {
-                API_ShapePrim line = stream.Prim(APIShapePrim_PolyLine, pen);
-                line.polyLine.nCoords = Int32(prim.points.size());
-                coords.assign(1, API_Coord{0, 0});  // the callback counts from 1
-                coords.insert(coords.end(), prim.points.begin(), prim.points.end());
-                stream.Send(line, coords.data());
-            } else if (prim.kind == Prim2D::Kind::Fill && prim.points.size() >= 4) {
-                API_ShapePrim fill = stream.Prim(APIShapePrim_Polygon, pen);
-                fill.polygon.nCoords = Int32(prim.points.size());
-                fill.polygon.nSubPolys = 1;
-                fill.polygon.fillPen = pen;
-                coords.assign(1, API_Coord{0, 0});
-                coords.insert(coords.end(), prim.points.begin(), prim.points.end());
-                const Int32 ends[2] = {0, fill.polygon.nCoords};
-                stream.Send(fill, coords.data(), ends);
-            } else if (prim.kind == Prim2D::Kind::Text && !prim.points.empty()) {
-                API_ShapePrim text = stream.Prim(APIShapePrim_Text, pen);
-                text.text.loc = prim.points[0];
-                text.text.size = prim.size;
-                text.text.nChars = Int32(prim.text.size());
-                stream.Send(text, nullptr, prim.text.empty() ? nullptr : prim.text.c_str());
-            }
-        }
-        stream.Control(APIShapePrim_SymbolEnd);
+        SendSymbol(stream, stored.element, symbol);
         return stream.result();
     }
+    stream.Control(APIShapePrim_SymbolBegin);
     if (!error.empty())
         ReportScenarioFailure(error);
     API_ShapePrim point = stream.Prim(APIShapePrim_Point);

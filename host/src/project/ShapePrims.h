@@ -12,6 +12,7 @@ namespace StandIn {
 
 struct StoredElement;
 struct StoredMemo;
+struct Drawing2D;
 
 // A polygon's arrays from a memo, checked: coordinates and contour ends are indexed from 1
 // (entry 0 kept), contour ends rise within the coordinates, arcs begin on an edge. False when
@@ -29,5 +30,10 @@ bool ReadPolygon(const StoredMemo& memo, const API_Polygon& poly, bool needConto
 using ShapeSink = std::function<GSErrCode(const API_ShapePrim& prim, const void* par1,
                                           const void* par2, const void* par3)>;
 GSErrCode StreamShape(const StoredElement& stored, const ShapeSink& sink);
+// An object's symbol (in plan coordinates) as the object streams it: inside symbol begin and
+// end, each fill as a fill element streams it (fill begin, the polygon with all its contours,
+// fill end, its contour lines when it has a contour pen), texts with their size, angle and
+// font; the element gives the pen of primitives of pen 0 and the line type.
+GSErrCode StreamSymbol(const API_Element& element, const Drawing2D& symbol, const ShapeSink& sink);
 
 }  // namespace StandIn

@@ -11,8 +11,14 @@
 // level closes), in 3D when "flag_3d" is not 0, as lines at their levels. With
 // "main_secondary" on, every "passo_main"-th level counted from the first (the first included)
 // is a main line drawn with pen "penna_1"; the others, and all lines without main lines, with
-// pen "penna_2". An empty "macro_name" (a copy the add-on is deleting) draws nothing; the
-// gradient and slope modes ("gradiente", "scarpate") are not drawn.
+// pen "penna_2". In plan, whatever the mode, the volumes in "quantita" (per row the cut and the
+// fill in m3) and "identificatori" (per row the earthwork's ID and the terrain's ID) as a table
+// of texts to the right of the A x B box, its top at B: a header row ("Earthwork", "Terrain",
+// "Cut m3", "Fill m3"), a row per entry, a "Total" row; an entry of zeros and empty texts (an
+// empty list is written as one) is left out, and without entries no table is drawn. Texts are
+// 2.5 mm high with the object's pen, volumes with two decimals. An empty "macro_name" (a copy
+// the add-on is deleting) draws nothing; the gradient and slope modes ("gradiente",
+// "scarpate") are not drawn.
 //
 // slope_range (GX4_SLOPE_RANGE): the slope classes of the polygons in "XYZ_mask" (row k holds
 // the k-th point of every polygon, three columns each), "indici" (their point counts) and
@@ -28,6 +34,7 @@
 // not finite fail the script.
 #include "Contours.h"
 #include "PartRuntime.h"
+#include "PlateauScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +98,79 @@ Int16 PenOf(const ScriptParams& p, size_t level)
     return Int16(p.Number(main ? "penna_1" : "penna_2"));
 }
 
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+constexpr double kListTextSize = 2.5;  // mm
+constexpr double kPlanScale = 100.0;   // texts: paper millimetres at 1:100
+
+std::string Volume(double v)
+{
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.2f", v);
+    return text;
+}
+
+// The volume table; false with *error when "quantita" is not an n x 2 array of finite values.
+bool VolumeList(const ScriptParams& p, Drawing2D* out, std::string* error)
+{
+    const PartFile::Param* volumes = p.Find("quantita");
+    if (volumes == nullptr)
+        return true;
+    if (volumes->IsText() || volumes->dim2 != 2 || volumes->dim1 < 0 ||
+        volumes->numbers.size() != volumes->CellCount()) {
+        *error = "\"quantita\" is not an n x 2 number array";
+        return false;
+    }
+    const PartFile::Param* names = p.Find("identificatori");
+    const auto name = [&](size_t cell) {
+        return names != nullptr && names->IsText() && cell < names->texts.size()
+                   ? names->texts[cell]
+                   : std::u16string();
+    };
+    std::vector<std::array<std::u16string, 4>> rows = {
+        {u"Earthwork", u"Terrain", u"Cut m3", u"Fill m3"}};
+    double cut = 0.0, fill = 0.0;
+    for (size_t r = 0; r < size_t(volumes->dim1); ++r) {
+        const double c = volumes->numbers[2 * r], f = volumes->numbers[2 * r + 1];
+        if (!std::isfinite(c) || !std::isfinite(f)) {
+            *error = "\"quantita\" row " + std::to_string(r + 1) + " is not finite";
+            return false;
+        }
+        if (c == 0.0 && f == 0.0 && name(2 * r).empty() && name(2 * r + 1).empty())
+            continue;
+        rows.push_back({name(2 * r), name(2 * r + 1), Ascii(Volume(c)), Ascii(Volume(f))});
+        cut += c;
+        fill += f;
+    }
+    if (rows.size() == 1)
+        return true;
+    rows.push_back({u"Total", u"", Ascii(Volume(cut)), Ascii(Volume(fill))});
+    // Columns as wide as their longest text (characters about 0.6 of the height) and a gap.
+    const double height = kListTextSize * kPlanScale / 1000.0;
+    double widths[4] = {};
+    for (const auto& row : rows)
+        for (size_t k = 0; k < 4; ++k)
+            widths[k] = std::max(widths[k], 0.6 * height * double(row[k].size()) + 2.0 * height);
+    const double line = 2.0 * height;
+    double y = p.Number("B");
+    for (const auto& row : rows) {
+        y -= line;
+        double x = p.Number("A") + line;
+        for (size_t k = 0; k < 4; ++k) {
+            if (!row[k].empty()) {
+                Prim2D text;
+                text.kind = Prim2D::Kind::Text;
+                text.size = kListTextSize;
+                text.text = row[k];
+                text.points = {{x, y}};
+                out->prims.push_back(std::move(text));
+            }
+            x += widths[k];
+        }
+    }
+    return true;
+}
+
 bool ContourLines2D(const PartContext& context, Drawing2D* out, std::string* error)
 {
     ContourSet set;
@@ -104,7 +184,7 @@ bool ContourLines2D(const PartContext& context, Drawing2D* out, std::string* err
         prim.points = std::move(line.points);
         out->prims.push_back(std::move(prim));
     }
-    return true;
+    return context.params.Text("macro_name").empty() || VolumeList(context.params, out, error);
 }
 
 bool ContourLines3D(const PartContext& context, PartModel* out, std::string* error)
@@ -217,8 +297,6 @@ double PlanArea(const std::vector<API_Coord3D>& points)
     }
     return std::fabs(twice) / 2.0;
 }
-
-std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 Int16 ClassPen(const ScriptParams& p, int slopeClass)
 {
@@ -340,6 +418,8 @@ bool SlopeRange3D(const PartContext& context, PartModel* out, std::string* error
 constexpr NativeScript kNatives[] = {
     {"contour_lines", ContourLines2D, ContourLines3D},
     {"slope_range", SlopeRange2D, SlopeRange3D},
+    {"plateau", Plateau2D, Plateau3D},
+    {"sloped_plateau", Plateau2D, SlopedPlateau3D},
 };
 
 }  // namespace

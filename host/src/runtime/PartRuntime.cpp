@@ -261,6 +261,9 @@ bool ObjectSymbol(const StoredElement& stored, Drawing2D* out, std::string* erro
         Prim2D placed = prim;
         for (API_Coord& p : placed.points)
             p = Place(stored.element.object, p);
+        // Texts turn with the object and keep reading left to right when it is mirrored.
+        placed.angle = stored.element.object.angle +
+                       (stored.element.object.reflected ? -prim.angle : prim.angle);
         out->prims.push_back(std::move(placed));
     }
     return true;

@@ -42,15 +42,23 @@ private:
 };
 
 // One plan primitive of a part, in the part's own coordinates (a polyline is closed when its
-// last point repeats its first). A fill is one closed contour filled with its pen's colour; a
-// text stands at its first point, its size in paper millimetres.
+// last point repeats its first). A fill is one or more closed contours (the first the outer
+// one, the others its holes) filled as a hatch is, its pen the fill's foreground; a text stands
+// at its first point, its size in paper millimetres, turned by its angle.
 struct Prim2D {
     enum class Kind { Point, Line, PolyLine, Fill, Text };
     Kind kind = Kind::Line;
     Int16 pen = 0;  // 0: the placed object's pen
     std::vector<API_Coord> points;
+    // Fill: where each contour ends in points (one past its closing point); empty: one contour.
+    std::vector<UInt32> contourEnds;
+    Int16 fillType = 0;       // Fill: the fill attribute's index
+    Int16 backgroundPen = 0;  // Fill: 0 for none
+    Int16 contourPen = 0;     // Fill: above 0, the contours are drawn as lines of this pen
     std::u16string text;
     double size = 0.0;
+    double angle = 0.0;  // Text: radians, counter-clockwise from the x axis
+    Int16 font = 0;      // Text: the font attribute's index, 0 the host's default
 };
 struct Drawing2D {
     std::vector<Prim2D> prims;
