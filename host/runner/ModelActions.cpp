@@ -10,15 +10,24 @@
 //                           one user action: an object of the part ("%20" for a blank) at the
 //                           point with some parameters set (texts as they stand)
 //   plan FILE.svg           the floor plan as the host shows it (relative to the script)
+//   link-time hold [SUB]    the solid links made from now on get one time and sub-times rising
+//                           from SUB (0 unless given), StandIn::HoldLinkTime
+//   link-time release       each link gets a time of its own again
 // Queries: shown-3d (how many elements the 3D window shows), shape N (the shape primitives of
 // the N-th element in the host's order, StandIn::ShapeSummary), shape N fills (the pens of its
-// filled polygons) and shape N texts (its texts).
+// filled polygons) and shape N texts (its texts); links N ("L links, D dead": the N-th element's
+// solid links as a target, dead ones those whose operator was deleted), link N K (its K-th link
+// in link order: "OPERATION TIME.SUBTIME operator M", M the operator's place in the host's
+// order, or "OPERATION TIME.SUBTIME dead"); volume N (the quantities call's volume of the N-th
+// element, m3 with ten significant digits, its links applied; "error 0x..." when refused).
 #include "Scenario.h"
 #include "StandInLibrary.h"
 #include "StandInModel.h"
 #include "StandInPlan.h"
 #include "StandInProject.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -93,10 +102,88 @@ bool Plan(Scenario& scenario, const std::string& rest, std::string* error)
     return StandIn::WritePlanPicture(scenario.HostFile(rest), error);
 }
 
+bool LinkTime(Scenario&, const std::string& rest, std::string* error)
+{
+    const std::vector<std::string> words = Words(rest);
+    double first = 0.0;
+    if (words.size() == 1 && words[0] == "release") {
+        StandIn::HoldLinkTime(false);
+        return true;
+    }
+    if (!words.empty() && words[0] == "hold" &&
+        (words.size() == 1 ||
+         (words.size() == 2 && Number(words[1], &first) && first >= 0 && first <= 4294967295.0 &&
+          first == double(UInt32(first))))) {
+        StandIn::HoldLinkTime(true, UInt32(first));
+        return true;
+    }
+    return *error = "link-time takes hold [SUB-TIME] or release", false;
+}
+
+// The place (from 1) a whole number names in the list, or 0.
+size_t Place(const std::string& text, size_t count)
+{
+    double n = 0;
+    if (!Number(text, &n) || n < 1 || n > double(count) || n != double(Int32(n)))
+        return 0;
+    return size_t(n);
+}
+
+std::string OperationText(Int32 operation)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text.push_back(char(UInt32(operation) >> shift & 0xFF));
+    return text;
+}
+
+// "links N", "link N K" and "volume N" of the N-th element.
+std::string LinkQuery(const std::vector<std::string>& words, const std::vector<API_Guid>& all)
+{
+    const size_t n = Place(words[1], all.size());
+    if (n == 0)
+        return "no element " + words[1];
+    const API_Guid& guid = all[n - 1];
+    if (words[0] == "volume") {
+        double volume = 0.0;
+        const GSErrCode err = StandIn::ElementVolume(guid, &volume);
+        if (err != NoError)
+            return "error " + ErrorText(err);
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.10g", volume);
+        return text;
+    }
+    const std::vector<StandIn::SolidLinkEntry> links = StandIn::SolidLinkEntries(guid);
+    if (words[0] == "links") {
+        const auto dead = std::count_if(links.begin(), links.end(),
+                                        [](const auto& link) { return link.dead; });
+        return std::to_string(links.size()) + " links, " + std::to_string(dead) + " dead";
+    }
+    const size_t k = Place(words[2], links.size());
+    if (k == 0)
+        return "no link " + words[2];
+    const StandIn::SolidLinkEntry& link = links[k - 1];
+    std::string text = OperationText(link.operation) + " " + std::to_string(link.time) + "." +
+                       std::to_string(link.subTime);
+    if (link.dead)
+        return text + " dead";
+    const auto op = std::find(all.begin(), all.end(), link.operatorGuid);
+    return text + " operator " + std::to_string(op - all.begin() + 1);
+}
+
 bool ModelQuery(const Scenario&, const std::string& key, std::string* value)
 {
     if (key == "shown-3d") {
         *value = std::to_string(StandIn::ShownIn3D().size());
+        return true;
+    }
+    const std::vector<std::string> words = Words(key);
+    if (words.size() == 2 && (words[0] == "links" || words[0] == "volume")) {
+        *value = LinkQuery(words, StandIn::ElementList());
+        return true;
+    }
+    if (words.size() == 3 && words[0] == "link") {
+        *value = LinkQuery(words, StandIn::ElementList());
         return true;
     }
     if (key.rfind("shape ", 0) == 0) {
@@ -107,15 +194,15 @@ bool ModelQuery(const Scenario&, const std::string& key, std::string* value)
             detail = index.substr(blank + 1);
             index.erase(blank);
         }
-        double n = 0;
-        if (!Number(index, &n) || n < 1 || n > double(all.size()) || n != double(Int32(n)))
+        const size_t n = Place(index, all.size());
+        if (n == 0)
             *value = "no element " + index;
         else if (detail == "fills")
-            *value = StandIn::ShapeFillPens(all[size_t(n) - 1]);
+            *value = StandIn::ShapeFillPens(all[n - 1]);
         else if (detail == "texts")
-            *value = StandIn::ShapeTexts(all[size_t(n) - 1]);
+            *value = StandIn::ShapeTexts(all[n - 1]);
         else if (detail.empty())
-            *value = StandIn::ShapeSummary(all[size_t(n) - 1]);
+            *value = StandIn::ShapeSummary(all[n - 1]);
         else
             *value = "no shape detail " + detail;
         return true;
@@ -129,6 +216,7 @@ const ScenarioActions modelActions(
         {"save-3d-model", Save3DModel},
         {"place-object", PlaceObjectVerb},
         {"plan", Plan},
+        {"link-time", LinkTime},
     },
     ModelQuery);
 

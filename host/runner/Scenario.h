@@ -21,6 +21,10 @@
 // Faults for the next user action, the ones the tests' fault sweeps inject (FaultActions.cpp):
 //   fail-allocation N    the N-th allocation from now on fails
 //   fail-file CALL N     the N-th call of a file operation (open, read, write, ...) fails
+// The solid links' time control, for scripts of the add-on's link order (ModelActions.cpp):
+//   link-time hold [SUB] the links made from now on get one time and sub-times rising from SUB
+//   link-time release    each link gets a time of its own again
+// with the queries "links N", "link N K" and "volume N" of the N-th element.
 // An answer announced (dialog, alert, file dialog, input) and not used by the end of the script
 // fails the script; the next script starts with none.
 // "{version}" stands for the host main version the add-on is built for (22 or 21).

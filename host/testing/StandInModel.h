@@ -3,7 +3,8 @@
 // What the user does through the host's own menus: show only the selection in the 3D window
 // or everything again, save the model the 3D window shows as an object part, and place an
 // object of a library part with some of its parameters set. The shape summary tells what an
-// element's 2D shape streams.
+// element's 2D shape streams. The solid links of an element, their time control and the
+// quantities call's volume are for tests.
 #pragma once
 
 #include "HostElements.h"
@@ -40,5 +41,29 @@ std::string ShapeSummary(const API_Guid& guid);
 // texts in stream order joined by " | ". "error 0x..." when the stream fails.
 std::string ShapeFillPens(const API_Guid& guid);
 std::string ShapeTexts(const API_Guid& guid);
+
+// While held, the solid links made get one time (the next one's) and sub-times rising from
+// firstSubTime; released, links get a time of their own and sub-time 0 again. A new project
+// releases it.
+void HoldLinkTime(bool hold, UInt32 firstSubTime = 0);
+
+// A link of a target as the host lists it to the add-on, in link order; dead: its operator
+// element no longer exists.
+struct SolidLinkEntry {
+    API_Guid operatorGuid;
+    Int32 operation;
+    Int32 flags;
+    UInt32 time;
+    UInt32 subTime;
+    bool dead;
+};
+// The links of an existing target, dead ones included (none for an element that does not exist).
+std::vector<SolidLinkEntry> SolidLinkEntries(const API_Guid& target);
+// The project's solid links as the project file holds them (JSON text), so that tests compare
+// them byte for byte.
+std::string SolidLinksFileText();
+
+// The quantities call's volume of the element (m3, its solid links applied; 0 without a body).
+GSErrCode ElementVolume(const API_Guid& guid, double* volume);
 
 }  // namespace StandIn

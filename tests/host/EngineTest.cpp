@@ -499,6 +499,7 @@ TEST_F(EngineTest, SolidLinksAreKeptInOrderOnce)
     const auto remove = Slot<HostProc_Element_SolidLink_Remove>(Slot_Element_SolidLink_Remove);
     const auto operators =
         Slot<HostProc_Element_SolidLink_GetOperators>(Slot_Element_SolidLink_GetOperators);
+    StandIn::BeginStep(u"links");
     EXPECT_EQ(create(0, &terrain, &a, APICode("SSUU"), 1), NoError);
     EXPECT_EQ(create(0, &terrain, &b, APICode("SADD"), 1), NoError);
     EXPECT_EQ(create(0, &terrain, &a, APICode("SSUU"), 1), APIERR_LINKEXIST);
@@ -525,6 +526,7 @@ TEST_F(EngineTest, SolidLinksAreKeptInOrderOnce)
     EXPECT_EQ(remove(0, &terrain, &b), NoError);
     EXPECT_EQ(operators(0, &terrain, &links, &count), APIERR_GENERAL);
     EXPECT_EQ(links, nullptr);
+    StandIn::EndStep();
 }
 
 TEST_F(EngineTest, DegenerateMeshesHaveNoModelAndProbesOnThemLeaveNothing)

@@ -11,6 +11,8 @@
 #include "tests/terrain/SiteInvariants.h"
 
 #include "StandIn.h"
+#include "StandInModel.h"
+#include "hostcalls/ModelCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,8 @@ using site_invariants::TakeSiteSnapshot;
 constexpr double X0 = 512000.0;
 constexpr double Y0 = 6600000.0;
 
-// The project's elements, every record byte by byte, by GUID.
+// The project's elements, every record byte by byte, by GUID; under the null GUID the solid
+// links as the project file holds them.
 using Fingerprint = std::map<API_Guid, std::vector<UInt8>, site_invariants::GuidLess>;
 
 Fingerprint TakeFingerprint()
@@ -43,7 +46,14 @@ Fingerprint TakeFingerprint()
         if (StandIn::GetElement(guid, &element))
             print[guid].assign(element.bytes, element.bytes + sizeof(element.bytes));
     }
+    const std::string links = StandIn::SolidLinksFileText();
+    print[APINULLGuid].assign(links.begin(), links.end());
     return print;
+}
+
+std::string Named(const API_Guid& guid)
+{
+    return guid == APINULLGuid ? "solid links" : site_invariants::Text(guid);
 }
 
 // What differs between two fingerprints, for a failure message.
@@ -53,13 +63,13 @@ std::string Difference(const Fingerprint& want, const Fingerprint& got)
     for (const auto& [guid, bytes] : want) {
         const auto at = got.find(guid);
         if (at == got.end())
-            text += "missing " + site_invariants::Text(guid) + "\n";
+            text += "missing " + Named(guid) + "\n";
         else if (at->second != bytes)
-            text += "changed " + site_invariants::Text(guid) + "\n";
+            text += "changed " + Named(guid) + "\n";
     }
     for (const auto& [guid, bytes] : got)
         if (want.find(guid) == want.end())
-            text += "extra " + site_invariants::Text(guid) + "\n";
+            text += "extra " + Named(guid) + "\n";
     return text;
 }
 
@@ -108,6 +118,13 @@ protected:
         ASSERT_TRUE(addOn_.Start(&error)) << error;
         // This test's own calls go through the host beside the add-on's.
         HostInterface::SetToken(addOn_.Token());
+        // The road's cut and fill bodies carve and fill the terrain, as the road tool links them.
+        ASSERT_TRUE(StandIn::UserAction("links", [&] {
+            return ACAPI_Element_SolidLink_Create(terrain.header.guid, cut_, APICode("SSUU"), 1) ==
+                       NoError &&
+                   ACAPI_Element_SolidLink_Create(terrain.header.guid, fill_, APICode("SADD"),
+                                                  1) == NoError;
+        }));
         for (const API_Guid& guid : StandIn::ElementList())
             StandIn::ObserveElement(guid);
     }
@@ -133,6 +150,8 @@ protected:
                                       {{"operatore", 0, "fill"}});
         const API_Element cut = Site("GX3_ROAD", ElemKindRoad, &terrain, X0 + 30, Y0 + 30,
                                      {{"operatore", 0, "cut"}});
+        fill_ = fill.header.guid;
+        cut_ = cut.header.guid;
         for (const API_Element* body : {static_cast<const API_Element*>(&result), &fill, &cut})
             LinkBody(ElemKindRoad, *body, result.header.guid, fill.header.guid, cut.header.guid,
                      terrain.header.guid);
@@ -260,6 +279,7 @@ protected:
     std::filesystem::path prefs_;
     API_Element terrain{}, other{}, contour{}, result{};
     API_Guid point = APINULLGuid, line = APINULLGuid;
+    API_Guid fill_ = APINULLGuid, cut_ = APINULLGuid;
 };
 
 // Every action on each kind of element of the site, undone and redone, then undone again so

@@ -490,28 +490,33 @@ TEST_F(HelperSlabsTest, TerrainObjectsAreCutAndFilledAndOwnersCut)
         return out;
     };
     using Ops = std::vector<std::pair<API_Guid, Int32>>;
-    // A failed cut link leaves the fill alone.
-    EXPECT_FALSE(LinkTerrainObjects(terrain, missing, fill));
-    EXPECT_TRUE(operations().empty());
-    // A cut linked already still gets its fill.
-    ASSERT_EQ(ACAPI_Element_SolidLink_Create(mesh.header.guid, cut, APICode("SSUU"), 1), NoError);
-    EXPECT_TRUE(LinkTerrainObjects(terrain, cut, fill));
-    EXPECT_EQ(operations(), (Ops{{cut, APICode("SSUU")}, {fill, APICode("SADD")}}));
-    EXPECT_TRUE(LinkTerrainObjects(terrain, cut, fill)) << "both present";
-    EXPECT_FALSE(LinkTerrainObjects(terrain, cut, missing));
+    // Links are made and removed inside the tool's undo step.
+    StandIn::UserAction("links", [&] {
+        // A failed cut link leaves the fill alone.
+        EXPECT_FALSE(LinkTerrainObjects(terrain, missing, fill));
+        EXPECT_TRUE(operations().empty());
+        // A cut linked already still gets its fill.
+        EXPECT_EQ(ACAPI_Element_SolidLink_Create(mesh.header.guid, cut, APICode("SSUU"), 1),
+                  NoError);
+        EXPECT_TRUE(LinkTerrainObjects(terrain, cut, fill));
+        EXPECT_EQ(operations(), (Ops{{cut, APICode("SSUU")}, {fill, APICode("SADD")}}));
+        EXPECT_TRUE(LinkTerrainObjects(terrain, cut, fill)) << "both present";
+        EXPECT_FALSE(LinkTerrainObjects(terrain, cut, missing));
 
-    // An object cut by its owner.
-    const API_Element object = project_builders::AddHotspot({3, 3});
-    EXPECT_TRUE(LinkToOwner(object.header, mesh.header));
-    EXPECT_TRUE(LinkToOwner(object.header, mesh.header)) << "present";
-    EXPECT_EQ(operations().back(), (std::pair{object.header.guid, APICode("SSUD")}));
-    EXPECT_FALSE(LinkToOwner(mesh.header, mesh.header)) << "itself";
+        // An object cut by its owner.
+        const API_Element object = project_builders::AddHotspot({3, 3});
+        EXPECT_TRUE(LinkToOwner(object.header, mesh.header));
+        EXPECT_TRUE(LinkToOwner(object.header, mesh.header)) << "present";
+        EXPECT_EQ(operations().back(), (std::pair{object.header.guid, APICode("SSUD")}));
+        EXPECT_FALSE(LinkToOwner(mesh.header, mesh.header)) << "itself";
 
-    // Unlinking removes every link of the target, and nothing is left to remove then.
-    EXPECT_TRUE(UnlinkElement(mesh));
-    EXPECT_TRUE(operations().empty());
-    EXPECT_TRUE(UnlinkElement(mesh));
-    EXPECT_TRUE(UnlinkElement(object)) << "an element without links";
+        // Unlinking removes every link of the target, and nothing is left to remove then.
+        EXPECT_TRUE(UnlinkElement(mesh));
+        EXPECT_TRUE(operations().empty());
+        EXPECT_TRUE(UnlinkElement(mesh));
+        EXPECT_TRUE(UnlinkElement(object)) << "an element without links";
+        return true;
+    });
 }
 
 TEST_F(HelperSlabsTest, UnlinkingFailsWhenTheHostRefuses)
@@ -523,11 +528,14 @@ TEST_F(HelperSlabsTest, UnlinkingFailsWhenTheHostRefuses)
         const API_Element mesh = MakeSurface(Shape::Plane, kPlaces[0], &s);
         const API_Element a = project_builders::AddHotspot({1, 1});
         const API_Element b = project_builders::AddHotspot({2, 2});
-        ASSERT_TRUE(LinkToOwner(a.header, mesh.header));
-        ASSERT_TRUE(LinkToOwner(b.header, mesh.header));
-        EXPECT_FALSE(UnlinkElement(mesh)) << slot;
-        // Without links nothing is removed; only the links that cannot be read fail.
-        EXPECT_EQ(UnlinkElement(a), slot == Slot_Element_SolidLink_Remove) << slot;
+        StandIn::UserAction("links", [&] {
+            EXPECT_TRUE(LinkToOwner(a.header, mesh.header));
+            EXPECT_TRUE(LinkToOwner(b.header, mesh.header));
+            EXPECT_FALSE(UnlinkElement(mesh)) << slot;
+            // Without links nothing is removed; only the links that cannot be read fail.
+            EXPECT_EQ(UnlinkElement(a), slot == Slot_Element_SolidLink_Remove) << slot;
+            return true;
+        });
     }
     FreshHost(0);
 }

@@ -97,10 +97,12 @@ GSErrCode BodyIntersection(const Body& a, const Body& b, Body* out);
 GSErrCode ElementBody(const API_Guid& guid, bool withLinks, SharedBody* out);
 
 struct StoredSolidLink;
-// The target's links whose operators exist, in link order (SolidLinks.cpp).
+// The links of an existing target whose operators exist, in link order (SolidLinks.cpp).
 std::vector<StoredSolidLink> LinksOf(const API_Guid& target);
 // The solid-link slots of the host's table.
 void FillSolidLinkSlots(std::vector<void*>& table);
+// The quantities slot (Quantities.cpp).
+void FillQuantitySlots(std::vector<void*>& table);
 
 // Whether solid links skip the exact fast paths (tests and benchmarks compare the two).
 void UseGeneralBooleanOnly(bool general);

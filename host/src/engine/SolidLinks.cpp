@@ -1,24 +1,47 @@
 // host/src/engine/SolidLinks.cpp - the solid-link calls and the links a target's body applies.
+//
+// Links are model data (ProjectModel::solidLinks): made and removed inside undo steps, undone,
+// redone and saved with the elements. A link outlives the deletion of its operator, listed as a
+// dead operator until it is removed, so that undoing the deletion carves the target again; a
+// link of a deleted target is listed for nothing.
 #include "Engine.h"
 #include "GSRoot.h"
 #include "Host.h"
 #include "Project.h"
+#include "StandInModel.h"
 
 #include <algorithm>
 
 namespace StandIn {
 
-// The target's links whose operators exist, in link order.
-std::vector<StoredSolidLink> LinksOf(const API_Guid& target)
+namespace {
+
+bool Exists(const API_Guid& guid)
+{
+    return FindElement(guid) != nullptr;
+}
+
+// The links of an existing target in link order; with dead ones, also those whose operator is
+// gone.
+std::vector<StoredSolidLink> TargetLinks(const API_Guid& target, bool withDead)
 {
     std::vector<StoredSolidLink> links;
-    for (const StoredSolidLink& link : Project().solidLinks)
-        if (link.target == target && FindElement(link.operatorGuid) != nullptr)
+    if (!Exists(target))
+        return links;
+    for (const StoredSolidLink& link : SolidLinks().links)
+        if (link.target == target && (withDead || Exists(link.operatorGuid)))
             links.push_back(link);
     std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) {
         return a.time != b.time ? a.time < b.time : a.subTime < b.subTime;
     });
     return links;
+}
+
+}  // namespace
+
+std::vector<StoredSolidLink> LinksOf(const API_Guid& target)
+{
+    return TargetLinks(target, false);
 }
 
 namespace {
@@ -33,22 +56,27 @@ GSErrCode SolidLinkCreate(API_Token token, const API_Guid* target, const API_Gui
     if (operation != APICode("SSUU") && operation != APICode("SSUD") &&
         operation != APICode("SADD"))
         return APIERR_BADPARS;
-    if (FindElement(*target) == nullptr || FindElement(*op) == nullptr)
+    if (!Exists(*target) || !Exists(*op))
         return APIERR_BADID;
     if (*target == *op)
         return APIERR_BADPARS;
-    ProjectState& project = Project();
-    auto& links = project.solidLinks;
-    links.erase(std::remove_if(links.begin(), links.end(),
-                               [](const StoredSolidLink& l) {
-                                   return FindElement(l.target) == nullptr ||
-                                          FindElement(l.operatorGuid) == nullptr;
-                               }),
-                links.end());
-    for (const StoredSolidLink& link : links)
+    for (const StoredSolidLink& link : SolidLinks().links)
         if (link.target == *target && link.operatorGuid == *op)
             return APIERR_LINKEXIST;
-    links.push_back(StoredSolidLink{*target, *op, operation, flags, project.nextLinkTime++, 0});
+    if (const GSErrCode err = RequireStep("solid link creation"); err != NoError)
+        return err;
+    SolidLinkTable& table = WritableSolidLinks();
+    StoredSolidLink link{*target, *op, operation, flags, 0, 0};
+    ProjectState::LinkTimeHold& hold = Project().linkTimeHold;
+    if (hold.held) {
+        if (!hold.time)
+            hold.time = table.nextTime++;
+        link.time = *hold.time;
+        link.subTime = hold.nextSubTime++;
+    } else {
+        link.time = table.nextTime++;
+    }
+    table.links.push_back(link);
     return NoError;
 }
 
@@ -58,13 +86,18 @@ GSErrCode SolidLinkRemove(API_Token token, const API_Guid* target, const API_Gui
         return APIERR_GENERAL;
     if (target == nullptr || op == nullptr)
         return APIERR_BADPARS;
-    auto& links = Project().solidLinks;
-    for (auto it = links.begin(); it != links.end(); ++it)
-        if (it->target == *target && it->operatorGuid == *op) {
-            links.erase(it);
-            return NoError;
-        }
-    return APIERR_GENERAL;
+    const std::vector<StoredSolidLink>& links = SolidLinks().links;
+    const auto at = std::find_if(links.begin(), links.end(), [&](const StoredSolidLink& link) {
+        return link.target == *target && link.operatorGuid == *op;
+    });
+    if (at == links.end() || !Exists(*target))
+        return APIERR_GENERAL;
+    const std::ptrdiff_t index = at - links.begin();
+    if (const GSErrCode err = RequireStep("solid link removal"); err != NoError)
+        return err;
+    std::vector<StoredSolidLink>& writable = WritableSolidLinks().links;
+    writable.erase(writable.begin() + index);
+    return NoError;
 }
 
 GSErrCode SolidLinkGetOperators(API_Token token, const API_Guid* target, GSHandle* out,
@@ -77,7 +110,7 @@ GSErrCode SolidLinkGetOperators(API_Token token, const API_Guid* target, GSHandl
     *out = nullptr;
     if (count != nullptr)
         *count = 0;
-    const std::vector<StoredSolidLink> links = LinksOf(*target);
+    const std::vector<StoredSolidLink> links = TargetLinks(*target, true);
     if (links.empty())
         return APIERR_GENERAL;
     *out = BMAllocateHandle(Int32(links.size() * sizeof(API_SolidLinkInfo)), 0, 0);
@@ -94,11 +127,26 @@ GSErrCode SolidLinkGetOperators(API_Token token, const API_Guid* target, GSHandl
 
 }  // namespace
 
+void HoldLinkTime(bool hold, UInt32 firstSubTime)
+{
+    Project().linkTimeHold = ProjectState::LinkTimeHold{hold, std::nullopt, firstSubTime};
+}
+
+std::vector<SolidLinkEntry> SolidLinkEntries(const API_Guid& target)
+{
+    std::vector<SolidLinkEntry> entries;
+    for (const StoredSolidLink& link : TargetLinks(target, true))
+        entries.push_back(SolidLinkEntry{link.operatorGuid, link.operation, link.flags, link.time,
+                                         link.subTime, !Exists(link.operatorGuid)});
+    return entries;
+}
+
 void FillSolidLinkSlots(std::vector<void*>& table)
 {
     FillSlot(table, Slot_Element_SolidLink_Create, SolidLinkCreate);
     FillSlot(table, Slot_Element_SolidLink_Remove, SolidLinkRemove);
     FillSlot(table, Slot_Element_SolidLink_GetOperators, SolidLinkGetOperators);
+    FillQuantitySlots(table);
 }
 
 }  // namespace StandIn

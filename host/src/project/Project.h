@@ -122,11 +122,42 @@ using AttributeTable = std::vector<std::optional<API_Attribute>>;
 // changes, not the others.
 using AttributeTables = std::map<Int16, std::shared_ptr<AttributeTable>>;
 
+// A solid link: the operator's body changes the target's (operation 'SSUU', 'SSUD' or 'SADD');
+// links apply in the order of time, then sub-time.
+struct StoredSolidLink {
+    API_Guid target;
+    API_Guid operatorGuid;
+    Int32 operation = 0;
+    Int32 flags = 0;
+    UInt32 time = 0;
+    UInt32 subTime = 0;
+
+    bool operator==(const StoredSolidLink&) const = default;
+};
+// The model's solid links in creation order and the time the next one gets. A link outlives a
+// deleted element, since undoing the deletion brings the element back with its link.
+struct SolidLinkTable {
+    std::vector<StoredSolidLink> links;
+    UInt32 nextTime = 1;
+
+    bool operator==(const SolidLinkTable&) const = default;
+};
+// Shared with the undo history, like the attribute tables: a step copies them when it first
+// changes them.
+using SharedSolidLinks = std::shared_ptr<SolidLinkTable>;
+
 // What undo and redo restore.
 struct ProjectModel {
     ElementStore elements;  // in the host's element order (creation order)
     AttributeTables attributes;
+    SharedSolidLinks solidLinks = std::make_shared<SolidLinkTable>();
 };
+
+// The project's solid links.
+const SolidLinkTable& SolidLinks();
+// The project's solid links to change in the open step (ask RequireStep first): copied when the
+// history shares them; the step keeps them as they were.
+SolidLinkTable& WritableSolidLinks();
 
 // The table of a type in the model, made when missing; for building a model outside any step.
 AttributeTable& ModelTable(ProjectModel& model, Int16 type);
@@ -159,12 +190,14 @@ struct ElementEvent {
 };
 
 // An undo entry: the elements the step changed, with their records before and after, and the
-// attribute tables before and after when the step changed any.
+// attribute tables and the solid links before and after when the step changed them.
 struct UndoStep {
     std::u16string name;
     std::vector<RecordChange> elements;
     std::optional<AttributeTables> attributesBefore;
     std::optional<AttributeTables> attributesAfter;
+    SharedSolidLinks linksBefore;  // null when the step left the links as they were
+    SharedSolidLinks linksAfter;
     size_t bytes = 0;  // what the entry holds that the model does not
 };
 
@@ -172,22 +205,13 @@ struct OpenStep {
     int depth = 0;
     std::u16string name;
     std::optional<AttributeTables> attributesBefore;  // set when the step changes a table
+    SharedSolidLinks linksBefore;                     // set when the step changes a link
     bool changed = false;
     std::vector<ElementEvent> events;
     bool delivering = false;                  // the batch is with the handlers
     const ElementEvent* notifying = nullptr;  // the event a handler is being told about
 };
 
-// A solid link: the operator's body changes the target's (operation 'SSUU', 'SSUD' or 'SADD');
-// links apply in the order of time, then sub-time.
-struct StoredSolidLink {
-    API_Guid target;
-    API_Guid operatorGuid;
-    Int32 operation = 0;
-    Int32 flags = 0;
-    UInt32 time = 0;
-    UInt32 subTime = 0;
-};
 
 // The 3D window: the elements it shows (all of the floor plan unless only the selection is
 // shown) and its view.
@@ -221,9 +245,13 @@ struct ProjectState {
     std::vector<API_StoryType> stories;
     Int16 currentStory = 0;
     std::map<std::u16string, StoredModuleData> moduleData;
-    // Solid links (not undone, not saved yet); links of deleted elements are ignored.
-    std::vector<StoredSolidLink> solidLinks;
-    UInt32 nextLinkTime = 1;
+    // A test's control of link times (not undone): while held, the links made get one time and
+    // rising sub-times (StandIn::HoldLinkTime).
+    struct LinkTimeHold {
+        bool held = false;
+        std::optional<UInt32> time;  // taken by the first link made while held
+        UInt32 nextSubTime = 0;
+    } linkTimeHold;
     View3D view3D;
 
     std::vector<UndoStep> undo;

@@ -3,15 +3,16 @@
 //
 // The stand-in's one translation unit that reads and writes JSON (the compact entries of
 // projects of an earlier version are expanded here too). The file holds the elements in their
-// order (record, memo parts, user data, database), the attribute tables, stories, worksheets, tool
-// defaults, module data, the embedded library's part files and the counters that keep GUIDs and
-// stamps unique. Records and blocks are hex text, so everything comes back byte for byte;
+// order (record, memo parts, user data, database), the attribute tables, the solid links, stories,
+// worksheets, tool defaults, module data, the embedded library's part files and the counters that
+// keep GUIDs, stamps and link times unique. Records and blocks are hex text, so everything comes back byte for byte;
 // records drop their trailing zero bytes. Undo history, selection and observers are not saved.
 #include "Project.h"
 
 #include "Host.h"
 #include "LibraryStore.h"
 #include "StandInLibrary.h"
+#include "StandInModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -242,6 +243,69 @@ API_Guid ReadGuid(const json& j)
     return guid;
 }
 
+const std::pair<const char*, Int32> kLinkOperations[] = {
+    {"SSUU", APICode("SSUU")}, {"SSUD", APICode("SSUD")}, {"SADD", APICode("SADD")}};
+
+std::string OperationText(Int32 operation)
+{
+    for (const auto& [text, code] : kLinkOperations)
+        if (code == operation)
+            return text;
+    return std::to_string(operation);
+}
+
+json SolidLinksJson(const SolidLinkTable& table)
+{
+    json links = json::array();
+    for (const StoredSolidLink& link : table.links)
+        links.push_back({{"target", GuidText(link.target)},
+                         {"operator", GuidText(link.operatorGuid)},
+                         {"operation", OperationText(link.operation)},
+                         {"flags", link.flags},
+                         {"time", link.time},
+                         {"subTime", link.subTime}});
+    return links;
+}
+
+// The links of a project file (none in files written before links were kept). A link whose
+// target or operator the file lacks is dropped: without the undo history nothing can bring the
+// element back. Refused: an unknown operation, an element linked to itself, a pair linked twice.
+// The time counter moves above every link's time.
+void ReadSolidLinks(const json& j, ProjectState& read)
+{
+    SolidLinkTable& table = *read.model.solidLinks;
+    table.nextTime = j.value("nextLinkTime", UInt32(1));
+    if (!j.contains("solidLinks"))
+        return;
+    for (const json& l : j.at("solidLinks")) {
+        StoredSolidLink link;
+        link.target = ReadGuid(l.at("target"));
+        link.operatorGuid = ReadGuid(l.at("operator"));
+        const std::string operation = l.at("operation").get<std::string>();
+        const auto known = std::find_if(std::begin(kLinkOperations), std::end(kLinkOperations),
+                                        [&](const auto& op) { return operation == op.first; });
+        if (known == std::end(kLinkOperations))
+            throw FileError{"solid link of unknown operation " + operation};
+        link.operation = known->second;
+        link.flags = l.at("flags").get<Int32>();
+        link.time = l.at("time").get<UInt32>();
+        link.subTime = l.at("subTime").get<UInt32>();
+        const std::string pair =
+            GuidText(link.target) + " and " + GuidText(link.operatorGuid);
+        if (link.target == link.operatorGuid)
+            throw FileError{"solid link of " + GuidText(link.target) + " to itself"};
+        if (std::any_of(table.links.begin(), table.links.end(), [&](const StoredSolidLink& other) {
+                return other.target == link.target && other.operatorGuid == link.operatorGuid;
+            }))
+            throw FileError{"solid link of " + pair + " given twice"};
+        if (link.time != UINT32_MAX)
+            table.nextTime = std::max(table.nextTime, link.time + 1);
+        if (read.model.elements.Find(link.target) != nullptr &&
+            read.model.elements.Find(link.operatorGuid) != nullptr)
+            table.links.push_back(link);
+    }
+}
+
 }  // namespace
 
 std::string ProjectToJson(const ProjectState& project)
@@ -273,6 +337,8 @@ std::string ProjectToJson(const ProjectState& project)
         attributes.push_back({{"type", type}, {"records", records}});
     }
     j["attributes"] = attributes;
+    j["solidLinks"] = SolidLinksJson(*project.model.solidLinks);
+    j["nextLinkTime"] = project.model.solidLinks->nextTime;
     json elements = json::array();
     for (const StoredElement& stored : project.model.elements) {
         json e;
@@ -389,6 +455,7 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
             if (!read.model.elements.Append(std::move(stored)))
                 fail("GUID used twice");
         }
+        ReadSolidLinks(j, read);
         CheckReferences(read);
         read.nextGuid = std::max(read.nextGuid, GuidCounterAbove(read));
         for (const json& d : j.at("defaults")) {
@@ -758,6 +825,8 @@ std::string ModelPartOf(const std::string& projectJson)
     json model;
     model["elements"] = j.value("elements", json::array());
     model["attributes"] = j.value("attributes", json::array());
+    model["solidLinks"] = j.value("solidLinks", json::array());
+    model["nextLinkTime"] = j.value("nextLinkTime", 1);
     return model.dump(1);
 }
 
@@ -803,6 +872,12 @@ bool ExpandProjectEntries(std::string& text, ElementNumbers* numbers, bool* olde
 std::string ProjectModelPart(const std::string& projectJson)
 {
     return ModelPartOf(projectJson);
+}
+
+std::string SolidLinksFileText()
+{
+    const SolidLinkTable& table = SolidLinks();
+    return json{{"solidLinks", SolidLinksJson(table)}, {"nextLinkTime", table.nextTime}}.dump(1);
 }
 
 }  // namespace StandIn

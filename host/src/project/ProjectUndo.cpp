@@ -1,8 +1,8 @@
 // host/src/project/ProjectUndo.cpp - undo steps, undoable commands and the user's actions.
 //
 // A step journals what it touches: the element store keeps the record of each element as it was
-// when the step first changed it, and the attribute tables as they were when it first changed
-// one. Steps nest: an undoable command called while a step is open runs inside it. When the
+// when the step first changed it, the attribute tables as they were when it first changed one,
+// and the solid links as they were when it first changed one. Steps nest: an undoable command called while a step is open runs inside it. When the
 // outermost step ends, its element batch goes to the handlers while the step is still open, so
 // what the handlers change joins the same step; then the step closes and, when anything really
 // changed, becomes one undo entry holding the touched records before and after. Undo and redo
@@ -50,9 +50,26 @@ void BeginStep(const std::u16string& name)
         return;
     step.name = name;
     step.attributesBefore.reset();
+    step.linksBefore.reset();
     step.changed = false;
     step.events.clear();
     project.model.elements.BeginJournal();
+}
+
+const SolidLinkTable& SolidLinks()
+{
+    return *Project().model.solidLinks;
+}
+
+SolidLinkTable& WritableSolidLinks()
+{
+    ProjectState& project = Project();
+    SharedSolidLinks& links = project.model.solidLinks;
+    if (project.step.depth > 0 && !project.step.linksBefore)
+        project.step.linksBefore = links;
+    if (links.use_count() > 1)
+        links = std::make_shared<SolidLinkTable>(*links);
+    return *links;
 }
 
 namespace {
@@ -79,6 +96,12 @@ size_t TablesBytes(const std::optional<AttributeTables>& tables)
     return bytes;
 }
 
+size_t LinksBytes(const SharedSolidLinks& links)
+{
+    return links ? sizeof(SolidLinkTable) + 32 + links->links.capacity() * sizeof(StoredSolidLink)
+                 : 0;
+}
+
 // What an entry holds beyond the model: its change list, the records of the side the model does
 // not have (before for an undo entry, after for a redo entry) and those tables. An estimate at
 // the records' sizes.
@@ -89,7 +112,8 @@ size_t EntryBytes(const UndoStep& entry, bool holdsBefore)
     for (const RecordChange& change : entry.elements)
         if (const SharedElement& held = holdsBefore ? change.before : change.after)
             bytes += RecordBytes(*held);
-    return bytes + TablesBytes(holdsBefore ? entry.attributesBefore : entry.attributesAfter);
+    return bytes + TablesBytes(holdsBefore ? entry.attributesBefore : entry.attributesAfter) +
+           LinksBytes(holdsBefore ? entry.linksBefore : entry.linksAfter);
 }
 
 size_t HistoryBytes(const std::vector<UndoStep>& entries)
@@ -122,6 +146,31 @@ void KeepHistoryInLimits(ProjectState& project)
     }
 }
 
+bool Exists(const API_Guid& guid)
+{
+    return FindElement(guid) != nullptr;
+}
+
+// The step's solid links at its end. A link the step made whose target or operator is gone is
+// dropped: no undo or redo can make it apply again (undoing the step takes the link away, and
+// the step's own end has the element gone). Links that end as they began are put back with the
+// time counter they began with, so that the step leaves nothing changed.
+void SettleStepLinks(ProjectState& project, OpenStep& step)
+{
+    if (!step.linksBefore)
+        return;
+    const std::vector<StoredSolidLink>& before = step.linksBefore->links;
+    const auto madeAndDead = [&](const StoredSolidLink& link) {
+        return (!Exists(link.target) || !Exists(link.operatorGuid)) &&
+               std::find(before.begin(), before.end(), link) == before.end();
+    };
+    const std::vector<StoredSolidLink>& now = project.model.solidLinks->links;
+    if (std::any_of(now.begin(), now.end(), madeAndDead))
+        std::erase_if(WritableSolidLinks().links, madeAndDead);
+    if (project.model.solidLinks->links == before)
+        project.model.solidLinks = std::move(step.linksBefore);
+}
+
 }  // namespace
 
 void EndStep()
@@ -135,6 +184,7 @@ void EndStep()
         return;
     }
     DeliverElementBatch(step);
+    SettleStepLinks(project, step);
     UndoStep entry;
     entry.name = step.name;
     entry.elements = project.model.elements.TakeJournal();
@@ -142,8 +192,12 @@ void EndStep()
         entry.attributesBefore = std::move(step.attributesBefore);
         entry.attributesAfter = project.model.attributes;
     }
+    if (step.linksBefore) {
+        entry.linksBefore = std::move(step.linksBefore);
+        entry.linksAfter = project.model.solidLinks;
+    }
     // A step that changed nothing leaves no entry, so the user's Undo never seems to do nothing.
-    if (!entry.elements.empty() || entry.attributesBefore) {
+    if (!entry.elements.empty() || entry.attributesBefore || entry.linksBefore) {
         entry.bytes = EntryBytes(entry, true);
         project.undo.push_back(std::move(entry));
         project.redo.clear();
@@ -197,6 +251,8 @@ void Restore(const UndoStep& entry, bool before)
     project.model.elements.Apply(entry.elements, before);
     if (const auto& tables = before ? entry.attributesBefore : entry.attributesAfter)
         project.model.attributes = *tables;
+    if (const SharedSolidLinks& links = before ? entry.linksBefore : entry.linksAfter)
+        project.model.solidLinks = links;
     std::erase_if(project.selection, [](const API_Guid& guid) { return FindElement(guid) == nullptr; });
     LeaveDatabaseWithoutMarker();
 }
@@ -212,6 +268,7 @@ void AbortStep()
     UndoStep entry;
     entry.elements = project.model.elements.TakeJournal();
     entry.attributesBefore = std::move(step.attributesBefore);
+    entry.linksBefore = std::move(step.linksBefore);
     Restore(entry, true);
     step = OpenStep();
 }
