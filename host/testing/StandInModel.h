@@ -41,4 +41,8 @@ std::string ShapeSummary(const API_Guid& guid);
 std::string ShapeFillPens(const API_Guid& guid);
 std::string ShapeTexts(const API_Guid& guid);
 
+// The model engine's general booleans (solid links, part bodies) formed since start: tests and
+// benchmarks count what an evaluation costs.
+UInt64 BooleanCount();
+
 }  // namespace StandIn
