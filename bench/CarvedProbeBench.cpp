@@ -18,6 +18,7 @@
 #include "StandIn.h"
 #include "StandInModel.h"
 
+#include "bench/HelperSlabRecord.h"
 #include "tests/testing/CutSolids.h"
 #include "tests/testing/StoredMemos.h"
 
@@ -32,7 +33,6 @@
 
 namespace {
 
-using stored_memos::BytesOf;
 
 constexpr double kX0 = 5e5, kY0 = 6.6e6, kSide = 1000.0;
 
@@ -89,18 +89,7 @@ GSErrCode Link(const API_Guid& target, const API_Guid& op, const char (&operatio
 bool Probe(const API_Guid& terrain, const API_Box3D& box, double x, double y)
 {
     API_Element slab;
-    std::memset(&slab, 0, sizeof(slab));
-    slab.header.typeID = API_SlabID;
-    slab.slab.thickness = box.zMax - box.zMin + 102;
-    slab.slab.level = box.zMax + 101;
-    const double a = box.xMin - 200, b = box.xMax + 200;
-    const double c = box.yMin - 200, d = box.yMax + 200;
-    const std::vector<API_Coord> coords{{0, 0}, {a, c}, {a, d},         {b, d},     {b, c}, {a, c},
-                                        {x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}};
-    StandIn::StoredMemo memo;
-    memo.parts[StandIn::MemoCoords] = BytesOf(coords);
-    memo.parts[StandIn::MemoPends] = BytesOf(std::vector<Int32>{0, 5, 10});
-    memo.parts[StandIn::MemoArcs] = StandIn::Bytes{};
+    StandIn::StoredMemo memo = helper_slab_record::HelperSlab(box, x, y, 1.0, 1.0, &slab);
     StandIn::BeginStep(u"probe");
     StandIn::CreateStoredElement(&slab, std::move(memo));
     bool ok = Link(terrain, slab.header.guid, "SSUD") == NoError;
