@@ -17,6 +17,7 @@
 #include "Project.h"
 #include "StandIn.h"
 
+#include "bench/HelperSlabRecord.h"
 #include "tests/testing/StoredMemos.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -33,7 +34,6 @@
 
 namespace {
 
-using stored_memos::BytesOf;
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Traits = CGAL::Projection_traits_xy_3<Kernel>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Traits>;
@@ -159,19 +159,7 @@ bool Probes(size_t n, int probes)
     const auto probe = [&] {
         const double x = x0 + u(rng), y = y0 + u(rng);
         API_Element slab;
-        std::memset(&slab, 0, sizeof(slab));
-        slab.header.typeID = API_SlabID;
-        slab.slab.thickness = box.zMax - box.zMin + 102;
-        slab.slab.level = box.zMax + 101;
-        const double a = box.xMin - 200, b = box.xMax + 200;
-        const double c = box.yMin - 200, d = box.yMax + 200;
-        std::vector<API_Coord> coords{{0, 0},       {a, c},       {a, d},           {b, d},
-                                      {b, c},       {a, c},       {x, y},           {x + 0.5, y},
-                                      {x + 0.5, y - 0.5},         {x, y - 0.5},     {x, y}};
-        StandIn::StoredMemo memo;
-        memo.parts[StandIn::MemoCoords] = BytesOf(coords);
-        memo.parts[StandIn::MemoPends] = BytesOf(std::vector<Int32>{0, 5, 10});
-        memo.parts[StandIn::MemoArcs] = StandIn::Bytes{};
+        StandIn::StoredMemo memo = helper_slab_record::HelperSlab(box, x, y, 0.5, -1.0, &slab);
         StandIn::BeginStep(u"probe");
         StandIn::CreateStoredElement(&slab, std::move(memo));
         Slot<HostProc_Element_SolidLink_Create>(Slot_Element_SolidLink_Create)(

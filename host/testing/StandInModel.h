@@ -66,4 +66,8 @@ std::string SolidLinksFileText();
 // The quantities call's volume of the element (m3, its solid links applied; 0 without a body).
 GSErrCode ElementVolume(const API_Guid& guid, double* volume);
 
+// The model engine's general booleans (solid links, part bodies) formed since start: tests and
+// benchmarks count what an evaluation costs.
+UInt64 BooleanCount();
+
 }  // namespace StandIn

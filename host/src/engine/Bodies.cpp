@@ -199,16 +199,26 @@ Body PrismBody(Surface&& surface, double bottomZ, PrismMaterials materials)
         }
     }
     body.bottomZ = bottomZ;
-    API_Box3D& b = body.box;
+    SetBoxAndSpare(&body);
+    return body;
+}
+
+void SetBoxAndSpare(Body* body)
+{
+    if (body->vertices.empty())
+        return;
+    API_Box3D& b = body->box;
     b = API_Box3D{1e308, 1e308, 1e308, -1e308, -1e308, -1e308};
-    for (const API_Coord3D& v : body.vertices) {
+    API_Coord3D lowest = body->vertices.front();
+    for (const API_Coord3D& v : body->vertices) {
         b.xMin = std::min(b.xMin, v.x), b.yMin = std::min(b.yMin, v.y);
         b.zMin = std::min(b.zMin, v.z), b.xMax = std::max(b.xMax, v.x);
         b.yMax = std::max(b.yMax, v.y), b.zMax = std::max(b.zMax, v.z);
+        if (v.z < lowest.z)
+            lowest = v;
     }
-    // The spare vertex: a copy of a bottom vertex that no edge uses.
-    body.vertices.push_back(body.vertices.back());
-    return body;
+    // The spare vertex: a copy of a lowest (bottom) vertex that no edge uses.
+    body->vertices.push_back(lowest);
 }
 
 double BodyVolume(const Body& body)

@@ -57,6 +57,9 @@ struct Body {
     // polygons are the top surface's, bottomZ the bottom's level.
     Int32 topCount = 0;
     double bottomZ = 0.0;
+    // Where the top steps: the top's edges with a vertical polygon above them (the foot of a
+    // carved wall), as plan segments.
+    std::vector<std::array<API_Coord, 2>> steps;
 
     // Derived on first use.
     mutable std::optional<double> volume;
@@ -85,14 +88,40 @@ struct PrismMaterials {
 // The body over a surface down to bottomZ: the surface's triangles on top, a vertical wall
 // under each boundary side, a flat bottom (one polygon when the boundary is one loop).
 Body PrismBody(Surface&& surface, double bottomZ, PrismMaterials materials);
+// Sets the box of the body's vertices and adds the spare vertex (a copy of a lowest one).
+void SetBoxAndSpare(Body* body);
 // Volume by the divergence theorem, about the first vertex.
 double BodyVolume(const Body& body);
 
+// A body of polygons given as loops of 0-based vertex indices, outward-oriented; an edge for
+// each pair of corners polygons run along, the spare vertex (a copy of a lowest one) added.
+Body BodyFromLoops(std::vector<API_Coord3D> vertices, const std::vector<std::vector<Int32>>& loops,
+                   const std::vector<Int16>& materials);
+
+// Contours (corners without the closing repeat) with three corners or more, no repeated corner,
+// an area, and no two segments that meet other than neighbours at their shared corner.
+bool ContoursAreSimple(const std::vector<std::vector<API_Coord3D>>& contours);
+
+// The body swept vertically from op's lower surface up to the level z (up), or from its upper
+// surface down to z: that surface (op's polygons facing down, or up), a vertical wall along each
+// of its boundary edges and its copy at z turned over. APIERR_NOTSUPPORTED unless the surface
+// covers no point of the plan twice (every vertical line meets op in one interval) and its
+// boundary is simple loops, or when z is not beyond op.
+GSErrCode SweptBody(const Body& op, bool up, double z, Body* out);
+
 // The target minus (or plus, add) the operator, both closed; APIERR_NOTSUPPORTED when the
-// boolean cannot be formed (open or self-intersecting input, a non-manifold result).
+// boolean cannot be formed (open or self-intersecting input, a non-manifold result). The result
+// keeps the materials of the polygons its faces come from; when its faces are all facing up,
+// vertical, or facing down at the target's bottomZ (every vertical line meets it in one interval
+// from that bottom), its top polygons (those facing up) come first and topCount counts them.
 GSErrCode BodyBoolean(const Body& target, const Body& op, bool add, Body* out);
 // The part of a that lies inside b, both closed; errors as BodyBoolean.
 GSErrCode BodyIntersection(const Body& a, const Body& b, Body* out);
+// The target after a solid operation through the general boolean: 'SADD' adds op; 'SSUU'
+// subtracts op swept upward past the target, 'SSUD' op swept downward past it (SweptBody).
+GSErrCode LinkBoolean(const Body& target, const Body& op, Int32 operation, Body* out);
+// General booleans formed since the program started (tests and benchmarks count them).
+UInt64 BooleanCount();
 // The element's body (null: none), with its solid links applied or before them.
 GSErrCode ElementBody(const API_Guid& guid, bool withLinks, SharedBody* out);
 

@@ -7,9 +7,10 @@
 // keyed by the shared records they were built from, which the store replaces on every change.
 // Links apply in link order. A subtraction with downward extrusion by a slab that covers the
 // target's whole plan and height except convex holes leaves the target's part inside the holes:
-// its top triangles clipped to each hole, with walls and bottom below; operators without a body
-// change nothing; other links go through the general boolean (Boolean.cpp) with the operator
-// extruded past the target.
+// its top triangles clipped to each hole, with walls and bottom below (for a target on a flat
+// bottom whose top does not step inside a hole); operators without a body change nothing;
+// other links go through the general boolean (Boolean.cpp) with the operator swept past the
+// target (Sweep.cpp). The body after each prefix of a target's link chain is kept.
 #include "Engine.h"
 #include "GSRoot.h"
 #include "Host.h"
@@ -30,16 +31,29 @@ namespace {
 struct CachedBody {
     SharedElement record;
     double storyLevel = 0.0;
-    std::vector<std::pair<SharedElement, Int32>> operators;  // results only
-    SharedBody base;                                         // results only
     SharedBody body;
     GSErrCode error = NoError;
     UInt64 libraryGeneration = 0;  // objects only
 };
 
+// A target's body after one more link of its chain.
+struct LinkStage {
+    SharedElement record;  // the operator's
+    Int32 operation = 0;
+    SharedBody opBody;
+    GSErrCode opError = NoError;
+    SharedBody body;
+    GSErrCode error = NoError;
+};
+
+struct CachedResult {
+    SharedBody base;
+    std::vector<LinkStage> stages;  // after links 1 .. n of the chain
+};
+
 struct EngineState {
     std::unordered_map<API_Guid, CachedBody, GuidHash> bases;
-    std::unordered_map<API_Guid, CachedBody, GuidHash> results;
+    std::unordered_map<API_Guid, CachedResult, GuidHash> results;
     std::unordered_map<API_Guid, Int32, GuidHash> bodyIndex;
     std::vector<API_Guid> bodyGuids;  // [index - 1]
     SharedBody current;
@@ -84,8 +98,8 @@ bool SegmentsMeet(const API_Coord3D& p0, const API_Coord3D& p1, const API_Coord3
            (d3 == 0 && within(p0, p1, q0)) || (d4 == 0 && within(p0, p1, q1));
 }
 
-// Contours must have three corners or more, no repeated corner, an area, and no two segments
-// that meet other than neighbours at their shared corner.
+}  // namespace
+
 bool ContoursAreSimple(const std::vector<std::vector<API_Coord3D>>& contours)
 {
     struct Seg {
@@ -142,6 +156,8 @@ bool ContoursAreSimple(const std::vector<std::vector<API_Coord3D>>& contours)
     }
     return true;
 }
+
+namespace {
 
 // The contours of a polygon from its memo, corners without the closing repeats, at z(i).
 template <typename Height>
@@ -556,25 +572,40 @@ bool CoveringHoles(const StoredElement& slab, double story, const Body& target,
     return true;
 }
 
-// The target's body after the link (null: none left).
-GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, SharedBody* out)
+// Whether a step of the body's top meets a hole (closed): the top is then no surface there.
+bool StepsMeet(const Body& body, const std::vector<std::vector<API_Coord3D>>& holes)
 {
-    const StoredElement* op = FindElement(link.operatorGuid);
-    SharedBody opBody;
-    if (op == nullptr)
-        return APIERR_BADID;
-    if (const GSErrCode err = BaseBody(link.operatorGuid, &opBody); err != NoError)
-        return err;
+    for (const auto& hole : holes)
+        for (const auto& step : body.steps) {
+            const API_Coord3D a{step[0].x, step[0].y, 0.0}, b{step[1].x, step[1].y, 0.0};
+            bool inside = true;
+            for (size_t i = 0; i < hole.size(); ++i) {
+                const API_Coord3D& p = hole[i];
+                const API_Coord3D& q = hole[(i + 1) % hole.size()];
+                if (SegmentsMeet(a, b, p, q))
+                    return true;
+                inside = inside && Orient(p.x, p.y, q.x, q.y, a.x, a.y) > 0.0;
+            }
+            if (inside)
+                return true;
+        }
+    return false;
+}
+
+// The target's body after a link by op (null: none left).
+GSErrCode ApplyLink(const SharedBody& target, const StoredElement& op, Int32 operation,
+                    const SharedBody& opBody, SharedBody* out)
+{
     // Bodies of lines alone (no polygon) take no part in solid operations.
     if (!opBody || !target || opBody->PgonCount() == 0 || target->PgonCount() == 0) {
         *out = target;
         return NoError;
     }
     std::vector<std::vector<API_Coord3D>> holes;
-    const bool down = link.operation == APICode("SSUD");
-    if (down && !Engine().generalOnly && op->element.header.typeID == API_SlabID &&
-        target->topCount > 0 &&
-        CoveringHoles(*op, StoryLevelOf(op->element.header.floorInd), *target, &holes)) {
+    if (operation == APICode("SSUD") && !Engine().generalOnly &&
+        op.element.header.typeID == API_SlabID && target->topCount > 0 &&
+        CoveringHoles(op, StoryLevelOf(op.element.header.floorInd), *target, &holes) &&
+        !StepsMeet(*target, holes)) {
         out->reset();
         if (!holes.empty()) {
             Body cut = ClipToHoles(*target, holes);
@@ -583,25 +614,8 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, Share
         }
         return NoError;
     }
-    // The operator extruded past the target: a subtraction downwards lowers its bottom, upwards
-    // raises its top (both bodies on a flat bottom).
-    Body tool = *opBody;
-    const bool add = link.operation == APICode("SADD");
-    if (!add) {
-        if (opBody->topCount == 0 && opBody->PgonCount() > 0)
-            return APIERR_NOTSUPPORTED;
-        const double low = std::min(target->box.zMin, opBody->box.zMin) - 1.0;
-        const double high = std::max(target->box.zMax, opBody->box.zMax) + 1.0;
-        for (API_Coord3D& v : tool.vertices) {
-            const bool bottom = v.z == opBody->bottomZ;
-            if (down && bottom)
-                v.z = low;
-            else if (!down && !bottom)
-                v.z = high;
-        }
-    }
     Body result;
-    if (const GSErrCode err = BodyBoolean(*target, tool, add, &result); err != NoError)
+    if (const GSErrCode err = LinkBoolean(*target, *opBody, operation, &result); err != NoError)
         return err;
     out->reset();
     if (!result.vertices.empty())
@@ -609,7 +623,17 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredSolidLink& link, Share
     return NoError;
 }
 
-// The element's body with its links applied (null: none).
+// Results of targets whose element is gone are dropped.
+void DropResultsOfDeleted()
+{
+    auto& results = Engine().results;
+    for (auto it = results.begin(); it != results.end();)
+        it = FindElement(it->first) == nullptr ? results.erase(it) : std::next(it);
+}
+
+// The element's body with its links applied (null: none). The body after each prefix of the
+// link chain is kept, keyed by the operator's record, operation and body, so a chain that
+// changes at its end costs the booleans of the links after the common prefix.
 GSErrCode ResultBody(const API_Guid& guid, SharedBody* out)
 {
     SharedBody base;
@@ -620,27 +644,46 @@ GSErrCode ResultBody(const API_Guid& guid, SharedBody* out)
         *out = base;
         return NoError;
     }
-    std::vector<std::pair<SharedElement, Int32>> operators;
-    for (const StoredSolidLink& link : links)
-        operators.emplace_back(Project().model.elements.Shared(link.operatorGuid), link.operation);
-    CachedBody& cached = Engine().results[guid];
-    if (cached.base != base || cached.operators != operators) {
-        cached = CachedBody{};
-        cached.base = base;
-        cached.operators = operators;
-        SharedBody body = base;
-        for (const StoredSolidLink& link : links) {
-            SharedBody next;
-            cached.error = ApplyLink(body, link, &next);
-            if (cached.error != NoError)
-                break;
-            body = std::move(next);
+    EngineState& engine = Engine();
+    if (!engine.results.count(guid))
+        DropResultsOfDeleted();
+    CachedResult& cached = engine.results[guid];
+    if (cached.base != base)
+        cached = CachedResult{base, {}};
+    SharedBody body = base;
+    for (size_t i = 0; i < links.size(); ++i) {
+        const StoredSolidLink& link = links[i];
+        LinkStage stage;
+        stage.record = Project().model.elements.Shared(link.operatorGuid);
+        stage.operation = link.operation;
+        stage.opError = BaseBody(link.operatorGuid, &stage.opBody);
+        if (i < cached.stages.size()) {
+            const LinkStage& kept = cached.stages[i];
+            if (kept.record == stage.record && kept.operation == stage.operation &&
+                kept.opBody == stage.opBody && kept.opError == stage.opError) {
+                if (kept.error != NoError) {
+                    out->reset();
+                    return kept.error;
+                }
+                body = kept.body;
+                continue;
+            }
+            cached.stages.resize(i);
         }
-        if (cached.error == NoError)
-            cached.body = std::move(body);
+        stage.error = stage.opError != NoError
+                          ? stage.opError
+                          : ApplyLink(body, *stage.record, link.operation, stage.opBody,
+                                      &stage.body);
+        cached.stages.push_back(stage);
+        if (stage.error != NoError) {
+            out->reset();
+            return stage.error;
+        }
+        body = stage.body;
     }
-    *out = cached.body;
-    return cached.error;
+    cached.stages.resize(links.size());
+    *out = body;
+    return NoError;
 }
 
 // --- the host calls ----------------------------------------------------------------------------

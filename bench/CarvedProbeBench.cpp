@@ -1,0 +1,221 @@
+// bench/CarvedProbeBench.cpp - height probes on a carved terrain, and the corefinement of a
+// survey-sized terrain with one cut solid.
+//
+// 1. Probes: a square terrain of N random survey points at projected coordinates; P height
+//    probes (a helper slab over the terrain with a 1 m square hole, linked 'SSUD', the cut body
+//    formed, the slab deleted) on the bare terrain, then on the terrain carved by 10 earthworks
+//    (a cut linked 'SSUU' and a fill linked 'SADD' each, meshes of 40 x 40 m), probe points
+//    away from the earthworks' walls. The mean per probe on each and their ratio; the carving
+//    itself (20 booleans) timed once.
+// 2. One 'SSUU' of a cut solid with a sloped underside and sides leaning out on a terrain prism
+//    of about 10^6 top triangles (the body formed directly, no element): the corefinement alone.
+// --smoke runs small sizes; --points N chooses the probe terrain's points (default 100,000),
+// --big N the corefined terrain's (default 500,000 points, about 10^6 triangles).
+#include "Engine.h"
+#include "Host.h"
+#include "Host3D.h"
+#include "Project.h"
+#include "StandIn.h"
+#include "StandInModel.h"
+
+#include "bench/HelperSlabRecord.h"
+#include "tests/testing/CutSolids.h"
+#include "tests/testing/StoredMemos.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+
+constexpr double kX0 = 5e5, kY0 = 6.6e6, kSide = 1000.0;
+
+double Ms(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Height(double x, double y)
+{
+    return 20.0 + 5.0 * std::sin((x - kX0) / 70.0) + 4.0 * std::cos((y - kY0) / 90.0);
+}
+
+// A mesh over the square (x, y) .. (x + w, y + w) with its top at z1 and its bottom at z0; the
+// terrain when points are given.
+API_Guid Mesh(double x, double y, double w, double z0, double z1,
+              const std::vector<API_Coord3D>& points)
+{
+    terrain_shapes::Terrain t;
+    const double base = points.empty() ? z1 : 0.0;
+    t.contours = {{{x, y, points.empty() ? 0.0 : Height(x, y)},
+                   {x + w, y, points.empty() ? 0.0 : Height(x + w, y)},
+                   {x + w, y + w, points.empty() ? 0.0 : Height(x + w, y + w)},
+                   {x, y + w, points.empty() ? 0.0 : Height(x, y + w)}}};
+    t.points = points;
+    API_Element mesh;
+    std::memset(&mesh, 0, sizeof(mesh));
+    mesh.header.typeID = API_MeshID;
+    mesh.mesh.level = base;
+    mesh.mesh.skirtLevel = base - z0;
+    StandIn::BeginStep(u"mesh");
+    StandIn::CreateStoredElement(&mesh, stored_memos::MemoOf(t));
+    StandIn::EndStep();
+    return mesh.header.guid;
+}
+
+std::vector<void*> table;
+
+template <typename Proc>
+Proc Slot(Int32 slot)
+{
+    return reinterpret_cast<Proc>(table[size_t(slot)]);
+}
+
+GSErrCode Link(const API_Guid& target, const API_Guid& op, const char (&operation)[5])
+{
+    return Slot<HostProc_Element_SolidLink_Create>(Slot_Element_SolidLink_Create)(
+        0, &target, &op, APICode(operation), 1);
+}
+
+// The terrain's cut under a helper slab with a 1 m square hole at (x, y); false when it failed.
+bool Probe(const API_Guid& terrain, const API_Box3D& box, double x, double y)
+{
+    API_Element slab;
+    StandIn::StoredMemo memo = helper_slab_record::HelperSlab(box, x, y, 1.0, 1.0, &slab);
+    StandIn::BeginStep(u"probe");
+    StandIn::CreateStoredElement(&slab, std::move(memo));
+    bool ok = Link(terrain, slab.header.guid, "SSUD") == NoError;
+    StandIn::SharedBody cut;
+    ok = ok && StandIn::ElementBody(terrain, true, &cut) == NoError && cut != nullptr;
+    Slot<HostProc_Element_SolidLink_Remove>(Slot_Element_SolidLink_Remove)(0, &terrain,
+                                                                            &slab.header.guid);
+    StandIn::DeleteStoredElements({slab.header.guid});
+    StandIn::EndStep();
+    return ok;
+}
+
+double Eighths(double z) { return std::round(z * 8.0) / 8.0; }
+
+bool Probes(size_t n, int probes)
+{
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> u(0.5, kSide - 0.5), near(-15.0, 15.0);
+    std::vector<API_Coord3D> points(n);
+    for (API_Coord3D& p : points) {
+        p.x = kX0 + u(rng), p.y = kY0 + u(rng);
+        p.z = Height(p.x, p.y);
+    }
+    constexpr double kBottom = 5.0;
+    const API_Guid terrain = Mesh(kX0, kY0, kSide, kBottom, 0.0, points);
+    // Ten earthworks: a cut of 40 x 40 m 4 m under the surface's middle and a fill beside it
+    // up to 4 m above it, from the terrain's bottom.
+    std::vector<std::pair<API_Guid, bool>> ops;
+    std::vector<API_Coord> centres;
+    for (int k = 0; k < 10; ++k) {
+        const double x = kX0 + 100.0 + 160.0 * (k % 5), y = kY0 + 200.0 + 400.0 * (k / 5);
+        ops.emplace_back(Mesh(x, y, 40, Eighths(Height(x + 20, y + 20) - 4.0), Eighths(Height(x + 20, y + 20) + 10.0), {}), true);
+        ops.emplace_back(Mesh(x + 60, y, 40, kBottom, Eighths(Height(x + 80, y + 20) + 4.0), {}), false);
+        centres.push_back({x + 20, y + 20});
+        centres.push_back({x + 80, y + 20});
+    }
+    std::vector<API_Coord> at;
+    for (int i = 0; i < probes; ++i) {
+        const API_Coord c = centres[size_t(i) % centres.size()];
+        at.push_back(i % 3 == 2 ? API_Coord{c.x + near(rng), c.y + 100.0 + near(rng)}
+                                : API_Coord{c.x + near(rng), c.y + near(rng)});
+    }
+    StandIn::SharedBody body;
+    if (StandIn::ElementBody(terrain, true, &body) != NoError || !body)
+        return false;
+    const API_Box3D box = body->box;
+    const Int32 bareTriangles = body->topCount;
+    bool ok = Probe(terrain, box, at[0].x, at[0].y);  // indexes the bare terrain
+    const double bare = Ms([&] {
+        for (const API_Coord& p : at)
+            ok = Probe(terrain, box, p.x, p.y) && ok;
+    });
+    for (const auto& [op, cut] : ops)
+        ok = Link(terrain, op, cut ? "SSUU" : "SADD") == NoError && ok;
+    UInt64 booleans = StandIn::BooleanCount();
+    const double carving = Ms([&] {
+        ok = StandIn::ElementBody(terrain, true, &body) == NoError && body && ok;
+    });
+    const UInt64 carvingBooleans = StandIn::BooleanCount() - booleans;
+    ok = ok && body->topCount > 0 && Probe(terrain, box, at[0].x, at[0].y);
+    booleans = StandIn::BooleanCount();
+    const double carved = Ms([&] {
+        for (const API_Coord& p : at)
+            ok = Probe(terrain, box, p.x, p.y) && ok;
+    });
+    const UInt64 probeBooleans = StandIn::BooleanCount() - booleans;
+    std::printf("terrain of %zu points (%d top triangles bare, %d carved), %d probes:\n", n,
+                bareTriangles, ok ? body->topCount : 0, probes);
+    std::printf("  carving by 10 cuts and 10 fills: %.0f ms (%llu booleans)\n", carving,
+                static_cast<unsigned long long>(carvingBooleans));
+    std::printf("  probe on the bare terrain %.3f ms, on the carved one %.3f ms (%llu booleans); "
+                "carved / bare %.2f\n",
+                bare / probes, carved / probes, static_cast<unsigned long long>(probeBooleans),
+                carved / bare);
+    return ok && probeBooleans == 0;
+}
+
+// One 'SSUU' of a cut solid on a terrain prism of n points.
+bool Corefinement(size_t n)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(0.5, kSide - 0.5);
+    StandIn::SurfaceInput input;
+    input.contours.push_back({});
+    for (auto [dx, dy] : {std::pair{0.0, 0.0}, {kSide, 0.0}, {kSide, kSide}, {0.0, kSide}})
+        input.contours[0].push_back({kX0 + dx, kY0 + dy, Height(kX0 + dx, kY0 + dy)});
+    for (size_t i = 0; i < n; ++i) {
+        const double x = kX0 + u(rng), y = kY0 + u(rng);
+        input.points.push_back({x, y, Height(x, y)});
+    }
+    StandIn::Surface surface;
+    if (StandIn::TriangulateSurface(input, &surface) != NoError)
+        return false;
+    const StandIn::Body terrain = StandIn::PrismBody(std::move(surface), 5.0, {1, 2, 3});
+    const double cx = kX0 + 500, cy = kY0 + 500;
+    const StandIn::Body cut =
+        cut_solids::CutSolid(cx, cy, 40, 60, Height(cx, cy) - 3.0, 0.02, -0.03, 40.0, 9);
+    StandIn::Body carved;
+    GSErrCode err = NoError;
+    const double ms =
+        Ms([&] { err = StandIn::LinkBoolean(terrain, cut, APICode("SSUU"), &carved); });
+    std::printf("'SSUU' of a cut solid on a terrain of %d top triangles: %.0f ms (%s), %d top "
+                "triangles after\n",
+                terrain.topCount, ms, err == NoError ? "formed" : "FAILED", carved.topCount);
+    return err == NoError && carved.topCount > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool smoke = false;
+    size_t points = 100000, big = 500000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--smoke")
+            smoke = true;
+        else if (arg == "--points" && i + 1 < argc)
+            points = size_t(std::stoul(argv[++i]));
+        else if (arg == "--big" && i + 1 < argc)
+            big = size_t(std::stoul(argv[++i]));
+    }
+    StandIn::ResetHost();
+    table = StandIn::BuildFunctionTable(0x160001);
+    bool ok = Probes(smoke ? 3000 : points, smoke ? 20 : 1000);
+    ok = Corefinement(smoke ? 3000 : big) && ok;
+    StandIn::ResetHost();
+    return ok ? 0 : 1;
+}
