@@ -142,8 +142,10 @@ bool Probes(size_t n, int probes)
         for (const API_Coord& p : at)
             ok = Probe(terrain, box, p.x, p.y) && ok;
     });
+    StandIn::BeginStep(u"earthworks");
     for (const auto& [op, cut] : ops)
         ok = Link(terrain, op, cut ? "SSUU" : "SADD") == NoError && ok;
+    StandIn::EndStep();
     UInt64 booleans = StandIn::BooleanCount();
     const double carving = Ms([&] {
         ok = StandIn::ElementBody(terrain, true, &body) == NoError && body && ok;
