@@ -8,6 +8,7 @@
 #include "CommandEntries.h"
 
 #include "AddOnState.h"
+#include "ComputeAll.h"
 #include "HostHelpers.h"
 #include "Messages.h"
 #include "Preferences.h"
@@ -214,6 +215,10 @@ void RunUndoableCommand(const std::function<void()>& body)
 void DoPlateau(GlobalSettingsCls& settings)
 {
     DiggingCls tool;
+    tool.section = &settings.plateau;
+    tool.setObstacleDisplay = [&](Int16 show2D, Int16 pen, Int16 lineType) {
+        SetObstacleDisplay(settings, show2D, pen, lineType);
+    };
     BeginCommandEntry(settings);
     EditCreateOrDefaults(
         settings, ElemKindPlateau, true, [&](const Objects& e) { return tool.EditPlateaus(e); },

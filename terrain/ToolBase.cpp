@@ -102,10 +102,15 @@ bool LoadTerrain(BaseCls& tool, const API_Element& terrain, bool switchDatabase)
 
 bool LowerTerrainBottom(const BaseCls& tool, double level)
 {
-    if (!(level < 0.0) || !(tool.skirtDepth < level))
+    // The skirt field is a depth: the bottom lies at the story's level plus the mesh level minus
+    // it. A design surface at or below the bottom gets ground under it, 1 m deep.
+    const double base = GetStoryLevel(tool.terrainElement.header.floorInd) +
+                        tool.terrainElement.mesh.level;
+    const double bottom = base - tool.terrainElement.mesh.skirtLevel;
+    if (!(level < bottom + CoordTolerance))
         return true;
     API_Element values = tool.terrainElement;
-    values.mesh.skirtLevel = level;
+    values.mesh.skirtLevel = base - (level - 1.0);
     API_Element mask;
     std::memset(&mask, 0, sizeof(mask));
     reinterpret_cast<UInt8*>(&mask.mesh.skirtLevel)[0] = 0xFF;

@@ -110,10 +110,11 @@ constexpr double TerrainFrameMargin = 100.0;
 // outline or the frame cannot be had (an untagged mesh has no tag); the fields written by then
 // keep what was written. Shows nothing.
 bool LoadTerrain(BaseCls& tool, const API_Element& terrain, bool switchDatabase);
-// Lowers the terrain mesh's bottom to level (its skirt field := level, that field alone, one
-// host parameter change; to be run inside the caller's undoable step) when level < 0 and the
-// tool's skirt depth is below level. True when there is nothing to do or the host took the
-// change; the tool's own fields are not touched.
+// Gives a design surface whose lowest point is level (absolute) ground under it: when level is
+// not above the terrain mesh's bottom (story level + mesh level - skirt depth), the skirt field
+// := the depth that puts the bottom 1 below level (that field alone, one host parameter change;
+// to be run inside the caller's undoable step). True when there is nothing to do or the host
+// took the change; the tool's own fields are not touched.
 bool LowerTerrainBottom(const BaseCls& tool, double level);
 // The number of arc edges in the tool's edge list.
 Int32 CountOutlineVertices(const BaseCls& tool);

@@ -214,11 +214,12 @@ TEST_F(ToolBaseTest, LowerTerrainBottomWritesTheSkirtAlone)
         double level;
         double after;
     } cases[] = {
-        {"level 0: nothing to do", -3.0, 0.0, -3.0},
-        {"level above 0: nothing to do", -3.0, 2.5, -3.0},
-        {"skirt above the level already", -3.0, -4.0, -3.0},
-        {"skirt at the level", -3.0, -3.0, -3.0},
-        {"lowered to the level", -3.0, -1.25, -1.25},
+        // The skirt is a depth: the bottom of a mesh at level 0 on story 0 lies at -skirt.
+        {"level above the bottom: nothing to do", 3.0, 0.0, 3.0},
+        {"just above the bottom: nothing to do", 3.0, -2.5, 3.0},
+        {"at the bottom: 1 below it", 3.0, -3.0, 4.0},
+        {"below the bottom: 1 below the level", 3.0, -4.0, 5.0},
+        {"a raised bottom lowered under a level above 0", -3.0, 1.25, -0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

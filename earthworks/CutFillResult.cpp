@@ -1,0 +1,151 @@
+// earthworks/CutFillResult.cpp - the one procedure that makes a cut, fill and result triple.
+#include "CutFillResult.h"
+
+#include "common/ElementCreation.h"
+#include "model/ElemTag.h"
+#include "model/SiteObjectHelpers.h"
+#include "terrain/ElementUtils.h"
+#include "terrain/HelperSlabs.h"
+#include "terrain/Layers.h"
+#include "terrain/ResultTriples.h"
+#include "terrain/TerrainServices.h"
+
+#include "hostcalls/ElementCalls.h"
+#include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
+
+#include <cstring>
+
+namespace {
+
+// The operators layer made and, unless it is layer 1, opened for the time of the maker.
+class OperatorsLayerScope {
+public:
+    OperatorsLayerScope() : index_(EnsureLayerExists(OperatorsLayerNames, false))
+    {
+        if (index_ == FirstLayerIndex)
+            return;
+        const bool off = false;
+        saved_ = SetupLayerFlags(OperatorsLayerNames, 0, &off, &off, &off, &off);
+    }
+    ~OperatorsLayerScope()
+    {
+        if (index_ != FirstLayerIndex)
+            ApplyLayerFlags(OperatorsLayerNames, 0, saved_);
+    }
+    OperatorsLayerScope(const OperatorsLayerScope&) = delete;
+    OperatorsLayerScope& operator=(const OperatorsLayerScope&) = delete;
+    Int16 index() const { return index_; }
+
+private:
+    Int16 index_;
+    LayerFlags saved_;
+};
+
+void DeleteMade(const API_Element* made, Int32 count)
+{
+    for (Int32 i = 0; i < count; ++i) {
+        API_Elem_Head head = made[i].header;
+        ACAPI_Element_Delete(&head, 1);
+    }
+}
+
+void SetUpRecord(const CutFillMaker& maker, API_Element& record)
+{
+    record.header.typeID = API_ObjectID;
+    record.header.layer = maker.resultLayer;
+    record.header.floorInd = maker.tool->terrainElement.header.floorInd;
+    API_ObjectType& object = record.object;
+    object.pen = maker.pen;
+    object.useObjPens = true;
+    object.useObjLtypes = true;
+    object.useObjMaterials = true;
+    object.useObjSectAttrs = true;
+    object.libInd = maker.libPartIndex;
+    object.xRatio = 1.0;
+    object.yRatio = 1.0;
+    object.offset = API_Coord{0.0, 0.0};
+    object.angle = 0.0;
+    object.pos = maker.origin;
+    object.level = -GetStoryLevel(record.header.floorInd);
+}
+
+bool TagTriple(const CutFillMaker& maker, const API_Element (&made)[3])
+{
+    const API_Element& cut = made[0];
+    const API_Element& fill = made[1];
+    const API_Element& result = made[2];
+    ElemInfo info;
+    ResetElemInfo(info);
+    GuidToString(info.resultLink, result.header.guid);
+    GuidToString(info.fillLink, fill.header.guid);
+    GuidToString(info.cutLink, cut.header.guid);
+    GuidToString(info.terrainLink, maker.tool->terrainElement.header.guid);
+    if (maker.resultInRoadLink)
+        GuidToString(info.roadLink, result.header.guid);
+    for (const API_Element* e : {&cut, &fill, &result})
+        if (!WriteElemTag(info, maker.kind, e->header))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool CreateTripleBody(API_Element& record, API_ElementMemo& memo)
+{
+    if (CreateElementSafe(&record, &memo, false) != NoError)
+        return false;
+    ACAPI_Element_AttachObserver(record.header.guid);
+    return true;
+}
+
+bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple)
+{
+    if (triple != nullptr)
+        *triple = CutFillTriple{};
+    if (maker.tool == nullptr || !maker.createBody)
+        return false;
+    API_Element record;
+    API_ElementMemo memo;
+    if (!GetPartObjectDefaults(maker.libPartIndex, record, memo))
+        return false;
+    bool made = false;
+    {
+        OperatorsLayerScope operators;
+        SetUpRecord(maker, record);
+        MV_String id = maker.idText;
+        SetMemoElementIdText(memo, id);
+        API_Element bodies[3] = {record, record, record};
+        const Int16 layers[3] = {operators.index(), operators.index(), maker.resultLayer};
+        const char* roles[3] = {RoleCut, RoleFill, RoleResult};
+        if (!maker.beforeBodies || maker.beforeBodies()) {
+            CreatingOwnElements = true;
+            Int32 count = 0;
+            while (count < 3 && maker.createBody(bodies[count], memo, layers[count], roles[count]))
+                ++count;
+            if (count < 3) {
+                CreatingOwnElements = false;
+                DeleteMade(bodies, count);
+            } else {
+                if (triple != nullptr)
+                    *triple = {bodies[0].header.guid, bodies[1].header.guid,
+                               bodies[2].header.guid};
+                bool flags = true;
+                for (Int32 i = 0; flags && i < 3; ++i)
+                    flags = SetCutFillResultFlags(bodies[i], bodies[2].header.guid,
+                                                  bodies[0].header.guid, bodies[1].header.guid,
+                                                  maker.kind);
+                made = flags && TagTriple(maker, bodies) &&
+                       LinkTerrainObjects(*maker.tool, bodies[0].header.guid,
+                                          bodies[1].header.guid);
+            }
+        }
+    }
+    DisposeElemMemo(&memo);
+    if (made) {
+        API_RebuildPars pars{};
+        pars.regenerate = maker.rebuildFlag != 0;
+        ACAPI_Automate(APICode("RBLD"), &pars);
+    }
+    return made;
+}
