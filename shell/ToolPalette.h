@@ -110,6 +110,8 @@ void TrackTerrainMesh(CToolsPlt& palette);
 // tracked terrain's height when the cursor lies inside its outline (0 when the probe fails).
 // Always NoError.
 GSErrCode ShowCursorCoordinates(const API_RubberLineInfo* info);
+// What the read-out shows for the cursor: its x, y and z, z replaced as above.
+void CursorReadout(const CToolsPlt& palette, const API_Coord3D& cursor, double (&point)[3]);
 // The tracked terrain's height at (x, y) through a helper-slab probe in an undoable command of
 // its own; false, z 0, when the probe fails. The palette's z range is left as it was.
 bool TerrainHeightAt(const CToolsPlt& palette, double x, double y, double& z);

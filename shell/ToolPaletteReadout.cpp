@@ -50,17 +50,24 @@ void TrackTerrainMesh(CToolsPlt& palette)
         palette.tracking = false;
 }
 
+void CursorReadout(const CToolsPlt& palette, const API_Coord3D& cursor, double (&point)[3])
+{
+    point[0] = cursor.x;
+    point[1] = cursor.y;
+    point[2] = cursor.z;
+    if (!palette.tracking || !PointInPolygon(palette.trackedOutline, API_Coord{cursor.x, cursor.y}))
+        return;
+    double z = 0.0;
+    TerrainHeightAt(palette, cursor.x, cursor.y, z);
+    point[2] = z;
+}
+
 GSErrCode ShowCursorCoordinates(const API_RubberLineInfo* info)
 {
     if (info == nullptr)
         return NoError;
-    double point[3] = {info->cursor.x, info->cursor.y, info->cursor.z};
-    if (ToolPalette.tracking &&
-        PointInPolygon(ToolPalette.trackedOutline, API_Coord{point[0], point[1]})) {
-        double z = 0.0;
-        TerrainHeightAt(ToolPalette, point[0], point[1], z);
-        point[2] = z;
-    }
+    double point[3];
+    CursorReadout(ToolPalette, info->cursor, point);
     PaletteShowCoordinates(ToolPalette, point);
     return NoError;
 }
@@ -82,6 +89,9 @@ bool TerrainHeightAt(const CToolsPlt& palette, double x, double y, double& z)
     // The probe writes the heights of its own cut into these: the palette keeps its range.
     double lowest = palette.trackedZMin, highest = palette.trackedZMax;
     bool found = false;
+    // The slab is the add-on's own; the flag is as it was afterwards, also when the probe's
+    // step was rolled back and no batch ended it.
+    const bool own = CreatingOwnElements;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         ModelData data;
         CreatingOwnElements = true;
@@ -89,6 +99,7 @@ bool TerrainHeightAt(const CToolsPlt& palette, double x, double y, double& z)
                                                 highest) == 1;
         return found ? NoError : APIERR_GENERAL;
     });
+    CreatingOwnElements = own;
     if (found)
         z = contour[0].z;
     return found;
