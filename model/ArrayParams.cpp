@@ -196,18 +196,6 @@ bool ExchangeTextColumn(BaseLP& lp, Int32 index, MV_List<MV_String>& list, Int16
     });
 }
 
-// The identifier cut to 15 characters of the system code page.
-void SetIdentifier(char (&identifier)[16], const MV_String& text)
-{
-    std::memset(identifier, 0, sizeof(identifier));
-    MV_TextBuffer converted = text.ToText(MV_EncodingSystem);
-    if (converted.bytes == nullptr)
-        return;
-    for (UInt32 i = 0; i < IdentifierMax && i < converted.length && converted.bytes[i] != 0; ++i)
-        identifier[i] = converted.bytes[i];
-    GS::MemoryManager::Free(converted.bytes);
-}
-
 MV_String IdentifierText(const char (&identifier)[16])
 {
     const char* end = static_cast<const char*>(std::memchr(identifier, 0, sizeof(identifier)));
@@ -234,6 +222,17 @@ bool WriteRunCounts(BaseLP& lp, Int32 index, MV_List<Int32>& counts, Int32& long
 }
 
 }  // namespace
+
+void SetVolumeIdentifier(char (&identifier)[16], const MV_String& text)
+{
+    std::memset(identifier, 0, sizeof(identifier));
+    MV_TextBuffer converted = text.ToText(MV_EncodingSystem);
+    if (converted.bytes == nullptr)
+        return;
+    for (UInt32 i = 0; i < IdentifierMax && i < converted.length && converted.bytes[i] != 0; ++i)
+        identifier[i] = converted.bytes[i];
+    GS::MemoryManager::Free(converted.bytes);
+}
 
 bool ExchangeQuantityArrays(ContourLineLP& lp, MV_List<CalculationVolume>& volumes,
                             Int16 direction)
@@ -275,7 +274,7 @@ bool ExchangeQuantityArrays(ContourLineLP& lp, MV_List<CalculationVolume>& volum
         volume.fill = reals[2 * i + 1];
         volume.name = 2 * i < texts.count ? texts[2 * i] : MV_String("", MV_EncodingSystem);
         if (2 * i + 1 < texts.count)
-            SetIdentifier(volume.identifier, texts[2 * i + 1]);
+            SetVolumeIdentifier(volume.identifier, texts[2 * i + 1]);
         volumes.Insert(volume, -1);
     }
     return true;

@@ -30,6 +30,9 @@ struct CalculationVolume {
     MV_String name;
 };
 
+// The row's identifier from the text: its first 15 characters in the system code page.
+void SetVolumeIdentifier(char (&identifier)[16], const MV_String& text);
+
 // "quantita" (cut, fill) and "identificatori" (name, identifier), n x 2 each. Writing an
 // empty list stores one row of zeros and empty texts; reading empties the list first.
 bool ExchangeQuantityArrays(ContourLineLP& lp, MV_List<CalculationVolume>& volumes,

@@ -16,6 +16,7 @@
 #include "dialogs/NoticeDlgs.h"
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"
+#include "earthworks/CalculationCls.h"
 #include "earthworks/DiggingCls.h"
 #include "earthworks/ObstacleCls.h"
 #include "earthworks/RoadCls.h"
@@ -319,7 +320,7 @@ void RefreshRoadObjects(GlobalSettingsCls& /*settings*/)
 
 void RefreshContourLines(const API_Element& terrain,
                          const MV_List<CalculationVolume>* quantities,
-                         GlobalSettingsCls& settings)
+                         GlobalSettingsCls& settings, const API_Element* model)
 {
     ContourLineCls tool;
     tool.defaults = &settings.contour;
@@ -337,7 +338,8 @@ void RefreshContourLines(const API_Element& terrain,
     if (!tool.LoadContourSettings(shows, false, value))
         return;
     const API_Element* existing = tool.objects.count > 0 ? &tool.objects[0] : nullptr;
-    ConvertModelToObject(tool, exists, ContourModeSlopes, 0, quantities, existing);
+    ConvertModelToObject(tool, exists, ContourModeSlopes, 0, quantities,
+                         model != nullptr ? model : existing);
     tool.SetContourObjectLanguage();
 }
 
@@ -351,6 +353,9 @@ void InstallContourLinesRefresher()
         RefreshContourLines(mesh, nullptr, GlobalSettings);
     };
     SetContourLinesRefresher(refresher);
+    SetCalculationRefresher([](const API_Element& mesh, const MV_List<CalculationVolume>& volumes) {
+        RefreshContourLines(mesh, &volumes, GlobalSettings);
+    });
 }
 
 bool ObjectWithTagIdExists(const API_Element& terrain, GlobalSettingsCls& /*settings*/)

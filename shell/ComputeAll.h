@@ -24,13 +24,15 @@ void DoComputeAll(GlobalSettingsCls& settings);
 void RefreshRoadObjects(GlobalSettingsCls& settings);
 // Rebuilds the terrain's contour-lines object from the terrain: a new object over the terrain's
 // model as it is now, with the old object's settings (else the contour defaults of settings),
-// quantities (may be null: the old object's are kept) and mode values, in place of the old
-// one. Nothing is reported.
+// quantities (may be null: the old object's are kept; only the volume calculation hands a list
+// on) and mode values, in place of the old one. model (may be null) is the record the new object
+// is made from in place of the old object's. Nothing is reported.
 void RefreshContourLines(const API_Element& terrain,
                          const MV_List<CalculationVolume>* quantities,
-                         GlobalSettingsCls& settings);
+                         GlobalSettingsCls& settings, const API_Element* model = nullptr);
 // Hands the model's project conversion its contour-lines rebuild: RefreshContourLines for every
-// terrain that ObjectWithTagIdExists finds an object of (Initialize installs it).
+// terrain that ObjectWithTagIdExists finds an object of (Initialize installs it); and the volume
+// calculation its rebuild with the rows it measured.
 void InstallContourLinesRefresher();
 // Whether some object of the project is a contour-lines object of the terrain (the terrain
 // names in their tags equal); read in the floor-plan database. The settings are not read.

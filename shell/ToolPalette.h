@@ -101,8 +101,20 @@ const char* PaletteItemPicture(const CToolsPlt& palette, Int16 item);
 
 bool IsSectionWindowCurrent();
 
-// The tool read-out: the palette follows the project's terrain mesh, and the point
-// input's feedback shows the cursor's coordinates. Fakes until the read-out lands
-// (ToolPaletteFake.cpp): the first logs its call, the second is not logged and answers 0.
+// The tool read-out (ToolPaletteReadout.cpp).
+// With the floor plan in front, the palette follows the project's first terrain mesh: its
+// story is made current and its record, box, lowest and highest z and outline kept; tracking
+// is on unless one of those steps failed (no terrain, another window: off).
 void TrackTerrainMesh(CToolsPlt& palette);
+// The point input's feedback: the cursor's x, y and z into the read-out, z replaced by the
+// tracked terrain's height when the cursor lies inside its outline (0 when the probe fails).
+// Always NoError.
 GSErrCode ShowCursorCoordinates(const API_RubberLineInfo* info);
+// What the read-out shows for the cursor: its x, y and z, z replaced as above.
+void CursorReadout(const CToolsPlt& palette, const API_Coord3D& cursor, double (&point)[3]);
+// The tracked terrain's height at (x, y) through a helper-slab probe in an undoable command of
+// its own; false, z 0, when the probe fails. The palette's z range is left as it was.
+bool TerrainHeightAt(const CToolsPlt& palette, double x, double y, double& z);
+// x, y and z as lengths in the dialog manager's unit (6 decimals) into items 10, 12 and 14;
+// nothing while the palette is not open.
+void PaletteShowCoordinates(CToolsPlt& palette, const double (&point)[3]);

@@ -181,7 +181,9 @@ const Row Rows[] = {
      APIWind_3DModelID, 1},
 
     // Parameters.
-    {"volumes of the terrain", DoCalculationCommand, {Terrain}, {"DoCalculation 0 @0"}},
+    // The calculation and the read-out are real: a terrain without earthworks has nothing to
+    // show.
+    {"volumes of the terrain", DoCalculationCommand, {Terrain}, {}},
     {"volumes of two terrains", DoCalculationCommand, {Terrain, Terrain}, {},
      {"Command is applied when you have a terrain!"}},
     {"gravity drops objects and lamps", DoGravityCommand, {Terrain, Sel(ElemKindRoad), Lamp},
@@ -207,7 +209,7 @@ const Row Rows[] = {
       "dialog 32521: click 2"}},
     {"settings from the 3D window", DoDefaultSettings, {Hatch}, {}, {"dialog 32557: click 2"}, {},
      0, 1, APIWind_3DModelID},
-    {"coordinates read-out", RefreshPaletteTracking, {Terrain}, {"TrackTerrainMesh 0"}, {}, {},
+    {"coordinates read-out", RefreshPaletteTracking, {Terrain}, {}, {}, {},
      0, 1, APIWind_FloorPlanID, 1, false, 0, "point 1 2"},
 
     // Input.
@@ -217,7 +219,7 @@ const Row Rows[] = {
     {"mesh beside a terrain", DoTransformMesh, {Terrain, PlainMesh}, {}},
     {"two meshes", DoTransformMesh, {PlainMesh, PlainMesh}, {}},
     // The survey-point tool is real: the point input cancelled, the edit's dialog cancelled.
-    {"survey points input", DoSurveyPoint, {Hatch}, {"TrackTerrainMesh 0"}, {}, {}, 0, 1,
+    {"survey points input", DoSurveyPoint, {Hatch}, {}, {}, {}, 0, 1,
      APIWind_FloorPlanID, 1, false, 0, "cancel"},
     {"survey points edited", DoSurveyPoint, {Point, Point, Hatch}, {}, {"dialog 32555: click 2"},
      {}, 2},
