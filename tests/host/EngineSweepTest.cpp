@@ -18,6 +18,7 @@
 #include "tests/testing/StoredMemos.h"
 #include "tests/testing/TerrainShapes.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,16 +147,31 @@ API_Guid TerrainMesh(const Place& at)
     return mesh.header.guid;
 }
 
+// Links are model data: made and removed in a step (a step of their own when none is open).
+GSErrCode InStep(const std::function<GSErrCode()>& change)
+{
+    if (StandIn::StepIsOpen())
+        return change();
+    StandIn::BeginStep(u"links");
+    const GSErrCode err = change();
+    StandIn::EndStep();
+    return err;
+}
+
 GSErrCode Link(const API_Guid& target, const API_Guid& op, Int32 operation)
 {
-    return Slot<HostProc_Element_SolidLink_Create>(Slot_Element_SolidLink_Create)(
-        0, &target, &op, operation, 1);
+    return InStep([&] {
+        return Slot<HostProc_Element_SolidLink_Create>(Slot_Element_SolidLink_Create)(
+            0, &target, &op, operation, 1);
+    });
 }
 
 GSErrCode Unlink(const API_Guid& target, const API_Guid& op)
 {
-    return Slot<HostProc_Element_SolidLink_Remove>(Slot_Element_SolidLink_Remove)(0, &target,
-                                                                                   &op);
+    return InStep([&] {
+        return Slot<HostProc_Element_SolidLink_Remove>(Slot_Element_SolidLink_Remove)(
+            0, &target, &op);
+    });
 }
 
 StandIn::SharedBody Result(const API_Guid& guid)

@@ -104,10 +104,8 @@ const Row Rows[] = {
     {"a road", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]", "RoadReevaluate [0] =road"}},
     {"a road section", {RoadSection},
      {"KeepRoadsWithSection [0]", "RecomputeSections [0] =road"}},
-    {"a plateau", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]", "RoadDigging [0]"}, {},
-     NoSections},
-    {"a plateau failing", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]", "RoadDigging [0]"},
-     {43}, {{"KeepRoadsWithSection", {2}}, {"RoadDigging", {43}}}},
+    // The plateau's recompute is real; this plateau's tag names no terrain, so it fails.
+    {"a plateau", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
     {"a sidewalk", {Sel(ElemKindSidewalk)},
      {"KeepRoadsWithSection [0]", "RecomputeSideWalks [0]"}, {}, NoSections},
     {"a retaining wall", {Sel(ElemKindRetainingWall)},
