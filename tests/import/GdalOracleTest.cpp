@@ -3,8 +3,8 @@
 // Every file of the shared survey folders asc/ and txt/ goes through our readers directly,
 // whatever its name: asc/ as grids (metres and millimetres), txt/ as text point files of the
 // layout "Code x y z Comment" split at commas with x and y reversed (the files are P,N,E,Z,D).
-// gdal_points.py gives GDAL's points after the same conventions (cell corners, no-data cells
-// left out); count and coordinates must agree to 1e-9 (relative beyond 1). Where ours differs
+// gdal_points.py gives GDAL's points after the same conventions (each cell's point at its
+// centre, half a cell from its west and south edges; no-data cells left out); count and coordinates must agree to 1e-9 (relative beyond 1). Where ours differs
 // on purpose, the case names the difference. Skipped without the files or GDAL's Python
 // bindings (Debian's python3-gdal). The terrain export's files go the other way: GDAL reads them
 // as headerless, tab-separated lists (no shared files needed).

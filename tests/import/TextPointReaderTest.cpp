@@ -117,8 +117,35 @@ TEST_F(TextPointReaderTest, Delimiters)
         importer_.delimiterKind = c.kind;
         importer_.delimiterChar = c.character;
         importer_.minimumSpaces = c.spaces;
-        ASSERT_TRUE(ReadText(importer_, c.line));
+        // A file without a point reads nothing (message 34).
+        ASSERT_EQ(ReadText(importer_, c.line), !c.points.empty());
+        EXPECT_EQ(importer_.readError, c.points.empty() ? PointReadNothing : PointReadOk);
         ExpectPoints(importer_, c.points);
+    }
+}
+
+// Values beyond any survey (not finite, or beyond 1e9 m after the unit) are refused: counted as
+// read and not imported. Files of words, or whose lines hold no point, read nothing.
+TEST_F(TextPointReaderTest, ValuesBeyondASurveyAreRefusedAndWordsReadNothing)
+{
+    importer_.columnLayout = 3;
+    importer_.delimiterKind = 1;
+    importer_.delimiterChar = '\t';
+    ASSERT_TRUE(ReadText(importer_, "1\t2\t3\n1e308\t2\t3\n4\t-2e9\t5\n6\t7\t1e300\n8\t9\t10\n"));
+    ExpectPoints(importer_, {{1, 2, 3, "", ""}, {8, 9, 10, "", ""}});
+    EXPECT_EQ(importer_.pointsRead, 5);
+    EXPECT_EQ(importer_.pointsKept, 2);
+    importer_.unitCode = 2;  // millimetres: 2e11 mm is 2e8 m, a survey's value
+    ASSERT_TRUE(ReadText(importer_, "2e11\t0\t0\n"));
+    EXPECT_EQ(importer_.pointsKept, 1);
+    importer_.unitCode = 0;
+    for (const char* words : {"Survey of the site\nno points were taken\n", "x y z\n",
+                              "\x01\x02\tjunk\t\x7f\n", "a\tb\tc\nd\te\tf\n"}) {
+        SCOPED_TRACE(words);
+        EXPECT_FALSE(ReadText(importer_, words));
+        EXPECT_EQ(importer_.readError, PointReadNothing);
+        EXPECT_EQ(PointReadMessage(importer_.readError), 34);
+        EXPECT_EQ(importer_.pointsRead, 0);
     }
 }
 

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cstring>
 #include <string>
 
@@ -179,6 +182,51 @@ TEST_F(ProjectDataTest, ReadingDamagedAndForeignBlocks)
     EXPECT_EQ(ImportOffset.x, 0.0);
     EXPECT_EQ(ImportOffset.y, 0.0);
     EXPECT_EQ(ShapeHeight, ShapeHeightNotSet);
+}
+
+// What cannot be read stays as it was through the saves that follow, until the values change;
+// a value no text reads back is never written.
+TEST_F(ProjectDataTest, BlocksNotReadWholeAreKeptAndOnlyReadableValuesWritten)
+{
+    const std::string digits401 = "1" + std::string(400, '0');
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        Int32 version;
+    } cases[] = {
+        {"a newer data version", "OFFSET DATA   X: 1 Y: 2   SHAPE HEIGHT    H: 3", 2},
+        {"an offset of 401 digits", "OFFSET DATA   X: " + digits401 + " Y: 2   SHAPE HEIGHT    H: *****", 1},
+        {"x not a number", "OFFSET DATA   X: abc Y: 20   SHAPE HEIGHT    H: 5", 1},
+        {"a marker missing", "OFFSET DATA   X: 1 Y: 2   H: 5", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreBlock(c.bytes, c.version);
+        LoadProjectData();
+        EXPECT_TRUE(std::isfinite(ImportOffset.x));
+        StoreProjectData();
+        std::string bytes;
+        Int32 version = 0;
+        ASSERT_TRUE(Block(&bytes, &version));
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(version, c.version);
+        // A new offset is the user's: written in the readable form.
+        ImportOffset = {10.0, 20.0};
+        ShapeHeight = ShapeHeightNotSet;
+        StoreProjectData();
+        ASSERT_TRUE(Block(&bytes, &version));
+        EXPECT_EQ(bytes, std::string("OFFSET DATA   X: 10 Y: 20   SHAPE HEIGHT    H: *****") + '\0');
+        EXPECT_EQ(version, 1);
+    }
+    // A block read whole and left unchanged is written again as before.
+    LoadProjectData();
+    ImportOffset = {std::numeric_limits<double>::infinity(), 5.0};
+    StoreProjectData();
+    std::string bytes;
+    ASSERT_TRUE(Block(&bytes));
+    EXPECT_EQ(bytes, std::string("OFFSET DATA   X: 10 Y: 20   SHAPE HEIGHT    H: *****") + '\0')
+        << "no inf written";
+    EXPECT_EQ(bytes.find("inf"), std::string::npos);
 }
 
 TEST_F(ProjectDataTest, AFailedAllocationKeepsTheOldBlock)
