@@ -8,7 +8,10 @@
 
 #include "StandInProgress.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -481,6 +484,43 @@ TEST_F(TextPointReaderTest, OptionDialogs)
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(importer_.pointsRead, 1);
     EXPECT_EQ(DialogsShown(), (std::vector<Int16>{32568, 32568, 32500, 32568}));
+}
+
+// A 2 GB file of zero bytes named .xyz or .asc is refused at its first bytes, before the
+// option dialogs; one that starts as text opens them and reads only what they show.
+TEST_F(TextPointReaderTest, HugeFilesAreJudgedByTheirStart)
+{
+    ServeAddOnResources();
+    importer_.pointSettings.layer = UsableLayer;
+    const auto start = std::chrono::steady_clock::now();
+    const MV_String zeros = Write("zeros.xyz", "");
+    std::filesystem::resize_file(folder_ / "zeros.xyz", 2000000000u);
+    {
+        std::ofstream head(folder_ / "texthead.xyz");
+        for (int i = 0; i < 1000; ++i)
+            head << "1 2 3\n";  // more than the 4 KiB the start is judged by
+    }
+    std::filesystem::resize_file(folder_ / "texthead.xyz", 2000000000u);
+    bool cancelled = true;
+    const size_t shown = DialogsShown().size();
+    importer_.path = zeros;
+    EXPECT_FALSE(TextFileRead(importer_, &cancelled));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(importer_.readError, PointReadNotText);
+    ASCFile::ASCFileCls grid;
+    grid.pointSettings.layer = UsableLayer;
+    grid.path = zeros;
+    EXPECT_FALSE(ImportAscFile(grid, &cancelled));
+    EXPECT_EQ(grid.readError, PointReadNotText);
+    EXPECT_EQ(DialogsShown().size(), shown) << "no option dialog";
+    Answer("dialog 32568: click 2");
+    importer_.path = HostPath(folder_ / "texthead.xyz");
+    EXPECT_TRUE(TextFileRead(importer_, &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(importer_.delimiterKind, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::filesystem::remove(folder_ / "zeros.xyz");
+    std::filesystem::remove(folder_ / "texthead.xyz");
 }
 
 // The reset empties the points and keeps every option and base field.
