@@ -40,10 +40,10 @@ UInt32 CountChar(const MV_String& line, GS::UniChar c)
     return count;
 }
 
-// The delimiter the line's characters suggest: two tabs, else two semicolons, else two commas
-// when the line also holds a '.' or no blank (else its commas are decimal marks), else two
-// blanks (0 when none); tab is the character stored for a run of blanks.
-bool GuessDelimiter(const MV_String& line, Int32* kind, char* character)
+// The delimiter the line's characters suggest: two tabs, else two semicolons, else (withComma)
+// two commas when the line also holds a '.' or no blank (else its commas are decimal marks),
+// else two blanks (0 when none); tab is the character stored for a run of blanks.
+bool GuessDelimiter(const MV_String& line, Int32* kind, char* character, bool withComma)
 {
     if (CountChar(line, u'\t') >= 2) {
         *kind = Delimiter_Tab;
@@ -51,7 +51,7 @@ bool GuessDelimiter(const MV_String& line, Int32* kind, char* character)
     } else if (CountChar(line, u';') >= 2) {
         *kind = Delimiter_Semicolon;
         *character = ';';
-    } else if (CountChar(line, u',') >= 2 &&
+    } else if (withComma && CountChar(line, u',') >= 2 &&
                (CountChar(line, u'.') > 0 || CountChar(line, u' ') == 0)) {
         *kind = Delimiter_Other;
         *character = ',';
@@ -90,7 +90,7 @@ Int32 NumberFieldCount(const MV_String& line)
 {
     Int32 kind = 0;
     char character = 0;
-    if (!GuessDelimiter(line, &kind, &character))
+    if (!GuessDelimiter(line, &kind, &character, true))
         return 0;
     MV_List<MV_String> fields;
     GuessedFields(line, kind, character, 1, fields);
@@ -283,7 +283,7 @@ void DetectTextFileFormat(TextFileCls& importer)
     }
     if (!found)
         line = second;
-    if (GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar)) {
+    if (GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar, true)) {
         DetectSpaceRunLength(importer, line);
         MV_List<MV_String> fields;
         GuessedFields(line, importer.delimiterKind, importer.delimiterChar,
@@ -323,7 +323,7 @@ void DetectAscFileFormat(ASCFile::ASCFileCls& importer)
     MV_String line;
     for (int i = 0; i < 7; ++i)
         line = ReadNextLine(importer);
-    if (!GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar)) {
+    if (!GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar, false)) {
         importer.delimiterKind = Delimiter_Tab;
         importer.delimiterChar = '\t';
     }

@@ -8,6 +8,7 @@
 #include "GSRoot.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -54,6 +55,18 @@ double NumberBetween(const MV_String& text, Int32 begin, Int32 end, double fallb
         return fallback;
     }
     return value;
+}
+
+// The shortest text without an exponent that reads back as the same double.
+MV_String ExactText(double value)
+{
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof(text) - 1, value,
+                                       std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return DoubleToText(value, NumberPrecision);
+    *written.ptr = 0;
+    return MV_String(text, MV_EncodingSystem);
 }
 
 bool ValuesAsLoaded()
@@ -147,15 +160,15 @@ void StoreProjectData()
     }
     MV_String text("OFFSET DATA   ", MV_EncodingSystem);
     text += "X: ";
-    text += DoubleToText(ImportOffset.x, NumberPrecision);
+    text += ExactText(ImportOffset.x);
     text += " Y: ";
-    text += DoubleToText(ImportOffset.y, NumberPrecision);
+    text += ExactText(ImportOffset.y);
     text += "   SHAPE HEIGHT   ";
     text += " H: ";
     if (std::fabs(ShapeHeight - ShapeHeightNotSet) < CoordTolerance)
         text += "*****";
     else
-        text += DoubleToText(ShapeHeight, NumberPrecision);
+        text += ExactText(ShapeHeight);
     StoreModuleText(text);
 }
 

@@ -125,6 +125,29 @@ TEST_F(ProjectDataTest, TheExampleBlockAndItsRoundTrip)
     EXPECT_EQ(ShapeHeight, 2.25);
 }
 
+// Every value is written in the shortest text that reads back as the same double, without an
+// exponent: what is stored comes back unchanged, however small or large.
+TEST_F(ProjectDataTest, ValuesComeBackAsTheSameDoubles)
+{
+    const double values[] = {512345.6789, 6600000.123456789, 4.00000000000034e-7, -0.125,
+                             1e20, 1.0 / 3.0};
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        ImportOffset = {value, -value};
+        ShapeHeight = value;
+        StoreProjectData();
+        std::string bytes;
+        ASSERT_TRUE(Block(&bytes));
+        EXPECT_EQ(bytes.find('e'), std::string::npos) << "no exponent: " << bytes;
+        ImportOffset = {0.0, 0.0};
+        ShapeHeight = ShapeHeightNotSet;
+        ASSERT_EQ(LoadProjectData(), 1);
+        EXPECT_EQ(ImportOffset.x, value);
+        EXPECT_EQ(ImportOffset.y, -value);
+        EXPECT_EQ(ShapeHeight, value);
+    }
+}
+
 TEST_F(ProjectDataTest, NothingSetRemovesTheBlock)
 {
     for (const API_Coord offset : {API_Coord{0.0, 0.0}, API_Coord{0.00000005, 0.0}}) {
