@@ -623,34 +623,19 @@ ModelBody Prism(const std::vector<API_Coord>& ring, double lo, double hi)
     return body;
 }
 
-// The body cut down to the part of it inside the clip body, in material; no body when nothing
+// The body's part inside the other body (keep) or outside it, in material; no body when nothing
 // is left.
-bool Clipped(ModelBody&& body, const ModelBody& clip, Int16 material, PartModel* out,
-             std::string* error)
-{
-    PartModel one, other;
-    one.bodies.push_back(std::move(body));
-    other.bodies.push_back(clip);
-    Body result;
-    if (BodyIntersection(BodyFromModel(one), BodyFromModel(other), &result) != NoError)
-        return Failure(error, "the solid cannot be clipped to the terrain");
-    ModelBody clipped = ModelFromBody(result, false);
-    std::fill(clipped.topMaterials.begin(), clipped.topMaterials.end(), material);
-    std::fill(clipped.polygonMaterials.begin(), clipped.polygonMaterials.end(), material);
-    if (!clipped.Empty())
-        out->bodies.push_back(std::move(clipped));
-    return true;
-}
-
-// The body without the part inside the other body, in material; no body when nothing is left.
-bool CutAway(ModelBody&& body, const ModelBody& other, Int16 material, PartModel* out,
-             std::string* error)
+bool Trimmed(ModelBody&& body, const ModelBody& other, bool keepInside, Int16 material,
+             PartModel* out, std::string* error)
 {
     PartModel one, two;
     one.bodies.push_back(std::move(body));
     two.bodies.push_back(other);
     Body result;
-    if (BodyBoolean(BodyFromModel(one), BodyFromModel(two), false, &result) != NoError)
+    const Body a = BodyFromModel(one), b = BodyFromModel(two);
+    const GSErrCode err =
+        keepInside ? BodyIntersection(a, b, &result) : BodyBoolean(a, b, false, &result);
+    if (err != NoError)
         return Failure(error, "the solid cannot be cut to the terrain");
     ModelBody kept = ModelFromBody(result, false);
     std::fill(kept.topMaterials.begin(), kept.topMaterials.end(), material);
@@ -731,7 +716,8 @@ bool PlateauSolid(const ScriptParams& p, bool sloped, PartModel* out, std::strin
         }
         const std::vector<API_Coord> box{
             {x0 - 1.0, y0 - 1.0}, {x1 + 1.0, y0 - 1.0}, {x1 + 1.0, y1 + 1.0}, {x0 - 1.0, y1 + 1.0}};
-        if (!Clipped(std::move(body), Prism(box, clipLo, clipHi), material, &clipped, error))
+        if (!Trimmed(std::move(body), Prism(box, clipLo, clipHi), true, material, &clipped,
+                     error))
             return false;
         if (clipped.bodies.empty())
             return true;
@@ -739,7 +725,7 @@ bool PlateauSolid(const ScriptParams& p, bool sloped, PartModel* out, std::strin
         clipped.bodies.clear();
     }
     for (const std::vector<API_Coord>* ring : beyond) {
-        if (!CutAway(std::move(body), Prism(*ring, clipLo - 1.0, clipHi + 1.0), material,
+        if (!Trimmed(std::move(body), Prism(*ring, clipLo - 1.0, clipHi + 1.0), false, material,
                      &clipped, error))
             return false;
         if (clipped.bodies.empty())
