@@ -267,9 +267,12 @@ void DrawNorthArrow(Canvas& canvas, double azimuth, double elevation)
     const double len = std::hypot(dx, dy);
     dx /= len, dy /= len;
     const double px = -dy, py = dx;
-    canvas.Mark(cx + r * dx, cy + r * dy, cx - 0.6 * r * dx + 0.45 * r * px,
-                cy - 0.6 * r * dy + 0.45 * r * py, cx - 0.6 * r * dx - 0.45 * r * px,
-                cy - 0.6 * r * dy - 0.45 * r * py, kArrow);
+    // An arrowhead: the tip, the two barbs and the notch between them.
+    const double tipX = cx + r * dx, tipY = cy + r * dy;
+    const double notchX = cx - 0.3 * r * dx, notchY = cy - 0.3 * r * dy;
+    for (const double side : {1.0, -1.0})
+        canvas.Mark(tipX, tipY, notchX, notchY, cx - 0.6 * r * dx + side * 0.45 * r * px,
+                    cy - 0.6 * r * dy + side * 0.45 * r * py, kArrow);
     const double nx = cx + 1.45 * r * dx, ny = cy + 1.45 * r * dy;
     const double h = 0.25 * r, w = 0.18 * r, stroke = std::max(2.0, 0.09 * r);
     canvas.Stroke(nx - w, ny + h, nx - w, ny - h, stroke, kArrow);
