@@ -2,6 +2,7 @@
 //
 // Boxes are flat meshes with their skirt down to the level (materials of their own colours); the
 // pictures are written to files and decoded again (libpng) before their pixels are looked at.
+#include "Host3D.h"
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
@@ -298,6 +299,54 @@ TEST_F(View3DPictureTest, ANonConvexPolygonLeavesItsNotchEmpty)
         EXPECT_FALSE(image.Background(900, notchY)) << elevation;
         EXPECT_FALSE(image.Background(600, baseY)) << elevation;
     }
+}
+
+// A 30 m square box linked with a slab that has a hole (on a hidden layer) keeps only its part
+// inside the hole; a red box east of it stays whole. Seen from above, north up.
+TEST_F(View3DPictureTest, TheBodiesAreDrawnWithTheirSolidLinksApplied)
+{
+    API_Attribute layer{};
+    layer.header.typeID = API_LayerID;
+    std::strcpy(layer.header.name, "Helpers");
+    layer.header.flags = APILay_Hidden;
+    const Int16 hidden = Attribute(&layer);
+    const Int16 red = Material("Red", 1, 0, 0), green = Material("Green", 0, 1, 0);
+    const API_Guid target = Box(0, 0, 30, 30, 5, green);
+    Box(40, 0, 50, 30, 5, red);
+    // The pixel of a plan point when the bodies' box runs from x0 to 50 across and 0 to 30 up.
+    const auto pixel = [](double x0, double x, double y) {
+        const double scale = std::min(1056 / (50 - x0), 756 / 30.0);
+        return std::pair{Int32(std::lround(600 + (x - (x0 + 50) / 2) * scale)),
+                         Int32(std::lround(450 - (y - 15) * scale))};
+    };
+    const auto hue = [](const Image& image, std::pair<Int32, Int32> at) {
+        return image.Background(at.first, at.second) ? '-' : Hue(image.At(at.first, at.second));
+    };
+    const Image whole = Render(180, 90);
+    EXPECT_EQ(hue(whole, pixel(0, 12, 25)), 'g');
+    EXPECT_EQ(hue(whole, pixel(0, 15, 15)), 'g');
+
+    API_Element slab = Record(API_SlabID);
+    slab.header.layer = hidden;
+    slab.slab.level = 20;
+    slab.slab.thickness = 40;
+    const std::vector<API_Coord> coords{{0, 0},   {-10, -10}, {-10, 40}, {60, 40}, {60, -10},
+                                        {-10, -10}, {10, 10},   {20, 10},  {20, 20}, {10, 20},
+                                        {10, 10}};
+    StandIn::StoredMemo memo;
+    memo.parts[StandIn::MemoCoords] = stored_memos::BytesOf(coords);
+    memo.parts[StandIn::MemoPends] = stored_memos::BytesOf(std::vector<Int32>{0, 5, 10});
+    memo.parts[StandIn::MemoArcs] = StandIn::Bytes{};
+    StandIn::BeginStep(u"slab");
+    ASSERT_EQ(StandIn::CreateStoredElement(&slab, std::move(memo)), NoError);
+    ASSERT_EQ(Slot<HostProc_Element_SolidLink_Create>(Slot_Element_SolidLink_Create)(
+                  0, &target, &slab.header.guid, APICode("SSUD"), 1),
+              NoError);
+    StandIn::EndStep();
+    const Image cut = Render(180, 90);
+    EXPECT_EQ(hue(cut, pixel(10, 12, 25)), '-') << "outside the hole";
+    EXPECT_EQ(hue(cut, pixel(10, 15, 15)), 'g') << "inside the hole";
+    EXPECT_EQ(hue(cut, pixel(10, 45, 15)), 'r');
 }
 
 // The arrow's dark pixels in the top right corner lie towards north as the picture shows it.
