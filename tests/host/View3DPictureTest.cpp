@@ -132,6 +132,16 @@ protected:
         return Attribute(&material);
     }
 
+    API_Attribute HiddenLayer()
+    {
+        API_Attribute layer{};
+        layer.header.typeID = API_LayerID;
+        std::strcpy(layer.header.name, "Hidden");
+        layer.header.flags = APILay_Hidden;
+        Attribute(&layer);
+        return layer;
+    }
+
     // A mesh over the corners (z its top) with its skirt down to the level.
     API_Guid Mesh(const std::vector<API_Coord3D>& corners, Int16 material, Int16 layer = 1,
                   std::vector<API_Coord3D> points = {})
@@ -222,11 +232,8 @@ TEST_F(View3DPictureTest, TheNearerBoxHidesTheOtherOneFromWhereTheViewerStands)
 // A tall green box south of a flat red one, on a layer that is hidden, then shown.
 TEST_F(View3DPictureTest, AnElementOnAHiddenLayerIsNotDrawn)
 {
-    API_Attribute layer{};
-    layer.header.typeID = API_LayerID;
-    std::strcpy(layer.header.name, "Hidden");
-    layer.header.flags = APILay_Hidden;
-    const Int16 hidden = Attribute(&layer);
+    API_Attribute layer = HiddenLayer();
+    const Int16 hidden = layer.header.index;
     const Int16 red = Material("Red", 1, 0, 0), green = Material("Green", 0, 1, 0);
     Box(0, 0, 10, 10, 2, red);
     Box(0, -20, 10, -15, 30, green, hidden);
@@ -305,11 +312,7 @@ TEST_F(View3DPictureTest, ANonConvexPolygonLeavesItsNotchEmpty)
 // inside the hole; a red box east of it stays whole. Seen from above, north up.
 TEST_F(View3DPictureTest, TheBodiesAreDrawnWithTheirSolidLinksApplied)
 {
-    API_Attribute layer{};
-    layer.header.typeID = API_LayerID;
-    std::strcpy(layer.header.name, "Helpers");
-    layer.header.flags = APILay_Hidden;
-    const Int16 hidden = Attribute(&layer);
+    const Int16 hidden = HiddenLayer().header.index;
     const Int16 red = Material("Red", 1, 0, 0), green = Material("Green", 0, 1, 0);
     const API_Guid target = Box(0, 0, 30, 30, 5, green);
     Box(40, 0, 50, 30, 5, red);
