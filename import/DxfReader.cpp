@@ -46,40 +46,81 @@ bool IsBlank(char c)
 
 // Indices of points by the cell of side `cell` that holds them, in an open-addressing table of
 // cells; Around gives every point whose cell meets the square of half-side r around a position.
+// The table is zeroed memory taken at once for the cells expected (pages the reading never
+// touches cost nothing), so that a large drawing is not rehashed on its way.
 class PlanGrid {
 public:
     explicit PlanGrid(double cell) : cell_(cell) {}
+    PlanGrid(const PlanGrid&) = delete;
+    PlanGrid& operator=(const PlanGrid&) = delete;
+    ~PlanGrid() { std::free(slots_); }
 
-    void Insert(double x, double y, Int32 index)
+    // Room for the number of cells without growing (at most 2^26 reserved).
+    void Expect(size_t cells)
     {
-        if (next_.size() <= size_t(index))
-            next_.resize(size_t(index) + 1, -1);
-        if (2 * (used_ + 1) > slots_.size())
-            Grow();
-        CellSlot& slot = slots_[Slot(Key(Cell(x), Cell(y)))];
-        if (slot.head < 0)
-            ++used_;
-        slot.key = Key(Cell(x), Cell(y));
-        next_[size_t(index)] = slot.head;
-        slot.head = index;
+        if (slots_ == nullptr)
+            Allocate(std::max<size_t>(1024, std::bit_ceil(2 * std::min<size_t>(cells, 1u << 26))));
+    }
+
+    bool Insert(double x, double y, Int32 index)
+    {
+        const UInt64 key = Key(Cell(x), Cell(y));
+        if (!Room())
+            return false;
+        Link(slots_[Slot(key)], key, index);
+        return true;
     }
 
     // onCandidate(index) for every point in the cells that the square meets (r at most a cell).
     template <typename OnCandidate>
     void Around(double x, double y, double r, OnCandidate&& onCandidate) const
     {
-        if (slots_.empty())
+        if (slots_ == nullptr)
             return;
         const Int64 x0 = Cell(x - r), x1 = Cell(x + r);
         const Int64 y0 = Cell(y - r), y1 = Cell(y + r);
         for (Int64 cx = x0; cx <= x1; ++cx)
             for (Int64 cy = y0; cy <= y1; ++cy) {
-                for (Int32 i = slots_[Slot(Key(cx, cy))].head; i >= 0; i = next_[size_t(i)])
+                for (Int32 i = slots_[Slot(Key(cx, cy))].head - 1; i >= 0; i = next_[size_t(i)])
                     onCandidate(i);
             }
     }
 
+    // The lowest index around the position that near(index) accepts; when there is none, the
+    // index given is inserted at the position and -1 is the answer. A square inside one cell,
+    // the common case, takes one look into the table. -2 without memory.
+    template <typename Near>
+    Int32 FindOrInsert(double x, double y, double r, Int32 index, Near&& near)
+    {
+        if (!Room())
+            return -2;
+        const Int64 cx = Cell(x), cy = Cell(y);
+        Int32 best = -1;
+        if (Cell(x - r) == cx && Cell(x + r) == cx && Cell(y - r) == cy && Cell(y + r) == cy) {
+            const UInt64 key = Key(cx, cy);
+            CellSlot& slot = slots_[Slot(key)];
+            for (Int32 i = slot.head - 1; i >= 0; i = next_[size_t(i)])
+                if ((best < 0 || i < best) && near(i))
+                    best = i;
+            if (best < 0)
+                Link(slot, key, index);
+            return best;
+        }
+        Around(x, y, r, [&](Int32 i) {
+            if ((best < 0 || i < best) && near(i))
+                best = i;
+        });
+        if (best < 0)
+            Link(slots_[Slot(Key(cx, cy))], Key(cx, cy), index);
+        return best;
+    }
+
 private:
+    struct CellSlot {
+        UInt64 key;
+        Int32 head;  // the latest point of the cell plus 1; 0: an empty slot
+    };
+
     // Cells saturate far out; points there only become candidates of more positions.
     Int64 Cell(double v) const
     {
@@ -97,28 +138,50 @@ private:
     // The slot of the key: its own, or the empty one where it would go.
     size_t Slot(UInt64 key) const
     {
-        const size_t mask = slots_.size() - 1;
+        const size_t mask = size_ - 1;
         size_t slot = size_t(key) & mask;
-        while (slots_[slot].head >= 0 && slots_[slot].key != key)
+        while (slots_[slot].head != 0 && slots_[slot].key != key)
             slot = (slot + 1) & mask;
         return slot;
     }
-    void Grow()
+    void Link(CellSlot& slot, UInt64 key, Int32 index)
     {
-        std::vector<CellSlot> old;
-        old.swap(slots_);
-        slots_.assign(std::max<size_t>(1024, old.size() * 2), CellSlot());
-        for (const CellSlot& cell : old)
-            if (cell.head >= 0)
-                slots_[Slot(cell.key)] = cell;
+        if (slot.head == 0)
+            ++used_;
+        slot.key = key;
+        if (next_.size() <= size_t(index))
+            next_.resize(std::max(size_t(index) + 1, next_.size() * 2), -1);
+        next_[size_t(index)] = slot.head - 1;
+        slot.head = index + 1;
+    }
+    // Room for one cell more at most half full; false without memory.
+    bool Room()
+    {
+        if (slots_ != nullptr && 2 * (used_ + 1) <= size_)
+            return true;
+        CellSlot* old = slots_;
+        const size_t oldSize = size_;
+        if (!Allocate(std::max<size_t>(1024, oldSize * 2))) {
+            slots_ = old;
+            size_ = oldSize;
+            return false;
+        }
+        for (size_t i = 0; i < oldSize; ++i)
+            if (old[i].head != 0)
+                slots_[Slot(old[i].key)] = old[i];
+        std::free(old);
+        return true;
+    }
+    bool Allocate(size_t size)
+    {
+        slots_ = static_cast<CellSlot*>(std::calloc(size, sizeof(CellSlot)));
+        size_ = slots_ != nullptr ? size : 0;
+        return slots_ != nullptr;
     }
 
-    struct CellSlot {
-        UInt64 key = 0;
-        Int32 head = -1;
-    };
     double cell_;
-    std::vector<CellSlot> slots_;
+    CellSlot* slots_ = nullptr;
+    size_t size_ = 0;
     std::vector<Int32> next_;
     size_t used_ = 0;
 };
@@ -241,12 +304,20 @@ bool GroupReal(const DxfGroup& group, double* value)
     double v = 0.0;
     const char* begin = group.text.data();
     const char* end = begin + group.text.size();
+    // Plain decimals at once (correctly rounded, as the field reading is); other spellings
+    // (a sign +, a decimal comma) by the field reading.
+    std::from_chars_result r = std::from_chars(begin, end, v, std::chars_format::fixed);
+    if (r.ec == std::errc() && r.ptr == end && begin < end && *begin != '.' &&
+        !(*begin == '-' && (begin + 1 == end || begin[1] == '.'))) {
+        *value = v;
+        return true;
+    }
     if (ReadFieldNumber(begin, UInt32(group.text.size()), true, &v)) {
         *value = v;
         return true;
     }
     // Beyond the largest double (a smaller one reads as 0): infinite.
-    const std::from_chars_result r = std::from_chars(begin, end, v);
+    r = std::from_chars(begin, end, v);
     if (r.ec != std::errc::result_out_of_range || r.ptr != end)
         return false;
     *value = begin < end && *begin == '-' ? -HUGE_VAL : HUGE_VAL;
@@ -462,6 +533,13 @@ public:
         return Group(code_, bytes, size);
     }
 
+    // The room the drawing's vertices are expected to take, from its length.
+    void Expect(UInt32 length)
+    {
+        if (!scan_)
+            vertexGrid_.Expect(length / 32);
+    }
+
     DxfReadError Finish()
     {
         if (error_ != DxfReadOk)
@@ -473,6 +551,8 @@ public:
         if (inSection_)
             EndEntity();
         FinishPolyline();
+        if (!scan_)
+            DropPointsOnVertices();
         if (error_ == DxfReadOk && !scan_ &&
             !(Hand(points_, importer_.points) && Hand(vertexPoints_, importer_.vertexPoints) &&
               Hand(constraints_, importer_.constraints)))
@@ -481,6 +561,22 @@ public:
     }
 
 private:
+    // Survey points on vertex points give way to them.
+    void DropPointsOnVertices()
+    {
+        for (DXFFilePoint& point : points_) {
+            bool on = false;
+            vertexGrid_.Around(point.x, point.y, VertexMergeDistance, [&](Int32 v) {
+                on = on || (std::fabs(vertexPoints_[size_t(v)].x - point.x) < VertexMergeDistance &&
+                            std::fabs(vertexPoints_[size_t(v)].y - point.y) < VertexMergeDistance);
+            });
+            if (on) {
+                point.entity = DxfDroppedPoint;
+                --importer_.pointsKept;
+            }
+        }
+    }
+
     // The records read into the importer's list (emptied); false without memory.
     template <typename Record>
     static bool Hand(const std::vector<Record>& from, MV_List<Record>& to)
@@ -747,7 +843,8 @@ private:
         const Int32 index = Int32(points_.size());
         points_.push_back(point);
         if (d > 0.0)
-            pointGrid_.Insert(v.x, v.y, index);
+            if (!pointGrid_.Insert(v.x, v.y, index))
+                error_ = DxfReadNoMemory;
         Grow(v.x, v.y);
         ++importer_.pointsKept;
     }
@@ -1158,23 +1255,20 @@ private:
         return list.size() < 2;
     }
 
-    // The first stored vertex point within the merge distance, -1 when none.
-    Int32 MergeCandidate(double x, double y) const
-    {
-        Int32 best = -1;
-        const std::vector<DXFFilePoint>& stored = vertexPoints_;
-        vertexGrid_.Around(x, y, VertexMergeDistance, [&](Int32 i) {
-            if ((best < 0 || i < best) && std::fabs(stored[size_t(i)].x - x) < VertexMergeDistance &&
-                std::fabs(stored[size_t(i)].y - y) < VertexMergeDistance)
-                best = i;
-        });
-        return best;
-    }
-
     void AddVertexPoint(DXFFilePoint& point)
     {
         std::vector<DXFFilePoint>& stored = vertexPoints_;
-        const Int32 found = MergeCandidate(point.x, point.y);
+        const Int32 index = Int32(stored.size());
+        const double x = point.x, y = point.y;
+        const Int32 found =
+            vertexGrid_.FindOrInsert(x, y, VertexMergeDistance, index, [&](Int32 i) {
+                return std::fabs(stored[size_t(i)].x - x) < VertexMergeDistance &&
+                       std::fabs(stored[size_t(i)].y - y) < VertexMergeDistance;
+            });
+        if (found == -2) {
+            error_ = DxfReadNoMemory;
+            return;
+        }
         if (found >= 0) {
             const DXFFilePoint& hit = stored[size_t(found)];
             point.x = hit.x;
@@ -1185,9 +1279,7 @@ private:
                 Renumber(old, point.entity);
             return;
         }
-        const Int32 index = Int32(stored.size());
         stored.push_back(point);
-        vertexGrid_.Insert(point.x, point.y, index);
         Grow(point.x, point.y);
         ++importer_.pointsKept;
     }
@@ -1287,6 +1379,7 @@ bool RunPass(DXFFileCls& importer, bool scan)
     const bool ok = WithPointFile(importer, [&](IO::File* file, UInt32 length) {
         opened = true;
         DxfReading reading(importer, scan);
+        reading.Expect(length);
         FileLineReader reader;
         PointReadError error = PointReadOk;
         if (reader.Start(file, length, &error)) {
@@ -1358,23 +1451,6 @@ bool ReadDxfEntities(DXFFileCls& importer)
         importer.vertexPoints.Clear();
         importer.constraints.Clear();
         return false;
-    }
-    // Survey points on vertex points give way to them.
-    PlanGrid grid(VertexCell);
-    const MV_List<DXFFilePoint>& vertices = importer.vertexPoints;
-    for (Int32 i = 0; i < vertices.count; ++i)
-        grid.Insert(vertices[i].x, vertices[i].y, i);
-    for (Int32 i = 0; i < importer.points.count; ++i) {
-        DXFFilePoint& point = importer.points[i];
-        bool on = false;
-        grid.Around(point.x, point.y, VertexMergeDistance, [&](Int32 v) {
-            on = on || (std::fabs(vertices[v].x - point.x) < VertexMergeDistance &&
-                        std::fabs(vertices[v].y - point.y) < VertexMergeDistance);
-        });
-        if (on) {
-            point.entity = DxfDroppedPoint;
-            --importer.pointsKept;
-        }
     }
     return true;
 }
