@@ -194,9 +194,11 @@ void ShpPrepareImportDialog(ShpImportRec& record)
     if (record.reader.fileCut != 0)
         add("the file ends before its last records");
     if (record.refusedPoints > 0)
-        add(std::to_string(record.refusedPoints) + " points beyond any survey refused");
+        add(std::to_string(record.refusedPoints) +
+            (record.refusedPoints == 1 ? " point" : " points") + " beyond any survey refused");
     if (record.holesLeftOut > 0)
-        add(std::to_string(record.holesLeftOut) + " polygon holes left out");
+        add(std::to_string(record.holesLeftOut) +
+            (record.holesLeftOut == 1 ? " polygon hole" : " polygon holes") + " left out");
 }
 
 void ShpMarkHoles(ShpImportRec& record)

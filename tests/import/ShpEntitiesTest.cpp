@@ -265,5 +265,5 @@ TEST_F(ShpEntitiesTest, HolesOfPolygonsAreMarkedAndCounted)
     EXPECT_EQ(record.entities[1].parts[0].hole, 0);
     EXPECT_EQ(record.holesLeftOut, 1);
     ShpPrepareImportDialog(record);
-    EXPECT_EQ(record.settings.note, "1 polygon holes left out");
+    EXPECT_EQ(record.settings.note, "1 polygon hole left out");
 }
