@@ -44,81 +44,94 @@ bool IsBlank(char c)
 
 // --- a grid of cells over points in plan ---------------------------------------------------
 
-// Indices of points by the cell of side `cell` that holds them, in an open-addressing table of
-// cells; Around gives every point whose cell meets the square of half-side r around a position.
-// The table is zeroed memory taken at once for the cells expected (pages the reading never
-// touches cost nothing), so that a large drawing is not rehashed on its way.
+// Indices of points by the cell of side `cell` that holds them. Cells are grouped in square
+// tiles of TileCells cells a side, each tile an open-addressing table of its own cells: the
+// points of a drawing come mostly near the ones before them, so the tile in use stays in the
+// cache where one table of every cell would be met anywhere. Around gives every point whose
+// cell meets the square of half-side r around a position.
 class PlanGrid {
 public:
     explicit PlanGrid(double cell) : cell_(cell) {}
-    PlanGrid(const PlanGrid&) = delete;
-    PlanGrid& operator=(const PlanGrid&) = delete;
-    ~PlanGrid() { std::free(slots_); }
 
-    // Room for the number of cells without growing (at most 2^26 reserved).
-    void Expect(size_t cells)
-    {
-        if (slots_ == nullptr)
-            Allocate(std::max<size_t>(1024, std::bit_ceil(2 * std::min<size_t>(cells, 1u << 26))));
-    }
+    // Room for the number of points without growing their chain.
+    void Expect(size_t points) { next_.reserve(std::min<size_t>(points, size_t(1) << 26)); }
 
     bool Insert(double x, double y, Int32 index)
     {
-        const UInt64 key = Key(Cell(x), Cell(y));
-        if (!Room())
+        const Int64 cx = Cell(x), cy = Cell(y);
+        Tile* tile = TileOf(cx, cy, true);
+        if (tile == nullptr || !Room(*tile))
             return false;
-        Link(slots_[Slot(key)], key, index);
+        Link(*tile, tile->slots[tile->Slot(Key(cx, cy))], Key(cx, cy), index);
         return true;
     }
 
     // onCandidate(index) for every point in the cells that the square meets (r at most a cell).
     template <typename OnCandidate>
-    void Around(double x, double y, double r, OnCandidate&& onCandidate) const
+    void Around(double x, double y, double r, OnCandidate&& onCandidate)
     {
-        if (slots_ == nullptr)
-            return;
         const Int64 x0 = Cell(x - r), x1 = Cell(x + r);
         const Int64 y0 = Cell(y - r), y1 = Cell(y + r);
         for (Int64 cx = x0; cx <= x1; ++cx)
             for (Int64 cy = y0; cy <= y1; ++cy) {
-                for (Int32 i = slots_[Slot(Key(cx, cy))].head - 1; i >= 0; i = next_[size_t(i)])
+                const Tile* tile = TileOf(cx, cy, false);
+                if (tile == nullptr)
+                    continue;
+                for (Int32 i = tile->slots[tile->Slot(Key(cx, cy))].head - 1; i >= 0;
+                     i = next_[size_t(i)])
                     onCandidate(i);
             }
     }
 
     // The lowest index around the position that near(index) accepts; when there is none, the
     // index given is inserted at the position and -1 is the answer. A square inside one cell,
-    // the common case, takes one look into the table. -2 without memory.
+    // the common case, takes one look into its tile. -2 without memory.
     template <typename Near>
     Int32 FindOrInsert(double x, double y, double r, Int32 index, Near&& near)
     {
-        if (!Room())
-            return -2;
         const Int64 cx = Cell(x), cy = Cell(y);
         Int32 best = -1;
-        if (Cell(x - r) == cx && Cell(x + r) == cx && Cell(y - r) == cy && Cell(y + r) == cy) {
-            const UInt64 key = Key(cx, cy);
-            CellSlot& slot = slots_[Slot(key)];
-            for (Int32 i = slot.head - 1; i >= 0; i = next_[size_t(i)])
+        if (Cell(x - r) != cx || Cell(x + r) != cx || Cell(y - r) != cy || Cell(y + r) != cy) {
+            Around(x, y, r, [&](Int32 i) {
                 if ((best < 0 || i < best) && near(i))
                     best = i;
-            if (best < 0)
-                Link(slot, key, index);
-            return best;
+            });
+            if (best >= 0)
+                return best;
         }
-        Around(x, y, r, [&](Int32 i) {
+        Tile* tile = TileOf(cx, cy, true);
+        if (tile == nullptr || !Room(*tile))
+            return -2;
+        const UInt32 key = Key(cx, cy);
+        CellSlot& slot = tile->slots[tile->Slot(key)];
+        for (Int32 i = slot.head - 1; i >= 0; i = next_[size_t(i)])
             if ((best < 0 || i < best) && near(i))
                 best = i;
-        });
         if (best < 0)
-            Link(slots_[Slot(Key(cx, cy))], Key(cx, cy), index);
+            Link(*tile, slot, key, index);
         return best;
     }
 
 private:
+    static constexpr int TileShift = 12;  // 4096 cells a side
+    // A cell by its place in its tile.
     struct CellSlot {
-        UInt64 key;
-        Int32 head;  // the latest point of the cell plus 1; 0: an empty slot
+        UInt32 key = 0;
+        Int32 head = 0;  // the latest point of the cell plus 1; 0: an empty slot
+    };
+    struct Tile {
+        std::vector<CellSlot> slots;
+        size_t used = 0;
+
+        // The slot of the key: its own, or the empty one where it would go.
+        size_t Slot(UInt32 key) const
+        {
+            const size_t mask = slots.size() - 1;
+            size_t slot = size_t((UInt64(key) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+            while (slots[slot].head != 0 && slots[slot].key != key)
+                slot = (slot + 1) & mask;
+            return slot;
+        }
     };
 
     // Cells saturate far out; points there only become candidates of more positions.
@@ -128,62 +141,64 @@ private:
         constexpr double limit = 1e15;
         return Int64(std::max(-limit, std::min(limit, c)));
     }
-    static UInt64 Key(Int64 cx, Int64 cy)
+    static constexpr Int64 TileMask = (Int64(1) << TileShift) - 1;
+    static UInt32 Key(Int64 cx, Int64 cy)
     {
-        UInt64 k = UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+        return UInt32(((cx & TileMask) << TileShift) | (cy & TileMask));
+    }
+    static UInt64 TileKey(Int64 tx, Int64 ty)
+    {
+        UInt64 k = UInt64(tx) * 0x9E3779B97F4A7C15ull ^ (UInt64(ty) + 0x632BE59BD9B4E019ull);
         k ^= k >> 29;
         k *= 0xBF58476D1CE4E5B9ull;
         return k ^ (k >> 32);
     }
-    // The slot of the key: its own, or the empty one where it would go.
-    size_t Slot(UInt64 key) const
+    // The tile of a cell (the last one asked for first); null when there is none and make is
+    // false.
+    Tile* TileOf(Int64 cx, Int64 cy, bool make)
     {
-        const size_t mask = size_ - 1;
-        size_t slot = size_t(key) & mask;
-        while (slots_[slot].head != 0 && slots_[slot].key != key)
-            slot = (slot + 1) & mask;
-        return slot;
+        const UInt64 key = TileKey(cx >> TileShift, cy >> TileShift);
+        if (last_ != nullptr && lastKey_ == key)
+            return last_;
+        const auto found = tiles_.find(key);
+        if (found != tiles_.end()) {
+            lastKey_ = key;
+            return last_ = &found->second;
+        }
+        if (!make)
+            return nullptr;
+        lastKey_ = key;
+        return last_ = &tiles_[key];
     }
-    void Link(CellSlot& slot, UInt64 key, Int32 index)
+    void Link(Tile& tile, CellSlot& slot, UInt32 key, Int32 index)
     {
         if (slot.head == 0)
-            ++used_;
+            ++tile.used;
         slot.key = key;
         if (next_.size() <= size_t(index))
-            next_.resize(std::max(size_t(index) + 1, next_.size() * 2), -1);
+            next_.resize(size_t(index) + 1, -1);
         next_[size_t(index)] = slot.head - 1;
         slot.head = index + 1;
     }
-    // Room for one cell more at most half full; false without memory.
-    bool Room()
+    // Room in the tile for one cell more at most half full.
+    static bool Room(Tile& tile)
     {
-        if (slots_ != nullptr && 2 * (used_ + 1) <= size_)
+        if (2 * (tile.used + 1) <= tile.slots.size())
             return true;
-        CellSlot* old = slots_;
-        const size_t oldSize = size_;
-        if (!Allocate(std::max<size_t>(1024, oldSize * 2))) {
-            slots_ = old;
-            size_ = oldSize;
-            return false;
-        }
-        for (size_t i = 0; i < oldSize; ++i)
-            if (old[i].head != 0)
-                slots_[Slot(old[i].key)] = old[i];
-        std::free(old);
+        std::vector<CellSlot> old;
+        old.swap(tile.slots);
+        tile.slots.assign(std::max<size_t>(16, old.size() * 2), CellSlot());
+        for (const CellSlot& cell : old)
+            if (cell.head != 0)
+                tile.slots[tile.Slot(cell.key)] = cell;
         return true;
-    }
-    bool Allocate(size_t size)
-    {
-        slots_ = static_cast<CellSlot*>(std::calloc(size, sizeof(CellSlot)));
-        size_ = slots_ != nullptr ? size : 0;
-        return slots_ != nullptr;
     }
 
     double cell_;
-    CellSlot* slots_ = nullptr;
-    size_t size_ = 0;
+    std::unordered_map<UInt64, Tile> tiles_;
+    Tile* last_ = nullptr;
+    UInt64 lastKey_ = 0;
     std::vector<Int32> next_;
-    size_t used_ = 0;
 };
 
 // Indices of segments by the square cells that their boxes meet; a segment whose box meets more
@@ -536,8 +551,12 @@ public:
     // The room the drawing's vertices are expected to take, from its length.
     void Expect(UInt32 length)
     {
-        if (!scan_)
-            vertexGrid_.Expect(length / 32);
+        if (scan_)
+            return;
+        // A vertex takes at least 32 bytes of the file in practice; more only grow.
+        const size_t vertices = std::min<size_t>(length / 32, size_t(1) << 24);
+        vertexGrid_.Expect(vertices);
+        vertexPoints_.reserve(vertices);
     }
 
     DxfReadError Finish()
