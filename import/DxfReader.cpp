@@ -567,8 +567,11 @@ public:
             return DxfReadCut;
         if (!sawSection_)
             return DxfReadNoEntities;
-        if (inSection_)
+        if (inSection_) {
             EndEntity();
+            if (!scan_)
+                importer_.drawingCut = 1;
+        }
         FinishPolyline();
         if (!scan_)
             DropPointsOnVertices();
@@ -1462,6 +1465,7 @@ bool ReadDxfEntities(DXFFileCls& importer)
     importer.pointsRead = 0;
     importer.pointsKept = 0;
     importer.pointsRefused = 0;
+    importer.drawingCut = 0;
     importer.passedOver.clear();
     importer.extent[0] = importer.extent[1] = 1.79769313486231e308;
     importer.extent[2] = importer.extent[3] = -1.79769313486231e308;
@@ -1482,6 +1486,9 @@ std::string DxfPassedOverNote(const DXFFileCls& importer)
     if (importer.pointsRefused > 0)
         note += (note.empty() ? "" : ". ") + std::to_string(importer.pointsRefused) +
                 (importer.pointsRefused == 1 ? " point" : " points") + " beyond any survey refused";
+    if (importer.drawingCut != 0)
+        note += std::string(note.empty() ? "" : ". ") +
+                "The drawing ends before its ENTITIES section does: it may be cut short";
     return note;
 }
 

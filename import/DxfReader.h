@@ -19,7 +19,8 @@
 // the other kinds are passed over and counted by name.
 //
 // The file is read in large blocks; the point filter and the vertex merge find their
-// candidates through a grid of cells, with the results of a scan over every stored point.
+// candidates through a grid of cells (grouped in tiles, each a table of its own), with the
+// results of a scan over every stored point.
 #pragma once
 
 #include "BaseFileCls.h"
@@ -119,6 +120,7 @@ public:
     // and points refused for values beyond any survey.
     std::map<std::string, Int32> passedOver;
     Int32 pointsRefused = 0;
+    UInt8 drawingCut = 0;  // the file ends inside the ENTITIES section (no ENDSEC)
 
     DXFFileCls();
     ~DXFFileCls() override;

@@ -577,6 +577,12 @@ TEST_F(DxfReaderTest, EntitiesPassedOverAreCountedByName)
     DXFFileCls clean;
     ASSERT_TRUE(Read(clean, Drawing(Point("P", 1, 2, 3))));
     EXPECT_EQ(DxfPassedOverNote(clean), "");
+    // A drawing that ends inside its ENTITIES section is read and said to be cut.
+    DXFFileCls cut;
+    ASSERT_TRUE(Read(cut, "0\nSECTION\n2\nENTITIES\n" + Point("P", 1, 2, 3) + Point("P", 4, 5, 6)));
+    EXPECT_EQ(cut.points.count, 2);
+    EXPECT_EQ(DxfPassedOverNote(cut),
+              "The drawing ends before its ENTITIES section does: it may be cut short");
 }
 
 // Values beyond any survey (over 1e9 m after the unit, not finite) are refused and counted;
