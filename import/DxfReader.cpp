@@ -187,7 +187,7 @@ private:
             return true;
         std::vector<CellSlot> old;
         old.swap(tile.slots);
-        tile.slots.assign(std::max<size_t>(16, old.size() * 2), CellSlot());
+        tile.slots.assign(std::max<size_t>(64, old.size() * 2), CellSlot());
         for (const CellSlot& cell : old)
             if (cell.head != 0)
                 tile.slots[tile.Slot(cell.key)] = cell;
@@ -312,6 +312,36 @@ bool ParseGroupCode(const char* bytes, UInt32 size, Int32* code)
     return true;
 }
 
+// A plain decimal of at most 15 digits ("-123.456"): its digits and the power of ten below them
+// are exact doubles, so one division (or product) rounds it correctly. False for anything else.
+bool ShortDecimal(const char* p, const char* end, double* value)
+{
+    constexpr double Pow10[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    Int64 digits = 0;
+    Int32 count = 0, decimals = -1;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double v = decimals > 0 ? double(digits) / Pow10[decimals] : double(digits);
+    *value = negative ? -v : v;
+    return true;
+}
+
 // The value of a real group; false when it is no number. Overflowing and "nan" values are read
 // as they are, for the points to refuse them.
 bool GroupReal(const DxfGroup& group, double* value)
@@ -319,6 +349,8 @@ bool GroupReal(const DxfGroup& group, double* value)
     double v = 0.0;
     const char* begin = group.text.data();
     const char* end = begin + group.text.size();
+    if (ShortDecimal(begin, end, value))
+        return true;
     // Plain decimals at once (correctly rounded, as the field reading is); other spellings
     // (a sign +, a decimal comma) by the field reading.
     std::from_chars_result r = std::from_chars(begin, end, v, std::chars_format::fixed);
