@@ -225,10 +225,14 @@ Int32 DiggingCls::CreatePlateaus(const MV_List<API_Element>& hatches, const API_
             return failed ? MessageSegmentError : 0;
     }
     const bool built = RunPlateauCommand([&] {
-        for (Int32 i = 0; i < hatches.count; ++i)
-            if (!LoadPlateauInput(hatches[i], terrain) || !DrapePlateauOutline() ||
+        for (Int32 i = 0; i < hatches.count; ++i) {
+            // The terrain as the plateaus before this one left it (a lowered bottom).
+            API_Element now;
+            if (GetElementByGuid(now, terrain.header.guid) != NoError ||
+                !LoadPlateauInput(hatches[i], now) || !DrapePlateauOutline() ||
                 !BuildCutFillResult())
                 return false;
+        }
         return true;
     });
     if (!built)
