@@ -118,12 +118,16 @@ protected:
         ASSERT_TRUE(addOn_.Start(&error)) << error;
         // This test's own calls go through the host beside the add-on's.
         HostInterface::SetToken(addOn_.Token());
-        // The road's cut and fill bodies carve and fill the terrain, as the road tool links them.
+        // The road's and the plateau's cut and fill bodies carve and fill the terrain, as their
+        // tools link them.
         ASSERT_TRUE(StandIn::UserAction("links", [&] {
-            return ACAPI_Element_SolidLink_Create(terrain.header.guid, cut_, APICode("SSUU"), 1) ==
-                       NoError &&
-                   ACAPI_Element_SolidLink_Create(terrain.header.guid, fill_, APICode("SADD"),
-                                                  1) == NoError;
+            for (const auto& [cut, fill] : {std::pair{cut_, fill_}, {plateauCut_, plateauFill_}})
+                if (ACAPI_Element_SolidLink_Create(terrain.header.guid, cut, APICode("SSUU"), 1) !=
+                        NoError ||
+                    ACAPI_Element_SolidLink_Create(terrain.header.guid, fill, APICode("SADD"),
+                                                   1) != NoError)
+                    return false;
+            return true;
         }));
         for (const API_Guid& guid : StandIn::ElementList())
             StandIn::ObserveElement(guid);
@@ -136,8 +140,9 @@ protected:
         std::filesystem::remove_all(prefs_);
     }
 
-    // Two terrains, each with its contour object; on the first a road (result, fill and cut
-    // body), two survey points joined by a break line, a freed road copy, a slope range.
+    // Two terrains, each with its contour object; on the first a road and a plateau (result,
+    // fill and cut body each), two survey points joined by a break line, a freed road copy, a
+    // slope range.
     void BuildSite()
     {
         terrain = Terrain(X0, Y0);
@@ -154,6 +159,18 @@ protected:
         cut_ = cut.header.guid;
         for (const API_Element* body : {static_cast<const API_Element*>(&result), &fill, &cut})
             LinkBody(ElemKindRoad, *body, result.header.guid, fill.header.guid, cut.header.guid,
+                     terrain.header.guid);
+        plateau = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                       {{"operatore", 0, "result"}});
+        const API_Element plateauFill = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60,
+                                             Y0 + 50, {{"operatore", 0, "fill"}});
+        const API_Element plateauCut = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60,
+                                            Y0 + 50, {{"operatore", 0, "cut"}});
+        plateauFill_ = plateauFill.header.guid;
+        plateauCut_ = plateauCut.header.guid;
+        for (const API_Element* body :
+             {static_cast<const API_Element*>(&plateau), &plateauFill, &plateauCut})
+            LinkBody(ElemKindPlateau, *body, plateau.header.guid, plateauFill_, plateauCut_,
                      terrain.header.guid);
         Site("GX3_ROAD", ElemKindRoad, nullptr, X0 + 60, Y0 + 20, {{"operatore", 0, "result"}});
         Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, nullptr, X0 + 20, Y0 + 20);
@@ -206,10 +223,13 @@ protected:
                 API_Elem_Head head{};
                 head.typeID = API_ObjectID;
                 head.guid = guid;
-                ElemInfo info;
-                if (ReadElemTagDirect(info, ElemKindRoad, head))
-                    for (const MV_String* link : {&info.resultLink, &info.fillLink, &info.cutLink})
-                        x.deleted.push_back(GuidFromText(*link));
+                for (const Int32 kind : {ElemKindRoad, ElemKindPlateau}) {
+                    ElemInfo info;
+                    if (ReadElemTagDirect(info, kind, head))
+                        for (const MV_String* link :
+                             {&info.resultLink, &info.fillLink, &info.cutLink})
+                            x.deleted.push_back(GuidFromText(*link));
+                }
             }
             if (action.changesLevel && IsTerrain(guid))
                 x.raised.push_back(guid);
@@ -277,9 +297,10 @@ protected:
 
     StandIn::AddOn addOn_;
     std::filesystem::path prefs_;
-    API_Element terrain{}, other{}, contour{}, result{};
+    API_Element terrain{}, other{}, contour{}, result{}, plateau{};
     API_Guid point = APINULLGuid, line = APINULLGuid;
     API_Guid fill_ = APINULLGuid, cut_ = APINULLGuid;
+    API_Guid plateauFill_ = APINULLGuid, plateauCut_ = APINULLGuid;
 };
 
 // Every action on each kind of element of the site, undone and redone, then undone again so
@@ -290,6 +311,8 @@ TEST_P(UserEdits, EveryActionOnEveryKindKeepsTheSiteWhole)
         {"terrain", terrain.header.guid}, {"survey point", point},
         {"break line", line},             {"contour object", contour.header.guid},
         {"road result", result.header.guid},
+        {"plateau result", plateau.header.guid}, {"plateau cut", plateauCut_},
+        {"plateau fill", plateauFill_},
     };
     const Fingerprint site = TakeFingerprint();
     for (const auto& [what, guid] : targets)
