@@ -118,17 +118,8 @@ protected:
         ASSERT_TRUE(addOn_.Start(&error)) << error;
         // This test's own calls go through the host beside the add-on's.
         HostInterface::SetToken(addOn_.Token());
-        // The road's and the plateau's cut and fill bodies carve and fill the terrain, as their
-        // tools link them.
-        ASSERT_TRUE(StandIn::UserAction("links", [&] {
-            for (const auto& [cut, fill] : {std::pair{cut_, fill_}, {plateauCut_, plateauFill_}})
-                if (ACAPI_Element_SolidLink_Create(terrain.header.guid, cut, APICode("SSUU"), 1) !=
-                        NoError ||
-                    ACAPI_Element_SolidLink_Create(terrain.header.guid, fill, APICode("SADD"),
-                                                   1) != NoError)
-                    return false;
-            return true;
-        }));
+        // The road's cut and fill bodies carve and fill the terrain, as the road tool links them.
+        LinkCutFill(cut_, fill_);
         for (const API_Guid& guid : StandIn::ElementList())
             StandIn::ObserveElement(guid);
     }
@@ -140,9 +131,8 @@ protected:
         std::filesystem::remove_all(prefs_);
     }
 
-    // Two terrains, each with its contour object; on the first a road and a plateau (result,
-    // fill and cut body each), two survey points joined by a break line, a freed road copy, a
-    // slope range.
+    // Two terrains, each with its contour object; on the first a road (result, fill and cut
+    // body), two survey points joined by a break line, a freed road copy, a slope range.
     void BuildSite()
     {
         terrain = Terrain(X0, Y0);
@@ -160,23 +150,38 @@ protected:
         for (const API_Element* body : {static_cast<const API_Element*>(&result), &fill, &cut})
             LinkBody(ElemKindRoad, *body, result.header.guid, fill.header.guid, cut.header.guid,
                      terrain.header.guid);
-        plateau = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
-                       {{"operatore", 0, "result"}});
-        const API_Element plateauFill = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60,
-                                             Y0 + 50, {{"operatore", 0, "fill"}});
-        const API_Element plateauCut = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60,
-                                            Y0 + 50, {{"operatore", 0, "cut"}});
-        plateauFill_ = plateauFill.header.guid;
-        plateauCut_ = plateauCut.header.guid;
-        for (const API_Element* body :
-             {static_cast<const API_Element*>(&plateau), &plateauFill, &plateauCut})
-            LinkBody(ElemKindPlateau, *body, plateau.header.guid, plateauFill_, plateauCut_,
-                     terrain.header.guid);
         Site("GX3_ROAD", ElemKindRoad, nullptr, X0 + 60, Y0 + 20, {{"operatore", 0, "result"}});
         Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, nullptr, X0 + 20, Y0 + 20);
         point = Tagged(API_HotspotID, ElemKindPoint, {{X0 + 20, Y0 + 20, 100.5}});
         Tagged(API_HotspotID, ElemKindPoint, {{X0 + 60, Y0 + 50, 101.5}});
         line = Tagged(API_LineID, ElemKindBreakLine, {{X0 + 20, Y0 + 20, 0}, {X0 + 60, Y0 + 50, 0}});
+    }
+    void LinkCutFill(const API_Guid& cut, const API_Guid& fill)
+    {
+        ASSERT_TRUE(StandIn::UserAction("links", [&] {
+            return ACAPI_Element_SolidLink_Create(terrain.header.guid, cut, APICode("SSUU"), 1) ==
+                       NoError &&
+                   ACAPI_Element_SolidLink_Create(terrain.header.guid, fill, APICode("SADD"),
+                                                  1) == NoError;
+        }));
+    }
+    // A plateau triple on the first terrain, linked as the plateau tool links it.
+    void AddPlateau()
+    {
+        plateau = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                       {{"operatore", 0, "result"}});
+        const API_Element fill = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                                      {{"operatore", 0, "fill"}});
+        const API_Element cut = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                                     {{"operatore", 0, "cut"}});
+        plateauFill_ = fill.header.guid;
+        plateauCut_ = cut.header.guid;
+        for (const API_Element* body : {static_cast<const API_Element*>(&plateau), &fill, &cut})
+            LinkBody(ElemKindPlateau, *body, plateau.header.guid, plateauFill_, plateauCut_,
+                     terrain.header.guid);
+        LinkCutFill(plateauCut_, plateauFill_);
+        for (const API_Guid& guid : {plateau.header.guid, plateauFill_, plateauCut_})
+            StandIn::ObserveElement(guid);
     }
     static API_Guid Tagged(Int16 type, Int32 kind, const std::vector<API_Coord3D>& points)
     {
@@ -307,6 +312,7 @@ protected:
 // that the next starts from the same site.
 TEST_P(UserEdits, EveryActionOnEveryKindKeepsTheSiteWhole)
 {
+    AddPlateau();
     const std::pair<const char*, API_Guid> targets[] = {
         {"terrain", terrain.header.guid}, {"survey point", point},
         {"break line", line},             {"contour object", contour.header.guid},
