@@ -272,19 +272,25 @@ bool Corefine(Mesh& ma, Mesh& mb, Op op, Mesh* result)
 // --- the local boolean -------------------------------------------------------------------------
 //
 // A target standing on its bottom (topCount > 0) meets the operator only in its faces whose plan
-// boxes meet the operator's. Those faces S, closed by a wall down to the bottom under each
-// boundary side of S and a flat bottom under S (the closure), form a body whose boolean with the
-// operator is the target's there: the closure lies outside the operator's plan box, or on the
-// bottom under the operator, which the target's own bottom then covers. The result is the
-// target's other faces unchanged and the local result's faces without the closure's and those
-// on the bottom, joined along S's boundary (its vertices and edges are the target's).
+// boxes meet the operator's. Those faces S, closed by a wall under each boundary side of S and a
+// flat bottom under S a little below the target's (the closure), form a body whose boolean with
+// the operator is the target's there: the walls lie outside the operator's plan box, and the
+// operator (which reaches down to the target's bottom at most) stays above the closure's bottom.
+// The result is the target's other faces unchanged and the local result's faces but the
+// closure's, joined along S's boundary (its vertices and edges are the target's); an operator's
+// face on the target's bottom is inside the local part and drops out, as the target's bottom
+// covers it.
 //
 // S holds whole walls: a face of S with a corner on a vertical face brings in every face round
 // that corner, so no boundary side of S is the foot or top of a wall and the walls under the
-// boundary meet S only there. The target's other faces are taken as they are when S reaches the
-// bottom (an outer wall, a hole), its boundary passes a corner twice or has more than one outer
-// loop, the operator reaches the bottom (a subtraction) or below it, or the local result has a
-// face facing down above the bottom: the plain boolean answers then.
+// boundary meet S only there. The plain boolean answers when S reaches the bottom (an outer
+// wall, a hole), its boundary passes a corner twice or has more than one outer loop, the
+// operator reaches the bottom (a subtraction) or below it, or the local result has a face facing
+// down (a body that no longer stands on its bottom).
+
+// The closure's bottom lies this far under the target's, so that an operator standing on the
+// target's bottom (a fill) is inside the local part there and meets no face of it in a plane.
+constexpr double kClosureDepth = 1.0;
 
 struct PointKey {
     double x, y, z;
@@ -497,16 +503,17 @@ bool SelectLocal(const Body& target, const API_Box3D& opBox, LocalPart* part)
 
     // The closure: walls under the boundary, the bottom under S (a triangulation of the rings).
     const Int32 nLocal = Int32(part->vertices.size());
+    const double closureLevel = target.bottomZ - kClosureDepth;
     std::unordered_map<Int32, Int32> below;
     const auto under = [&](Int32 v) {
         const auto [it, added] = below.emplace(v, Int32(part->vertices.size()));
         if (added) {
             API_Coord3D c = part->vertices[size_t(v)];
-            c.z = target.bottomZ;
+            c.z = closureLevel;
             part->vertices.push_back(c);
             if (const auto e = part->exact.at.find(v); e != part->exact.at.end())
                 part->exact.at.emplace(it->second, Kernel::Point_3(e->second.x(), e->second.y(),
-                                                                   Kernel::FT(target.bottomZ)));
+                                                                   Kernel::FT(closureLevel)));
         }
         return it->second;
     };
@@ -550,8 +557,8 @@ bool SelectLocal(const Body& target, const API_Box3D& opBox, LocalPart* part)
     return true;
 }
 
-// The target with S replaced by the local result's faces (without the closure's and those on
-// the bottom); false when the local result has a face facing down above the bottom.
+// The target with S replaced by the local result's faces but the closure's; false when one of
+// them faces down.
 bool Assemble(const Body& target, const LocalPart& part, const Mesh& mesh, Body* out)
 {
     std::vector<char> rounded;
@@ -568,9 +575,7 @@ bool Assemble(const Body& target, const LocalPart& part, const Mesh& mesh, Body*
         const int o = Facing(mesh, f);
         facing[size_t(f)] = o;
         if (o < 0) {
-            if (!AtLevel(mesh, f, target.bottomZ))
-                return false;
-            continue;  // the target's bottom covers it
+            return false;
         }
         kept[size_t(f)] = 1;
         (o > 0 ? top : rest).push_back(f);
