@@ -20,6 +20,9 @@
 #include "StandIn.h"
 #include "StandInModel.h"
 
+#include "Contours.h"
+#include "PartModel.h"
+
 #include "bench/HelperSlabRecord.h"
 #include "tests/testing/CutSolids.h"
 #include "tests/testing/StoredMemos.h"
@@ -206,6 +209,36 @@ StandIn::Body Frustum(double cx, double cy, double r0, double r1, double z0, dou
     return StandIn::BodyFromLoops(v, loops, std::vector<Int16>(loops.size(), 9));
 }
 
+// What the contour lines' rebuild does with the carved terrain: its body as the saved model's
+// body ('SAVE'), the model written and read back, its top triangles' contour lines at 0.5 m.
+bool SaveAndContours(const StandIn::Body& carved)
+{
+    StandIn::PartModel model, read;
+    PartFile::Bytes bytes;
+    std::string error;
+    bool ok = false;
+    const double saveMs = Ms([&] {
+        model.bodies.push_back(StandIn::ModelFromBody(carved, true));
+        bytes = StandIn::WriteModel(model);
+    });
+    const double readMs = Ms([&] { ok = StandIn::ReadModel(bytes, &read, &error); });
+    if (!ok || read.bodies.size() != 1)
+        return false;
+    const StandIn::ModelBody& body = read.bodies[0];
+    std::vector<double> levels;
+    for (double z = std::floor(carved.box.zMin) + 0.5; z < carved.box.zMax; z += 0.5)
+        levels.push_back(z);
+    const StandIn::ContourSurface surface{body.vertices.data(), body.vertices.size(),
+                                          body.top.data(), body.top.size()};
+    std::vector<StandIn::ContourLine> lines;
+    const double contourMs = Ms([&] { lines = StandIn::ContourLines(surface, levels); });
+    std::printf("  the carved terrain saved as a model %.0f ms (%zu bytes), read back %.0f ms; "
+                "contour lines of its %zu top triangles at %zu levels %.0f ms (%zu lines)\n",
+                saveMs, bytes.size(), readMs, body.top.size(), levels.size(), contourMs,
+                lines.size());
+    return !lines.empty();
+}
+
 // One 'SSUU' of a cut solid, then one 'SADD' of a fill, on a terrain prism of n points: the
 // local booleans and the corefinements of the whole terrain.
 bool Corefinement(size_t n)
@@ -240,6 +273,8 @@ bool Corefinement(size_t n)
             Ms([&] { err = StandIn::LinkBoolean(carved, fill, APICode("SADD"), &filled); });
         ok = ok && err == NoError && filled.topCount > 0;
         volume[local ? 0 : 1] = filled.Volume();
+        if (local)
+            ok = SaveAndContours(filled) && ok;
         std::printf("%s on a terrain of %d top triangles: 'SSUU' of a 20-corner cut 60 m across "
                     "%.0f ms, 'SADD' of a fill %.0f ms (%s), %d top triangles after\n",
                     local ? "local booleans" : "whole-terrain corefinement", terrain.topCount,

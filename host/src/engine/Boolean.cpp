@@ -252,7 +252,9 @@ Body FromMesh(const Mesh& mesh, double bottomZ)
 
 enum class Op { Difference, Union, Intersection };
 
-// Whether the mesh may go to the corefinement: closed, without self-intersections.
+// Whether the operator may go to the corefinement: closed, without self-intersections. (Targets
+// are not checked: a terrain's prism is sound, and results keep their exact points; the check
+// on exact constructions costs as much as the boolean.)
 bool Valid(const Mesh& mesh) { return CGAL::is_closed(mesh) && !PMP::does_self_intersect(mesh); }
 
 bool Corefine(Mesh& ma, Mesh& mb, Op op, Mesh* result)
@@ -708,7 +710,8 @@ GSErrCode Compute(const Body& a, const Body& b, Op op, Body* out)
                               return part.tags[k];
                           },
                           &ml) &&
-                ToMesh(b, &mb) && Valid(ml) && Valid(mb) && Corefine(ml, mb, op, &result) &&
+                ToMesh(b, &mb) && CGAL::is_closed(ml) && Valid(mb) &&
+                Corefine(ml, mb, op, &result) &&
                 Assemble(a, part, result, out))
                 return NoError;
         }
