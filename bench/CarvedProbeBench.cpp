@@ -7,8 +7,10 @@
 //    (a cut linked 'SSUU' and a fill linked 'SADD' each, meshes of 40 x 40 m), probe points
 //    away from the earthworks' walls. The mean per probe on each and their ratio; the carving
 //    itself (20 booleans) timed once.
-// 2. One 'SSUU' of a cut solid with a sloped underside and sides leaning out on a terrain prism
-//    of about 10^6 top triangles (the body formed directly, no element): the corefinement alone.
+// 2. One 'SSUU' of a 20-corner cut solid 60 m across with a sloped underside and sides leaning
+//    out, then one 'SADD' of a fill from the bottom, on a terrain prism of about 10^6 top
+//    triangles (the bodies formed directly, no element): the local booleans against the
+//    corefinements of the whole terrain.
 // --smoke runs small sizes; --points N chooses the probe terrain's points (default 100,000),
 // --big N the corefined terrain's (default 500,000 points, about 10^6 triangles).
 #include "Engine.h"
@@ -17,6 +19,9 @@
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInModel.h"
+
+#include "Contours.h"
+#include "PartModel.h"
 
 #include "bench/HelperSlabRecord.h"
 #include "tests/testing/CutSolids.h"
@@ -169,7 +174,73 @@ bool Probes(size_t n, int probes)
     return ok && probeBooleans == 0;
 }
 
-// One 'SSUU' of a cut solid on a terrain prism of n points.
+// A plateau-sized earthwork: the n-gon of radius r0 about (cx, cy) at z0 (plus the slope sx,
+// sy), sides leaning to the n-gon of radius r1 at z1 (a cut: r1 > r0, z1 above; a fill from
+// the bottom z1 below: r1 > r0).
+StandIn::Body Frustum(double cx, double cy, double r0, double r1, double z0, double sx, double sy,
+                      double z1, int n)
+{
+    std::vector<API_Coord3D> v;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.141592653589793 * i / n;
+        const double dx = r0 * std::cos(a), dy = r0 * std::sin(a);
+        v.push_back({cx + dx, cy + dy, z0 + sx * dx + sy * dy});
+    }
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.141592653589793 * i / n;
+        v.push_back({cx + r1 * std::cos(a), cy + r1 * std::sin(a), z1});
+    }
+    const bool cut = z1 > z0;
+    std::vector<std::vector<Int32>> loops(2);
+    for (Int32 i = 0; i < n; ++i) {
+        loops[0].push_back(cut ? n - 1 - i : i);      // the n-gon at z0, facing away
+        loops[1].push_back(cut ? n + i : 2 * n - 1 - i);
+    }
+    for (Int32 i = 0; i < n; ++i) {
+        const Int32 j = (i + 1) % n;
+        if (cut) {
+            loops.push_back({i, j, n + j});
+            loops.push_back({i, n + j, n + i});
+        } else {
+            loops.push_back({i, n + i, n + j});
+            loops.push_back({i, n + j, j});
+        }
+    }
+    return StandIn::BodyFromLoops(v, loops, std::vector<Int16>(loops.size(), 9));
+}
+
+// What the contour lines' rebuild does with the carved terrain: its body as the saved model's
+// body ('SAVE'), the model written and read back, its top triangles' contour lines at 0.5 m.
+bool SaveAndContours(const StandIn::Body& carved)
+{
+    StandIn::PartModel model, read;
+    PartFile::Bytes bytes;
+    std::string error;
+    bool ok = false;
+    const double saveMs = Ms([&] {
+        model.bodies.push_back(StandIn::ModelFromBody(carved, true));
+        bytes = StandIn::WriteModel(model);
+    });
+    const double readMs = Ms([&] { ok = StandIn::ReadModel(bytes, &read, &error); });
+    if (!ok || read.bodies.size() != 1)
+        return false;
+    const StandIn::ModelBody& body = read.bodies[0];
+    std::vector<double> levels;
+    for (double z = std::floor(carved.box.zMin) + 0.5; z < carved.box.zMax; z += 0.5)
+        levels.push_back(z);
+    const StandIn::ContourSurface surface{body.vertices.data(), body.vertices.size(),
+                                          body.top.data(), body.top.size()};
+    std::vector<StandIn::ContourLine> lines;
+    const double contourMs = Ms([&] { lines = StandIn::ContourLines(surface, levels); });
+    std::printf("  the carved terrain saved as a model %.0f ms (%zu bytes), read back %.0f ms; "
+                "contour lines of its %zu top triangles at %zu levels %.0f ms (%zu lines)\n",
+                saveMs, bytes.size(), readMs, body.top.size(), levels.size(), contourMs,
+                lines.size());
+    return !lines.empty();
+}
+
+// One 'SSUU' of a cut solid, then one 'SADD' of a fill, on a terrain prism of n points: the
+// local booleans and the corefinements of the whole terrain.
 bool Corefinement(size_t n)
 {
     std::mt19937_64 rng(7);
@@ -187,16 +258,31 @@ bool Corefinement(size_t n)
         return false;
     const StandIn::Body terrain = StandIn::PrismBody(std::move(surface), 5.0, {1, 2, 3});
     const double cx = kX0 + 500, cy = kY0 + 500;
-    const StandIn::Body cut =
-        cut_solids::CutSolid(cx, cy, 40, 60, Height(cx, cy) - 3.0, 0.02, -0.03, 40.0, 9);
-    StandIn::Body carved;
-    GSErrCode err = NoError;
-    const double ms =
-        Ms([&] { err = StandIn::LinkBoolean(terrain, cut, APICode("SSUU"), &carved); });
-    std::printf("'SSUU' of a cut solid on a terrain of %d top triangles: %.0f ms (%s), %d top "
-                "triangles after\n",
-                terrain.topCount, ms, err == NoError ? "formed" : "FAILED", carved.topCount);
-    return err == NoError && carved.topCount > 0;
+    const StandIn::Body cut = Frustum(cx, cy, 26, 30, Height(cx, cy) - 3.0, 0.02, -0.03, 40.0, 20);
+    const StandIn::Body fill = Frustum(cx + 10, cy, 20, 26, Height(cx, cy) - 1.0, 0.0, 0.0, 5.0, 20);
+    bool ok = true;
+    double volume[2] = {0.0, 0.0};
+    for (const bool local : {true, false}) {
+        StandIn::UseLocalBooleans(local);
+        StandIn::Body carved, filled;
+        GSErrCode err = NoError;
+        const double cutMs =
+            Ms([&] { err = StandIn::LinkBoolean(terrain, cut, APICode("SSUU"), &carved); });
+        ok = ok && err == NoError && carved.topCount > 0;
+        const double fillMs =
+            Ms([&] { err = StandIn::LinkBoolean(carved, fill, APICode("SADD"), &filled); });
+        ok = ok && err == NoError && filled.topCount > 0;
+        volume[local ? 0 : 1] = filled.Volume();
+        if (local)
+            ok = SaveAndContours(filled) && ok;
+        std::printf("%s on a terrain of %d top triangles: 'SSUU' of a 20-corner cut 60 m across "
+                    "%.0f ms, 'SADD' of a fill %.0f ms (%s), %d top triangles after\n",
+                    local ? "local booleans" : "whole-terrain corefinement", terrain.topCount,
+                    cutMs, fillMs, ok ? "formed" : "FAILED", filled.topCount);
+    }
+    StandIn::UseLocalBooleans(true);
+    std::printf("  volumes after both: %.6f and %.6f\n", volume[0], volume[1]);
+    return ok && std::fabs(volume[0] - volume[1]) <= 1e-9 * std::fabs(volume[1]);
 }
 
 }  // namespace

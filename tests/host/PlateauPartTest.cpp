@@ -6,6 +6,8 @@
 // rectangles along the edges and corner triangles, each integrated as area x the height at its
 // centroid; a band at a reflex vertex gives trapezoids (the miter trims each by d tan 45 deg per
 // side). Heights are read by vertical rays through the body.
+#include "Engine.h"
+#include "HostApi.h"
 #include "PartModel.h"
 #include "PartRuntime.h"
 #include "ShapePrims.h"
@@ -365,6 +367,52 @@ TEST(PlateauPart, SlopedBandsStayClosedAndFollowTheDefinition)
         ASSERT_TRUE(rim);
         const double expected = design(7.0, 5.0) + (role == u"cut" ? s : -s);
         EXPECT_NEAR(role == u"cut" ? rim->first : rim->second, expected, 1e-9);
+    }
+}
+
+// The cut of a sloped plateau on an L (a vertical face at the reflex vertex, where the two band
+// quads meet at different heights) carves a flat terrain above its underside by exactly that
+// underside: the cut solid's volume less its plan area times the height from the terrain up to
+// its top. Near the origin and at projected coordinates.
+TEST(PlateauPart, TheSlopedCutOfAnLCarvesItsUndersideOutOfTheTerrain)
+{
+    const double w = 2.0, s = 1.0, g = 0.1;
+    Plateau p;
+    p.outline = kEll;
+    p.slope = std::atan(g);
+    p.direction = kPi / 2.0;
+    p.cutAngle = kPi / 4.0;
+    p.cutWidth = w;
+    PartModel model;
+    std::string error;
+    ASSERT_TRUE(Solid(p, true, &model, &error)) << error;
+    ASSERT_EQ(model.bodies.size(), 1u);
+    const double area = Area(kEll) + BandOfRightAngles(kEll, 1, w, s).first;
+    const double top = std::max(104.0, 100.0 + g * (10.0 + w) + s * w) + 1.0;
+    const double level = 104.5;  // above the whole underside, below the cut's top
+    for (const API_Coord shift : {API_Coord{0.0, 0.0}, API_Coord{5e5, 6.6e6}}) {
+        SCOPED_TRACE(shift.x);
+        StandIn::Transform3D t;
+        t.m[0][3] = shift.x, t.m[1][3] = shift.y;
+        PartModel placed;
+        placed.bodies.push_back(StandIn::TransformBody(model.bodies[0], t));
+        const StandIn::Body cut = StandIn::BodyFromModel(placed);
+        StandIn::SurfaceInput input;
+        input.contours.push_back({});
+        for (auto [x, y] : {std::pair{-20.0, -20.0}, {30.0, -20.0}, {30.0, 30.0}, {-20.0, 30.0}})
+            input.contours[0].push_back({shift.x + x, shift.y + y, level});
+        StandIn::Surface surface;
+        ASSERT_EQ(StandIn::TriangulateSurface(input, &surface), NoError);
+        const StandIn::Body terrain = StandIn::PrismBody(std::move(surface), 90.0, {1, 2, 3});
+        for (const bool local : {true, false}) {
+            StandIn::UseLocalBooleans(local);
+            StandIn::Body carved;
+            ASSERT_EQ(StandIn::LinkBoolean(terrain, cut, APICode("SSUU"), &carved), NoError);
+            EXPECT_GT(carved.topCount, 0);
+            const double removed = terrain.Volume() - carved.Volume();
+            EXPECT_NEAR(removed, cut.Volume() - area * (top - level), 1e-6 * removed);
+        }
+        StandIn::UseLocalBooleans(true);
     }
 }
 

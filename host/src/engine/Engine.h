@@ -61,6 +61,10 @@ struct Body {
     // carved wall), as plan segments.
     std::vector<std::array<API_Coord, 2>> steps;
 
+    // The exact points of the vertices whose coordinates are rounded (a boolean's constructions),
+    // for the next boolean on the body; none when every vertex is exact.
+    std::shared_ptr<const struct ExactPoints> exact;
+
     // Derived on first use.
     mutable std::optional<double> volume;
     mutable std::shared_ptr<const TriangleGrid> grid;
@@ -122,6 +126,9 @@ GSErrCode BodyIntersection(const Body& a, const Body& b, Body* out);
 GSErrCode LinkBoolean(const Body& target, const Body& op, Int32 operation, Body* out);
 // General booleans formed since the program started (tests and benchmarks count them).
 UInt64 BooleanCount();
+// Whether booleans on a target standing on its bottom corefine only its faces near the operator
+// (the default; tests and benchmarks compare with the whole target's corefinement).
+void UseLocalBooleans(bool local);
 // The element's body (null: none), with its solid links applied or before them.
 GSErrCode ElementBody(const API_Guid& guid, bool withLinks, SharedBody* out);
 

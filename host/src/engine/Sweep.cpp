@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -83,8 +84,8 @@ GSErrCode SweptBody(const Body& op, bool up, double z, Body* out)
         return APIERR_NOTSUPPORTED;
     const API_Coord3D o = op.vertices.front();
     // The surface: the polygons facing down (up: facing up) by the z of their Newell normal.
-    std::vector<std::vector<Int32>> surface;
-    std::vector<Int16> materials;
+    std::vector<std::vector<Int32>> surface, walls;
+    std::vector<Int16> materials, wallMaterials;
     for (size_t k = 0; k < op.PgonCount(); ++k) {
         std::vector<Int32> loop;
         for (Int32 i = op.pgonFirst[k]; i < op.pgonFirst[k + 1]; ++i)
@@ -101,17 +102,50 @@ GSErrCode SweptBody(const Body& op, bool up, double z, Body* out)
         if (up ? nz < -tolerance : nz > tolerance) {
             surface.push_back(std::move(loop));
             materials.push_back(op.pgonMaterial[k]);
+        } else if (!(up ? nz > tolerance : nz < -tolerance)) {
+            walls.push_back(std::move(loop));
+            wallMaterials.push_back(op.pgonMaterial[k]);
         }
     }
     if (surface.empty())
         return APIERR_NOTSUPPORTED;
+    const auto samePlan = [&](Int32 a, Int32 b) {
+        return op.vertices[size_t(a)].x == op.vertices[size_t(b)].x &&
+               op.vertices[size_t(a)].y == op.vertices[size_t(b)].y;
+    };
 
-    // Its boundary: the sides no other polygon of the surface runs back, chained into loops.
     std::unordered_set<UInt64> sides;
     for (const auto& loop : surface)
         for (size_t i = 0; i < loop.size(); ++i)
             if (!sides.insert(SideKey(loop[i], loop[(i + 1) % loop.size()])).second)
                 return APIERR_NOTSUPPORTED;
+    // Vertical polygons inside the surface (a step between two of its parts) belong to it: each
+    // of their sides that is not vertical runs back along a side of the surface.
+    const size_t ownPolygons = surface.size();
+    for (bool added = true; added;) {
+        added = false;
+        for (size_t k = 0; k < walls.size(); ++k) {
+            auto& loop = walls[k];
+            if (loop.empty())
+                continue;
+            bool inside = true;
+            for (size_t i = 0; i < loop.size() && inside; ++i) {
+                const Int32 a = loop[i], b = loop[(i + 1) % loop.size()];
+                inside = samePlan(a, b) || sides.count(SideKey(b, a)) > 0;
+            }
+            if (!inside)
+                continue;
+            for (size_t i = 0; i < loop.size(); ++i)
+                if (!sides.insert(SideKey(loop[i], loop[(i + 1) % loop.size()])).second)
+                    return APIERR_NOTSUPPORTED;
+            surface.push_back(std::move(loop));
+            materials.push_back(wallMaterials[k]);
+            loop.clear();
+            added = true;
+        }
+    }
+
+    // Its boundary: the sides no other polygon of the surface runs back, chained into loops.
     struct Side {
         Int32 to;
         Int16 material;
@@ -144,13 +178,15 @@ GSErrCode SweptBody(const Body& op, bool up, double z, Body* out)
         }
         boundary.push_back(std::move(loop));
     }
-    // The surface covers each point once when its boundary loops are simple, apart, and nested
-    // so that the winding number is that of the surface's own polygons inside and 0 outside.
+    // The surface covers each point once when its boundary loops (in plan: vertical sides are
+    // one point) are simple, apart, and nested so that the winding number is that of the
+    // surface's own polygons inside and 0 outside.
     std::vector<std::vector<API_Coord3D>> contours;
     for (const auto& loop : boundary) {
         std::vector<API_Coord3D> c;
-        for (Int32 v : loop)
-            c.push_back(op.vertices[size_t(v)]);
+        for (size_t i = 0; i < loop.size(); ++i)
+            if (!samePlan(loop[i], loop[(i + 1) % loop.size()]))
+                c.push_back(op.vertices[size_t(loop[i])]);
         contours.push_back(std::move(c));
     }
     if (!ContoursAreSimple(contours))
@@ -168,33 +204,67 @@ GSErrCode SweptBody(const Body& op, bool up, double z, Body* out)
             return APIERR_NOTSUPPORTED;
     }
 
-    // The swept body: the surface, its copy at z turned over, a wall along each boundary side.
+    // The swept body: the surface, its copy at z turned over (one point over each plan point),
+    // a wall along each boundary side that is not vertical, through the boundary's corners
+    // over its ends.
     std::vector<API_Coord3D> vertices;
-    std::unordered_map<Int32, Int32> at, copy;
+    std::unordered_map<Int32, Int32> at;
+    std::map<std::pair<double, double>, Int32> copyAt;
+    const auto copy = [&](Int32 v) {
+        const API_Coord3D& c = op.vertices[size_t(v)];
+        const auto [it, added] = copyAt.emplace(std::pair{c.x, c.y}, Int32(vertices.size()));
+        if (added)
+            vertices.push_back(API_Coord3D{c.x, c.y, z});
+        return it->second;
+    };
     for (const auto& loop : surface)
         for (Int32 v : loop)
             if (at.emplace(v, Int32(vertices.size())).second)
                 vertices.push_back(op.vertices[size_t(v)]);
-    for (const auto& [v, i] : at) {
-        copy[v] = Int32(vertices.size());
-        vertices.push_back(API_Coord3D{vertices[size_t(i)].x, vertices[size_t(i)].y, z});
-    }
     std::vector<std::vector<Int32>> loops;
     std::vector<Int16> loopMaterials;
     for (size_t k = 0; k < surface.size(); ++k) {
         std::vector<Int32> lower, upper;
         for (Int32 v : surface[k])
             lower.push_back(at[v]);
-        for (auto v = surface[k].rbegin(); v != surface[k].rend(); ++v)
-            upper.push_back(copy[*v]);
         loops.push_back(std::move(lower));
+        loopMaterials.push_back(materials[k]);
+        if (k >= ownPolygons)
+            continue;  // a vertical polygon has no copy
+        for (auto v = surface[k].rbegin(); v != surface[k].rend(); ++v)
+            upper.push_back(copy(*v));
         loops.push_back(std::move(upper));
-        loopMaterials.insert(loopMaterials.end(), 2, materials[k]);
+        loopMaterials.push_back(materials[k]);
     }
+    // The boundary's corners over each plan point, upwards.
+    std::map<std::pair<double, double>, std::vector<Int32>> column;
+    for (const auto& loop : boundary)
+        for (Int32 v : loop)
+            column[{op.vertices[size_t(v)].x, op.vertices[size_t(v)].y}].push_back(v);
+    for (auto& [plan, list] : column)
+        std::sort(list.begin(), list.end(), [&](Int32 a, Int32 b) {
+            return op.vertices[size_t(a)].z < op.vertices[size_t(b)].z;
+        });
+    const auto over = [&](Int32 v) -> const std::vector<Int32>& {
+        return column[{op.vertices[size_t(v)].x, op.vertices[size_t(v)].y}];
+    };
     for (const auto& loop : boundary)
         for (Int32 a : loop) {
             const Side& s = leaving.at(a);
-            loops.push_back({at[s.to], at[a], copy[a], copy[s.to]});
+            if (samePlan(a, s.to))
+                continue;
+            std::vector<Int32> wall{at[s.to], at[a]};
+            const double za = op.vertices[size_t(a)].z, zb = op.vertices[size_t(s.to)].z;
+            for (Int32 v : over(a))
+                if (op.vertices[size_t(v)].z > za)
+                    wall.push_back(at[v]);
+            wall.push_back(copy(a));
+            wall.push_back(copy(s.to));
+            const auto& atB = over(s.to);
+            for (auto v = atB.rbegin(); v != atB.rend(); ++v)
+                if (op.vertices[size_t(*v)].z > zb)
+                    wall.push_back(at[*v]);
+            loops.push_back(std::move(wall));
             loopMaterials.push_back(s.material);
         }
     *out = BodyFromLoops(std::move(vertices), loops, loopMaterials);
