@@ -3,9 +3,11 @@
 // Bodies become triangle meshes of exact points with each face's material; the corefinement's
 // visitor hands a split face's material to its pieces and a copied face's to its copy, so the
 // result's triangles keep the materials of the polygons they come from. Coordinates are rounded
-// from the exact points; the result's faces are classified from them (walls rounded off their
-// plane count as vertical): when each faces up, is vertical, or faces down at the target's
-// bottom, the body stands on that bottom with the faces facing up as its top.
+// from the exact points, and the points that rounding changes are kept with the result for the
+// next boolean on it (a rounded result can intersect itself). The result's faces are classified
+// from the exact points: when each faces up, is vertical, or faces down at the target's bottom,
+// the body stands on that bottom with the faces facing up as its top. On such a target only the
+// faces near the operator take part (the local boolean below).
 #include "Engine.h"
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>

@@ -108,7 +108,8 @@ bool ContoursAreSimple(const std::vector<std::vector<API_Coord3D>>& contours);
 
 // The body swept vertically from op's lower surface up to the level z (up), or from its upper
 // surface down to z: that surface (op's polygons facing down, or up), a vertical wall along each
-// of its boundary edges and its copy at z turned over. APIERR_NOTSUPPORTED unless the surface
+// of its boundary edges and its copy at z turned over; vertical polygons between parts of the
+// surface (a step) belong to it. APIERR_NOTSUPPORTED unless the surface
 // covers no point of the plan twice (every vertical line meets op in one interval) and its
 // boundary is simple loops, or when z is not beyond op.
 GSErrCode SweptBody(const Body& op, bool up, double z, Body* out);

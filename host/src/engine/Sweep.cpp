@@ -5,7 +5,9 @@
 // polygons that face down (its lower surface) with vertical walls from that surface's boundary
 // up to a cap above the target. That is the body swept upward exactly when the lower surface
 // covers each point of its plan once, i.e. every vertical line meets the operator in one
-// interval; other operators are refused. Downward extrusion is the same from the upper surface.
+// interval; other operators are refused. A vertical polygon between two parts of the lower
+// surface (a step, as at the reflex corner of a sloped plateau's band) belongs to it, its
+// vertical sides being one point in plan. Downward extrusion is the same from the upper surface.
 #include "Engine.h"
 #include "HostApi.h"
 
