@@ -7,11 +7,17 @@
 
 #include "terrain/CurveChains.h"
 
+#include "GSRoot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -287,6 +293,145 @@ private:
     UInt32 stamp_ = 0;
 };
 
+// --- the lines of a drawing --------------------------------------------------------------------
+
+// The text of a file after its byte order mark in the blocks the point readers take
+// (FileLineReader::ChunkCount of them, each refused for a zero byte when it is read, none read
+// after the reading stops), split into lines at LF, CR and CR LF; the last line may lack its end.
+// The line ends are found sixteen bytes at a time.
+class DxfLineSplitter {
+public:
+    DxfLineSplitter() = default;
+    ~DxfLineSplitter() { GS::MemoryManager::Free(buffer_); }
+    DxfLineSplitter(const DxfLineSplitter&) = delete;
+    DxfLineSplitter& operator=(const DxfLineSplitter&) = delete;
+
+    // onLine(const char* bytes, UInt32 size) for each line until it answers false; the error
+    // of the file, PointReadOk when it was read to its end or the reading stopped.
+    template <typename OnLine>
+    PointReadError Run(IO::File* file, UInt32 length, OnLine&& onLine)
+    {
+        if (length > 0x7FFFFFF0u)
+            return PointReadTooLarge;
+        bool bom = false;
+        PointReadError error = CheckPointFileStart(file, length, &bom);
+        if (error != PointReadOk)
+            return error;
+        UInt32 consumed = bom ? 3 : 0;
+        if (file->SetPosition(consumed) != NoError)
+            return PointReadFailed;
+        const UInt32 text = length - consumed;
+        constexpr UInt32 chunks = FileLineReader::ChunkCount;
+        const UInt32 chunkSize = text / chunks + (text % chunks != 0 ? 1 : 0);
+        if (!Reserve(UInt64(chunkSize) + 10))
+            return PointReadNoMemory;
+        for (UInt32 chunk = 1; chunk <= chunks; ++chunk) {
+            const UInt32 want = std::min(chunkSize, length - consumed);
+            if (UInt64(filled_) + want > capacity_) {
+                // The carried line is longer than a chunk: room for it and the next chunk.
+                const UInt64 grown =
+                    std::max<UInt64>(UInt64(capacity_) * 2, UInt64(filled_) + want);
+                if (grown > 0x7FFFFFFFu)
+                    return PointReadTooLarge;
+                if (!Reserve(grown))
+                    return PointReadNoMemory;
+            }
+            UInt32 got = 0;
+            if (want > 0 && file->ReadBin(buffer_ + filled_, want, &got) != NoError)
+                return PointReadFailed;
+            if (std::memchr(buffer_ + filled_, 0, got) != nullptr)
+                return PointReadNotText;
+            consumed += got;
+            filled_ += got;
+            // A file that shrank while it was read ends here.
+            if (got < want)
+                length = consumed;
+            if (!Split(chunk == chunks, onLine))
+                break;
+        }
+        return PointReadOk;
+    }
+
+private:
+    static constexpr UInt32 Padding = 16;
+
+    // Room for size bytes (and the padding after them), the bytes held kept.
+    bool Reserve(UInt64 size)
+    {
+        char* bigger = static_cast<char*>(GS::MemoryManager::Allocate(size_t(size) + Padding));
+        if (bigger == nullptr)
+            return false;
+        if (filled_ > 0)
+            std::memcpy(bigger, buffer_, filled_);
+        GS::MemoryManager::Free(buffer_);
+        buffer_ = bigger;
+        capacity_ = UInt32(size);
+        return true;
+    }
+
+    // The bits of the line-end bytes among the 16 at p.
+    static UInt32 EndBits(const char* p)
+    {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return UInt32(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+#else
+        UInt32 bits = 0;
+        for (UInt32 k = 0; k < 16; ++k)
+            bits |= UInt32(p[k] == '\n' || p[k] == '\r') << k;
+        return bits;
+#endif
+    }
+
+    // The complete lines of the buffer to onLine, the rest carried to the front (all of it
+    // handed at the last chunk); false when onLine stopped the reading.
+    template <typename OnLine>
+    bool Split(bool last, OnLine& onLine)
+    {
+        char* bytes = buffer_;
+        const UInt32 filled = filled_;
+        std::memset(bytes + filled, 0, Padding);
+        UInt32 start = 0;
+        bool carry = false;
+        for (UInt32 block = 0; block < filled && !carry; block += 16) {
+            UInt32 bits = EndBits(bytes + block);
+            while (bits != 0) {
+                const UInt32 i = block + UInt32(__builtin_ctz(bits));
+                bits &= bits - 1;
+                if (i >= filled) {
+                    bits = 0;
+                    break;
+                }
+                if (i < start)
+                    continue;  // the LF of a CR LF
+                const char c = bytes[i];
+                // A CR at the end of an unfinished chunk may be the first half of CR LF.
+                if (c == '\r' && i + 1 == filled && !last) {
+                    carry = true;
+                    break;
+                }
+                if (!onLine(bytes + start, i - start))
+                    return false;
+                start = i + ((c == '\r' && i + 1 < filled && bytes[i + 1] == '\n') ? 2 : 1);
+            }
+        }
+        if (last) {
+            if (start < filled && !onLine(bytes + start, filled - start))
+                return false;
+            filled_ = 0;
+        } else {
+            std::memmove(bytes, bytes + start, filled - start);
+            filled_ = filled - start;
+        }
+        return true;
+    }
+
+    char* buffer_ = nullptr;
+    UInt32 capacity_ = 0;
+    UInt32 filled_ = 0;  // bytes in the buffer: the carried line, then the new chunk
+};
+
 // --- the groups of a drawing -------------------------------------------------------------------
 
 struct DxfGroup {
@@ -294,7 +439,7 @@ struct DxfGroup {
     std::string text;
 };
 
-bool ParseGroupCode(const char* bytes, UInt32 size, Int32* code)
+inline bool ParseGroupCode(const char* bytes, UInt32 size, Int32* code)
 {
     UInt32 i = 0;
     bool negative = false;
@@ -316,26 +461,25 @@ bool ParseGroupCode(const char* bytes, UInt32 size, Int32* code)
 // are exact doubles, so one division (or product) rounds it correctly. False for anything else.
 bool ShortDecimal(const char* p, const char* end, double* value)
 {
-    constexpr double Pow10[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                1e12, 1e13, 1e14, 1e15};
+    static constexpr double Pow10[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15};
     const bool negative = p < end && *p == '-';
     p += negative ? 1 : 0;
-    Int64 digits = 0;
-    Int32 count = 0, decimals = -1;
-    for (; p < end; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++count > 15)
-                return false;
-            digits = digits * 10 + (*p - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
+    // Wrapping is harmless: more than 15 digits are refused.
+    UInt64 digits = 0;
+    const char* first = p;
+    for (; p < end && UInt32(*p - '0') < 10; ++p)
+        digits = digits * 10 + UInt64(*p - '0');
+    ptrdiff_t decimals = 0;
+    ptrdiff_t count = p - first;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        for (; p < end && UInt32(*p - '0') < 10; ++p)
+            digits = digits * 10 + UInt64(*p - '0');
+        decimals = p - fraction;
+        count += decimals;
     }
-    if (count == 0)
+    if (p != end || count == 0 || count > 15)
         return false;
     const double v = decimals > 0 ? double(digits) / Pow10[decimals] : double(digits);
     *value = negative ? -v : v;
@@ -561,11 +705,10 @@ public:
             keys_.emplace(importer.layerKeys[i], Int32(i));
     }
 
-    // One line of the file; false stops the reading.
+    // One line of the file (without zero bytes: the splitter refuses them); false stops the
+    // reading.
     bool Line(const char* bytes, UInt32 size)
     {
-        if (std::memchr(bytes, 0, size) != nullptr)
-            return Fail(DxfReadNotText);
         while (size > 0 && IsBlank(bytes[0]))
             ++bytes, --size;
         while (size > 0 && IsBlank(bytes[size - 1]))
@@ -1434,15 +1577,10 @@ bool RunPass(DXFFileCls& importer, bool scan)
         opened = true;
         DxfReading reading(importer, scan);
         reading.Expect(length);
-        FileLineReader reader;
-        PointReadError error = PointReadOk;
-        if (reader.Start(file, length, &error)) {
-            const auto onLine = [&](const char* bytes, UInt32 size) {
-                return reading.Line(bytes, size);
-            };
-            while (reader.Next(onLine, &error)) {
-            }
-        }
+        DxfLineSplitter lines;
+        const PointReadError error =
+            lines.Run(file, length,
+                      [&](const char* bytes, UInt32 size) { return reading.Line(bytes, size); });
         DxfReadError result = reading.Finish();
         if (error != PointReadOk)
             result = error == PointReadNoMemory ? DxfReadNoMemory : DxfReadOpenFailed;
