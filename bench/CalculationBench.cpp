@@ -9,7 +9,9 @@
 // contour-lines object with the list), the general booleans it formed (about two per earthwork
 // is the target, not one per removal and prefix), and one general boolean of the terrain's
 // body without its links and the first plateau's cut body (StandIn::BodyBoolean). Printed: both
-// times, the boolean count and the ratio (at most 50 is the target). --smoke runs 3,000 points
+// times, the boolean count and the ratio (at most 50 is the target); besides, the booleans each
+// plateau command formed (its height probes on the terrain as the earlier plateaus carved it)
+// and whether the carved terrain kept its top polygons (the probes' fast path needs them). --smoke runs 3,000 points
 // and 4 plateaus; --points N chooses the terrain's points, --plateaus K their count.
 #include "StandInModel.h"
 
@@ -27,19 +29,22 @@ int main(int argc, char** argv)
     const int plateaus = options.plateaus;
     const double side = 1000.0;
     Site site;
-    bool ok = site.Start() && site.MakeTerrain(points, side);
+    bool ok = site.Start(points, side) && site.MakeTerrain();
     StandIn::SharedBody bare;
     ok = ok && StandIn::ElementBody(site.terrain, false, &bare) == NoError && bare;
     API_Guid firstCut = APINULLGuid;
     double placing = 0.0;
+    std::vector<UInt64> placingBooleans;  // formed by each plateau command
     for (int k = 0; k < plateaus && ok; ++k) {
-        // A grid of 5 columns, 160 m apart.
+        // A grid of 5 columns, 180 m apart, rows 200 m apart.
         const double cx = kX0 + 100.0 + 180.0 * (k % 5), cy = kY0 + 100.0 + 200.0 * (k / 5);
         std::vector<API_Guid> made;
         double ms = 0.0;
+        const UInt64 before = StandIn::BooleanCount();
         ok = site.Plateau(Circle(cx, cy, 20.0, 12), std::round(Height(cx, cy) * 8.0) / 8.0,
                           45.0, 45.0, &made, &ms);
         placing += ms;
+        placingBooleans.push_back(StandIn::BooleanCount() - before);
         if (ok && k == 0)
             firstCut = Site::WithRole(made, "cut");
     }
@@ -54,10 +59,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "calculation: %s\n", site.Error().c_str());
         return 1;
     }
+    // Whether the carved terrain keeps its top (the height probes' fast path needs it).
+    StandIn::SharedBody carved;
+    const Int32 carvedTop =
+        StandIn::ElementBody(site.terrain, true, &carved) == NoError && carved ? carved->topCount
+                                                                                : -1;
     const double booleanMs = OneBooleanMs(*bare, firstCut);
     std::printf("terrain of %zu survey points, %d top triangles; %d plateaus placed in %.0f ms\n",
                 points, bare->topCount, plateaus, placing);
-    std::printf("  calculation: %.0f ms, %llu booleans (%.2f per earthwork)\n", calculationMs,
+    std::printf("  carved terrain: %d top polygons\n", carvedTop);
+    std::printf("  booleans of each plateau command:");
+    for (const UInt64 n : placingBooleans)
+        std::printf(" %llu", static_cast<unsigned long long>(n));
+    std::printf("\n  calculation: %.0f ms, %llu booleans (%.2f per earthwork)\n", calculationMs,
                 static_cast<unsigned long long>(calculationBooleans),
                 double(calculationBooleans) / plateaus);
     std::printf("  one boolean of the terrain and a cut solid: %.0f ms%s\n", booleanMs,

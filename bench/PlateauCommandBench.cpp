@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     const size_t points = ReadOptions(argc, argv).points;
     const double side = 1000.0;
     Site site;
-    bool ok = site.Start();
-    const double terrainMs = Ms([&] { ok = ok && site.MakeTerrain(points, side); });
+    bool ok = site.Start(points, side);
+    const double terrainMs = Ms([&] { ok = ok && site.MakeTerrain(); });
     ok = ok && site.MakeContourLines();
     StandIn::SharedBody bare;
     ok = ok && StandIn::ElementBody(site.terrain, false, &bare) == NoError && bare;
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     }
     const UInt64 commandBooleans = StandIn::BooleanCount() - booleans;
     const double booleanMs = OneBooleanMs(*bare, Site::WithRole(made, "cut"));
-    std::printf("terrain of %zu survey points, %d top triangles (made in %.0f ms)\n", points,
+    std::printf("terrain of %zu survey points, %d top triangles (the Terrain command %.0f ms)\n", points,
                 bare->topCount, terrainMs);
     std::printf("  plateau command (20 vertices, 60 m, contour lines rebuilt): %.0f ms, %llu "
                 "booleans\n",

@@ -117,14 +117,35 @@ public:
     Site(const Site&) = delete;
     Site& operator=(const Site&) = delete;
 
-    // A fresh host with the add-on started and its palette shown; false with a message.
-    bool Start()
+    // A fresh host holding n random survey points inside a square of side metres (one on
+    // each corner) and the outline fill over it, as a project opened with them would; then the
+    // add-on started and its palette shown. False with a message.
+    bool Start(size_t n, double side)
     {
         StandIn::ResetHost();
         static std::vector<void*> table;
         table = StandIn::BuildFunctionTable(0x160001);
         HostInterface::BindTable(table.data());
         StandIn::HostEnvironment().prefsFolder = prefs_.string();
+        // Drawn before the add-on is there: its new-element handler would take them for points
+        // the user placed one by one.
+        const bool made = StandIn::UserAction("survey", [&] {
+            std::vector<API_Coord3D> corners = {
+                {kX0, kY0, 0}, {kX0 + side, kY0, 0}, {kX0 + side, kY0 + side, 0}, {kX0, kY0 + side, 0}};
+            std::mt19937_64 rng(42);
+            std::uniform_real_distribution<double> u(0.5, side - 0.5);
+            bool ok = true;
+            for (size_t i = 0; i < n + 4 && ok; ++i) {
+                const API_Coord3D p =
+                    i < 4 ? corners[i] : API_Coord3D{kX0 + u(rng), kY0 + u(rng), 0.0};
+                ok = Tag(StandIn::DrawElement(API_HotspotID, {p}), API_HotspotID, ElemKindPoint,
+                         Height(p.x, p.y));
+            }
+            outline_ = StandIn::DrawElement(API_HatchID, corners);
+            return ok && Tag(outline_, API_HatchID, ElemKindOutline, 0.0);
+        });
+        if (!made)
+            return Fail("the survey points were not made");
         std::string error;
         if (!addOn_.Load(GLEBIXON_BUILD_DIR "/libglebixon22.so", &error) ||
             !addOn_.Start(&error))
@@ -138,29 +159,10 @@ public:
         return Fail("no palette menu");
     }
 
-    // n random survey points inside a square of side metres with one on each corner, and the
-    // outline fill over it, drawn in one user action; then the Terrain command on the fill.
-    bool MakeTerrain(size_t n, double side)
+    // The Terrain command on the outline fill.
+    bool MakeTerrain()
     {
-        API_Guid fill = APINULLGuid;
-        const bool made = StandIn::UserAction("survey", [&] {
-            std::vector<API_Coord3D> corners = {
-                {kX0, kY0, 0}, {kX0 + side, kY0, 0}, {kX0 + side, kY0 + side, 0}, {kX0, kY0 + side, 0}};
-            std::mt19937_64 rng(42);
-            std::uniform_real_distribution<double> u(0.5, side - 0.5);
-            bool ok = true;
-            for (size_t i = 0; i < n + 4 && ok; ++i) {
-                const API_Coord3D p =
-                    i < 4 ? corners[i] : API_Coord3D{kX0 + u(rng), kY0 + u(rng), 0.0};
-                ok = Tag(StandIn::DrawElement(API_HotspotID, {p}), API_HotspotID, ElemKindPoint,
-                         Height(p.x, p.y));
-            }
-            fill = StandIn::DrawElement(API_HatchID, corners);
-            return ok && Tag(fill, API_HatchID, ElemKindOutline, 0.0);
-        });
-        if (!made)
-            return Fail("the survey points were not made");
-        StandIn::SetSelection({fill});
+        StandIn::SetSelection({outline_});
         Answer("dialog 32547: click 1");
         Answer("alert");
         if (!Click(2, "Terrain"))
@@ -291,6 +293,7 @@ private:
     }
 
     StandIn::AddOn addOn_;
+    API_Guid outline_ = APINULLGuid;
     std::filesystem::path prefs_;
     std::string error_;
 };
