@@ -74,8 +74,11 @@ int main(int argc, char** argv)
     std::printf("\n  calculation: %.0f ms, %llu booleans (%.2f per earthwork)\n", calculationMs,
                 static_cast<unsigned long long>(calculationBooleans),
                 double(calculationBooleans) / plateaus);
-    std::printf("  one boolean of the terrain and a cut solid: %.0f ms%s\n", booleanMs,
-                booleanMs < 0 ? " (FAILED)" : "");
+    if (booleanMs < 0) {
+        std::printf("  no boolean: the plateau's cut has no body, or the boolean failed\n");
+        return 1;
+    }
+    std::printf("  one boolean of the terrain and a cut solid: %.0f ms\n", booleanMs);
     std::printf("  calculation / boolean: %.2f (target at most 50)\n", calculationMs / booleanMs);
-    return booleanMs < 0 ? 1 : 0;
+    return 0;
 }

@@ -48,8 +48,11 @@ int main(int argc, char** argv)
     std::printf("  plateau command (20 vertices, 60 m, contour lines rebuilt): %.0f ms, %llu "
                 "booleans\n",
                 commandMs, static_cast<unsigned long long>(commandBooleans));
-    std::printf("  one boolean of the terrain and the cut solid: %.0f ms%s\n", booleanMs,
-                booleanMs < 0 ? " (FAILED)" : "");
+    if (booleanMs < 0) {
+        std::printf("  no boolean: the plateau's cut has no body, or the boolean failed\n");
+        return 1;
+    }
+    std::printf("  one boolean of the terrain and the cut solid: %.0f ms\n", booleanMs);
     std::printf("  command / boolean: %.2f (target at most 3)\n", commandMs / booleanMs);
-    return booleanMs < 0 ? 1 : 0;
+    return 0;
 }
