@@ -24,9 +24,11 @@
 #include "hostcalls/HostCalls.h"
 #include "hostcalls/ProjectCalls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,23 @@ bool RunPlateauCommand(const std::function<bool()>& body)
         return done ? NoError : APIERR_GENERAL;
     });
     return done;
+}
+
+// The contour lines of every terrain that one of the edited plateaus carves, each once.
+void RefreshEditedTerrains(const MV_List<API_Element>& plateaus)
+{
+    std::vector<API_Guid> done;
+    for (Int32 i = 0; i < plateaus.count; ++i) {
+        DiggingLP lp(ElemKindPlateau, false);
+        API_Guid guid{};
+        API_Element terrain;
+        if (!ReadSiteObjectParams(lp, ElemKindPlateau, plateaus[i], guid, false) ||
+            std::find(done.begin(), done.end(), guid) != done.end() ||
+            GetElementByGuid(terrain, guid) != NoError)
+            continue;
+        done.push_back(guid);
+        RefreshContourLinesOf(terrain);
+    }
 }
 
 bool AnyModified(const UInt8 (&flags)[PlateauFieldCount])
@@ -225,16 +244,19 @@ Int32 DiggingCls::CreatePlateaus(const MV_List<API_Element>& hatches, const API_
             return failed ? MessageSegmentError : 0;
     }
     const bool built = RunPlateauCommand([&] {
-        for (Int32 i = 0; i < hatches.count; ++i)
-            if (!LoadPlateauInput(hatches[i], terrain) || !DrapePlateauOutline() ||
+        for (Int32 i = 0; i < hatches.count; ++i) {
+            // The terrain as the plateaus before this one left it (a lowered bottom).
+            API_Element now;
+            if (GetElementByGuid(now, terrain.header.guid) != NoError ||
+                !LoadPlateauInput(hatches[i], now) || !DrapePlateauOutline() ||
                 !BuildCutFillResult())
                 return false;
+        }
+        // In the same step, so that one undo takes the plateaus and the new lines back.
+        RefreshContourLinesOf(terrainElement);
         return true;
     });
-    if (!built)
-        return MessageObjectError;
-    RefreshContourLinesOf(terrainElement);
-    return 0;
+    return built ? 0 : MessageObjectError;
 }
 
 Int32 DiggingCls::NewPlateau(const API_Element& hatch, const API_Element& terrain)
@@ -364,7 +386,13 @@ Int32 DiggingCls::EditPlateaus(const MV_List<API_Element>& plateaus)
     // Angles the parts refuse would leave bodiless objects: nothing is changed.
     const bool anglesEdited = modified[3] != 0 || modified[4] != 0;
     const bool done = (!anglesEdited || PlateauAnglesValid(settings)) &&
-                      RunPlateauCommand([&] { return ApplyPlateauChanges(plateaus, allSloped); });
+                      RunPlateauCommand([&] {
+                          if (!ApplyPlateauChanges(plateaus, allSloped))
+                              return false;
+                          if (AnyModified(modified) || directionGiven != 0)
+                              RefreshEditedTerrains(plateaus);
+                          return true;
+                      });
     LeaveFloorPlanDatabase(in3D, in3D, 0);
     return done ? 0 : MessageObjectError;
 }

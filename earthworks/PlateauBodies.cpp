@@ -217,11 +217,11 @@ Int32 DiggingCls::RecomputePlateau(const API_Element& plateau)
         API_Element changed;
         ok = ok && GetElementByGuid(changed, plateau.header.guid) == NoError &&
              SyncCutFillResult(changed, ElemKindPlateau, false);
+        // The contour lines rebuilt in the same step: one undo takes the update back.
+        if (ok)
+            RefreshContourLinesOf(terrainElement);
         done = ok;
         return ok ? NoError : APIERR_GENERAL;
     });
-    if (!done)
-        return MessageObjectError;
-    RefreshContourLinesOf(terrainElement);
-    return 0;
+    return done ? 0 : MessageObjectError;
 }

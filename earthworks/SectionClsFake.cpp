@@ -22,11 +22,18 @@ Int32 SectionCls::RecomputeSections(const API_Element& road)
     return RecordFakeWithValue("RecomputeSections", libPartIndex, road);
 }
 
-bool KeepRoadsWithSection(MV_List<API_Element>& objects, Int32 /*roadLibPartIndex*/)
+// Keeps the objects of the road part (any of them may be a section): the built tools that Data
+// update reaches after the sections, plateaus first, then see their own objects.
+bool KeepRoadsWithSection(MV_List<API_Element>& objects, Int32 roadLibPartIndex)
 {
     const Int32 result = RecordFake("KeepRoadsWithSection", nullptr, objects);
     if (result == 2)
         objects.Clear();
+    MV_List<API_Element> kept;
+    for (Int32 i = 0; i < objects.count; ++i)
+        if (objects[i].header.typeID != API_ObjectID || objects[i].object.libInd == roadLibPartIndex)
+            kept.Insert(objects[i], -1);
+    objects = kept;
     return result == 0 || result == 2;
 }
 

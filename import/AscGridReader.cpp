@@ -2,6 +2,7 @@
 #include "AscGridReader.h"
 
 #include "ImportOptionDlgs.h"
+#include "SurveyValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ public:
             return error_;
         if (cell_ < cells_)
             return PointReadGridTooFewCells;
-        return PointReadOk;
+        return importer_.pointsRead == 0 ? PointReadNothing : PointReadOk;
     }
 
     bool Failed() const { return error_ != PointReadOk; }
@@ -223,13 +224,20 @@ private:
             i = end;
             if (std::isnan(value) || (importer_.hasNoData != 0 && value == importer_.noData))
                 continue;
+            // Each cell's value stands at the cell's centre.
+            double x = ((double(column) + 0.5) * cellSize + importer_.xllcorner) * u;
+            double y =
+                ((double(importer_.nrows - 1 - row) + 0.5) * cellSize + importer_.yllcorner) * u;
+            if (importer_.swapXY != 0)
+                std::swap(x, y);
+            if (!IsSurveyValue(value * u) || !IsSurveyValue(x) || !IsSurveyValue(y)) {
+                // Beyond any survey: refused, counted as read and not imported.
+                ++importer_.pointsRead;
+                continue;
+            }
             ASCFilePoint* point = filler_.Next();
             if (point == nullptr)
                 return Fail(PointReadNoMemory);
-            double x = (double(column) * cellSize + importer_.xllcorner) * u;
-            double y = (double(importer_.nrows - 1 - row) * cellSize + importer_.yllcorner) * u;
-            if (importer_.swapXY != 0)
-                std::swap(x, y);
             point->x = x;
             point->y = y;
             point->z = value * u;

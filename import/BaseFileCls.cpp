@@ -36,4 +36,5 @@ void BaseFileCls::ResetBase()
     pointsRead = 0;
     pointsKept = 0;
     importAgain = 0;
+    resultsNote.clear();
 }

@@ -7,6 +7,8 @@
 
 #include "model/SettingsRecords.h"
 
+#include <string>
+
 class BaseFileCls {
 public:
     Int16 kind = -1;                 // 0 text file, 1 ASCII grid, 2 DXF, 3 SOSI; -1 after a reset
@@ -23,6 +25,7 @@ public:
     Int32 pointsRead = 0;
     Int32 pointsKept = 0;
     UInt8 importAgain = 0;           // set by the result dialogs' "Import again..."
+    std::string resultsNote;         // what the reading passed over, for the result dialogs
 
     BaseFileCls();
     BaseFileCls(const BaseFileCls&) = delete;

@@ -89,6 +89,25 @@ struct DxfPlacement {
         return true;
     }
 
+    // Whether anything would be placed: a survey point kept, a vertex point or a constraint,
+    // inside the area.
+    bool AnythingToPlace() const
+    {
+        for (Int32 i = 0; i < importer.points.count; ++i)
+            if (importer.points[i].entity != DxfDroppedPoint &&
+                Inside(importer, importer.points[i].x, importer.points[i].y))
+                return true;
+        for (Int32 i = 0; i < importer.vertexPoints.count; ++i)
+            if (Inside(importer, importer.vertexPoints[i].x, importer.vertexPoints[i].y))
+                return true;
+        for (Int32 i = 0; i < importer.constraints.count; ++i) {
+            const DXFFileConstraint& c = importer.constraints[i];
+            if (Inside(importer, c.x1, c.y1) && Inside(importer, c.x2, c.y2))
+                return true;
+        }
+        return false;
+    }
+
     bool Body()
     {
         if (!MakeLayers())
@@ -139,17 +158,20 @@ bool PlaceDxfElements(DXFFileCls& importer, PointSettings& globalPoints,
                       ConstraintSettings& globalConstraints)
 {
     DxfPlacement placement{importer};
-    if (!GetPlacementTemplates(&placement.hotspot, importer.pointSettings, &placement.line,
-                               importer.constraintSettings))
-        return false;
-
-    const bool suspend = importer.linkConstraintPoints != 0 && !GroupsSuspended();
-    if (suspend && ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr) != NoError)
-        return false;
-    const bool failed = !RunPlacementStep(importer.pointSettings, placement.created,
-                                          [&] { return placement.Body(); });
-    if (suspend)
-        ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr);
+    bool failed = false;
+    // Nothing to place (the results' counts said so): no layer, no undo step.
+    if (placement.AnythingToPlace()) {
+        if (!GetPlacementTemplates(&placement.hotspot, importer.pointSettings, &placement.line,
+                                   importer.constraintSettings))
+            return false;
+        const bool suspend = importer.linkConstraintPoints != 0 && !GroupsSuspended();
+        if (suspend && ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr) != NoError)
+            return false;
+        failed = !RunPlacementStep(importer.pointSettings, placement.created,
+                                   [&] { return placement.Body(); });
+        if (suspend)
+            ACAPI_Element_Tool(nullptr, 0, APICode("SUSP"), nullptr);
+    }
     if (globalPoints.pen != importer.pointSettings.pen)
         globalPoints.pen = importer.pointSettings.pen;
     if (CompareText(globalPoints.code, 0, importer.pointSettings.code, 0, 0) != 0)

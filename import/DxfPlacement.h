@@ -10,7 +10,8 @@
 // and lines of each entity are grouped (groups suspended meanwhile). The command is all or
 // nothing: when a layer, an element, its tag or a group cannot be made, the host rolls the
 // whole step back and the running number is not used up. The point and constraint settings are
-// written back into the global settings and the drawing is zoomed.
+// written back into the global settings and the drawing is zoomed. When nothing would be
+// placed, nothing happens: no layer, no undo step.
 #pragma once
 
 #include "DxfReader.h"

@@ -3,9 +3,13 @@
 
 #include "ImportFrame.h"
 #include "ImportServices.h"
+#include "SurveyValues.h"
+
+#include "terrain/CurveChains.h"
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstring>
 #include <unordered_map>
 
@@ -40,42 +44,96 @@ bool IsBlank(char c)
 
 // --- a grid of cells over points in plan ---------------------------------------------------
 
-// Indices of points by the cell of side `cell` that holds them, in an open-addressing table of
-// cells; Around gives every point whose cell meets the square of half-side r around a position.
+// Indices of points by the cell of side `cell` that holds them. Cells are grouped in square
+// tiles of TileCells cells a side, each tile an open-addressing table of its own cells: the
+// points of a drawing come mostly near the ones before them, so the tile in use stays in the
+// cache where one table of every cell would be met anywhere. Around gives every point whose
+// cell meets the square of half-side r around a position.
 class PlanGrid {
 public:
     explicit PlanGrid(double cell) : cell_(cell) {}
 
-    void Insert(double x, double y, Int32 index)
+    // Room for the number of points without growing their chain.
+    void Expect(size_t points) { next_.reserve(std::min<size_t>(points, size_t(1) << 26)); }
+
+    bool Insert(double x, double y, Int32 index)
     {
-        if (next_.size() <= size_t(index))
-            next_.resize(size_t(index) + 1, -1);
-        if (2 * (used_ + 1) > slots_.size())
-            Grow();
-        CellSlot& slot = slots_[Slot(Key(Cell(x), Cell(y)))];
-        if (slot.head < 0)
-            ++used_;
-        slot.key = Key(Cell(x), Cell(y));
-        next_[size_t(index)] = slot.head;
-        slot.head = index;
+        const Int64 cx = Cell(x), cy = Cell(y);
+        Tile* tile = TileOf(cx, cy, true);
+        if (tile == nullptr || !Room(*tile))
+            return false;
+        Link(*tile, tile->slots[tile->Slot(Key(cx, cy))], Key(cx, cy), index);
+        return true;
     }
 
     // onCandidate(index) for every point in the cells that the square meets (r at most a cell).
     template <typename OnCandidate>
-    void Around(double x, double y, double r, OnCandidate&& onCandidate) const
+    void Around(double x, double y, double r, OnCandidate&& onCandidate)
     {
-        if (slots_.empty())
-            return;
         const Int64 x0 = Cell(x - r), x1 = Cell(x + r);
         const Int64 y0 = Cell(y - r), y1 = Cell(y + r);
         for (Int64 cx = x0; cx <= x1; ++cx)
             for (Int64 cy = y0; cy <= y1; ++cy) {
-                for (Int32 i = slots_[Slot(Key(cx, cy))].head; i >= 0; i = next_[size_t(i)])
+                const Tile* tile = TileOf(cx, cy, false);
+                if (tile == nullptr)
+                    continue;
+                for (Int32 i = tile->slots[tile->Slot(Key(cx, cy))].head - 1; i >= 0;
+                     i = next_[size_t(i)])
                     onCandidate(i);
             }
     }
 
+    // The lowest index around the position that near(index) accepts; when there is none, the
+    // index given is inserted at the position and -1 is the answer. A square inside one cell,
+    // the common case, takes one look into its tile. -2 without memory.
+    template <typename Near>
+    Int32 FindOrInsert(double x, double y, double r, Int32 index, Near&& near)
+    {
+        const Int64 cx = Cell(x), cy = Cell(y);
+        Int32 best = -1;
+        if (Cell(x - r) != cx || Cell(x + r) != cx || Cell(y - r) != cy || Cell(y + r) != cy) {
+            Around(x, y, r, [&](Int32 i) {
+                if ((best < 0 || i < best) && near(i))
+                    best = i;
+            });
+            if (best >= 0)
+                return best;
+        }
+        Tile* tile = TileOf(cx, cy, true);
+        if (tile == nullptr || !Room(*tile))
+            return -2;
+        const UInt32 key = Key(cx, cy);
+        CellSlot& slot = tile->slots[tile->Slot(key)];
+        for (Int32 i = slot.head - 1; i >= 0; i = next_[size_t(i)])
+            if ((best < 0 || i < best) && near(i))
+                best = i;
+        if (best < 0)
+            Link(*tile, slot, key, index);
+        return best;
+    }
+
 private:
+    static constexpr int TileShift = 12;  // 4096 cells a side
+    // A cell by its place in its tile.
+    struct CellSlot {
+        UInt32 key = 0;
+        Int32 head = 0;  // the latest point of the cell plus 1; 0: an empty slot
+    };
+    struct Tile {
+        std::vector<CellSlot> slots;
+        size_t used = 0;
+
+        // The slot of the key: its own, or the empty one where it would go.
+        size_t Slot(UInt32 key) const
+        {
+            const size_t mask = slots.size() - 1;
+            size_t slot = size_t((UInt64(key) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+            while (slots[slot].head != 0 && slots[slot].key != key)
+                slot = (slot + 1) & mask;
+            return slot;
+        }
+    };
+
     // Cells saturate far out; points there only become candidates of more positions.
     Int64 Cell(double v) const
     {
@@ -83,40 +141,64 @@ private:
         constexpr double limit = 1e15;
         return Int64(std::max(-limit, std::min(limit, c)));
     }
-    static UInt64 Key(Int64 cx, Int64 cy)
+    static constexpr Int64 TileMask = (Int64(1) << TileShift) - 1;
+    static UInt32 Key(Int64 cx, Int64 cy)
     {
-        UInt64 k = UInt64(cx) * 0x9E3779B97F4A7C15ull ^ (UInt64(cy) + 0x632BE59BD9B4E019ull);
+        return UInt32(((cx & TileMask) << TileShift) | (cy & TileMask));
+    }
+    static UInt64 TileKey(Int64 tx, Int64 ty)
+    {
+        UInt64 k = UInt64(tx) * 0x9E3779B97F4A7C15ull ^ (UInt64(ty) + 0x632BE59BD9B4E019ull);
         k ^= k >> 29;
         k *= 0xBF58476D1CE4E5B9ull;
         return k ^ (k >> 32);
     }
-    // The slot of the key: its own, or the empty one where it would go.
-    size_t Slot(UInt64 key) const
+    // The tile of a cell (the last one asked for first); null when there is none and make is
+    // false.
+    Tile* TileOf(Int64 cx, Int64 cy, bool make)
     {
-        const size_t mask = slots_.size() - 1;
-        size_t slot = size_t(key) & mask;
-        while (slots_[slot].head >= 0 && slots_[slot].key != key)
-            slot = (slot + 1) & mask;
-        return slot;
+        const UInt64 key = TileKey(cx >> TileShift, cy >> TileShift);
+        if (last_ != nullptr && lastKey_ == key)
+            return last_;
+        const auto found = tiles_.find(key);
+        if (found != tiles_.end()) {
+            lastKey_ = key;
+            return last_ = &found->second;
+        }
+        if (!make)
+            return nullptr;
+        lastKey_ = key;
+        return last_ = &tiles_[key];
     }
-    void Grow()
+    void Link(Tile& tile, CellSlot& slot, UInt32 key, Int32 index)
     {
+        if (slot.head == 0)
+            ++tile.used;
+        slot.key = key;
+        if (next_.size() <= size_t(index))
+            next_.resize(size_t(index) + 1, -1);
+        next_[size_t(index)] = slot.head - 1;
+        slot.head = index + 1;
+    }
+    // Room in the tile for one cell more at most half full.
+    static bool Room(Tile& tile)
+    {
+        if (2 * (tile.used + 1) <= tile.slots.size())
+            return true;
         std::vector<CellSlot> old;
-        old.swap(slots_);
-        slots_.assign(std::max<size_t>(1024, old.size() * 2), CellSlot());
+        old.swap(tile.slots);
+        tile.slots.assign(std::max<size_t>(64, old.size() * 2), CellSlot());
         for (const CellSlot& cell : old)
-            if (cell.head >= 0)
-                slots_[Slot(cell.key)] = cell;
+            if (cell.head != 0)
+                tile.slots[tile.Slot(cell.key)] = cell;
+        return true;
     }
 
-    struct CellSlot {
-        UInt64 key = 0;
-        Int32 head = -1;
-    };
     double cell_;
-    std::vector<CellSlot> slots_;
+    std::unordered_map<UInt64, Tile> tiles_;
+    Tile* last_ = nullptr;
+    UInt64 lastKey_ = 0;
     std::vector<Int32> next_;
-    size_t used_ = 0;
 };
 
 // Indices of segments by the square cells that their boxes meet; a segment whose box meets more
@@ -190,7 +272,9 @@ private:
                 return false;
             c[k] = Int64(v);
         }
-        return (c[2] - c[0] + 1) * (c[3] - c[1] + 1) <= LongCells;
+        // Each span bounded first: their product would overflow far out.
+        const Int64 w = c[2] - c[0] + 1, h = c[3] - c[1] + 1;
+        return w <= LongCells && h <= LongCells && w * h <= LongCells;
     }
     static UInt64 Key(Int64 cx, Int64 cy)
     {
@@ -228,14 +312,62 @@ bool ParseGroupCode(const char* bytes, UInt32 size, Int32* code)
     return true;
 }
 
-// The value of a real group; false when it is no finite number.
+// A plain decimal of at most 15 digits ("-123.456"): its digits and the power of ten below them
+// are exact doubles, so one division (or product) rounds it correctly. False for anything else.
+bool ShortDecimal(const char* p, const char* end, double* value)
+{
+    constexpr double Pow10[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    Int64 digits = 0;
+    Int32 count = 0, decimals = -1;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double v = decimals > 0 ? double(digits) / Pow10[decimals] : double(digits);
+    *value = negative ? -v : v;
+    return true;
+}
+
+// The value of a real group; false when it is no number. Overflowing and "nan" values are read
+// as they are, for the points to refuse them.
 bool GroupReal(const DxfGroup& group, double* value)
 {
     double v = 0.0;
-    if (!ReadFieldNumber(group.text.data(), UInt32(group.text.size()), false, &v) ||
-        !std::isfinite(v))
+    const char* begin = group.text.data();
+    const char* end = begin + group.text.size();
+    if (ShortDecimal(begin, end, value))
+        return true;
+    // Plain decimals at once (correctly rounded, as the field reading is); other spellings
+    // (a sign +, a decimal comma) by the field reading.
+    std::from_chars_result r = std::from_chars(begin, end, v, std::chars_format::fixed);
+    if (r.ec == std::errc() && r.ptr == end && begin < end && *begin != '.' &&
+        !(*begin == '-' && (begin + 1 == end || begin[1] == '.'))) {
+        *value = v;
+        return true;
+    }
+    if (ReadFieldNumber(begin, UInt32(group.text.size()), true, &v)) {
+        *value = v;
+        return true;
+    }
+    // Beyond the largest double (a smaller one reads as 0): infinite.
+    r = std::from_chars(begin, end, v);
+    if (r.ec != std::errc::result_out_of_range || r.ptr != end)
         return false;
-    *value = v;
+    *value = begin < end && *begin == '-' ? -HUGE_VAL : HUGE_VAL;
     return true;
 }
 
@@ -264,6 +396,94 @@ bool IsEntityName(const std::string& name, DxfEntityKind* kind)
 struct Vertex {
     double x = 0.0, y = 0.0, z = 0.0;
 };
+
+bool IsSurveyVertex(const Vertex& v)
+{
+    return IsSurveyValue(v.x) && IsSurveyValue(v.y) && IsSurveyValue(v.z);
+}
+
+// The object coordinate system of an extrusion direction, by the arbitrary axis rule: its x
+// axis is the world y (or, for a direction near the world z, the world z) axis crossed with the
+// direction; its y axis the direction crossed with the x axis.
+struct ObjectAxes {
+    bool world = true;  // the default direction: object coordinates are world coordinates
+    Vertex ax, ay, az;
+
+    // False when the direction has no length or is no number.
+    bool Set(double nx, double ny, double nz)
+    {
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (!(length > 0.0) || !std::isfinite(length))
+            return false;
+        world = nx == 0.0 && ny == 0.0 && nz > 0.0;
+        if (world)
+            return true;
+        az = {nx / length, ny / length, nz / length};
+        constexpr double nearZ = 1.0 / 64.0;
+        ax = std::fabs(az.x) < nearZ && std::fabs(az.y) < nearZ ? Cross({0.0, 1.0, 0.0}, az)
+                                                                 : Cross({0.0, 0.0, 1.0}, az);
+        Normalise(ax);
+        ay = Cross(az, ax);
+        Normalise(ay);
+        return true;
+    }
+
+    Vertex ToWorld(const Vertex& v) const
+    {
+        if (world)
+            return v;
+        return {v.x * ax.x + v.y * ay.x + v.z * az.x, v.x * ax.y + v.y * ay.y + v.z * az.y,
+                v.x * ax.z + v.y * ay.z + v.z * az.z};
+    }
+
+private:
+    static Vertex Cross(const Vertex& a, const Vertex& b)
+    {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    static void Normalise(Vertex& v)
+    {
+        const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        v = {v.x / length, v.y / length, v.z / length};
+    }
+};
+
+// The vertices of a plane polyline with its arcs divided: bulges[i] is the bulge of the side
+// from vertex i to the next (of a closed list, the last one's side back to the first). An arc
+// of included angle 4 atan(bulge), counter-clockwise when positive, gets the points where the
+// segmentation divides it; a side the segmentation cannot divide stays straight.
+void DivideBulges(const std::vector<Vertex>& in, const std::vector<double>& bulges, bool closed,
+                  const CurveSegmentationRec& segmentation, std::vector<Vertex>& out)
+{
+    out.clear();
+    std::vector<double> angles;
+    const size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(in[i]);
+        if (i + 1 == n && !closed)
+            break;
+        const double b = i < bulges.size() ? bulges[i] : 0.0;
+        const Vertex& p = in[i];
+        const Vertex& q = in[(i + 1) % n];
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double chord = std::sqrt(dx * dx + dy * dy);
+        if (b == 0.0 || !std::isfinite(b) || std::fabs(b) > 1e6 || !(chord > 0.0) ||
+            !std::isfinite(chord))
+            continue;
+        // The centre lies off the chord's middle, to its left by chord (1 - b^2) / (4 b).
+        const double h = chord * (1.0 - b * b) / (4.0 * b);
+        const double cx = 0.5 * (p.x + q.x) - dy / chord * h;
+        const double cy = 0.5 * (p.y + q.y) + dx / chord * h;
+        const double radius = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
+        const double begin = std::atan2(p.y - cy, p.x - cx);
+        const double sweep = 4.0 * std::atan(b);
+        if (!ArcDivision(begin, begin + sweep, radius, segmentation, angles))
+            continue;
+        for (size_t k = 1; k + 1 < angles.size(); ++k)
+            out.push_back({cx + radius * std::cos(angles[k]), cy + radius * std::sin(angles[k]),
+                           p.z});
+    }
+}
 
 // --- a spline's curve -------------------------------------------------------------------------
 
@@ -334,7 +554,7 @@ public:
     DxfReading(DXFFileCls& importer, bool scan)
         : importer_(importer), scan_(scan), factor_(DxfLengthFactor(importer)),
           pointGrid_(importer.filterDistance > 0.0 ? importer.filterDistance : 1.0),
-          vertexGrid_(VertexCell)
+          vertexGrid_(VertexCell), segmentation_(InstalledCurveSegmentation())
     {
         keys_.reserve(importer.layerKeys.size());
         for (size_t i = 0; i < importer.layerKeys.size(); ++i)
@@ -360,6 +580,17 @@ public:
         return Group(code_, bytes, size);
     }
 
+    // The room the drawing's vertices are expected to take, from its length.
+    void Expect(UInt32 length)
+    {
+        if (scan_)
+            return;
+        // A vertex takes at least 32 bytes of the file in practice; more only grow.
+        const size_t vertices = std::min<size_t>(length / 32, size_t(1) << 24);
+        vertexGrid_.Expect(vertices);
+        vertexPoints_.reserve(vertices);
+    }
+
     DxfReadError Finish()
     {
         if (error_ != DxfReadOk)
@@ -368,9 +599,14 @@ public:
             return DxfReadCut;
         if (!sawSection_)
             return DxfReadNoEntities;
-        if (inSection_)
+        if (inSection_) {
             EndEntity();
+            if (!scan_)
+                importer_.drawingCut = 1;
+        }
         FinishPolyline();
+        if (!scan_)
+            DropPointsOnVertices();
         if (error_ == DxfReadOk && !scan_ &&
             !(Hand(points_, importer_.points) && Hand(vertexPoints_, importer_.vertexPoints) &&
               Hand(constraints_, importer_.constraints)))
@@ -379,6 +615,22 @@ public:
     }
 
 private:
+    // Survey points on vertex points give way to them.
+    void DropPointsOnVertices()
+    {
+        for (DXFFilePoint& point : points_) {
+            bool on = false;
+            vertexGrid_.Around(point.x, point.y, VertexMergeDistance, [&](Int32 v) {
+                on = on || (std::fabs(vertexPoints_[size_t(v)].x - point.x) < VertexMergeDistance &&
+                            std::fabs(vertexPoints_[size_t(v)].y - point.y) < VertexMergeDistance);
+            });
+            if (on) {
+                point.entity = DxfDroppedPoint;
+                --importer_.pointsKept;
+            }
+        }
+    }
+
     // The records read into the importer's list (emptied); false without memory.
     template <typename Record>
     static bool Hand(const std::vector<Record>& from, MV_List<Record>& to)
@@ -452,8 +704,11 @@ private:
                 return;
         }
         DxfEntityKind kind;
-        if (!IsEntityName(current_, &kind))
+        if (!IsEntityName(current_, &kind)) {
+            if (!scan_)
+                PassOver();
             return;
+        }
         if (scan_) {
             for (size_t g = 0; g < count_; ++g)
                 if (groups_[g].code == 8)
@@ -468,6 +723,24 @@ private:
         case DxfSplineEntity: ReadSpline(); break;
         case Dxf3DFaceEntity: ReadFace(); break;
         }
+    }
+
+    // An entity of a kind not read, counted by name unless it lies on a layer not read. The
+    // attributes of a block insert and the end of its list go with the insert.
+    void PassOver()
+    {
+        if (current_ == "ATTRIB" || current_ == "SEQEND" || current_ == "VERTEX" ||
+            current_.empty())
+            return;
+        for (size_t g = 0; g < count_; ++g)
+            if (groups_[g].code == 8) {
+                const auto it = keys_.find(FoldedKey(groups_[g].text.data(),
+                                                     groups_[g].text.size()));
+                if (it != keys_.end() && importer_.layers[it->second].selected == 0)
+                    return;
+                break;
+            }
+        ++importer_.passedOver[current_.size() > 40 ? current_.substr(0, 40) : current_];
     }
 
     void NoteLayer(const std::string& name)
@@ -544,17 +817,23 @@ private:
         importer_.entityLog->push_back(std::move(record));
     }
 
-    // A coordinate after the length factor; false when it is no finite number.
+    // A coordinate after the length factor; false when it is no number.
     bool Scaled(const DxfGroup& group, double* value) const
     {
         double v = 0.0;
         if (!GroupReal(group, &v))
             return false;
-        v *= factor_;
-        if (!std::isfinite(v))
-            return false;
-        *value = v;
+        *value = v * factor_;
         return true;
+    }
+
+    // A point read: true when its values can be a survey's, else it is refused and counted.
+    bool Admit(const Vertex& v)
+    {
+        if (IsSurveyVertex(v))
+            return true;
+        ++importer_.pointsRefused;
+        return false;
     }
 
     UInt32 NextEntityNumber()
@@ -599,6 +878,8 @@ private:
             return;
         Log(DxfPointEntity, *name, false, {v});
         ++importer_.pointsRead;
+        if (!Admit(v))
+            return;
         const double d = importer_.filterDistance;
         bool near = false;
         if (d > 0.0) {
@@ -616,7 +897,8 @@ private:
         const Int32 index = Int32(points_.size());
         points_.push_back(point);
         if (d > 0.0)
-            pointGrid_.Insert(v.x, v.y, index);
+            if (!pointGrid_.Insert(v.x, v.y, index))
+                error_ = DxfReadNoMemory;
         Grow(v.x, v.y);
         ++importer_.pointsKept;
     }
@@ -652,6 +934,18 @@ private:
         if (!has[0] || !has[1] || !has[2] || !has[3])
             return;
         Log(DxfLineEntity, *name, false, {a, b});
+        const bool admitA = IsSurveyVertex(a), admitB = IsSurveyVertex(b);
+        if (!admitA || !admitB) {
+            // A refused end leaves the other alone, without its edge.
+            importer_.pointsRead += 2;
+            for (const Vertex* end : {&a, &b}) {
+                if (!Admit(*end))
+                    continue;
+                DXFFilePoint point{end->x, end->y, end->z, layer, 0};
+                AddVertexPoint(point);
+            }
+            return;
+        }
         const double m = importer_.constraintFilterDistance;
         if (std::fabs(a.x - b.x) < m && std::fabs(a.y - b.y) < m) {
             ++importer_.pointsRead;
@@ -672,27 +966,43 @@ private:
             AddConstraint({start.x, start.y, start.z, end.x, end.y, end.z, layer, entity});
     }
 
-    // The extrusion groups 210, 220, 230 state the default direction (or are absent).
-    bool DefaultExtrusion() const
+    // The object axes of the extrusion groups 210, 220, 230 (the default direction when absent);
+    // false, with the entity counted as passed over, when they give no direction.
+    bool Axes(ObjectAxes* axes)
     {
         double e[3] = {0.0, 0.0, 1.0};
         for (size_t g = 0; g < count_; ++g) {
             const Int32 c = groups_[g].code;
-            if (c == 210 || c == 220 || c == 230)
-                if (!GroupReal(groups_[g], &e[(c - 210) / 10]))
-                    return false;
+            if ((c == 210 || c == 220 || c == 230) && !GroupReal(groups_[g], &e[(c - 210) / 10]))
+                e[0] = e[1] = e[2] = 0.0;
         }
-        return std::fabs(e[0]) < 1e-12 && std::fabs(e[1]) < 1e-12 && e[2] > 0.0;
+        if (axes->Set(e[0], e[1], e[2]))
+            return true;
+        ++importer_.passedOver[current_];
+        return false;
     }
 
     // Vertices from groups bx, by, bz, each in its own order; the list is cut to the smaller of
-    // the numbers of x and y values. False on a coordinate that is no number.
-    bool GatherVertices(Int32 bx, Int32 by, Int32 bz, std::vector<Vertex>& out) const
+    // the numbers of x and y values. With bulges, each group 42 is the bulge of the vertex whose
+    // x came last. False on a coordinate that is no number.
+    bool GatherVertices(Int32 bx, Int32 by, Int32 bz, std::vector<Vertex>& out,
+                        std::vector<double>* bulges = nullptr) const
     {
         out.clear();
+        if (bulges != nullptr)
+            bulges->clear();
         size_t nx = 0, ny = 0, nz = 0;
         for (size_t g = 0; g < count_; ++g) {
             const DxfGroup& group = groups_[g];
+            if (group.code == 42 && bulges != nullptr && nx > 0) {
+                double b = 0.0;
+                if (GroupReal(group, &b)) {
+                    if (bulges->size() < nx)
+                        bulges->resize(nx, 0.0);
+                    (*bulges)[nx - 1] = b;
+                }
+                continue;
+            }
             size_t* n = group.code == bx ? &nx : group.code == by ? &ny
                         : group.code == bz ? &nz : nullptr;
             if (n == nullptr)
@@ -714,9 +1024,10 @@ private:
     {
         Int32 layer = 0;
         const std::string* name = nullptr;
-        if (!EntityLayer(true, &layer, &name) || !DefaultExtrusion())
+        ObjectAxes axes;
+        if (!EntityLayer(true, &layer, &name) || !Axes(&axes))
             return;
-        if (!GatherVertices(10, 20, -1, vertices_))
+        if (!GatherVertices(10, 20, -1, objectVertices_, &bulges_))
             return;
         double elevation = 0.0;
         bool closed = false;
@@ -727,19 +1038,30 @@ private:
             if (group.code == 70)
                 closed = (GroupInteger(group) & 33) != 0;
         }
-        for (Vertex& v : vertices_)
+        for (Vertex& v : objectVertices_)
             v.z = elevation;
+        ToWorld(axes, closed, vertices_);
         Log(DxfLwPolylineEntity, *name, closed, vertices_);
         AddPolyline(vertices_, layer, closed, Constraints(layer));
+    }
+
+    // The object vertices with their bulges, as world vertices.
+    void ToWorld(const ObjectAxes& axes, bool closed, std::vector<Vertex>& out) const
+    {
+        DivideBulges(objectVertices_, bulges_, closed, segmentation_, out);
+        if (!axes.world)
+            for (Vertex& v : out)
+                v = axes.ToWorld(v);
     }
 
     void StartPolyline()
     {
         Int32 layer = 0;
         const std::string* name = nullptr;
-        polylineValid_ = EntityLayer(true, &layer, &name) && DefaultExtrusion();
+        polylineValid_ = EntityLayer(true, &layer, &name) && Axes(&polylineAxes_);
         inPolyline_ = true;
         polylineVertices_.clear();
+        polylineBulges_.clear();
         polylineLayer_ = layer;
         polylineName_ = polylineValid_ ? *name : std::string();
         polylineClosed_ = polylineThreeD_ = polylineMesh_ = false;
@@ -764,10 +1086,13 @@ private:
         Vertex v;
         v.z = polylineElevation_;
         Int64 flags = 0;
+        double bulge = 0.0;
         for (size_t g = 0; g < count_; ++g) {
             const DxfGroup& group = groups_[g];
             if (group.code == 70)
                 flags = GroupInteger(group);
+            if (group.code == 42 && !GroupReal(group, &bulge))
+                bulge = 0.0;
             double* target = group.code == 10 ? &v.x : group.code == 20 ? &v.y
                              : group.code == 30 && polylineThreeD_ ? &v.z : nullptr;
             if (target != nullptr && !Scaled(group, target)) {
@@ -779,6 +1104,7 @@ private:
         if ((flags & 128) != 0 && (flags & 64) == 0)
             return;
         polylineVertices_.push_back(v);
+        polylineBulges_.push_back(bulge);
     }
 
     void FinishPolyline()
@@ -788,6 +1114,12 @@ private:
         inPolyline_ = false;
         if (!polylineValid_)
             return;
+        // 3D polylines and meshes lie in world coordinates without arcs; 2D ones in their plane.
+        if (!polylineThreeD_) {
+            objectVertices_.swap(polylineVertices_);
+            bulges_.swap(polylineBulges_);
+            ToWorld(polylineAxes_, polylineClosed_, polylineVertices_);
+        }
         Log(DxfPolylineEntity, polylineName_, polylineClosed_ && !polylineMesh_,
             polylineVertices_);
         AddPolyline(polylineVertices_, polylineLayer_, polylineClosed_ && !polylineMesh_,
@@ -863,22 +1195,59 @@ private:
         importer_.pointsRead += 4;
         const UInt32 entity = NextEntityNumber();
         DXFFilePoint p[4];
+        bool admitted[4] = {};
         for (Int32 i = 0; i < corners; ++i) {
+            admitted[i] = Admit(c[i]);
             p[i] = {c[i].x, c[i].y, c[i].z, layer, entity};
-            AddVertexPoint(p[i]);
+            if (admitted[i])
+                AddVertexPoint(p[i]);
         }
         if (!Constraints(layer))
             return;
         for (Int32 i = 0; i < corners; ++i) {
+            const Int32 k = (i + 1) % corners;
+            if (!admitted[i] || !admitted[k])
+                continue;
             const DXFFilePoint& s = p[i];
-            const DXFFilePoint& e = p[(i + 1) % corners];
+            const DXFFilePoint& e = p[k];
             AddConstraint({s.x, s.y, s.z, e.x, e.y, e.z, layer, entity});
         }
     }
 
     // --- polylines, vertex points and constraints ---
 
+    // A polyline-like list, cut into open runs at its refused vertices.
     void AddPolyline(std::vector<Vertex>& list, Int32 layer, bool closed, bool constraints)
+    {
+        const size_t n = list.size();
+        size_t first = n;
+        for (size_t i = 0; i < n && first == n; ++i)
+            if (!IsSurveyVertex(list[i]))
+                first = i;
+        if (first == n) {
+            AddRun(list, layer, closed, constraints);
+            return;
+        }
+        // A closed list starts after a refused vertex, so its runs do not wrap round.
+        const size_t start = closed ? first + 1 : 0;
+        std::vector<Vertex> run;
+        for (size_t k = 0; k <= n; ++k) {
+            const bool end = k == n;
+            const Vertex* v = end ? nullptr : &list[(start + k) % n];
+            if (!end && IsSurveyVertex(*v)) {
+                run.push_back(*v);
+                continue;
+            }
+            if (!end) {
+                ++importer_.pointsRead;
+                Admit(*v);
+            }
+            AddRun(run, layer, false, constraints);
+            run.clear();
+        }
+    }
+
+    void AddRun(std::vector<Vertex>& list, Int32 layer, bool closed, bool constraints)
     {
         if (list.empty())
             return;
@@ -940,23 +1309,20 @@ private:
         return list.size() < 2;
     }
 
-    // The first stored vertex point within the merge distance, -1 when none.
-    Int32 MergeCandidate(double x, double y) const
-    {
-        Int32 best = -1;
-        const std::vector<DXFFilePoint>& stored = vertexPoints_;
-        vertexGrid_.Around(x, y, VertexMergeDistance, [&](Int32 i) {
-            if ((best < 0 || i < best) && std::fabs(stored[size_t(i)].x - x) < VertexMergeDistance &&
-                std::fabs(stored[size_t(i)].y - y) < VertexMergeDistance)
-                best = i;
-        });
-        return best;
-    }
-
     void AddVertexPoint(DXFFilePoint& point)
     {
         std::vector<DXFFilePoint>& stored = vertexPoints_;
-        const Int32 found = MergeCandidate(point.x, point.y);
+        const Int32 index = Int32(stored.size());
+        const double x = point.x, y = point.y;
+        const Int32 found =
+            vertexGrid_.FindOrInsert(x, y, VertexMergeDistance, index, [&](Int32 i) {
+                return std::fabs(stored[size_t(i)].x - x) < VertexMergeDistance &&
+                       std::fabs(stored[size_t(i)].y - y) < VertexMergeDistance;
+            });
+        if (found == -2) {
+            error_ = DxfReadNoMemory;
+            return;
+        }
         if (found >= 0) {
             const DXFFilePoint& hit = stored[size_t(found)];
             point.x = hit.x;
@@ -967,9 +1333,7 @@ private:
                 Renumber(old, point.entity);
             return;
         }
-        const Int32 index = Int32(stored.size());
         stored.push_back(point);
-        vertexGrid_.Insert(point.x, point.y, index);
         Grow(point.x, point.y);
         ++importer_.pointsKept;
     }
@@ -1042,6 +1406,11 @@ private:
     std::vector<DxfGroup> groups_;
     size_t count_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<Vertex> objectVertices_;
+    std::vector<double> bulges_;
+    const CurveSegmentationRec segmentation_;
+    ObjectAxes polylineAxes_;
+    std::vector<double> polylineBulges_;
     bool inPolyline_ = false;
     bool polylineValid_ = false;
     bool polylineClosed_ = false;
@@ -1064,6 +1433,7 @@ bool RunPass(DXFFileCls& importer, bool scan)
     const bool ok = WithPointFile(importer, [&](IO::File* file, UInt32 length) {
         opened = true;
         DxfReading reading(importer, scan);
+        reading.Expect(length);
         FileLineReader reader;
         PointReadError error = PointReadOk;
         if (reader.Start(file, length, &error)) {
@@ -1126,6 +1496,9 @@ bool ReadDxfEntities(DXFFileCls& importer)
     importer.constraints.Clear();
     importer.pointsRead = 0;
     importer.pointsKept = 0;
+    importer.pointsRefused = 0;
+    importer.drawingCut = 0;
+    importer.passedOver.clear();
     importer.extent[0] = importer.extent[1] = 1.79769313486231e308;
     importer.extent[2] = importer.extent[3] = -1.79769313486231e308;
     if (!RunPass(importer, false)) {
@@ -1134,24 +1507,21 @@ bool ReadDxfEntities(DXFFileCls& importer)
         importer.constraints.Clear();
         return false;
     }
-    // Survey points on vertex points give way to them.
-    PlanGrid grid(VertexCell);
-    const MV_List<DXFFilePoint>& vertices = importer.vertexPoints;
-    for (Int32 i = 0; i < vertices.count; ++i)
-        grid.Insert(vertices[i].x, vertices[i].y, i);
-    for (Int32 i = 0; i < importer.points.count; ++i) {
-        DXFFilePoint& point = importer.points[i];
-        bool on = false;
-        grid.Around(point.x, point.y, VertexMergeDistance, [&](Int32 v) {
-            on = on || (std::fabs(vertices[v].x - point.x) < VertexMergeDistance &&
-                        std::fabs(vertices[v].y - point.y) < VertexMergeDistance);
-        });
-        if (on) {
-            point.entity = DxfDroppedPoint;
-            --importer.pointsKept;
-        }
-    }
     return true;
+}
+
+std::string DxfPassedOverNote(const DXFFileCls& importer)
+{
+    std::string note;
+    for (const auto& [name, count] : importer.passedOver)
+        note += (note.empty() ? "Not imported: " : ", ") + std::to_string(count) + " " + name;
+    if (importer.pointsRefused > 0)
+        note += (note.empty() ? "" : ". ") + std::to_string(importer.pointsRefused) +
+                (importer.pointsRefused == 1 ? " point" : " points") + " beyond any survey refused";
+    if (importer.drawingCut != 0)
+        note += std::string(note.empty() ? "" : ". ") +
+                "The drawing ends before its ENTITIES section does: it may be cut short";
+    return note;
 }
 
 bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message)
@@ -1172,6 +1542,7 @@ bool ReadDxfFile(DXFFileCls& importer, bool* cancelled, Int32* message)
             return false;
         }
         std::memcpy(importer.importArea, importer.extent, sizeof(importer.extent));
+        importer.resultsNote = DxfPassedOverNote(importer);
         importer.importAgain = 0;
         if (ImportResultsLoop(importer) != 0) {
             *cancelled = true;

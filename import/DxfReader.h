@@ -10,11 +10,17 @@
 // seven more parameters evenly spread in each knot span; without a usable knot vector its fit
 // points, which lie on the curve. Polyface and polygon meshes give their vertices as points but
 // no constraints (their vertex order follows no edge), and the face records of a polyface mesh
-// are no vertices. An LWPOLYLINE or POLYLINE whose extrusion is not the default direction
-// (0, 0, 1) is passed over.
+// are no vertices. An LWPOLYLINE or 2D POLYLINE holds object coordinates in the plane of its
+// extrusion direction (groups 210, 220, 230): they become world coordinates by the arbitrary
+// axis rule; a POINT's location, a LINE's ends and 3D polylines are world coordinates already.
+// An arc of a polyline (a bulge, group 42, on the vertex it starts at) is divided as the
+// installed curve segmentation divides arcs. A point whose coordinates are not survey values
+// (IsSurveyValue) is refused and counted; a polyline is cut at its refused vertices. Entities of
+// the other kinds are passed over and counted by name.
 //
 // The file is read in large blocks; the point filter and the vertex merge find their
-// candidates through a grid of cells, with the results of a scan over every stored point.
+// candidates through a grid of cells (grouped in tiles, each a table of its own), with the
+// results of a scan over every stored point.
 #pragma once
 
 #include "BaseFileCls.h"
@@ -24,6 +30,7 @@
 
 #include "model/SettingsRecords.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +116,11 @@ public:
     std::vector<std::string> layerKeys;
     // When set, every entity of a selected layer is recorded here as it is read.
     std::vector<DxfEntityRecord>* entityLog = nullptr;
+    // What the last reading passed over: entities by name (those on layers not read aside),
+    // and points refused for values beyond any survey.
+    std::map<std::string, Int32> passedOver;
+    Int32 pointsRefused = 0;
+    UInt8 drawingCut = 0;  // the file ends inside the ENTITIES section (no ENDSEC)
 
     DXFFileCls();
     ~DXFFileCls() override;
@@ -125,6 +137,9 @@ bool ScanDxfLayers(DXFFileCls& importer);
 // first; counts and lists start afresh), then the survey points on vertex points dropped.
 // False with readError.
 bool ReadDxfEntities(DXFFileCls& importer);
+
+// The results dialogs' note on what the last reading passed over; empty when nothing was.
+std::string DxfPassedOverNote(const DXFFileCls& importer);
 
 // The options dialog pair (import/DxfImportDlgs.cpp): 0 confirmed, 1 cancelled.
 Int32 DxfOptionsLoop(DXFFileCls& importer);

@@ -12,6 +12,8 @@ namespace {
 
 // Bytes one read of the file asks for.
 constexpr UInt32 LineBlockSize = 4096;
+// The most bytes of one line the dialogs read; the rest of a longer line is left unread.
+constexpr UInt32 LongestReadLine = 65536;
 // The longest run of blanks the guess counts.
 constexpr UInt32 LongestCountedRun = 50;
 
@@ -38,9 +40,10 @@ UInt32 CountChar(const MV_String& line, GS::UniChar c)
     return count;
 }
 
-// The delimiter the line's characters suggest: two tabs, else two semicolons, else two blanks
-// (0 when none); blank is the character stored for a run of blanks.
-bool GuessDelimiter(const MV_String& line, Int32* kind, char* character)
+// The delimiter the line's characters suggest: two tabs, else two semicolons, else (withComma)
+// two commas when the line also holds a '.' or no blank (else its commas are decimal marks),
+// else two blanks (0 when none); tab is the character stored for a run of blanks.
+bool GuessDelimiter(const MV_String& line, Int32* kind, char* character, bool withComma)
 {
     if (CountChar(line, u'\t') >= 2) {
         *kind = Delimiter_Tab;
@@ -48,6 +51,10 @@ bool GuessDelimiter(const MV_String& line, Int32* kind, char* character)
     } else if (CountChar(line, u';') >= 2) {
         *kind = Delimiter_Semicolon;
         *character = ';';
+    } else if (withComma && CountChar(line, u',') >= 2 &&
+               (CountChar(line, u'.') > 0 || CountChar(line, u' ') == 0)) {
+        *kind = Delimiter_Other;
+        *character = ',';
     } else if (CountChar(line, u' ') >= 2) {
         *kind = Delimiter_Spaces;
         *character = '\t';
@@ -57,13 +64,44 @@ bool GuessDelimiter(const MV_String& line, Int32* kind, char* character)
     return true;
 }
 
-// 1 dot when the line holds a '.', else 2 comma when it holds a ','; 0 for neither.
-Int32 GuessDecimalSeparator(const MV_String& line)
+// 1 dot when the line holds a '.', else 2 comma when it holds a ',' that is no delimiter; 0
+// for neither.
+Int32 GuessDecimalSeparator(const MV_String& line, char delimiter)
 {
     if (CountChar(line, u'.') > 0)
         return 1;
-    return CountChar(line, u',') > 0 ? 2 : 0;
+    return delimiter != ',' && CountChar(line, u',') > 0 ? 2 : 0;
 }
+
+// The fields of the line at the guessed delimiter (runs of blanks of at least minimum become
+// one), blanks around each removed; none without a delimiter.
+void GuessedFields(const MV_String& line, Int32 kind, char character, Int32 minimum,
+                   MV_List<MV_String>& fields)
+{
+    MV_String split = line;
+    ReplaceSpaceRunsWithTab(kind, minimum, split);
+    SplitLineByChar(SystemText(split).Bytes(), character, fields);
+    for (Int32 i = 0; i < fields.count; ++i)
+        fields[i] = fields[i].Trim(true, true, false);
+}
+
+// How many fields of the line, split at its own guessed delimiter, are numbers.
+Int32 NumberFieldCount(const MV_String& line)
+{
+    Int32 kind = 0;
+    char character = 0;
+    if (!GuessDelimiter(line, &kind, &character, true))
+        return 0;
+    MV_List<MV_String> fields;
+    GuessedFields(line, kind, character, 1, fields);
+    Int32 numbers = 0;
+    for (Int32 i = 0; i < fields.count; ++i)
+        numbers += fields[i].GetNumberKind() != 0 ? 1 : 0;
+    return numbers;
+}
+
+// Lines the text guess looks at for its sample.
+constexpr Int32 GuessedLines = 20;
 
 // The number that ends the line: from the first position from which the rest is a number.
 // Only the last characters are tried, so that a long line costs no more than a short one.
@@ -102,7 +140,8 @@ MV_String ReadNextLine(BaseFileCls& importer)
     char block[LineBlockSize];
     bool ended = false;
     bool afterReturn = false;
-    while (!ended && position < length) {
+    const UInt32 first = position;
+    while (!ended && position < length && position - first < LongestReadLine) {
         UInt32 got = 0;
         const UInt32 want = length - position < LineBlockSize ? length - position : LineBlockSize;
         if (file->SetPosition(position) != NoError || file->ReadBin(block, want, &got) != NoError ||
@@ -117,6 +156,8 @@ MV_String ReadNextLine(BaseFileCls& importer)
                 ended = true;
             } else if (c == '\n') {
                 ++position;
+                ended = true;
+            } else if (position - first == LongestReadLine) {
                 ended = true;
             } else {
                 ++position;
@@ -227,25 +268,43 @@ void DetectTextFileFormat(TextFileCls& importer)
     importer.delimiterKind = 0;
     importer.delimiterChar = 0;
     importer.minimumSpaces = 3;
-    ReadNextLine(importer);
-    MV_String line = ReadNextLine(importer);
-    importer.decimalSeparator = GuessDecimalSeparator(line);
-    if (GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar)) {
+    // The sample: the first of the first lines that holds two numbers between its delimiters
+    // (a header, blank or short lines before it are passed over); else the second line.
+    MV_String line;
+    MV_String second;
+    bool found = false;
+    for (Int32 i = 0; i < GuessedLines && !found; ++i) {
+        const MV_String next = ReadNextLine(importer);
+        if (i == 1)
+            second = next;
+        found = NumberFieldCount(next) >= 2;
+        if (found)
+            line = next;
+    }
+    if (!found)
+        line = second;
+    if (GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar, true)) {
         DetectSpaceRunLength(importer, line);
-        ReplaceSpaceRunsWithTab(importer, line);
         MV_List<MV_String> fields;
-        SplitLineByChar(SystemText(line).Bytes(), importer.delimiterChar, fields);
-        const bool number = fields.count > 0 && fields[0].GetNumberKind() != 0;
-        if (fields.count == 4)
-            importer.columnLayout = number ? 1 : 2;
-        else if (fields.count >= 5)
-            importer.columnLayout = number ? 7 : 6;
-        else
+        GuessedFields(line, importer.delimiterKind, importer.delimiterChar,
+                      importer.minimumSpaces, fields);
+        const auto number = [&](Int32 i) { return fields[i].GetNumberKind() != 0; };
+        const bool first = fields.count > 0 && number(0);
+        if (fields.count == 4) {
+            importer.columnLayout = first ? 1 : 2;
+        } else if (fields.count >= 5) {
+            // A whole number before three numbers and a text is the point's number, its code.
+            const bool numbered = first && fields[0].GetNumberKind() == 1 && number(1) &&
+                                  number(2) && number(3) && !number(4);
+            importer.columnLayout = first && !numbered ? 7 : 6;
+        } else {
             importer.columnLayout = 3;
+        }
     } else {
         importer.delimiterKind = Delimiter_Tab;
         importer.delimiterChar = '\t';
     }
+    importer.decimalSeparator = GuessDecimalSeparator(line, importer.delimiterChar);
     if (importer.columnLayout == 0)
         importer.columnLayout = 3;
     if (importer.decimalSeparator == 0)
@@ -264,11 +323,11 @@ void DetectAscFileFormat(ASCFile::ASCFileCls& importer)
     MV_String line;
     for (int i = 0; i < 7; ++i)
         line = ReadNextLine(importer);
-    importer.decimalSeparator = GuessDecimalSeparator(line);
-    if (!GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar)) {
+    if (!GuessDelimiter(line, &importer.delimiterKind, &importer.delimiterChar, false)) {
         importer.delimiterKind = Delimiter_Tab;
         importer.delimiterChar = '\t';
     }
+    importer.decimalSeparator = GuessDecimalSeparator(line, importer.delimiterChar);
     if (importer.decimalSeparator == 0)
         importer.decimalSeparator = 1;
     importer.detect = 0;

@@ -38,7 +38,8 @@ enum DelimiterKind : Int32 {
 };
 
 // The next line from the importer's read position; the position moves past the line's end (a
-// CR and the LF after it are one end). At the end of the file, with no open channel, or when
+// CR and the LF after it are one end; a line is cut after 64 KiB, and the next read goes on
+// there). At the end of the file, with no open channel, or when
 // the file cannot be read at the position, the empty text (the position stays).
 MV_String ReadNextLine(BaseFileCls& importer);
 
@@ -62,8 +63,11 @@ void SplitLineByChar(const char* text, char separator, MV_List<MV_String>& field
 void DetectSpaceRunLength(TextFileCls& importer, const MV_String& line);
 
 // While the importer's detect flag is set: the decimal separator, the delimiter (kind and
-// character), N and the column layout guessed from the second line read from the read
-// position, and the flag cleared. Without a delimiter on that line: tab, layout 3 and dot.
+// character: tab, semicolon, comma or a run of blanks), N and the column layout guessed from
+// the first of the first 20 lines from the read position that holds two numbers between its
+// delimiters (the second line when none does), and the flag cleared. Without a delimiter on
+// that line: tab, layout 3 and dot. Five fields led by a whole number before three numbers and
+// a text read as "Code x y z Comment" (the point's number as its code).
 void DetectTextFileFormat(TextFileCls& importer);
 
 // While the grid importer's detect flag is set: the decimal separator and the delimiter guessed

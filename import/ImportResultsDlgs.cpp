@@ -65,12 +65,13 @@ struct ResultsItems {
     Int16 area[4];          // the limited area's minimum x, y, maximum x, y
     Int16 switchItem;
     bool hidesData;         // the basic dialog shows the area edits in place of the data's
+    Int16 note;             // what the reading passed over (BaseFileCls::resultsNote)
 };
 
 constexpr ResultsItems BasicItems = {{6, 8, 10}, 11, {12, 13}, 14, 17, 18, {20, 22, 24, 26},
-                                     {27, 28}, {29, 30, 31, 32}, 33, true};
+                                     {27, 28}, {29, 30, 31, 32}, 33, true, 34};
 constexpr ResultsItems AdvancedItems = {{8, 10, 12}, 13, {14, 15}, 16, 18, 30, {21, 22, 25, 26},
-                                        {27, 28}, {32, 34, 36, 38}, 39, false};
+                                        {27, 28}, {32, 34, 36, 38}, 39, false, 40};
 
 constexpr ItemText BasicTexts[] = {{3, 25}, {5, 26}, {7, 27}, {9, 28}, {11, 169},
                                    {14, 29}, {15, 30}, {17, 178}};
@@ -115,6 +116,11 @@ void ShowCounts(Int16 dialId, const ResultsItems& items, const BaseFileCls& impo
         SetItemIcon(dialId, items.terrain[i], TerrainIcons[i]);
         DGSetItemVisible(dialId, items.terrain[i], !complex);
     }
+    if (items.note == 0)
+        return;
+    DGSetItemText(dialId, items.note,
+                  TextUnits(MV_String(importer.resultsNote.c_str(), MV_EncodingSystem)));
+    DGSetItemVisible(dialId, items.note, !importer.resultsNote.empty());
 }
 
 // The data's extent and the limited area of the importer on the dialog's items.
@@ -217,7 +223,7 @@ constexpr SettingsDlgHandlers AdvancedHandlers = {
 // --- the SOSI results (32540) and the results with the contour altitude filter (32544) ---
 
 constexpr ResultsItems SosiItems = {{8, 10, 12}, 0, {13, 14}, 15, 17, 29, {20, 21, 24, 25},
-                                    {26, 27}, {31, 33, 35, 37}, 0, false};
+                                    {26, 27}, {31, 33, 35, 37}, 0, false, 48};
 
 enum SosiResultsItem : Int16 {
     Sosi_UseLocator = 38,

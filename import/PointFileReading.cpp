@@ -19,7 +19,9 @@
 
 Int32 PointReadMessage(Int32 error)
 {
-    return error == PointReadOk ? 0 : ReadErrorMessageNumber;
+    if (error == PointReadOk)
+        return 0;
+    return error == PointReadNothing ? NothingReadMessageNumber : ReadErrorMessageNumber;
 }
 
 double UnitFactorOfCode(Int16 unitCode)
@@ -212,6 +214,22 @@ IO::File* OpenPointFile(const MV_String& path, UInt32* length, PointReadError* e
     return file;
 }
 
+PointReadError CheckPointFileStart(IO::File* file, UInt32 length, bool* bom)
+{
+    char start[4096];
+    UInt32 got = 0;
+    if (file->SetPosition(0) != NoError ||
+        file->ReadBin(start, std::min<UInt32>(length, sizeof start), &got) != NoError)
+        return PointReadFailed;
+    file->SetPosition(0);
+    if (std::memchr(start, 0, got) != nullptr)
+        return PointReadNotText;
+    if (bom != nullptr)
+        *bom = got >= 3 && UInt8(start[0]) == 0xEF && UInt8(start[1]) == 0xBB &&
+               UInt8(start[2]) == 0xBF;
+    return PointReadOk;
+}
+
 // --- block reading -----------------------------------------------------------------------------
 
 FileLineReader::~FileLineReader()
@@ -227,21 +245,9 @@ bool FileLineReader::Start(IO::File* file, UInt32 length, PointReadError* error)
         *error = PointReadTooLarge;
         return false;
     }
-    // The file's start tells a binary file (or 16-bit text) by a zero byte before anything is
-    // read as text; a UTF-8 mark is not part of the text.
-    char start[4096];
-    UInt32 got = 0;
-    if (file_->SetPosition(0) != NoError ||
-        file_->ReadBin(start, std::min<UInt32>(length, sizeof start), &got) != NoError) {
-        *error = PointReadFailed;
+    *error = CheckPointFileStart(file, length, &bom_);
+    if (*error != PointReadOk)
         return false;
-    }
-    if (std::memchr(start, 0, got) != nullptr) {
-        *error = PointReadNotText;
-        return false;
-    }
-    bom_ = got >= 3 && UInt8(start[0]) == 0xEF && UInt8(start[1]) == 0xBB &&
-           UInt8(start[2]) == 0xBF;
     consumed_ = bom_ ? 3 : 0;
     if (file_->SetPosition(consumed_) != NoError) {
         *error = PointReadFailed;

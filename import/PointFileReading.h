@@ -14,7 +14,8 @@
 
 #include <cstring>
 
-// Why a reading failed; the callers show message 8 "Error while reading the file." for each.
+// Why a reading failed; the callers show message 8 "Error while reading the file." for each
+// but PointReadNothing.
 enum PointReadError : Int32 {
     PointReadOk = 0,
     PointReadOpenFailed = 1,      // the file cannot be opened or its length read
@@ -27,10 +28,13 @@ enum PointReadError : Int32 {
     PointReadGridCell = 8,        // a cell value that is not a number
     PointReadGridTooFewCells = 9, // the file ends before ncols x nrows values
     PointReadGridTooManyCells = 10, // more values than ncols x nrows
+    PointReadNothing = 11,        // read to its end without a single point
 };
 
-// The user message for a reading's error: 0 for none, else 8.
+// The user message for a reading's error: 0 for none, 34 "The selected file does not contain
+// information readable by Glebixon." for a file without a point, else 8.
 constexpr Int32 ReadErrorMessageNumber = 8;
+constexpr Int32 NothingReadMessageNumber = 34;
 Int32 PointReadMessage(Int32 error);
 
 // The length units of the import options: 0 metre, 1 centimetre, 2 millimetre, 3 decimal feet,
@@ -82,6 +86,11 @@ bool ReadFieldNumber(const char* text, UInt32 size, bool allowNaN, double* value
 // Opens the file of the path for reading; null with *error when it cannot be opened or its
 // length read. The caller deletes the object (which closes the file).
 IO::File* OpenPointFile(const MV_String& path, UInt32* length, PointReadError* error);
+
+// The start of an open file (its first 4 KiB) as a text file must begin: PointReadNotText for a
+// zero byte (a binary file, or text in 16 or 32-bit units), PointReadFailed when it cannot be
+// read. *bom (may be null) tells a UTF-8 byte-order mark. The position is back at 0 after it.
+PointReadError CheckPointFileStart(IO::File* file, UInt32 length, bool* bom);
 
 // --- the text of a file ------------------------------------------------------------------------
 
@@ -325,7 +334,8 @@ void ResetPointReading(Importer& importer, MV_List<Point>& out)
 }
 
 // Opens the importer's path, runs read(file, length) on it (the file is the importer's channel
-// meanwhile) and closes it. False with readError when the file cannot be opened.
+// meanwhile) and closes it. False with readError when the file cannot be opened or does not
+// start as a text file.
 template <typename Importer, typename Read>
 bool WithPointFile(Importer& importer, Read&& read)
 {
@@ -334,6 +344,13 @@ bool WithPointFile(Importer& importer, Read&& read)
     IO::File* file = OpenPointFile(importer.path, &length, &error);
     if (file == nullptr) {
         importer.readError = error;
+        return false;
+    }
+    // A file that is no text is refused before anything else (the option dialogs) reads it.
+    error = CheckPointFileStart(file, length, nullptr);
+    if (error != PointReadOk) {
+        importer.readError = error;
+        delete file;
         return false;
     }
     importer.channel = file;

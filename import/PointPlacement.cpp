@@ -102,10 +102,23 @@ void WriteBackPointSettings(PointSettings& global, const PointSettings& own, boo
     global.number = own.number;
 }
 
+// Whether any of the points lies in the import area (every point without a limited area).
+template <typename Point>
+bool AnyToPlace(const BaseFileCls& importer, const MV_List<Point>& points)
+{
+    for (Int32 i = 0; i < points.count; ++i)
+        if (importer.limitedImport == 0 || !OutsideArea(importer, points[i].x, points[i].y))
+            return true;
+    return false;
+}
+
 template <typename Point>
 bool PlaceSurveyPoints(BaseFileCls& importer, const MV_List<Point>& points, bool overwriteCode,
                        PointSettings& globalPoints)
 {
+    // Nothing to place: no undo step.
+    if (!AnyToPlace(importer, points))
+        return true;
     Placement placement{importer, overwriteCode, {}, {}};
     ResetElemInfo(placement.info);
     API_Element& hotspot = placement.hotspot;

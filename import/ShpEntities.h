@@ -17,10 +17,15 @@ void ShpBuildEntities(ShpImportRec& record, bool withPoints);
 // edges cross, touch or fold back; the importable count follows.
 void ShpCheckPolygons(ShpImportRec& record);
 
+// Marks the holes of polygons (parts wound counter-clockwise in a polygon that has a clockwise
+// outer ring) and counts them: the object import leaves them out, as no object takes a hole.
+void ShpMarkHoles(ShpImportRec& record);
+
 // The entities' extent; point entities count only with points.
 void ShpComputeExtent(ShpImportRec& record, bool withPoints);
 
-// The settings the import dialogs show: counts, extents, the preset node distance 25.0.
+// The settings the import dialogs show: counts, extents, the preset node distance 25.0, and
+// the note of what the reading left out (a cut file, refused points, holes left out).
 void ShpPrepareImportDialog(ShpImportRec& record);
 
 // The heights of the chosen attribute field replace the entities' own. An empty value counts as

@@ -57,12 +57,13 @@ struct PageItems {
     Int16 area[4];    // the import area's minimum x, y, maximum x, y
     Int16 maps[2];
     bool basic;       // shows the data's or the area's edits, the maps by the check box
+    Int16 note;       // what the reading left out
 };
 
 constexpr PageItems BasicPage = {{4, 6, 8}, 11, 12, {16, 19, 22, 25}, {17, 20, 23, 26}, {13, 14},
-                                 true};
+                                 true, 27};
 constexpr PageItems AdvancedPage = {{3, 5, 7}, 9, 21, {13, 15, 17, 19}, {23, 25, 27, 29},
-                                    {10, 11}, false};
+                                    {10, 11}, false, 30};
 
 constexpr ItemText BasicPageTexts[] = {
     {1, StringList::DialogTitles, TitleEntry}, {3, StringList::DialogTexts, 174},
@@ -153,6 +154,8 @@ void InitShapeResultsPage(Int16 pageId, const PageItems& page, ShpImportOptions&
     const Int32 counts[3] = {options.entityCount, options.importableCount, options.crossingCount};
     for (int i = 0; i < 3; ++i)
         DGSetItemText(pageId, page.counts[i], TextUnits(FormatInteger(counts[i], 0)));
+    DGSetItemText(pageId, page.note, TextUnits(MV_String(options.note.c_str(), MV_EncodingSystem)));
+    DGSetItemVisible(pageId, page.note, !options.note.empty());
     DGSetCheckBoxState(pageId, page.limited, options.limitedImport);
     ShowImportAreaValues(AreaItems(pageId, page, options));
     DGDisableItem(pageId, page.data[2]);

@@ -368,7 +368,7 @@ Int32 ShpPlaceAllObjects(ShpImportRec& record, const ShpObjectContext& context)
         if (!polygon && !IsPolylineType(entity.shapeType))
             continue;
         for (Int32 j = 0; j < entity.parts.count; ++j)
-            if (entity.parts[j].areaMark != 3 &&
+            if (entity.parts[j].areaMark != 3 && entity.parts[j].hole == 0 &&
                 ShpPlaceObjects(record, entity.parts[j], context, e, polygon))
                 ++placed;
     }
@@ -393,6 +393,7 @@ void ShpImportObjects(ShpImportRec& record)
         return;
     }
     ShpBuildEntities(record, false);
+    ShpMarkHoles(record);
     ShpCheckPolygons(record);
     ShpComputeExtent(record, false);
     ShpFindMatchingGisObjects(record);

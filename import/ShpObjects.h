@@ -41,8 +41,8 @@ void ShpImportObjects(ShpImportRec& record);
 // parts are below 1e-7); with a limited import a part with a vertex outside the area (less the
 // offset, widened by 1e-7) gets the area mark 3.
 void ShpOffsetEntities(ShpImportRec& record);
-// Places the parts without area mark 3 of every entity not in state 1: polygon parts closed,
-// polyline parts open; the number of objects created.
+// Places the parts without area mark 3 that are no holes of every entity not in state 1:
+// polygon parts closed, polyline parts open; the number of objects created.
 Int32 ShpPlaceAllObjects(ShpImportRec& record, const ShpObjectContext& context);
 // One part: false when it is not placed (a closed part of fewer than 2 vertices or one the
 // check refuses, parameters that cannot be read, a creation the host refuses).

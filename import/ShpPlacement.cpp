@@ -74,6 +74,9 @@ bool ShpPlaceTerrain(ShpImportRec& record, const API_Coord& offset, double* lowe
     ShpThinMeshCoords(record);
     ShpOffsetMeshCoords(record, offset);
     ShpBuildBreakLines(record);
+    // Nothing to place (the results page said what was read): no undo step.
+    if (record.meshCoords.count == 0)
+        return true;
 
     ShpPlacement placement{record};
     if (!GetPlacementTemplates(&placement.hotspot, record.pointSettings, &placement.line,

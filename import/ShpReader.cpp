@@ -314,7 +314,15 @@ ShpFileBytes::~ShpFileBytes()
     GS::MemoryManager::Free(data_);
 }
 
-bool ShpFileBytes::Read(const MV_String& path, ShpReadError* error)
+bool ShpHeaderFits(const UInt8* data, UInt32 size)
+{
+    // 9994, and 9997 as other readers accept too.
+    return size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0x27 &&
+           (data[3] == 0x0A || data[3] == 0x0D);
+}
+
+bool ShpFileBytes::Read(const MV_String& path, ShpReadError* error,
+                        bool (*headerFits)(const UInt8*, UInt32))
 {
     GS::MemoryManager::Free(data_);
     data_ = nullptr;
@@ -325,6 +333,21 @@ bool ShpFileBytes::Read(const MV_String& path, ShpReadError* error)
     if (file == nullptr) {
         *error = openError == PointReadNoMemory ? ShpReadNoMemory : ShpReadOpenFailed;
         return false;
+    }
+    if (headerFits != nullptr) {
+        UInt8 header[MainHeaderSize] = {};
+        const UInt32 want = length < MainHeaderSize ? length : MainHeaderSize;
+        UInt32 got = 0;
+        if (want != 0 && (file->SetPosition(0) != NoError ||
+                          file->ReadBin(reinterpret_cast<char*>(header), want, &got) != NoError ||
+                          got != want)) {
+            *error = ShpReadOpenFailed;
+            return false;
+        }
+        if (want == MainHeaderSize && !headerFits(header, want)) {
+            *error = ShpReadNotShapefile;
+            return false;
+        }
     }
     data_ = static_cast<UInt8*>(GS::MemoryManager::Allocate(length == 0 ? 1 : length));
     if (data_ == nullptr) {
@@ -347,6 +370,9 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
     reader.dataLength = size;
     if (size < MainHeaderSize)
         return ShpReadShortHeader;
+    if (!ShpHeaderFits(data, size))
+        return ShpReadNotShapefile;
+    reader.fileCut = UInt64(UInt32(BigInt(data + 24))) * 2 > size ? 1 : 0;
     std::memset(reader.fileHeader, 0, sizeof reader.fileHeader);
     std::memcpy(reader.fileHeader, data, MainHeaderSize);
     for (int i = 0; i < 7; ++i) {
@@ -417,6 +443,8 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         const UInt64 contentEnd = pos + RecordHeaderSize + UInt64(reader.contentLength) * 2;
         Content content(data, pos + RecordHeaderSize, contentEnd, size);
         const UInt8* typeBytes = nullptr;
+        if (contentEnd > size)
+            reader.fileCut = 1;
         if (!content.Take(4, &typeBytes, &error))
             break;
         const int slot = Slot(LittleInt(typeBytes));
@@ -448,7 +476,7 @@ bool ShpReadFile(ShpReaderRec& reader, Int32* message)
     *message = 0;
     ShpFileBytes bytes;
     ShpReadError error = ShpReadOk;
-    if (bytes.Read(reader.path, &error))
+    if (bytes.Read(reader.path, &error, ShpHeaderFits))
         error = ShpReadBytes(reader, bytes.Data(), bytes.Size(), true);
     if (error != ShpReadOk) {
         *message = ShpReadErrorMessage;
@@ -469,5 +497,6 @@ void ResetShapeImportData(ShpReaderRec& reader)
     reader.recordCount = 0;
     reader.recordNumber = 0;
     reader.contentLength = 0;
+    reader.fileCut = 0;
     ForEachList(reader, [](int, auto& list) { list.Clear(); });
 }

@@ -6,8 +6,9 @@
 // own shape type, in file order; Null shapes and unknown types are passed over. Every count and
 // length is held against the bytes really there: a record whose values do not fit its content
 // length, a negative content length or a negative count mark the file as damaged; a last record
-// cut by the end of the file is dropped and the reading goes on as a success, and bytes after
-// the last record too few for a record header are left. The .shx index is not read: the records
+// cut by the end of the file is dropped and the reading goes on as a success (fileCut set, as
+// for a file shorter than its header declares), and bytes after the last record too few for a
+// record header are left. A file whose header lacks the file code is refused from the header. The .shx index is not read: the records
 // follow one another through their content lengths.
 #pragma once
 
@@ -23,7 +24,11 @@ enum ShpReadError : Int32 {
     ShpReadShortHeader = 2,  // the file ends inside its main header
     ShpReadDamaged = 3,     // a length or a count that contradicts the bytes of its record
     ShpReadNoMemory = 4,
+    ShpReadNotShapefile = 5,  // the main header does not start with a shapefile's file code
 };
+
+// Whether the bytes start as a shapefile's main header does (file code 9994).
+bool ShpHeaderFits(const UInt8* data, UInt32 size);
 
 // The bytes of a whole file in memory, released with the object.
 class ShpFileBytes {
@@ -34,8 +39,10 @@ public:
     ShpFileBytes& operator=(const ShpFileBytes&) = delete;
 
     // The file of the host path, in one read; false when it cannot be opened, measured or read
-    // (*error ShpReadOpenFailed) or held (ShpReadNoMemory).
-    bool Read(const MV_String& path, ShpReadError* error);
+    // (*error ShpReadOpenFailed) or held (ShpReadNoMemory). With a header check, the file's
+    // first 100 bytes are read and checked before the rest (ShpReadNotShapefile).
+    bool Read(const MV_String& path, ShpReadError* error,
+              bool (*headerFits)(const UInt8*, UInt32) = nullptr);
     const UInt8* Data() const { return data_; }
     UInt32 Size() const { return size_; }
 

@@ -22,6 +22,7 @@ void ShpImportOptions::Reset()
     verticalThinning = false;
     dataOffset[0] = 0.0;
     dataOffset[1] = 0.0;
+    note.clear();
 }
 
 void ShpImportRec::Reset()
@@ -42,4 +43,6 @@ void ShpImportRec::Reset()
     zeroAreaCount = 0;
     crossingCount = 0;
     dbfRecordCount = 0;
+    refusedPoints = 0;
+    holesLeftOut = 0;
 }

@@ -13,6 +13,8 @@
 
 #include "HostElements.h"
 
+#include <string>
+
 // The x minimum, y minimum, x maximum, y maximum of a shape.
 struct ShpBox {
     double xMin = EmptyBoxMin;
@@ -129,6 +131,7 @@ struct ShpReaderRec {
     MV_List<GISPolyM> polygonsM;
     MV_List<GISMultiPointM> multipointsM;
     MV_List<GISMultiPatch> multipatches;
+    UInt8 fileCut = 0;  // the file ends before the length its header declares, or in a record
 };
 
 // Empties the reader's path, channel, position, headers, counters and every shape list.
@@ -149,6 +152,7 @@ using DBFData = MV_List<char>;
 struct SHPPolyData {
     MV_List<API_Coord3D> points;
     Int32 areaMark = 0;  // 3 when the part leaves the import area
+    UInt8 hole = 0;      // 1: a polygon's hole (a ring wound against its outer rings)
 };
 
 // One shape taken from the reader.
@@ -171,6 +175,8 @@ struct SHPMeshCoord {
     UInt16 cellColumn = 0;
     UInt16 cellRow = 0;
     Int32 entityIndex = 0;
+    Int32 partIndex = 0;   // the part of the entity the coordinate belongs to
+    UInt8 ring = 0;        // 1: the part is a polygon's ring (its closing vertex left out)
 };
 
 // One break line between two mesh coordinates.
@@ -198,6 +204,7 @@ struct ShpImportOptions {
     bool withContours = false;
     bool verticalThinning = false;
     double dataOffset[2] = {};
+    std::string note;  // what the reading left out, shown on the results page (empty: nothing)
 
     ShpImportOptions() { Reset(); }
     void Reset();
@@ -220,6 +227,8 @@ struct ShpImportRec {
     PointSettings pointSettings;
     ConstraintSettings lineSettings;
     UInt32 dbfRecordCount = 0;  // records of the attribute table
+    Int32 refusedPoints = 0;    // points and vertices refused for values beyond any survey
+    Int32 holesLeftOut = 0;     // the object import: polygon holes, which no object takes
 
     ShpImportRec()
     {

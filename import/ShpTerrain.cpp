@@ -23,8 +23,14 @@ class CellGrid {
 public:
     CellGrid(double x0, double y0, double size) : x0_(x0), y0_(y0), size_(size) {}
 
-    Int64 Column(double x) const { return Int64(std::floor((x - x0_) / size_)); }
-    Int64 Row(double y) const { return Int64(std::floor((y - y0_) / size_)); }
+    Int64 Column(double x) const { return Clamped((x - x0_) / size_); }
+    Int64 Row(double y) const { return Clamped((y - y0_) / size_); }
+    // Whether the cells of the box, each span bounded before they are multiplied, are at most n.
+    static bool AtMost(Int64 c0, Int64 c1, Int64 r0, Int64 r1, Int64 n)
+    {
+        const Int64 w = c1 - c0 + 1, h = r1 - r0 + 1;
+        return w <= n && h <= n && w * h <= n;
+    }
     void Add(Int64 column, Int64 row, Int32 index) { cells_[Key(column, row)].push_back(index); }
     const std::vector<Int32>* Cell(Int64 column, Int64 row) const
     {
@@ -33,7 +39,17 @@ public:
     }
 
 private:
-    static Int64 Key(Int64 column, Int64 row) { return column * 0x7FFFFFFF + row; }
+    static Int64 Key(Int64 column, Int64 row)
+    {
+        return Int64(UInt64(column) * 0x7FFFFFFFull + UInt64(row));
+    }
+    // Cells saturate far out (no cast of a real beyond the integers).
+    static Int64 Clamped(double v)
+    {
+        constexpr double limit = 1e15;
+        const double c = std::floor(v);
+        return Int64(c > limit ? limit : c < -limit ? -limit : c == c ? c : 0.0);
+    }
 
     double x0_, y0_, size_;
     std::unordered_map<Int64, std::vector<Int32>> cells_;
@@ -106,11 +122,20 @@ void ShpBuildMeshCoords(ShpImportRec& record)
             record.meshCoords.Insert(SHPMeshCoord{entity.x, entity.y, entity.z, 0, 0, e}, -1);
             continue;
         }
-        for (Int32 j = 0; j < entity.parts.count; ++j)
-            for (Int32 i = 0; i < entity.parts[j].points.count; ++i) {
-                const API_Coord3D& v = entity.parts[j].points[i];
-                record.meshCoords.Insert(SHPMeshCoord{v.x, v.y, v.z, 0, 0, e}, -1);
+        const bool polygon = entity.shapeType == 5 || entity.shapeType == 15;
+        for (Int32 j = 0; j < entity.parts.count; ++j) {
+            const MV_List<API_Coord3D>& points = entity.parts[j].points;
+            Int32 n = points.count;
+            // A ring's closing vertex repeats its first: each ring's vertices are taken once.
+            if (polygon && n > 1 && points[n - 1].x == points[0].x &&
+                points[n - 1].y == points[0].y && points[n - 1].z == points[0].z)
+                --n;
+            const UInt8 ring = polygon && n >= 3 ? 1 : 0;
+            for (Int32 i = 0; i < n; ++i) {
+                const API_Coord3D& v = points[i];
+                record.meshCoords.Insert(SHPMeshCoord{v.x, v.y, v.z, 0, 0, e, j, ring}, -1);
             }
+        }
     }
 }
 
@@ -135,7 +160,7 @@ void ShpThinMeshCoords(ShpImportRec& record)
     // their low 16 bits as scratch.
     std::vector<Int64> column(size_t(coords.count)), row(size_t(coords.count));
     std::unordered_map<Int64, std::vector<Int32>> cells;
-    auto key = [](Int64 c, Int64 r) { return c * 0x7FFFFFFF + r; };
+    auto key = [](Int64 c, Int64 r) { return Int64(UInt64(c) * 0x7FFFFFFFull + UInt64(r)); };
     for (Int32 i = 0; i < coords.count; ++i) {
         SHPMeshCoord& p = coords[i];
         const Int64 c = width > 0.0 ? Int64((p.x - xMin) * columns / width) : 0;
@@ -217,9 +242,21 @@ void ShpBuildBreakLines(ShpImportRec& record)
         return;
     MV_List<SHPConstraintData>& lines = record.breakLines;
     lines.Clear();
-    for (Int32 k = 0; k + 1 < coords.count; ++k)
-        if (coords[k].entityIndex == coords[k + 1].entityIndex)
+    // Consecutive coordinates of one part; a ring's last back to its first.
+    const auto samePart = [&](Int32 a, Int32 b) {
+        return coords[a].entityIndex == coords[b].entityIndex &&
+               coords[a].partIndex == coords[b].partIndex;
+    };
+    Int32 runStart = 0;
+    for (Int32 k = 0; k < coords.count; ++k) {
+        if (k + 1 < coords.count && samePart(k, k + 1)) {
             lines.Insert(SHPConstraintData{k, k + 1, 1}, -1);
+            continue;
+        }
+        if (coords[k].ring != 0 && k - runStart >= 2)
+            lines.Insert(SHPConstraintData{k, runStart, 1}, -1);
+        runStart = k + 1;
+    }
     const Int32 n = lines.count;
     auto at = [&](Int32 i) { return API_Coord{coords[i].x, coords[i].y}; };
     struct Extent {
@@ -244,7 +281,7 @@ void ShpBuildBreakLines(ShpImportRec& record)
         const Extent& e = extents[size_t(i)];
         const Int64 c0 = grid.Column(e.x0 - margin), c1 = grid.Column(e.x1 + margin);
         const Int64 r0 = grid.Row(e.y0 - margin), r1 = grid.Row(e.y1 + margin);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+        if (!CellGrid::AtMost(c0, c1, r0, r1, 64)) {
             wide.push_back(i);
             continue;
         }
@@ -268,7 +305,7 @@ void ShpBuildBreakLines(ShpImportRec& record)
         };
         const Int64 c0 = grid.Column(ea.x0 - margin), c1 = grid.Column(ea.x1 + margin);
         const Int64 r0 = grid.Row(ea.y0 - margin), r1 = grid.Row(ea.y1 + margin);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+        if (!CellGrid::AtMost(c0, c1, r0, r1, 64)) {
             for (Int32 b = a + 1; b < n; ++b)
                 consider(b);
         } else {

@@ -77,7 +77,8 @@ struct Creation {
     SosiElementDefaults defaults;
     bool worksheetExisted = false;
 
-    void Body()
+    // False when an object failed: the step is then rolled back whole.
+    bool Body()
     {
         importer.defaultPen = importer.settingsPen;
         importer.defaultLineType = importer.settingsLineType;
@@ -92,14 +93,17 @@ struct Creation {
         window.Phase(ProgressCreationEntry, count, false, count);
         for (Int32 i = 0; i < count; ++i) {
             window.Step(i + 1);
-            if (!SosiCreateObject(importer, defaults, i))
+            if (!SosiCreateObject(importer, defaults, i)) {
                 importer.elementFailed = 1;
+                break;
+            }
             if (window.Cancelled())
                 break;
         }
         window.Close();
-        if (!defaults.created)
+        if (!defaults.created || importer.elementFailed != 0)
             CreatingOwnElements = false;
+        return importer.elementFailed == 0;
     }
 };
 
@@ -187,12 +191,12 @@ bool SosiCreateElements(SOSIFileCls& importer, bool* created)
         return false;
     if (!SosiPrepareElementDefaults(importer, creation.defaults))
         return false;
+    // An object that fails rolls the whole step back: no half object, no half import.
     const GSErrCode err = ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
-        creation.Body();
-        return NoError;
+        return creation.Body() ? NoError : APIERR_GENERAL;
     });
-    *created = creation.defaults.created;
-    if (err != NoError && !*created)
+    *created = err == NoError && creation.defaults.created;
+    if (!*created)
         CreatingOwnElements = false;
     return true;
 }

@@ -3,8 +3,9 @@
 // In the drawing mode the worksheet of the wanted reference id is found (renamed when its name
 // differs) or made, and brought to the front; without "add to worksheet" its earlier content is
 // deleted inside the step. The step makes the used types' layers, then builds every object
-// under a process window; an object the host refuses marks the creation as failed and the
-// others go on, a cancel in the window keeps what was built. Objects without coordinates are
+// under a process window; an object the host refuses (or any part of it) marks the creation as
+// failed and rolls the whole step back, so nothing of the import stays (message 43 follows);
+// a cancel in the window keeps what was built. Objects without coordinates are
 // counted and noted (SosiCreationNotes).
 #pragma once
 

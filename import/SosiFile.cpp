@@ -91,6 +91,7 @@ void SOSIFileCls::Reset()
     worksheetRef = MV_String("GX-01");
     worksheetName = MV_String("Kartunderlag");
     objectsWithoutPoints = 0;
+    refusedCoordinates = 0;
     workObjectType = MV_String("");
     workKeyword = MV_String("");
     workNumber = MV_String("");

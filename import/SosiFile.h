@@ -168,6 +168,7 @@ public:
     UInt8 addToWorksheet = 0;
     UInt8 worksheetNaming = 0;     // 1: the 2D dialog asks for and remembers the worksheet
     UInt8 elementFailed = 0;       // set by SosiCreateElements
+    Int32 refusedCoordinates = 0;  // coordinates beyond any survey, refused by the assembly
     // General settings 12 and 13: the pen and line type of new object types.
     Int16 settingsPen = 10;
     Int16 settingsLineType = 1;

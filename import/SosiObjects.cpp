@@ -3,6 +3,7 @@
 
 #include "PointFileReading.h"
 #include "SosiReader.h"
+#include "SurveyValues.h"
 
 #include <cmath>
 #include <functional>
@@ -384,7 +385,7 @@ bool NumericTokens(const std::vector<SosiToken>& tokens, size_t from, size_t cou
 
 // A coordinate from the tokens starting at from, in the file's layout; false when they do not
 // give one or the height is dropped.
-bool CoordinateFromTokens(const SOSIFileCls& importer, const SOSIFileData& file,
+bool CoordinateFromTokens(SOSIFileCls& importer, const SOSIFileData& file,
                           const std::vector<SosiToken>& tokens, size_t from, bool objectUnit,
                           API_Coord3D* out)
 {
@@ -401,6 +402,13 @@ bool CoordinateFromTokens(const SOSIFileCls& importer, const SOSIFileData& file,
     out->x = (northFirst ? v[1] : v[0]) * scale;
     out->y = (northFirst ? v[0] : v[1]) * scale;
     out->z = withHeight ? v[2] * scale : importer.altitude;
+    // Beyond any survey once the file's origin is added: refused and counted.
+    const double* origin = file.origin;
+    if (!IsSurveyValue(out->x + origin[0]) || !IsSurveyValue(out->y + origin[1]) ||
+        !IsSurveyValue(out->z)) {
+        ++importer.refusedCoordinates;
+        return false;
+    }
     return !(importer.skipLowHeights != 0 && out->z <= Eps);
 }
 
@@ -488,7 +496,7 @@ void SosiReadObjectLines(SOSIFileCls& importer, const SOSIPrim& prim, Int32& fil
             continue;
         } else if (tokens.size() >= 2 && tokens[0].Is("...ENHET")) {
             double unit = 0.0;
-            if (tokens[1].Number(&unit) && unit > 0.0) {
+            if (tokens[1].Number(&unit) && unit > 0.0 && std::isfinite(unit)) {
                 file.objectUnit = unit;
                 unitSeen = true;
                 ++line;
@@ -590,6 +598,8 @@ bool SosiThinClosedRing(SOSIFileCls& importer, MV_List<API_Coord3D>& ring,
 
 void SosiAssembleObjects(SOSIFileCls& importer)
 {
+    importer.refusedCoordinates = 0;
+    importer.resultsNote.clear();
     AssemblyState state;
     std::unordered_map<std::u16string, bool> used;
     for (Int32 i = 0; i < importer.objectTypes.count; ++i) {
@@ -631,6 +641,11 @@ void SosiAssembleObjects(SOSIFileCls& importer)
     progress.Close();
     SosiBuildSurfaces(importer);
     SosiApplyOrigin(importer);
+    MV_TextBuffer note = SosiAssemblyNotes(importer).ToText(MV_EncodingSystem);
+    if (note.bytes != nullptr) {
+        importer.resultsNote = note.bytes;
+        GS::MemoryManager::Free(note.bytes);
+    }
 }
 
 void SosiBuildSurfaces(SOSIFileCls& importer)
@@ -742,5 +757,10 @@ MV_String SosiAssemblyNotes(const SOSIFileCls& importer)
          " references name a surface instead of a line; they add no boundary.");
     note(importer.islandsWithoutOuter,
          " surfaces begin with an island: it was taken as the outer boundary.");
+    note(importer.refusedCoordinates, " coordinates beyond any survey were refused.");
+    Int32 cut = 0;
+    for (Int32 f = 0; f < importer.files.count; ++f)
+        cut += importer.files[f].endSeen == 0 ? 1 : 0;
+    note(cut, " files end without .SLUTT: they may be cut short.");
     return text;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -241,6 +242,14 @@ bool SosiToken::Number(double* value) const
         return false;
     double v = 0.0;
     const auto result = std::from_chars(buffer, buffer + n, v);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == buffer + n) {
+        // A number too large (a positive exponent) is infinite, for the points to refuse it;
+        // one too small is 0.
+        const char* e = static_cast<const char*>(std::memchr(buffer, 'e', n));
+        const bool large = e != nullptr && !(e + 1 < buffer + n && e[1] == '-');
+        *value = large ? (buffer[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
+        return true;
+    }
     if (result.ec != std::errc() || result.ptr != buffer + n || !std::isfinite(v))
         return false;
     *value = v;
@@ -250,7 +259,7 @@ bool SosiToken::Number(double* value) const
 double SosiToken::Value() const
 {
     double v = 0.0;
-    if (Number(&v))
+    if (Number(&v) && std::isfinite(v))
         return v;
     const MV_String text = Text();
     MV_TextBuffer bytes = text.ToText(MV_EncodingSystem);
@@ -405,7 +414,7 @@ void SosiParseLines(SOSIFileCls& importer, SOSIFileData& file)
                     origin = true;
                 } else if (!unit && tokens.size() >= 2 && tokens[0].Is("...ENHET")) {
                     unit = true;
-                    if (!tokens[1].Number(&value) || !(value > 0.0)) {
+                    if (!tokens[1].Number(&value) || !(value > 0.0) || !std::isfinite(value)) {
                         importer.readError = SosiReadBadUnit;
                         importer.readErrorLine = line + 1;
                         return;
@@ -532,7 +541,7 @@ SosiReadError SosiReadFile(SOSIFileCls& importer, SOSIFileData& file, ReadProgre
                         // Checked here too, to name the line as the file counts it.
                         unitSeen = true;
                         double unit = 0.0;
-                        if (!tokens[1].Number(&unit) || !(unit > 0.0)) {
+                        if (!tokens[1].Number(&unit) || !(unit > 0.0) || !std::isfinite(unit)) {
                             result = SosiReadBadUnit;
                             importer.readErrorLine = lineNumber;
                             return false;

@@ -477,8 +477,29 @@ bool ComposeMeshText(const TxtExportRec& record, TxtExportLines& lines)
     return composer.Finish(made);
 }
 
+namespace {
+
+// Whether the file of the path is missing (it will be made) or may be written: opened for
+// appending, which changes nothing in it.
+bool MayReplaceFile(const MV_String& path)
+{
+    if (!FileExists(path))
+        return true;
+    IO::File file(ToLocation(path), IO::File::Fail);
+    if (file.GetStatus() != NoError ||
+        file.Open(IO::File::AppendMode, IO::File::FailOnAccessDenied) != NoError)
+        return false;
+    file.Close();
+    return true;
+}
+
+}  // namespace
+
 bool WriteMeshTextFile(const TxtExportRec& record)
 {
+    // A file the user may not write is not replaced through a new one beside it.
+    if (!MayReplaceFile(record.path))
+        return false;
     bool composed = false;
     const UInt32 code = WriteFileReplacingWith(record.path, [&](const FileWriteStep& write) {
         TxtExportLines lines;

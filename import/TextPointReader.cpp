@@ -2,6 +2,7 @@
 #include "TextPointReader.h"
 
 #include "ImportOptionDlgs.h"
+#include "SurveyValues.h"
 
 #include <algorithm>
 #include <new>
@@ -106,7 +107,12 @@ bool ReadOpenTextFile(TextFileCls& importer, IO::File* file, UInt32 length, bool
         if (importer.skipFirstRow != 0 && importer.currentLine == 1)
             return true;
         TextFilePoint point;
-        if (InterpretTextLine(importer, bytes, size, reader.Utf8(), &point)) {
+        const bool usable = InterpretTextLine(importer, bytes, size, reader.Utf8(), &point);
+        if (usable && (!IsSurveyValue(point.x) || !IsSurveyValue(point.y) ||
+                       !IsSurveyValue(point.z))) {
+            // Beyond any survey: refused, counted as read and not imported.
+            ++importer.pointsRead;
+        } else if (usable) {
             TextFilePoint* target = filler.Next();
             if (target == nullptr) {
                 noMemory = true;
@@ -144,6 +150,8 @@ bool ReadOpenTextFile(TextFileCls& importer, IO::File* file, UInt32 length, bool
         error = PointReadNoMemory;
     if (error == PointReadOk && !cancelled && !text)
         error = PointReadEmpty;
+    if (error == PointReadOk && !cancelled && importer.pointsRead == 0)
+        error = PointReadNothing;
     if (error != PointReadOk)
         return FinishPointReading(importer, importer.finalPoints, error, progress);
     // A byte sequence that is not UTF-8 further down: the file is in the system code page.

@@ -8,6 +8,7 @@
 
 #include "GSRoot.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -88,10 +89,21 @@ bool PutText(char* record, const Field& field, const MV_String& text)
     return true;
 }
 
+// The shortest text that reads back as the same double; where that does not fit the field, the
+// most significant digits that do.
 void PutReal(char* record, const Field& field, double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%g", value);
+    char text[40];
+    const size_t room = size_t(field.width - 1);
+    const auto shortest = std::to_chars(text, text + sizeof(text) - 1, value);
+    size_t length = shortest.ec == std::errc() ? size_t(shortest.ptr - text) : sizeof(text);
+    for (int digits = 17; length > room && digits > 0; --digits) {
+        const int written = std::snprintf(text, sizeof(text), "%.*g", digits, value);
+        length = written < 0 ? sizeof(text) : size_t(written);
+    }
+    if (length > room)
+        return;
+    text[length] = 0;
     PutBytes(record, field, text);
 }
 

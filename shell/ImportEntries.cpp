@@ -68,13 +68,16 @@ void LimitToExtent(BaseFileCls& importer)
     std::memcpy(importer.importArea, importer.extent, sizeof(importer.importArea));
 }
 
-// A reading of a point import; a failure is reported with the reader's message and the results
-// step follows with what was read.
+// A reading of a point import; false when it failed (reported with the reader's message) or was
+// cancelled: the import ends there.
 template <typename Importer>
-void ReadPoints(Importer& importer, bool (*read)(Importer&, bool*), bool* cancelled)
+bool ReadPoints(Importer& importer, bool (*read)(Importer&, bool*), bool* cancelled)
 {
-    if (!read(importer, cancelled) && !*cancelled)
+    if (read(importer, cancelled))
+        return !*cancelled;
+    if (!*cancelled)
         ShowMessage(PointReadMessage(importer.readError), AlertError);
+    return false;
 }
 
 // The text and ASCII grid entries: choose, read, results (again while asked), place.
@@ -91,8 +94,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind, Int32 reminder,
     if (!ChooseImportFile(importer, &cancelled, AskImportFile, reminder))
         return;
     CopyPointSettings(importer.pointSettings, settings.point);
-    ReadPoints(importer, read, &cancelled);
-    if (cancelled)
+    if (!ReadPoints(importer, read, &cancelled))
         return;
     for (;;) {
         LimitToExtent(importer);
@@ -102,8 +104,7 @@ void RunPointImport(GlobalSettingsCls& settings, Int16 kind, Int32 reminder,
         if (importer.importAgain == 0)
             break;
         importer.Reset();
-        ReadPoints(importer, read, &cancelled);
-        if (cancelled)
+        if (!ReadPoints(importer, read, &cancelled))
             return;
     }
     if (!place(importer, settings.point))

@@ -7,6 +7,8 @@
 
 #include "GSRoot.h"
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -19,24 +21,67 @@ constexpr UInt16 ModuleDataPlatform = 0x5757;  // 'WW'
 constexpr UInt16 NumberPrecision = 3;
 const GS::UniChar ModuleDataName[] = u"";
 
+// The stored block was not read whole: while the values are those it left, saves keep it.
+struct KeptBlock {
+    bool kept = false;
+    API_Coord offset{0.0, 0.0};
+    double shapeHeight = ShapeHeightNotSet;
+};
+KeptBlock StoredBlock;
+
 void ResetProjectValues()
 {
     ImportOffset = {0.0, 0.0};
     ShapeHeight = ShapeHeightNotSet;
 }
 
-// The text from begin to end as a number; fallback when it is not one.
-double NumberBetween(const MV_String& text, Int32 begin, Int32 end, double fallback)
+// The text from begin to end as a number; fallback (and *whole cleared) when it is not a
+// finite one.
+double NumberBetween(const MV_String& text, Int32 begin, Int32 end, double fallback,
+                     bool* whole)
 {
     if (begin < 0 || end < begin)
         return fallback;
     const MV_String piece = text.Substring(UInt32(begin), UInt32(end - begin));
-    if (piece.GetNumberKind() <= 0)
+    if (piece.GetNumberKind() <= 0) {
+        *whole = false;
         return fallback;
+    }
     MV_TextBuffer bytes = piece.ToText(MV_EncodingSystem);
     const double value = bytes.bytes != nullptr ? ParseReal(bytes.bytes) : fallback;
     GS::MemoryManager::Free(bytes.bytes);
+    if (!std::isfinite(value) || value == DBL_MAX || value == -DBL_MAX) {
+        *whole = false;
+        return fallback;
+    }
     return value;
+}
+
+// The shortest text without an exponent that reads back as the same double.
+MV_String ExactText(double value)
+{
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof(text) - 1, value,
+                                       std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return DoubleToText(value, NumberPrecision);
+    *written.ptr = 0;
+    return MV_String(text, MV_EncodingSystem);
+}
+
+bool ValuesAsLoaded()
+{
+    return ImportOffset.x == StoredBlock.offset.x && ImportOffset.y == StoredBlock.offset.y &&
+           ShapeHeight == StoredBlock.shapeHeight;
+}
+
+// Remembers whether the block just loaded is kept, with the values it left.
+Int32 LoadedBlock(Int32 result, bool whole)
+{
+    StoredBlock.kept = !whole;
+    StoredBlock.offset = ImportOffset;
+    StoredBlock.shapeHeight = ShapeHeight;
+    return result;
 }
 
 }  // namespace
@@ -75,14 +120,18 @@ bool StoreModuleText(const MV_String& text)
     return stored;
 }
 
-bool ReadModuleText(MV_String* text)
+bool ReadModuleText(MV_String* text, bool* foreign)
 {
     *text = MV_String("", MV_EncodingSystem);
+    if (foreign != nullptr)
+        *foreign = false;
     API_ModulData info;
     std::memset(&info, 0, sizeof(info));
     if (ACAPI_ModulData_Get(&info, ModuleDataName) != NoError)
         return false;
     bool ours = info.dataVersion == ModuleDataVersion;
+    if (foreign != nullptr)
+        *foreign = !ours;
     if (ours && info.dataHdl != nullptr) {
         const Int32 size = BMGetHandleSize(info.dataHdl);
         const char* data = *info.dataHdl;
@@ -98,6 +147,12 @@ bool ReadModuleText(MV_String* text)
 
 void StoreProjectData()
 {
+    if (StoredBlock.kept && ValuesAsLoaded())
+        return;
+    if (!std::isfinite(ImportOffset.x) || !std::isfinite(ImportOffset.y) ||
+        !std::isfinite(ShapeHeight))
+        return;
+    StoredBlock.kept = false;
     if (std::fabs(ImportOffset.x) < CoordTolerance && std::fabs(ImportOffset.y) < CoordTolerance &&
         std::fabs(ShapeHeight - ShapeHeightNotSet) < CoordTolerance) {
         DeleteModuleText();
@@ -105,24 +160,25 @@ void StoreProjectData()
     }
     MV_String text("OFFSET DATA   ", MV_EncodingSystem);
     text += "X: ";
-    text += DoubleToText(ImportOffset.x, NumberPrecision);
+    text += ExactText(ImportOffset.x);
     text += " Y: ";
-    text += DoubleToText(ImportOffset.y, NumberPrecision);
+    text += ExactText(ImportOffset.y);
     text += "   SHAPE HEIGHT   ";
     text += " H: ";
     if (std::fabs(ShapeHeight - ShapeHeightNotSet) < CoordTolerance)
         text += "*****";
     else
-        text += DoubleToText(ShapeHeight, NumberPrecision);
+        text += ExactText(ShapeHeight);
     StoreModuleText(text);
 }
 
 Int32 LoadProjectData()
 {
     MV_String text;
-    if (!ReadModuleText(&text)) {
+    bool foreign = false;
+    if (!ReadModuleText(&text, &foreign)) {
         ResetProjectValues();
-        return 0;
+        return LoadedBlock(0, !foreign);
     }
     const MV_String xMark("X: ", MV_EncodingSystem);
     const MV_String yMark(" Y: ", MV_EncodingSystem);
@@ -134,11 +190,16 @@ Int32 LoadProjectData()
     const Int32 h = text.Find(hMark, 0);
     if (x < 0 || y < 0 || shape < 0 || h < 0) {
         ResetProjectValues();
-        return 1;
+        return LoadedBlock(1, false);
     }
-    ImportOffset.x = NumberBetween(text, x + Int32(xMark.length), y, 0.0);
-    ImportOffset.y = NumberBetween(text, y + Int32(yMark.length), shape, 0.0);
+    bool whole = true;
+    ImportOffset.x = NumberBetween(text, x + Int32(xMark.length), y, 0.0, &whole);
+    ImportOffset.y = NumberBetween(text, y + Int32(yMark.length), shape, 0.0, &whole);
+    bool height = true;  // "*****" is the height not set
     ShapeHeight = NumberBetween(text, h + Int32(hMark.length), Int32(text.length),
-                                ShapeHeightNotSet);
-    return 1;
+                                ShapeHeightNotSet, &height);
+    const MV_String unset("*****", MV_EncodingSystem);
+    if (!height && text.Find(unset, h) != h + Int32(hMark.length))
+        whole = false;
+    return LoadedBlock(1, whole);
 }

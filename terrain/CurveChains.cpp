@@ -159,52 +159,62 @@ const API_PolyArc* ArcAt(const API_ElementMemo& memo, Int32 arcCount, Int32 k)
     return nullptr;
 }
 
-const CurveSegmentationRec& Segmentation()
+}  // namespace
+
+const CurveSegmentationRec& InstalledCurveSegmentation()
 {
     static const CurveSegmentationRec fallback = {true, 1.0, 36};
     const CurveSegmentationRec* s = InstalledTerrainInputServices().curveSegmentation;
     return s != nullptr ? *s : fallback;
 }
 
-void ArcChords(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
-               MV_List<MV_Segment2D>& segments, SegmentCrossIndex& index)
+bool ArcDivision(double begin, double end, double radius, const CurveSegmentationRec& segmentation,
+                 std::vector<double>& angles)
 {
-    const double begin = arc.beginAngle;
-    const double end = arc.endAngle;
+    angles.clear();
     const double sweep = end - begin;
-    if (!(arc.semiAxisA > 0.0) || !(arc.semiAxisB > 0.0))
-        return;
     if (segmentation.byCount) {
         const Int32 n = segmentation.count;
         if (n < 1 || n > MaxSegmentCount)
-            return;
+            return false;
         const double step = sweep / double(n);
-        API_Coord previous = arc.PointAt(begin);
-        for (Int32 i = 1; i <= n; ++i) {
-            const API_Coord next = arc.PointAt(i == n ? end : begin + double(i) * step);
-            Offer(segments, index, previous, next);
-            previous = next;
-        }
-        return;
+        for (Int32 i = 0; i < n; ++i)
+            angles.push_back(begin + double(i) * step);
+        angles.push_back(end);
+        return true;
     }
     // A length that is not positive, or longer than the diameter, has no step.
     const double length = segmentation.length;
-    const double radius = arc.semiAxisA;
     if (!(length > 0.0) || !(radius > 0.0) || length > 2.0 * radius || !std::isfinite(length))
-        return;
+        return false;
     const double step = std::copysign(2.0 * std::asin(length / (2.0 * radius)), sweep);
     if (!(std::fabs(step) > 0.0) || std::fabs(step) >= std::fabs(sweep) ||
         std::fabs(sweep / step) > MaxArcChords)
-        return;
+        return false;
     const auto before = [&](double w) { return sweep > 0.0 ? w < end : w > end; };
-    API_Coord previous = arc.PointAt(begin);
-    double w = begin + step;
-    for (; before(w); w += step) {
-        const API_Coord next = arc.PointAt(w);
+    angles.push_back(begin);
+    for (double w = begin + step; before(w); w += step)
+        angles.push_back(w);
+    angles.push_back(end);
+    return true;
+}
+
+namespace {
+
+void ArcChords(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
+               MV_List<MV_Segment2D>& segments, SegmentCrossIndex& index)
+{
+    if (!(arc.semiAxisA > 0.0) || !(arc.semiAxisB > 0.0))
+        return;
+    std::vector<double> angles;
+    if (!ArcDivision(arc.beginAngle, arc.endAngle, arc.semiAxisA, segmentation, angles))
+        return;
+    API_Coord previous = arc.PointAt(angles.front());
+    for (size_t i = 1; i < angles.size(); ++i) {
+        const API_Coord next = arc.PointAt(angles[i]);
         Offer(segments, index, previous, next);
         previous = next;
     }
-    Offer(segments, index, previous, arc.PointAt(end));
 }
 
 bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segments,
@@ -237,7 +247,7 @@ bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segme
             if (const API_PolyArc* record = ArcAt(memo, arcCount, k)) {
                 MV_Arc arc;
                 ArcFromChordAngle(arc, a, b, record->arcAngle);
-                ArcChords(arc, Segmentation(), segments, index);
+                ArcChords(arc, InstalledCurveSegmentation(), segments, index);
             } else {
                 Offer(segments, index, a, b);
             }
@@ -269,7 +279,8 @@ bool SplineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segment
     }
     ACAPI_DisposeElemMemoHdls(&memo);
     MV_List<API_Coord> points;
-    if (!SplineToPoints(anchors, dirs, element.spline.closed, Segmentation(), points))
+    if (!SplineToPoints(anchors, dirs, element.spline.closed, InstalledCurveSegmentation(),
+                        points))
         return false;
     for (Int32 i = 0; i + 1 < points.count; ++i)
         if (!PointsCoincide(points[i], points[i + 1]))
@@ -463,7 +474,7 @@ bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segm
         case API_CircleID:
             heads.Insert(e.header, -1);
             ArcChords(CircleArc(e, e.header.typeID == API_CircleID || e.arc.whole),
-                      Segmentation(), segments, index);
+                      InstalledCurveSegmentation(), segments, index);
             break;
         case API_PolyLineID:
             if (!PolylineToSegments(e, segments, heads, index))

@@ -37,6 +37,13 @@ bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segm
 // keeps them: not when they cross one of the list.
 void ArcToSegments(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
                    MV_List<MV_Segment2D>& segments);
+// The angles of the points where the segmentation divides an arc from begin to end (radians,
+// either sense) of the radius, both ends included; false, with none, when it divides nothing
+// (the rules of ArcToSegments).
+bool ArcDivision(double begin, double end, double radius, const CurveSegmentationRec& segmentation,
+                 std::vector<double>& angles);
+// The installed curve segmentation (by count, 36, without one).
+const CurveSegmentationRec& InstalledCurveSegmentation();
 // The points of a spline (anchors and directions) divided by the segmentation: the first
 // anchor, the division points and, open, the last anchor; closed, back to the first. A length
 // that is not positive, or a count outside 1 to 100, divides nothing; fewer than two anchors

@@ -1,19 +1,19 @@
 // fuzz/dxf/DxfFuzz.cpp - the DXF reader on any bytes.
 //
 // The first byte chooses the options (unit, filter distances, group option, constraints on every
-// layer); the rest is the drawing. A scan that fails leaves no layer; a reading gives finite
-// points and constraints on listed layers, and no more kept points than it read.
+// layer); the rest is the drawing. A scan that fails leaves no layer; a reading gives points and
+// constraints of survey values on listed layers, and no more kept points than it read.
 #include "FuzzHost.h"
 
 #include "import/DxfReader.h"
+#include "import/SurveyValues.h"
 
-#include <cmath>
 
 namespace {
 
 bool Finite(const DXFFilePoint& p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return IsSurveyValue(p.x) && IsSurveyValue(p.y) && IsSurveyValue(p.z);
 }
 
 }  // namespace
@@ -53,13 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (Int32 i = 0; i < list->count; ++i) {
             const DXFFilePoint& p = (*list)[i];
             if (!Finite(p) || p.layer < 0 || p.layer >= importer.layers.count)
-                fuzz_host::Fail("a point that is not finite or on no layer");
+                fuzz_host::Fail("a point beyond any survey or on no layer");
         }
     for (Int32 i = 0; i < importer.constraints.count; ++i) {
         const DXFFileConstraint& c = importer.constraints[i];
-        if (!std::isfinite(c.x1 + c.y1 + c.z1 + c.x2 + c.y2 + c.z2) || c.layer < 0 ||
+        if (!(IsSurveyValue(c.x1) && IsSurveyValue(c.y1) && IsSurveyValue(c.z1) &&
+              IsSurveyValue(c.x2) && IsSurveyValue(c.y2) && IsSurveyValue(c.z2)) ||
+            c.layer < 0 ||
             c.layer >= importer.layers.count || !constraints)
-            fuzz_host::Fail("a constraint that is not finite, on no layer or not asked for");
+            fuzz_host::Fail("a constraint beyond any survey, on no layer or not asked for");
     }
     return 0;
 }

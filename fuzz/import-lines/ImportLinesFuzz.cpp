@@ -67,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.detectFormat != 0 || text.columnLayout < 1 || text.columnLayout > 7 ||
         text.columnLayout == 4 || text.columnLayout == 5)
         fuzz_host::Fail("a guessed layout the guess never gives");
-    if (text.delimiterKind < 1 || text.delimiterKind > 3 ||
-        text.delimiterChar != (text.delimiterKind == 2 ? ';' : '\t'))
+    if (text.delimiterKind < 1 || text.delimiterKind > 4 ||
+        text.delimiterChar != (text.delimiterKind == 2   ? ';'
+                               : text.delimiterKind == 4 ? ','
+                                                         : '\t'))
         fuzz_host::Fail("a guessed delimiter without its character");
     if (text.decimalSeparator < 1 || text.decimalSeparator > 2 || text.minimumSpaces < 1 ||
         text.minimumSpaces > 3)

@@ -630,6 +630,9 @@ struct API_MaterialType {
     API_Attr_Head head;
     Int32 kind;
     Int32 reserved;
+    double surfaceRed;  // the surface colour, components 0 to 1
+    double surfaceGreen;
+    double surfaceBlue;
 };
 
 // What a cut through the building material shows: its fill and the fill's two pens.

@@ -19,14 +19,21 @@
 // solid links as a target, dead ones those whose operator was deleted), link N K (its K-th link
 // in link order: "OPERATION TIME.SUBTIME operator M", M the operator's place in the host's
 // order, or "OPERATION TIME.SUBTIME dead"); volume N (the quantities call's volume of the N-th
-// element, m3 with ten significant digits, its links applied; "error 0x..." when refused).
+// element, m3 with ten significant digits, its links applied; "error 0x..." when refused);
+// height-at N X Y (the top of the N-th element's body, its links applied, above the plan point:
+// the highest of its polygons that the vertical through the point meets, "%.6f"; "none" when
+// none does, "error 0x..." when the host refuses the body), read through the host's 3D calls as
+// an add-on reads a body.
 #include "Scenario.h"
 #include "StandInLibrary.h"
 #include "StandInModel.h"
 #include "StandInPlan.h"
 #include "StandInProject.h"
 
+#include "Host3D.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -171,7 +178,86 @@ std::string LinkQuery(const std::vector<std::string>& words, const std::vector<A
     return text + " operator " + std::to_string(op - all.begin() + 1);
 }
 
-bool ModelQuery(const Scenario&, const std::string& key, std::string* value)
+// The top of the body of guid above (x, y), through the 3D calls of the host's function table.
+std::string HeightAt(const Scenario& scenario, const API_Guid& guid, double x, double y)
+{
+    const StandIn::AddOn* addOn = scenario.LoadedAddOn();
+    if (addOn == nullptr)
+        return "not loaded";
+    const API_Token token = addOn->Token();
+    const std::vector<void*> table = StandIn::BuildFunctionTable(0x160001);
+    const auto info3D = reinterpret_cast<HostProc_Element_Get3DInfo>(table[Slot_Element_Get3DInfo]);
+    const auto get = reinterpret_cast<HostProc_3D_GetComponent>(table[Slot_3D_GetComponent]);
+    API_Elem_Head head{};
+    head.guid = guid;
+    API_ElemInfo3D info{};
+    if (const GSErrCode err = info3D(token, &head, &info); err != NoError)
+        return "error " + ErrorText(err);
+    const auto read = [&](API_3DTypeID type, Int32 index, API_Component3D* c) {
+        *c = API_Component3D{};
+        c->header.typeID = type;
+        c->header.index = index;
+        return get(token, c);
+    };
+    bool found = false;
+    double top = 0.0;
+    for (Int32 b = info.fbody; b <= info.lbody; ++b) {
+        API_Component3D c;
+        if (const GSErrCode err = read(API_BodyID, b, &c); err != NoError)
+            return "error " + ErrorText(err);
+        const API_BodyType body = c.body;
+        // Vertices relative to the point, so that projected coordinates keep their digits.
+        std::vector<API_Coord3D> verts;
+        for (Int32 i = 1; i <= body.nVert && read(API_VertID, i, &c) == NoError; ++i)
+            verts.push_back({c.vert.x - x, c.vert.y - y, c.vert.z});
+        std::vector<std::pair<Int32, Int32>> edges;
+        for (Int32 i = 1; i <= body.nEdge && read(API_EdgeID, i, &c) == NoError; ++i)
+            edges.emplace_back(c.edge.vert1, c.edge.vert2);
+        for (Int32 p = 1; p <= body.nPgon; ++p) {
+            if (read(API_PgonID, p, &c) != NoError)
+                return "bad polygon";
+            const API_PgonType pgon = c.pgon;
+            // Its edges as vertex pairs in its sense (0: a hole follows), the normal (Newell).
+            bool inside = false;
+            double nx = 0.0, ny = 0.0, nz = 0.0;
+            API_Coord3D any{};
+            for (Int32 e = pgon.fpedg; e <= pgon.lpedg; ++e) {
+                if (read(API_PedgID, e, &c) != NoError)
+                    return "bad polygon edge";
+                const Int32 edge = c.pedg.pedg;
+                if (edge == 0 || std::abs(edge) > Int32(edges.size()))
+                    continue;
+                auto [v1, v2] = edges[size_t(std::abs(edge) - 1)];
+                if (edge < 0)
+                    std::swap(v1, v2);
+                if (v1 < 1 || v2 < 1 || v1 > Int32(verts.size()) || v2 > Int32(verts.size()))
+                    continue;
+                const API_Coord3D& a = verts[size_t(v1 - 1)];
+                const API_Coord3D& q = verts[size_t(v2 - 1)];
+                any = a;
+                nx += (a.y - q.y) * (a.z + q.z);
+                ny += (a.z - q.z) * (a.x + q.x);
+                nz += (a.x - q.x) * (a.y + q.y);
+                if ((a.y > 0.0) != (q.y > 0.0) && 0.0 < a.x + (0.0 - a.y) * (q.x - a.x) / (q.y - a.y))
+                    inside = !inside;
+            }
+            const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (!inside || length == 0.0 || std::fabs(nz) < 1e-9 * length)
+                continue;
+            const double z = any.z + (nx * any.x + ny * any.y) / nz;
+            if (!found || z > top)
+                top = z;
+            found = true;
+        }
+    }
+    if (!found)
+        return "none";
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.6f", top);
+    return text;
+}
+
+bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* value)
 {
     if (key == "shown-3d") {
         *value = std::to_string(StandIn::ShownIn3D().size());
@@ -180,6 +266,18 @@ bool ModelQuery(const Scenario&, const std::string& key, std::string* value)
     const std::vector<std::string> words = Words(key);
     if (words.size() == 2 && (words[0] == "links" || words[0] == "volume")) {
         *value = LinkQuery(words, StandIn::ElementList());
+        return true;
+    }
+    if (words.size() == 4 && words[0] == "height-at") {
+        const std::vector<API_Guid> all = StandIn::ElementList();
+        const size_t n = Place(words[1], all.size());
+        double x = 0.0, y = 0.0;
+        if (n == 0)
+            *value = "no element " + words[1];
+        else if (!Number(words[2], &x) || !Number(words[3], &y))
+            *value = "height-at takes N X Y";
+        else
+            *value = HeightAt(scenario, all[n - 1], x, y);
         return true;
     }
     if (words.size() == 3 && words[0] == "link") {

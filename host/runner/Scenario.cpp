@@ -469,6 +469,13 @@ bool Scenario::RunFile(const std::string& path)
             ok = false;
         }
     }
+    if (!view3DFile_.empty()) {
+        std::string error;
+        if (!StandIn::WriteView3DPicture(view3DFile_, StandIn::View3DSettings(), &error)) {
+            std::cerr << path << ": " << error << "\n";
+            ok = false;
+        }
+    }
     // Answers announced and never taken fail this script, whether or not an add-on is still
     // loaded; the reset reports them, and the next script starts with none.
     Unload();

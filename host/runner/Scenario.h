@@ -19,6 +19,9 @@
 //   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ), "~" (contains) or "~=" (the same
 //                        words, numbers within 1e-6 relative, 1e-6 absolute below 1); see Query
 //   quit                 ends the script
+// Areas add their verbs in their own files (host/runner/*Actions.cpp, each listing its verbs
+// and queries); among them the 3D window's picture, ViewActions.cpp:
+//   view-3d FILE.png [azimuth A] [elevation E] [exaggeration X] [size W H]
 // Faults for the next user action, the ones the tests' fault sweeps inject (FaultActions.cpp):
 //   fail-allocation N    the N-th allocation from now on fails
 //   fail-file CALL N     the N-th call of a file operation (open, read, write, ...) fails
@@ -62,6 +65,8 @@ public:
     // A file that the floor plan's picture is written to at the end of every script, before
     // the host is reset (so the last script's plan is what it holds).
     void SetPlanFile(std::string path) { planFile_ = std::move(path); }
+    // The same for the picture of the model the 3D window shows, with its default view.
+    void SetView3DFile(std::string path) { view3DFile_ = std::move(path); }
 
     // Runs one script; false when the script could not be read or had an error of its own.
     bool RunFile(const std::string& path);
@@ -92,6 +97,7 @@ private:
     std::string version_;
     std::string startProject_;
     std::string planFile_;
+    std::string view3DFile_;
     std::string scriptFolder_;
     std::string prefsFolder_;
     std::unique_ptr<StandIn::AddOn> addOn_;

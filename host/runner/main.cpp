@@ -9,7 +9,8 @@
 // lines also when the output is not a terminal; on a terminal it always is), --length-unit
 // m|cm|mm|ft|in and --decimals N (the length unit and decimals of the dialog manager's unit
 // data; metres and 3 by default), --plan FILE.svg (the floor plan's picture as each script
-// leaves it, so the last script's remains).
+// leaves it, so the last script's remains), --view-3d FILE.png (the same for the picture of
+// the model the 3D window shows, in the default view).
 // Exit status: 0 success; 1 an expectation failed or a script had an error; 2 bad usage;
 // 3 the add-on could not be loaded or refused the host.
 #include "Scenario.h"
@@ -63,7 +64,7 @@ int Usage()
     std::cerr << "usage: glebixon-host --addon PATH [--app-id N] [--variant TEXT] [--prefs DIR]\n"
                  "                     [--suite-manager] [--project FILE] [--progress]\n"
                  "                     [--length-unit m|cm|mm|ft|in] [--decimals N]\n"
-                 "                     [--plan FILE.svg]\n"
+                 "                     [--plan FILE.svg] [--view-3d FILE.png]\n"
                  "                     (--describe | SCENARIO...)\n";
     return 2;
 }
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     std::string prefs;
     std::string project;
     std::string plan;
+    std::string view3D;
     bool describe = false;
     bool progress = false;
     std::vector<std::string> scripts;
@@ -123,6 +125,8 @@ int main(int argc, char** argv)
             project = argv[++i];
         } else if (arg == "--plan" && hasValue) {
             plan = argv[++i];
+        } else if (arg == "--view-3d" && hasValue) {
+            view3D = argv[++i];
         } else if (arg == "--progress") {
             progress = true;
         } else if (arg == "--length-unit" && hasValue) {
@@ -173,6 +177,8 @@ int main(int argc, char** argv)
         bool ok = true;
         if (!plan.empty())
             scenario.SetPlanFile(plan);
+        if (!view3D.empty())
+            scenario.SetView3DFile(view3D);
         for (const std::string& script : scripts)
             ok = scenario.RunFile(script) && ok;
         std::printf("scenario: %d passed, %d failed\n", scenario.Passed(), scenario.Failed());

@@ -149,18 +149,24 @@ protected:
                 cells.Insert(v, -1);
         Int32 rows = Int32(s.outline.size()), columns = 4;
         EXPECT_TRUE(lp.ExchangeRealArray(cells, rows, columns, MV_String("perimetro_base"), 1));
-        // The terrain's outline as the cut nodes: its box's corners, relative.
+        // The cut nodes: the frame between the terrain's box and that box enlarged by 100, as
+        // the two polygons the terrain loader hands out (bottom and right strips, top and left),
+        // relative, row by row (x, y, code of the first polygon, then of the second).
+        const double x0 = box[0], y0 = box[1], x1 = box[3], y1 = box[4], m = 100.0;
+        const double frameA[][2] = {{x0 - m, y0 - m}, {x1 + m, y0 - m}, {x1 + m, y1 + m},
+                                    {x1, y1},         {x1, y0},         {x0, y0}};
+        const double frameB[][2] = {{x1 + m, y1 + m}, {x0 - m, y1 + m}, {x0 - m, y0 - m},
+                                    {x0, y0},         {x0, y1},         {x1, y1}};
         MV_List<double> nodes;
-        const double corners[][2] = {{box[0], box[1]}, {box[3], box[1]}, {box[3], box[4]},
-                                     {box[0], box[4]}, {box[0], box[1]}};
-        for (const auto& c : corners)
-            for (const double v : {c[0] - at.x, c[1] - at.y, 15.0})
+        for (size_t r = 0; r < 6; ++r)
+            for (const double v : {frameA[r][0] - at.x, frameA[r][1] - at.y, 15.0,
+                                   frameB[r][0] - at.x, frameB[r][1] - at.y, 15.0})
                 nodes.Insert(v, -1);
-        Int32 nodeRows = 5, nodeColumns = 3;
+        Int32 nodeRows = 6, nodeColumns = 6;
         EXPECT_TRUE(lp.ExchangeRealArray(nodes, nodeRows, nodeColumns, MV_String("cuts_node"), 1));
         MV_List<Int32> counts;
-        counts.Insert(5, -1);
-        counts.Insert(0, -1);
+        counts.Insert(6, -1);
+        counts.Insert(6, -1);
         Int32 countRows = 1, countColumns = 2;
         EXPECT_TRUE(lp.ExchangeIntArray(counts, countRows, countColumns, "cuts_enne", 1));
         const std::pair<const char*, double> numbers[] = {

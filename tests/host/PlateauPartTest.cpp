@@ -368,9 +368,10 @@ TEST(PlateauPart, SlopedBandsStayClosedAndFollowTheDefinition)
     }
 }
 
-TEST(PlateauPart, ClippedToTheTerrainOutlineAndItsBottom)
+TEST(PlateauPart, CutToTheTerrainFrameAndItsBottom)
 {
-    // Terrain over x in [-1, 5]: half the square.
+    // The cut nodes hold the frame around the terrain (what lies outside it): a frame polygon
+    // over x in [-1, 5] leaves half the square.
     Plateau p;
     p.outline = kSquare;
     p.terrain = {{-1, -1}, {5, -1}, {5, 11}, {-1, 11}};

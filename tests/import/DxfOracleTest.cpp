@@ -3,7 +3,8 @@
 //
 // Every file of the shared folder dxf/ and the drawings that dxf_entities.py writes with ezdxf
 // (every entity kind we read, with elevations, 3D flags, closed flags, extrusions, an invisible
-// point, mixed-case layers and a spline of known curve points) are read with every layer
+// point, mixed-case layers and a spline of known curve points; polylines in tilted and flipped
+// planes with arcs) are read with every layer
 // selected; each entity as read (kind, layer without regard to case, closed flag, vertices after
 // the length factor) must match ezdxf's reading to 1e-9, in millimetres and in inches. GDAL's
 // vertices must match ours on the drawing of the entities both read alike. Where ours differs on
@@ -14,7 +15,10 @@
 
 #include "import/DxfReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <tuple>
 
@@ -187,7 +191,7 @@ protected:
 TEST_F(DxfOracleTest, OurDrawingsOfEveryEntityKind)
 {
     WriteOwnDrawings();
-    for (const char* name : {"all.dxf", "plain.dxf"}) {
+    for (const char* name : {"all.dxf", "plain.dxf", "ocs.dxf"}) {
         SCOPED_TRACE(name);
         Compare(folder_ / name, name);
     }
@@ -253,3 +257,108 @@ TEST_F(DxfOracleTest, GdalReadsTheSameVertices)
 }
 
 }  // namespace
+
+namespace {
+
+struct P3 {
+    double x, y, z;
+};
+
+double SegmentDistance(const P3& p, const P3& a, const P3& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double l2 = dx * dx + dy * dy + dz * dz;
+    double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / l2 : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy), p.z - (a.z + t * dz));
+}
+
+// The largest distance of a vertex of one chain from the other chain.
+double Apart(const std::vector<P3>& from, const std::vector<P3>& to)
+{
+    double worst = 0.0;
+    for (const P3& p : from) {
+        double best = std::numeric_limits<double>::max();
+        for (size_t i = 0; i + 1 < to.size(); ++i)
+            best = std::min(best, SegmentDistance(p, to[i], to[i + 1]));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+}  // namespace
+
+// Polylines in tilted and flipped planes, with arcs below and above a half circle in both
+// senses, lie where GDAL puts them: each of our chains and GDAL's (which divides arcs in its own
+// steps) start at the same world point and stay within both chords' sagittas of each other
+// (2 mm in a metre of the chain's size). GDAL differs on purpose in two points, left out of
+// its drawing (ezdxf agrees with ours on them in OurDrawingsOfEveryEntityKind): it takes a
+// positive bulge above 1 as the smaller arc of its circle, and puts a 2D POLYLINE at z 0
+// whatever its elevation.
+TEST_F(DxfOracleTest, ObjectCoordinatesAndArcsLieWhereGdalPutsThem)
+{
+    if (!oracle::HasModule("osgeo.gdal"))
+        GTEST_SKIP() << "GDAL's Python bindings are missing (python3-gdal)";
+    WriteOwnDrawings();
+    std::vector<fs::path> files = {folder_ / "ocs-gdal.dxf"};
+    const fs::path shared = fs::path(GLEBIXON_TESTDATA_DIR) / "dxf" / "gdal_LWPOLYLINE-OCS.dxf";
+    if (fs::is_regular_file(shared))
+        files.push_back(shared);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const nlohmann::json json =
+            oracle::RunScript("dxf_entities.py", "gdal-lines '" + file.string() + "'");
+        ASSERT_TRUE(json.value("ok", false));
+        std::vector<std::vector<P3>> theirs;
+        for (const auto& line : json["lines"]) {
+            theirs.emplace_back();
+            for (const auto& v : line)
+                theirs.back().push_back({v[0].get<double>(), v[1].get<double>(),
+                                         v.size() > 2 ? v[2].get<double>() : 0.0});
+        }
+        std::vector<DxfEntityRecord> log;
+        DXFFileCls importer;
+        importer.entityLog = &log;
+        importer.path = HostPath(file);
+        ASSERT_TRUE(ScanDxfLayers(importer));
+        for (Int32 i = 0; i < importer.layers.count; ++i)
+            importer.layers[i].selected = 1;
+        ASSERT_TRUE(ReadDxfEntities(importer));
+        size_t compared = 0;
+        std::vector<bool> used(theirs.size(), false);
+        for (const DxfEntityRecord& record : log) {
+            if (record.kind != DxfLwPolylineEntity && record.kind != DxfPolylineEntity)
+                continue;
+            std::vector<P3> ours;
+            for (size_t k = 0; k + 2 < record.xyz.size(); k += 3)
+                ours.push_back({record.xyz[k], record.xyz[k + 1], record.xyz[k + 2]});
+            if (record.closed)
+                ours.push_back(ours.front());
+            P3 low = ours[0], high = ours[0];
+            for (const P3& p : ours) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+            }
+            const double tolerance =
+                std::max(0.02, 2e-3 * std::hypot(high.x - low.x, high.y - low.y, high.z - low.z));
+            // The first vertex, to the rounding of GDAL's own transformation.
+            const double start =
+                1e-9 * (1.0 + std::max({std::fabs(ours[0].x), std::fabs(ours[0].y),
+                                        std::fabs(ours[0].z)}));
+            size_t match = theirs.size();
+            for (size_t t = 0; t < theirs.size() && match == theirs.size(); ++t)
+                if (!used[t] &&
+                    std::hypot(theirs[t][0].x - ours[0].x, theirs[t][0].y - ours[0].y,
+                               theirs[t][0].z - ours[0].z) < start &&
+                    Apart(ours, theirs[t]) < tolerance && Apart(theirs[t], ours) < tolerance)
+                    match = t;
+            EXPECT_LT(match, theirs.size()) << "a polyline from (" << ours[0].x << ", "
+                                            << ours[0].y << ", " << ours[0].z
+                                            << ") GDAL puts elsewhere";
+            if (match < theirs.size())
+                used[match] = true;
+            ++compared;
+        }
+        EXPECT_EQ(compared, theirs.size());
+    }
+}

@@ -4,8 +4,11 @@
 #include "PointFileTesting.h"
 
 #include "import/DxfReader.h"
+#include "terrain/InputServices.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -149,7 +152,9 @@ TEST_F(DxfReaderTest, EntitiesGiveTheirPointsAndConstraints)
         {"the square with the default extrusion", Square("C", e, e, 10, "210\n0\n220\n0\n230\n1\n"),
          0, 4, 4},
         {"the square with another extrusion", Square("C", e, e, 10, "210\n0\n220\n0\n230\n-1\n"),
-         0, 0, 0},
+         0, 4, 4},
+        {"an extrusion of no length passes the square over",
+         Square("C", e, e, 10, "210\n0\n220\n0\n230\n0\n"), 0, 0, 0},
         {"a POINT on a LINE's end gives way", Line("P", 0, 0, 10, 0) + Point("P", 10, 0, 0), 0, 2,
          0},
         {"3DFACE triangle",
@@ -257,16 +262,19 @@ TEST_F(DxfReaderTest, BadInputGivesItsMessageAndNothingElse)
         ASSERT_FALSE(ScanDxfLayers(importer));
         EXPECT_EQ(DxfReadMessage(importer.readError), c.message);
     }
-    // Readable, but with odd parts: a vertex count beyond the file, huge coordinates, layer
-    // names of every byte value.
+    // Readable, but with odd parts: a vertex count beyond the file, huge coordinates (refused
+    // and counted), layer names of every byte value.
     DXFFileCls importer;
     ASSERT_TRUE(Read(importer, Drawing(many + Point("P", 1e308, 0, 0) + Point("P", 1e300, 0, 0))));
     EXPECT_EQ(importer.vertexPoints.count, 2);
-    EXPECT_EQ(importer.points.count, 2);  // huge but finite lengths are read
+    EXPECT_EQ(importer.points.count, 0);
+    EXPECT_EQ(importer.pointsRead, 4);
+    EXPECT_EQ(importer.pointsRefused, 2);
     DXFFileCls bytes;
     bytes.unitScale = 1e6;  // 1e308 x 1000 is no finite length
     ASSERT_TRUE(Read(bytes, Drawing(Point("P", 1e308, 0, 0) + Point("P", 1, 0, 0))));
     EXPECT_EQ(bytes.points.count, 1);
+    EXPECT_EQ(bytes.pointsRefused, 1);
     DXFFileCls names;
     names.filterDistance = 0.0;
     ASSERT_TRUE(Read(names, everyByte + "0\nENDSEC\n"));
@@ -424,3 +432,208 @@ TEST_F(DxfReaderTest, TheSegmentGridGivesTheScansConstraints)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Lw(const std::string& layer, const std::string& groups)
+{
+    return "0\nLWPOLYLINE\n8\n" + layer + "\n" + groups;
+}
+
+std::vector<std::array<double, 3>> Vertices(const DXFFileCls& importer)
+{
+    std::vector<std::array<double, 3>> out;
+    for (Int32 i = 0; i < importer.vertexPoints.count; ++i)
+        out.push_back({importer.vertexPoints[i].x, importer.vertexPoints[i].y,
+                       importer.vertexPoints[i].z});
+    return out;
+}
+
+}  // namespace
+
+// Object coordinates by the arbitrary axis rule: a flipped normal mirrors x and z, a normal
+// along the world x takes (x, y, elevation) to (elevation, x, y); a POINT's location is a world
+// position whatever its extrusion.
+TEST_F(DxfReaderTest, ObjectCoordinatesBecomeWorldCoordinates)
+{
+    struct Case {
+        const char* name;
+        std::string entity;
+        std::vector<std::array<double, 3>> world;
+    };
+    const double e = 5e5, n = 6.6e6;
+    std::ostringstream flipped, alongX, polyline;
+    flipped.precision(17);
+    alongX.precision(17);
+    polyline.precision(17);
+    flipped << "38\n2.5\n10\n" << e << "\n20\n" << n << "\n10\n" << e + 10 << "\n20\n" << n
+            << "\n210\n0\n220\n0\n230\n-1\n";
+    alongX << "38\n7\n10\n" << n << "\n20\n3\n10\n" << n + 10 << "\n20\n4\n210\n1\n220\n0\n230\n0\n";
+    polyline << "0\nPOLYLINE\n8\nP\n30\n2.5\n210\n0\n220\n0\n230\n-1\n0\nVERTEX\n10\n" << e
+             << "\n20\n" << n << "\n0\nVERTEX\n10\n" << e + 10 << "\n20\n" << n << "\n0\nSEQEND\n";
+    const Case cases[] = {
+        {"LWPOLYLINE, normal (0, 0, -1)", Lw("P", flipped.str()),
+         {{-e, n, -2.5}, {-e - 10, n, -2.5}}},
+        {"LWPOLYLINE, normal (1, 0, 0)", Lw("P", alongX.str()), {{7, n, 3}, {7, n + 10, 4}}},
+        {"2D POLYLINE, normal (0, 0, -1)", polyline.str(), {{-e, n, -2.5}, {-e - 10, n, -2.5}}},
+        {"3D POLYLINE: world coordinates",
+         "0\nPOLYLINE\n8\nP\n70\n8\n210\n0\n220\n0\n230\n-1\n0\nVERTEX\n10\n1\n20\n2\n30\n3\n"
+         "0\nVERTEX\n10\n11\n20\n2\n30\n4\n0\nSEQEND\n",
+         {{1, 2, 3}, {11, 2, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DXFFileCls importer;
+        ASSERT_TRUE(Read(importer, Drawing(c.entity)));
+        const auto got = Vertices(importer);
+        ASSERT_EQ(got.size(), c.world.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[i][k], c.world[i][k], 1e-9) << i << " " << k;
+    }
+    DXFFileCls point;
+    ASSERT_TRUE(Read(point, Drawing(Point("P", e, n, 5, "210\n0\n220\n0.6\n230\n0.8\n"))));
+    ASSERT_EQ(point.points.count, 1);
+    EXPECT_EQ(point.points[0].x, e);
+    EXPECT_EQ(point.points[0].y, n);
+    EXPECT_EQ(point.points[0].z, 5.0);
+}
+
+// A bulge divides its side as the segmentation divides arcs: every point on the arc's circle,
+// on the side the sign gives, the ends kept; by count (36, the default) and by length.
+TEST_F(DxfReaderTest, BulgesDivideTheirSidesAsTheSegmentationDividesArcs)
+{
+    struct Case {
+        const char* name;
+        double bulge;
+        bool byLength;
+        size_t vertices;  // both ends included
+    };
+    const Case cases[] = {
+        {"half circle, counter-clockwise", 1.0, false, 37},
+        {"half circle, clockwise", -1.0, false, 37},
+        {"less than a half circle", 0.4, false, 37},
+        {"more than a half circle, clockwise", -2.5, false, 37},
+        {"half circle by a length of 1 m", 1.0, true, 17},
+        {"no bulge", 0.0, false, 2},
+    };
+    const double e = 5e5, n = 6.6e6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveSegmentationRec segmentation{!c.byLength, 1.0, 36};
+        TerrainInputServices services;
+        services.curveSegmentation = &segmentation;
+        SetTerrainInputServices(services);
+        std::ostringstream s;
+        s.precision(17);
+        s << "10\n" << e << "\n20\n" << n << "\n42\n" << c.bulge << "\n10\n" << e + 10 << "\n20\n"
+          << n << "\n";
+        DXFFileCls importer;
+        std::vector<DxfEntityRecord> log;
+        importer.entityLog = &log;
+        ASSERT_TRUE(Read(importer, Drawing(Lw("C", s.str()))));
+        SetTerrainInputServices(TerrainInputServices());
+        ASSERT_EQ(log.size(), 1u);
+        const std::vector<double>& xyz = log[0].xyz;
+        ASSERT_EQ(xyz.size(), 3 * c.vertices);
+        EXPECT_EQ(xyz[0], e);
+        EXPECT_EQ(xyz[xyz.size() - 3], e + 10);
+        EXPECT_EQ(Int32(c.vertices), importer.vertexPoints.count);
+        EXPECT_EQ(Int32(c.vertices - 1), importer.constraints.count);
+        if (c.bulge == 0.0)
+            continue;
+        // Centre and radius of the arc, from its sagitta.
+        const double half = 5.0, sagitta = c.bulge * half;
+        const double radius = (half * half + sagitta * sagitta) / (2.0 * std::fabs(sagitta));
+        const double rise = radius - std::fabs(sagitta);
+        const double cy = n + (sagitta > 0 ? rise : -rise);
+        for (size_t k = 3; k + 3 < xyz.size(); k += 3) {
+            EXPECT_NEAR(std::hypot(xyz[k] - (e + 5), xyz[k + 1] - cy), radius, 1e-7);
+            // Counter-clockwise from west to east runs south of the chord.
+            if (std::fabs(c.bulge) <= 1.0) {
+                EXPECT_EQ(xyz[k + 1] < n, c.bulge > 0) << k;
+            }
+        }
+    }
+}
+
+// What the reading passes over is counted by name; entities on a layer not read are not, nor
+// the attributes and end of a block insert.
+TEST_F(DxfReaderTest, EntitiesPassedOverAreCountedByName)
+{
+    DXFFileCls importer;
+    importer.path = Write("d.dxf", Drawing(Point("P", 1, 2, 3) + Point("Q", 4, 5, 6) +
+                                           "0\nINSERT\n8\nP\n2\nTREE\n66\n1\n0\nATTRIB\n8\nP\n"
+                                           "0\nSEQEND\n8\nP\n0\nTEXT\n8\nNotes\n1\nKerb\n"
+                                           "0\nCIRCLE\n8\nP\n0\nCIRCLE\n8\nQ\n0\nARC\n8\nP\n"));
+    ASSERT_TRUE(ScanDxfLayers(importer));
+    ASSERT_EQ(importer.layers.count, 2);
+    importer.layers[0].selected = 1;  // P; Q is not read
+    ASSERT_TRUE(ReadDxfEntities(importer));
+    const std::map<std::string, Int32> expected = {{"ARC", 1}, {"CIRCLE", 1}, {"INSERT", 1},
+                                                   {"TEXT", 1}};
+    EXPECT_EQ(importer.passedOver, expected);
+    EXPECT_EQ(DxfPassedOverNote(importer), "Not imported: 1 ARC, 1 CIRCLE, 1 INSERT, 1 TEXT");
+    DXFFileCls clean;
+    ASSERT_TRUE(Read(clean, Drawing(Point("P", 1, 2, 3))));
+    EXPECT_EQ(DxfPassedOverNote(clean), "");
+    // A drawing that ends inside its ENTITIES section is read and said to be cut.
+    DXFFileCls cut;
+    ASSERT_TRUE(Read(cut, "0\nSECTION\n2\nENTITIES\n" + Point("P", 1, 2, 3) + Point("P", 4, 5, 6)));
+    EXPECT_EQ(cut.points.count, 2);
+    EXPECT_EQ(DxfPassedOverNote(cut),
+              "The drawing ends before its ENTITIES section does: it may be cut short");
+}
+
+// Values beyond any survey (over 1e9 m after the unit, not finite) are refused and counted;
+// a polyline is cut at a refused vertex; a LINE keeps its other end without its edge.
+TEST_F(DxfReaderTest, PointsBeyondAnySurveyAreRefusedAndCounted)
+{
+    struct Case {
+        const char* name;
+        std::string entities;
+        Int32 points, vertices, constraints, refused;
+    };
+    const Case cases[] = {
+        {"1e9 is a survey's", Point("P", 1e9, -1e9, 0), 1, 0, 0, 0},
+        {"beyond 1e9", Point("P", 1e9 + 1, 0, 0), 0, 0, 0, 1},
+        {"a height beyond 1e9", Point("P", 0, 0, -2e9), 0, 0, 0, 1},
+        {"nan", "0\nPOINT\n8\nP\n10\nnan\n20\n0\n", 0, 0, 0, 1},
+        {"an exponent beyond any double", "0\nPOINT\n8\nP\n10\n1e400\n20\n0\n", 0, 0, 0, 1},
+        {"a LINE to a far end", Line("C", 0, 0, 17179834821.0, 17179834821.0), 0, 1, 0, 1},
+        {"an open polyline cut at its refused vertex",
+         Lw("C", "10\n0\n20\n0\n10\n10\n20\n0\n10\n1e12\n20\n0\n10\n30\n20\n0\n10\n40\n20\n0\n"),
+         0, 4, 2, 1},
+        {"a closed polyline opened at its refused vertex",
+         Lw("C", "70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n1e12\n10\n0\n20\n10\n"), 0, 3,
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DXFFileCls importer;
+        ASSERT_TRUE(Read(importer, Drawing(c.entities)));
+        EXPECT_EQ(importer.points.count, c.points);
+        EXPECT_EQ(importer.vertexPoints.count, c.vertices);
+        EXPECT_EQ(importer.constraints.count, c.constraints);
+        EXPECT_EQ(importer.pointsRefused, c.refused);
+        EXPECT_EQ(importer.pointsRead - importer.pointsKept >= c.refused, true);
+        if (c.refused > 0) {
+            EXPECT_NE(DxfPassedOverNote(importer).find("beyond any survey refused"),
+                      std::string::npos);
+        }
+    }
+}
+
+// Two far boxes in the break-line index: their cell spans, multiplied, would overflow; the
+// index takes them as long segments and the reading ends.
+TEST_F(DxfReaderTest, FarBreakLinesEndTheReading)
+{
+    DXFFileCls importer;
+    importer.unitScale = 1.0;  // a drawing unit of 1 mm: 1.7e10 units are 1.7e7 m
+    ASSERT_TRUE(Read(importer, Drawing(Line("C", 0, 0, 17179834821.0, 17179834821.0) +
+                                       Line("C", 0, 17179834821.0, 17179834821.0, 0) +
+                                       Line("C", -1e13, 5, 1e13, 5))));
+    // The second crosses the first; the third's ends are refused.
+    EXPECT_EQ(importer.constraints.count, 1);
+    EXPECT_EQ(importer.pointsRefused, 2);
+}

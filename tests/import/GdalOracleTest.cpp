@@ -3,8 +3,8 @@
 // Every file of the shared survey folders asc/ and txt/ goes through our readers directly,
 // whatever its name: asc/ as grids (metres and millimetres), txt/ as text point files of the
 // layout "Code x y z Comment" split at commas with x and y reversed (the files are P,N,E,Z,D).
-// gdal_points.py gives GDAL's points after the same conventions (cell corners, no-data cells
-// left out); count and coordinates must agree to 1e-9 (relative beyond 1). Where ours differs
+// gdal_points.py gives GDAL's points after the same conventions (each cell's point at its
+// centre, half a cell from its west and south edges; no-data cells left out); count and coordinates must agree to 1e-9 (relative beyond 1). Where ours differs
 // on purpose, the case names the difference. Skipped without the files or GDAL's Python
 // bindings (Debian's python3-gdal). The terrain export's files go the other way: GDAL reads them
 // as headerless, tab-separated lists (no shared files needed).
@@ -131,9 +131,11 @@ TEST_F(GdalOracleTest, Grids)
                 const double u = UnitFactorOfCode(unit);
                 if (name == "gdal_nodata_nan.asc")
                     ExpectSame(Ours(importer.points),
-                               {{1, 1, -1}, {2, 1, 0}, {0, 0, 1}, {1, 0, 2}, {2, 0, 3}}, u);
+                               {{1.5, 1.5, -1}, {2.5, 1.5, 0}, {0.5, 0.5, 1}, {1.5, 0.5, 2},
+                                {2.5, 0.5, 3}},
+                               u);
                 else
-                    ExpectSame(Ours(importer.points), {{2, 2, 1}}, u);
+                    ExpectSame(Ours(importer.points), {{2.5, 2.5, 1}}, u);
                 continue;
             }
             if (!gdal.ok) {
@@ -165,8 +167,9 @@ TEST_F(GdalOracleTest, TextPointFiles)
         importer.delimiterChar = ',';
         importer.xyReversed = 1;
         importer.path = HostPath(file);
+        // A file without a single point reads nothing (the user is told so).
         const bool read = ReadTextPointFile(importer, false);
-        ASSERT_TRUE(read) << importer.readError;
+        ASSERT_TRUE(read || importer.readError == PointReadNothing) << importer.readError;
         const std::vector<std::array<double, 3>> ours = Ours(importer.finalPoints);
         const GdalReading gdal = ReadWithGdal("csv", file);
         if (!gdal.ok) {

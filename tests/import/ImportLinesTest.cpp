@@ -215,7 +215,7 @@ TEST_F(ImportLinesTest, CommonestRunOfBlanks)
     EXPECT_EQ(importer.commonestRun, 7) << "only for a run of blanks";
 }
 
-// The guess on the second line of small files.
+// The guess on the first line holding two numbers (the second line when none does).
 TEST_F(ImportLinesTest, TextFormatGuess)
 {
     struct Case {
@@ -242,7 +242,17 @@ TEST_F(ImportLinesTest, TextFormatGuess)
         {"more than five fields", "h\nA;1;2;3;x;y;z\n", 2, ';', 3, 1, 6},
         {"one field: no delimiter", "h\n12.5\n", 1, '\t', 3, 1, 3},
         {"a single line", "1\t2\t3\n", 1, '\t', 3, 1, 3},
-        {"an empty second line", "1;2;3\n\n4;5;6\n", 1, '\t', 3, 1, 3},
+        {"an empty second line", "1;2;3\n\n4;5;6\n", 2, ';', 3, 1, 3},
+        {"a header, then a short line", "X;Y;Z\n7\n1;2;3;A\n", 2, ';', 3, 1, 1},
+        {"commas with decimal points", "100.5,200.25,10.0\n", 4, ',', 3, 1, 3},
+        {"commas under a header", "X,Y,Z\n1.5,2.5,3.5\n", 4, ',', 3, 1, 3},
+        {"commas and blanks after them", "1.5, 2.5, 3.5, A\n", 4, ',', 3, 1, 1},
+        {"commas between whole numbers", "h\n1,2,3\n", 4, ',', 3, 1, 3},
+        {"commas as decimal marks between blanks", "h\n1,5 2,5 3,5\n", 3, '\t', 1, 2, 3},
+        {"a numbered list: the number is the code", "1,6600000.123,500000.456,101.5,TREE\n",
+         4, ',', 3, 1, 6},
+        {"five fields led by a real", "1.5,2.5,3.5,12,TREE\n", 4, ',', 3, 1, 7},
+        {"no line with two numbers: the second", "a b\nc d e\n", 3, '\t', 1, 1, 3},
         {"an empty file", "", 1, '\t', 3, 1, 3},
         {"two tabs win over semicolons", "h\n1;2\t3;4\t5\n", 1, '\t', 3, 1, 3},
     };

@@ -5,6 +5,7 @@
 
 #include "import/ShpEntities.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -164,3 +165,105 @@ TEST_F(ShpEntitiesTest, ThinningKeepsVerticesBeyondTheDistanceAndTheLastOne)
 }
 
 }  // namespace
+
+namespace {
+
+template <typename Shape>
+Shape Poly(Int32 recordIndex, const std::vector<Int32>& starts,
+           const std::vector<std::pair<double, double>>& xy)
+{
+    Shape s;
+    s.recordIndex = recordIndex;
+    s.partCount = Int32(starts.size());
+    s.pointCount = Int32(xy.size());
+    for (Int32 v : starts)
+        s.partStarts.Insert(v, -1);
+    for (const auto& p : xy)
+        s.points.Insert(GISPoint{p.first, p.second}, -1);
+    return s;
+}
+
+}  // namespace
+
+// The M forms read as their plain forms (the measures left), the multi-point forms as points;
+// a value beyond any survey (not finite, over 1e9 m) is refused and counted: a point goes, a
+// polyline's part is cut, a ring goes on without the vertex; the results page says so.
+TEST_F(ShpEntitiesTest, MeasuredAndMultiPointShapesReadAndValuesBeyondAnySurveyAreRefused)
+{
+    const double nan = std::nan("");
+    ShpImportRec record;
+    GISPointM pm;
+    pm.recordIndex = 0;
+    pm.x = X0;
+    pm.y = Y0;
+    pm.m = 7.0;
+    record.reader.pointsM.Insert(pm, -1);
+    record.reader.polylinesM.Insert(
+        Poly<GISPolyM>(1, {0}, {{X0, Y0}, {X0 + 10, Y0}, {nan, Y0}, {X0 + 30, Y0}}), -1);
+    record.reader.polygonsM.Insert(
+        Poly<GISPolyM>(2, {0}, {{X0, Y0}, {X0 + 10, Y0}, {X0 + 10, 2e9}, {X0, Y0 + 10},
+                                {X0, Y0}}),
+        -1);
+    GISMultiPointZ mz;
+    mz.recordIndex = 3;
+    mz.pointCount = 3;
+    for (const double x : {X0 + 1, X0 + 2, 1e300}) {
+        mz.points.Insert(GISPoint{x, Y0}, -1);
+        mz.zValues.Insert(100.0 + x - X0, -1);
+    }
+    record.reader.multipointsZ.Insert(mz, -1);
+    GISMultiPoint mp;
+    mp.recordIndex = 4;
+    mp.points.Insert(GISPoint{X0 + 5, Y0 + 5}, -1);
+    record.reader.multipoints.Insert(mp, -1);
+    ShpBuildEntities(record, true);
+    // PolyLineM (cut in two), PolygonM, PointM, MultiPoint, MultiPointZ (two of three).
+    ASSERT_EQ(record.entities.count, 6);
+    const SHPEntityData& line = record.entities[0];
+    EXPECT_EQ(line.shapeType, 3);
+    ASSERT_EQ(line.parts.count, 2);
+    EXPECT_EQ(line.parts[0].points.count, 2);
+    EXPECT_EQ(line.parts[1].points.count, 1);
+    const SHPEntityData& ring = record.entities[1];
+    EXPECT_EQ(ring.shapeType, 5);
+    ASSERT_EQ(ring.parts.count, 1);
+    EXPECT_EQ(ring.parts[0].points.count, 4);
+    EXPECT_EQ(record.entities[2].shapeType, 1);
+    EXPECT_EQ(record.entities[2].recordIndex, 0);
+    EXPECT_EQ(record.entities[3].shapeType, 1);
+    EXPECT_EQ(record.entities[3].recordIndex, 4);
+    EXPECT_EQ(record.entities[4].shapeType, 11);
+    EXPECT_DOUBLE_EQ(record.entities[4].z, 101.0);
+    EXPECT_EQ(record.entities[5].recordIndex, 3);
+    EXPECT_EQ(record.refusedPoints, 3);
+    ShpPrepareImportDialog(record);
+    EXPECT_EQ(record.settings.note, "3 points beyond any survey refused");
+    record.reader.fileCut = 1;
+    ShpPrepareImportDialog(record);
+    EXPECT_EQ(record.settings.note,
+              "the file ends before its last records; 3 points beyond any survey refused");
+}
+
+// A polygon's holes run against its outer ring: the object import leaves them out and counts
+// them; a lone ring of either sense is an outer one.
+TEST_F(ShpEntitiesTest, HolesOfPolygonsAreMarkedAndCounted)
+{
+    ShpImportRec record;
+    // Outer ring clockwise, its hole counter-clockwise; then a lone counter-clockwise ring.
+    record.reader.polygons.Insert(
+        Poly<GISPoly>(0, {0, 5}, {{X0, Y0}, {X0, Y0 + 10}, {X0 + 10, Y0 + 10}, {X0 + 10, Y0},
+                                  {X0, Y0}, {X0 + 2, Y0 + 2}, {X0 + 4, Y0 + 2},
+                                  {X0 + 4, Y0 + 4}, {X0 + 2, Y0 + 2}}),
+        -1);
+    record.reader.polygons.Insert(
+        Poly<GISPoly>(1, {0}, {{X0, Y0}, {X0 + 4, Y0}, {X0 + 4, Y0 + 4}, {X0, Y0}}), -1);
+    ShpBuildEntities(record, false);
+    ShpMarkHoles(record);
+    ASSERT_EQ(record.entities.count, 2);
+    EXPECT_EQ(record.entities[0].parts[0].hole, 0);
+    EXPECT_EQ(record.entities[0].parts[1].hole, 1);
+    EXPECT_EQ(record.entities[1].parts[0].hole, 0);
+    EXPECT_EQ(record.holesLeftOut, 1);
+    ShpPrepareImportDialog(record);
+    EXPECT_EQ(record.settings.note, "1 polygon hole left out");
+}

@@ -702,12 +702,21 @@ TEST_F(ShpObjectsTest, ObjectsOfSurveyFilesAgreeWithGdal)
 
         size_t k = 0;
         size_t compared = 0;
+        Int32 holes = 0;
+        for (const nlohmann::json& feature : gdal["features"])
+            for (const nlohmann::json& hole : feature["holes"])
+                holes += hole.get<bool>() ? 1 : 0;
+        EXPECT_EQ(record.holesLeftOut, holes);  // the holes GDAL finds are those left out
         for (const nlohmann::json& feature : gdal["features"]) {
             if (feature["type"].is_null())
                 continue;
             const bool polygon = feature["type"]["name"].get<std::string>().find("Polygon") !=
                                  std::string::npos;
-            for (const nlohmann::json& part : feature["parts"]) {
+            for (size_t j = 0; j < feature["parts"].size(); ++j) {
+                const nlohmann::json& part = feature["parts"][j];
+                // A polygon's hole makes no object of its own.
+                if (feature["holes"][j].get<bool>())
+                    continue;
                 ASSERT_LT(k, objects.size()) << "fewer objects than parts";
                 const Params params = ParamsOf(objects[k]);
                 const std::vector<double> cells = Cells(params, "XYZ");

@@ -361,3 +361,56 @@ TEST_F(ShpReaderTest, BadTablesAreRefusedWithoutValues)
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file whose header lacks the file code is refused from its first 100 bytes, before the rest
+// is read or held: a file of 2 GiB of zero bytes among them. A file shorter than its header
+// declares, or cut inside a record, reads what is whole and says it was cut.
+TEST_F(ShpReaderTest, TheHeaderDecidesBeforeTheFileIsReadAndACutIsTold)
+{
+    ShpReaderRec zeros;
+    Int32 message = -1;
+    EXPECT_FALSE(Read(zeros, std::string(100, '\0'), &message));
+    EXPECT_EQ(message, ShpReadErrorMessage);
+
+    const fs::path huge = folder_ / "huge.shp";
+    std::ofstream(huge, std::ios::binary).put('\0');
+    fs::resize_file(huge, 0x7FFFFF00u);  // sparse: nothing is written
+    ShpFileBytes bytes;
+    ShpReadError error = ShpReadOk;
+    EXPECT_FALSE(bytes.Read(HostPath(huge), &error, ShpHeaderFits));
+    EXPECT_EQ(error, ShpReadNotShapefile);
+    EXPECT_EQ(bytes.Data(), nullptr);
+    fs::remove(huge);
+
+    const std::string good = PointZ(X0, Y0, 5.0, true);
+    std::string declared = ShpFile({good, good});
+    const Int32 words = Int32(declared.size() / 2) + 14;  // one more record than there is
+    for (int k = 0; k < 4; ++k)
+        declared[size_t(24 + k)] = char((UInt32(words) >> (24 - 8 * k)) & 0xFF);
+    std::string cutRecord = ShpFile({good, good});
+    cutRecord.resize(cutRecord.size() - 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        UInt8 cut;
+        Int32 pointsZ;
+    };
+    const Case cases[] = {
+        {"whole", ShpFile({good, good}), 0, 2},
+        {"shorter than its header declares", declared, 1, 2},
+        {"cut inside its last record", cutRecord, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShpReaderRec reader;
+        ASSERT_TRUE(Read(reader, c.bytes, &message));
+        EXPECT_EQ(reader.fileCut, c.cut);
+        EXPECT_EQ(reader.pointsZ.count, c.pointsZ);
+    }
+}
+
+}  // namespace

@@ -63,7 +63,8 @@ TEST_F(ShpTerrainTest, SegmentsCrossOnlyInsideBothAndNotAtSharedEnds)
 TEST_F(ShpTerrainTest, BreakLinesJoinEachShapesVerticesAndTheLaterOfTwoCrossingOnesGoes)
 {
     ShpImportRec record;
-    // A two-part polyline, a polyline crossing its first edge, a lone point.
+    // A two-part polyline (no line across the gap between its parts), a polyline crossing its
+    // first edge, a lone point.
     record.entities.Insert(Line({{{X0, Y0, 1}, {X0 + 10, Y0, 2}}, {{X0 + 20, Y0, 3}}}), -1);
     record.entities.Insert(Line({{{X0 + 5, Y0 - 5, 4}, {X0 + 5, Y0 + 5, 5}, {X0 + 8, Y0 + 9, 6}}}),
                            -1);
@@ -72,9 +73,9 @@ TEST_F(ShpTerrainTest, BreakLinesJoinEachShapesVerticesAndTheLaterOfTwoCrossingO
     ShpBuildMeshCoords(record);
     ASSERT_EQ(record.meshCoords.count, 7);
     ShpBuildBreakLines(record);
-    ASSERT_EQ(record.breakLineCount, 3);
-    const Int32 expected[3][2] = {{0, 1}, {1, 2}, {4, 5}};  // 3-4 crosses 0-1
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(record.breakLineCount, 2);
+    const Int32 expected[2][2] = {{0, 1}, {4, 5}};  // 3-4 crosses 0-1
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(record.breakLines[i].start, expected[i][0]);
         EXPECT_EQ(record.breakLines[i].end, expected[i][1]);
     }
@@ -209,3 +210,26 @@ TEST_F(ShpTerrainTest, TheIndexesGiveThePairScansResults)
 }
 
 }  // namespace
+
+// Each ring gives its vertices once, without the closing one, and its break lines close back
+// to its first vertex; a polygon's rings (the outer one and its hole) are not chained together.
+TEST_F(ShpTerrainTest, RingsGiveEachVertexOnceAndCloseWithinThemselves)
+{
+    ShpImportRec record;
+    record.entities.Insert(Line({{{X0, Y0, 1}, {X0, Y0 + 10, 2}, {X0 + 10, Y0 + 10, 3},
+                                  {X0 + 10, Y0, 4}, {X0, Y0, 1}},
+                                 {{X0 + 2, Y0 + 2, 5}, {X0 + 4, Y0 + 2, 6}, {X0 + 4, Y0 + 4, 7},
+                                  {X0 + 2, Y0 + 2, 5}}},
+                                15),
+                           -1);
+    record.settings.withContours = true;
+    ShpBuildMeshCoords(record);
+    ASSERT_EQ(record.meshCoords.count, 7);
+    ShpBuildBreakLines(record);
+    ASSERT_EQ(record.breakLineCount, 7);
+    const Int32 expected[7][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 4}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(record.breakLines[i].start, expected[i][0]) << i;
+        EXPECT_EQ(record.breakLines[i].end, expected[i][1]) << i;
+    }
+}

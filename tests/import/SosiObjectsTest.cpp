@@ -374,3 +374,54 @@ TEST_F(SosiTest, TooFewPointsAreDroppedWhenLowHeightsAreSkipped)
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates beyond any survey (over 1e9 m once the unit and origin apply, not finite) are
+// refused and counted; the objects keep the others (one left with none is noted at its
+// creation). A file without its end line may be cut:
+// the notes (shown in the results) say both.
+TEST_F(SosiTest, CoordinatesBeyondAnySurveyAreRefusedAndCutFilesNoted)
+{
+    struct Case {
+        const char* name;
+        std::string unit, origin, body;
+        Int32 points, refused;  // the points the objects keep
+    };
+    const std::string point = ".PUNKT 1:\n..OBJTYPE P\n..NØH\n100 200 5\n";
+    const Case cases[] = {
+        {"a plain file", "1", "6600000 500000", point, 1, 0},
+        {"a unit of 1e308", "1e308", "0 0", point, 0, 1},
+        {"an exponent beyond any double", "1", "0 0",
+         ".PUNKT 1:\n..OBJTYPE P\n..NØH\n1e400 200 5\n", 0, 1},
+        {"a height that is no number", "1", "0 0",
+         ".PUNKT 1:\n..OBJTYPE P\n..HØYDE nan\n..NØ\n100 200\n", 0, 1},
+        {"beyond 1e9 with the origin", "1", "999999950 0", point, 0, 1},
+        {"one point of a line", "1", "0 0",
+         ".KURVE 1:\n..OBJTYPE K\n..NØH\n0 0 1\n10 10 1\n2e9 0 1\n20 0 1\n", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SOSIFileCls importer;
+        importer.filterDistance = 0.0;
+        importer.lineFilterDistance = 0.0;
+        ASSERT_TRUE(Assemble(importer, SosiFile(c.body, c.unit, c.origin)));
+        Int32 points = 0;
+        for (Int32 i = 0; i < importer.objects.count; ++i)
+            points += importer.objects[i].points.count;
+        EXPECT_EQ(points, c.points);
+        EXPECT_EQ(importer.refusedCoordinates, c.refused);
+        const std::string notes = Utf8Of(SosiAssemblyNotes(importer));
+        EXPECT_EQ(notes.find("coordinates beyond any survey") != std::string::npos,
+                  c.refused > 0)
+            << notes;
+        EXPECT_EQ(importer.resultsNote, notes);
+    }
+    SOSIFileCls cut;
+    std::string whole = SosiFile(point + point);
+    ASSERT_TRUE(Assemble(cut, whole.substr(0, whole.size() - 20)));
+    EXPECT_EQ(Utf8Of(SosiAssemblyNotes(cut)),
+              "1 files end without .SLUTT: they may be cut short.");
+}
+
+}  // namespace

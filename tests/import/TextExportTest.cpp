@@ -18,6 +18,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -361,6 +363,23 @@ TEST_F(TextExportTest, FailedWritesLeaveNoFile)
     ASSERT_TRUE(ComposeMeshText(Record(large, 2, 0, 1), lines));
     EXPECT_GT(lines.text.size(), size_t(1u << 20));
     EXPECT_TRUE(Export(Record(large, 2, 0, 1)) == lines.text);
+}
+
+// A file the user may not write is refused and keeps its content; one that may be written is
+// replaced. (Under a user who may write any file, such as root, permissions refuse nothing.)
+TEST_F(TextExportTest, ReadOnlyTargetIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write a read-only file";
+    const API_Element tiny = Mesh(Tiny());
+    std::ofstream(folder_ / "locked.txt") << "before";
+    fs::permissions(folder_ / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(WriteMeshTextFile(Record(tiny, 2, 0, 1, "locked.txt")));
+    fs::permissions(folder_ / "locked.txt", fs::perms::owner_all);
+    EXPECT_EQ(Bytes("locked.txt"), "before");
+    EXPECT_EQ(Leftovers({"locked.txt"}), std::vector<std::string>{});
+    EXPECT_TRUE(WriteMeshTextFile(Record(tiny, 2, 0, 1, "locked.txt")));
+    EXPECT_NE(Bytes("locked.txt"), "before");
 }
 
 // The options pair: a fresh export opens with X-Y-Z and the mesh only; Y-X-Z chosen in the basic

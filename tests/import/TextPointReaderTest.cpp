@@ -8,7 +8,10 @@
 
 #include "StandInProgress.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -117,8 +120,35 @@ TEST_F(TextPointReaderTest, Delimiters)
         importer_.delimiterKind = c.kind;
         importer_.delimiterChar = c.character;
         importer_.minimumSpaces = c.spaces;
-        ASSERT_TRUE(ReadText(importer_, c.line));
+        // A file without a point reads nothing (message 34).
+        ASSERT_EQ(ReadText(importer_, c.line), !c.points.empty());
+        EXPECT_EQ(importer_.readError, c.points.empty() ? PointReadNothing : PointReadOk);
         ExpectPoints(importer_, c.points);
+    }
+}
+
+// Values beyond any survey (not finite, or beyond 1e9 m after the unit) are refused: counted as
+// read and not imported. Files of words, or whose lines hold no point, read nothing.
+TEST_F(TextPointReaderTest, ValuesBeyondASurveyAreRefusedAndWordsReadNothing)
+{
+    importer_.columnLayout = 3;
+    importer_.delimiterKind = 1;
+    importer_.delimiterChar = '\t';
+    ASSERT_TRUE(ReadText(importer_, "1\t2\t3\n1e308\t2\t3\n4\t-2e9\t5\n6\t7\t1e300\n8\t9\t10\n"));
+    ExpectPoints(importer_, {{1, 2, 3, "", ""}, {8, 9, 10, "", ""}});
+    EXPECT_EQ(importer_.pointsRead, 5);
+    EXPECT_EQ(importer_.pointsKept, 2);
+    importer_.unitCode = 2;  // millimetres: 2e11 mm is 2e8 m, a survey's value
+    ASSERT_TRUE(ReadText(importer_, "2e11\t0\t0\n"));
+    EXPECT_EQ(importer_.pointsKept, 1);
+    importer_.unitCode = 0;
+    for (const char* words : {"Survey of the site\nno points were taken\n", "x y z\n",
+                              "\x01\x02\tjunk\t\x7f\n", "a\tb\tc\nd\te\tf\n"}) {
+        SCOPED_TRACE(words);
+        EXPECT_FALSE(ReadText(importer_, words));
+        EXPECT_EQ(importer_.readError, PointReadNothing);
+        EXPECT_EQ(PointReadMessage(importer_.readError), 34);
+        EXPECT_EQ(importer_.pointsRead, 0);
     }
 }
 
@@ -454,6 +484,43 @@ TEST_F(TextPointReaderTest, OptionDialogs)
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(importer_.pointsRead, 1);
     EXPECT_EQ(DialogsShown(), (std::vector<Int16>{32568, 32568, 32500, 32568}));
+}
+
+// A 2 GB file of zero bytes named .xyz or .asc is refused at its first bytes, before the
+// option dialogs; one that starts as text opens them and reads only what they show.
+TEST_F(TextPointReaderTest, HugeFilesAreJudgedByTheirStart)
+{
+    ServeAddOnResources();
+    importer_.pointSettings.layer = UsableLayer;
+    const auto start = std::chrono::steady_clock::now();
+    const MV_String zeros = Write("zeros.xyz", "");
+    std::filesystem::resize_file(folder_ / "zeros.xyz", 2000000000u);
+    {
+        std::ofstream head(folder_ / "texthead.xyz");
+        for (int i = 0; i < 1000; ++i)
+            head << "1 2 3\n";  // more than the 4 KiB the start is judged by
+    }
+    std::filesystem::resize_file(folder_ / "texthead.xyz", 2000000000u);
+    bool cancelled = true;
+    const size_t shown = DialogsShown().size();
+    importer_.path = zeros;
+    EXPECT_FALSE(TextFileRead(importer_, &cancelled));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(importer_.readError, PointReadNotText);
+    ASCFile::ASCFileCls grid;
+    grid.pointSettings.layer = UsableLayer;
+    grid.path = zeros;
+    EXPECT_FALSE(ImportAscFile(grid, &cancelled));
+    EXPECT_EQ(grid.readError, PointReadNotText);
+    EXPECT_EQ(DialogsShown().size(), shown) << "no option dialog";
+    Answer("dialog 32568: click 2");
+    importer_.path = HostPath(folder_ / "texthead.xyz");
+    EXPECT_TRUE(TextFileRead(importer_, &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(importer_.delimiterKind, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::filesystem::remove(folder_ / "zeros.xyz");
+    std::filesystem::remove(folder_ / "texthead.xyz");
 }
 
 // The reset empties the points and keeps every option and base field.

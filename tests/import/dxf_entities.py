@@ -4,17 +4,22 @@ entities that ezdxf and GDAL read from a drawing, as JSON on stdout.
 
 write FOLDER: writes all.dxf (every entity kind the importer reads, with elevations, 3D flags,
       closed flags, extrusions, invisible entities, mixed-case layers, a spline of known curve
-      points) and plain.dxf (only entities that GDAL and the importer read alike) into FOLDER.
+      points), plain.dxf (only entities that GDAL and the importer read alike), ocs.dxf
+      (polylines in tilted and flipped planes, with bulges below and above a half circle in
+      both senses) and ocs-gdal.dxf (the same less what GDAL reads otherwise) into FOLDER.
 ezdxf FILE: {"ok": true, "entities": [{"kind", "layer", "closed", "xyz"}]} for the entities of
       the kinds POINT, LINE, LWPOLYLINE, POLYLINE, SPLINE and 3DFACE in the model space and the
       paper space, as the importer reads them: invisible ones (but faces) left out, an
-      LWPOLYLINE or POLYLINE of another extrusion than (0, 0, 1) left out, a 2D polyline's
-      vertices at its elevation, a polyface mesh's face records left out and its polyline not
+      LWPOLYLINE's or 2D POLYLINE's vertices at its elevation in its object coordinates, each
+      bulge's arc divided into 36 equal steps (the default segmentation), then in world
+      coordinates (one of an extrusion of no length left out), a polyface mesh's face records left out and its polyline not
       closed, a spline's points on its curve at every knot and at seven more parameters in each
       knot span (its fit points when the curve cannot be made), a face's fourth corner left
       out when it repeats the third.
 gdal FILE: {"ok": true, "vertices": [[x, y, z], ...]}: every vertex of every point, line string
       and polygon feature (a polygon's ring without its closing vertex).
+gdal-lines FILE: {"ok": true, "lines": [[[x, y, z], ...], ...]}: the vertices of each line
+      string and polygon ring (closing vertex kept) as GDAL gives them, arcs in its own steps.
 When the file cannot be read: {"ok": false, "error": TEXT}."""
 import json
 import re
@@ -86,6 +91,40 @@ def write(folder):
                   dxfattribs={"layer": "faces"})
     plain.saveas(folder + "/plain.dxf")
 
+    ocs_drawing(folder + "/ocs.dxf", False)
+    ocs_drawing(folder + "/ocs-gdal.dxf", True)
+
+
+def ocs_drawing(path, for_gdal):
+    """Polylines in four planes with bulges below and above a half circle in both senses. For
+    GDAL, without what GDAL 3.6 reads otherwise: a positive bulge above 1 becomes the other,
+    smaller arc of the circle (its issue 1839), and a 2D POLYLINE's vertices lie at z 0
+    whatever its elevation."""
+    import ezdxf
+
+    ocs = ezdxf.new("R2000")
+    om = ocs.modelspace()
+    normals = [(0, 0, -1), (0.3, -0.4, 0.8660254037844386), (1, 0, 0), (0.01, 0.005, 1)]
+    bulges = [0.4, -0.4, 1.5, -1.5, 1.0, -1.0]
+    for i, n in enumerate(normals):
+        for j, b in enumerate(bulges):
+            if for_gdal and b > 1:
+                continue
+            x0, y0 = 100.0 * i + 20.0 * j, 30.0 * i
+            pts = [(x0, y0, 0, 0, b), (x0 + 10, y0, 0, 0, 0), (x0 + 10, y0 + 10, 0, 0, -b / 2)]
+            lw = om.add_lwpolyline(pts, format="xyseb",
+                                   dxfattribs={"layer": "Arcs", "extrusion": n,
+                                               "elevation": 2.5 + i})
+            lw.closed = j % 2 == 1
+        p2 = om.add_polyline2d([(1000.0 + 20 * i, 0), (1010.0 + 20 * i, 0), (1010.0 + 20 * i, 10)],
+                               format="xy",
+                               dxfattribs={"layer": "Arcs", "extrusion": n,
+                                           "elevation": (0, 0, 0 if for_gdal else 1.5)})
+        for k, v in enumerate(p2.vertices):
+            v.dxf.bulge = [0.7, -1.2, 0.0][k]
+    om.add_point((5e5, 6.6e6, 12.0), dxfattribs={"layer": "Points", "extrusion": (0, 0.6, 0.8)})
+    ocs.saveas(path)
+
 
 def spline_points(s):
     tool = None
@@ -113,9 +152,35 @@ def spline_points(s):
     return pts
 
 
-def default_extrusion(entity):
+def has_extrusion(entity):
     x, y, z = entity.dxf.get("extrusion", (0, 0, 1))
-    return abs(x) < 1e-12 and abs(y) < 1e-12 and z > 0
+    return x * x + y * y + z * z > 0
+
+
+def plane_points(entity, vertices, closed):
+    """vertices: (x, y, z, bulge) in object coordinates; the world points with each bulge's arc
+    divided into 36 equal steps."""
+    import math
+
+    from ezdxf.math import Vec2, bulge_to_arc
+
+    ocs = entity.ocs()
+    out = []
+    n = len(vertices)
+    for i, (x, y, z, b) in enumerate(vertices):
+        out.append((x, y, z))
+        if i + 1 == n and not closed:
+            break
+        q = vertices[(i + 1) % n]
+        if b == 0 or (q[0] == x and q[1] == y):
+            continue
+        center, _, _, radius = bulge_to_arc(Vec2(x, y), Vec2(q[0], q[1]), b)
+        a0 = math.atan2(y - center.y, x - center.x)
+        sweep = 4.0 * math.atan(b)
+        for k in range(1, 36):
+            a = a0 + sweep * k / 36.0
+            out.append((center.x + radius * math.cos(a), center.y + radius * math.sin(a), z))
+    return [list(ocs.to_wcs(p)) for p in out]
 
 
 def read_ezdxf(path):
@@ -145,26 +210,31 @@ def read_ezdxf(path):
             elif kind == "LINE":
                 xyz = [list(entity.dxf.start), list(entity.dxf.end)]
             elif kind == "LWPOLYLINE":
-                if not default_extrusion(entity):
+                if not has_extrusion(entity):
                     continue
                 z = entity.dxf.get("elevation", 0.0)
-                xyz = [[x, y, z] for x, y in entity.get_points("xy")]
                 closed = bool(entity.closed) or bool(entity.dxf.flags & 32)
+                xyz = plane_points(entity, [(x, y, z, b) for x, y, b in entity.get_points("xyb")],
+                                   closed)
             elif kind == "POLYLINE":
-                if not default_extrusion(entity):
+                if not has_extrusion(entity):
                     continue
                 flags = entity.dxf.flags
                 three_d = flags & 88
                 mesh = flags & 80
                 elevation = entity.dxf.get("elevation", (0, 0, 0))[2]
-                xyz = []
+                closed = bool(flags & 33) and not mesh
+                vertices = []
                 for v in entity.vertices:
                     vf = v.dxf.get("flags", 0)
                     if vf & 128 and not vf & 64:
                         continue
                     x, y, z = v.dxf.location
-                    xyz.append([x, y, z if three_d else elevation])
-                closed = bool(flags & 33) and not mesh
+                    vertices.append((x, y, z if three_d else elevation, v.dxf.get("bulge", 0.0)))
+                if three_d:
+                    xyz = [[x, y, z] for x, y, z, _ in vertices]
+                else:
+                    xyz = plane_points(entity, vertices, bool(flags & 33))
             elif kind == "SPLINE":
                 xyz = spline_points(entity)
                 closed = bool(entity.dxf.flags & 33)
@@ -212,6 +282,28 @@ def read_gdal(path):
     return out
 
 
+def read_gdal_lines(path):
+    from osgeo import gdal, ogr
+
+    gdal.UseExceptions()
+    ds = ogr.Open(path)
+    out = []
+
+    def walk(g):
+        if g.GetGeometryCount() > 0:
+            for i in range(g.GetGeometryCount()):
+                walk(g.GetGeometryRef(i))
+        elif g.GetPointCount() > 1:
+            out.append([list(g.GetPoint(i)) for i in range(g.GetPointCount())])
+
+    layer = ds.GetLayer(0)
+    for feature in layer:
+        g = feature.GetGeometryRef()
+        if g is not None:
+            walk(g.GetLinearGeometry())
+    return out
+
+
 def main():
     mode = sys.argv[1]
     if mode == "write":
@@ -221,6 +313,8 @@ def main():
     try:
         if mode == "ezdxf":
             print(json.dumps({"ok": True, "entities": read_ezdxf(sys.argv[2])}))
+        elif mode == "gdal-lines":
+            print(json.dumps({"ok": True, "lines": read_gdal_lines(sys.argv[2])}))
         else:
             print(json.dumps({"ok": True, "vertices": read_gdal(sys.argv[2])}))
     except Exception as error:  # noqa: BLE001 - any failure is the oracle's "cannot read"

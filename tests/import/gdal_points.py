@@ -2,8 +2,9 @@
 """gdal_points.py grid|csv|tsv FILE: the points GDAL reads from a survey file, as JSON on stdout.
 
 grid: an ESRI ASCII grid read as 64-bit reals; one point per cell that is neither GDAL's
-      no-data value nor NaN, on the cell's lower-left corner (x of its west edge, y of its south
-      edge), rows from the north, west first: {"ok": true, "points": [[x, y, z], ...]}.
+      no-data value nor NaN, at the cell's centre (half a cell east of its west edge and north
+      of its south edge, as GDAL's geotransform gives the pixel centre), rows from the north,
+      west first: {"ok": true, "points": [[x, y, z], ...]}.
 csv:  a comma-separated point list P,N,E,Z,D read by GDAL's CSV driver from a copy named .csv,
       with E as x, N as y and Z as z, in the order of the features (features without a
       geometry left out).
@@ -33,7 +34,7 @@ def grid(path):
         for c, v in enumerate(row):
             if math.isnan(v) or (nodata is not None and v == nodata):
                 continue
-            points.append([x0 + c * dx, y0 + (r + 1) * dy, v])
+            points.append([x0 + (c + 0.5) * dx, y0 + (r + 0.5) * dy, v])
     return points
 
 

@@ -5,7 +5,7 @@ The file and its companions (same base name) are copied into a scratch folder, w
 .shx is rebuilt (SHAPE_RESTORE_SHX). Every feature: {"fid", "type": the geometry's WKB type with
 its Z and M flags ({"name", "z", "m"}), "parts": [[[x, y, z, m], ...], ...] (z and m null when the
 geometry lacks them; a point is one part of one point, multi geometries their members' rings in
-order), "values": {field name: text as GDAL gives it, or null when unset}, "types": {field name:
+order), "holes": for each part whether it is an inner ring of a polygon, "values": {field name: text as GDAL gives it, or null when unset}, "types": {field name:
 GDAL's field type name}}. {"ok": false, "error": TEXT} when GDAL cannot read the file. Needs
 Debian's python3-gdal."""
 import glob
@@ -37,6 +37,21 @@ def parts(geom):
     return [out]
 
 
+def holes(geom):
+    if geom is None:
+        return []
+    flat = ogr.GT_Flatten(geom.GetGeometryType())
+    if flat == ogr.wkbPolygon:
+        return [i > 0 for i in range(geom.GetGeometryCount())]
+    n = geom.GetGeometryCount()
+    if n > 0:
+        out = []
+        for i in range(n):
+            out.extend(holes(geom.GetGeometryRef(i)))
+        return out
+    return [False]
+
+
 def text(s):
     """A field's text as valid UTF-8 (bytes GDAL could not decode become U+FFFD)."""
     return s.encode("utf-8", "surrogateescape").decode("utf-8", "replace")
@@ -64,7 +79,7 @@ def main():
             if g is not None:
                 t = {"name": ogr.GeometryTypeToName(ogr.GT_Flatten(g.GetGeometryType())),
                      "z": bool(g.Is3D()), "m": bool(g.IsMeasured())}
-            feats.append({"fid": f.GetFID(), "type": t, "parts": parts(g),
+            feats.append({"fid": f.GetFID(), "type": t, "parts": parts(g), "holes": holes(g),
                           "values": {n: (text(f.GetFieldAsString(i)) if f.IsFieldSet(i) and not f.IsFieldNull(i) else None)
                                      for i, n in enumerate(names)}})
         print(json.dumps({"ok": True, "fields": names, "types": types, "features": feats}))

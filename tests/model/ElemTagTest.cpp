@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -190,7 +193,7 @@ TEST_F(ElemTagTest, PointAndTerrainFieldsAreLaidOutAsText)
         {"short code and number", 1, "A", true, 12, 0, 0, 27, "A12"},
         {"code alone without the flag", 1, "P1", false, 99, 0, 0, 27, "P1"},
         {"long code without the flag", 1, letters, false, 0, 0, 0, 27, letters.substr(0, 25)},
-        {"height to six digits", 1, "", false, 0, 1234.5678, 0, 1, "1234.57"},
+        {"height in full", 1, "", false, 0, 1234.5678, 0, 1, "1234.5678"},
         {"height in exponent form", 1, "", false, 0, 1e6, 0, 1, "1e+06"},
         {"identity of a short number ends at the underscore", 4, "", false, 0, 0, 7, 53,
          guidText + "_"},
@@ -227,6 +230,71 @@ TEST_F(ElemTagTest, PointAndTerrainFieldsAreLaidOutAsText)
             EXPECT_EQ(bytes[53 + 38], 0);
             EXPECT_EQ(bytes[53 + 39], '7');
         }
+    }
+}
+
+TEST_F(ElemTagTest, RealsAreWrittenInTheShortestTextThatReadsBackTheSameDouble)
+{
+    const struct Case {
+        double value;
+        const char* text;  // null: only the round trip is checked
+    } cases[] = {
+        {1234.5678, "1234.5678"},
+        {98765.4321, "98765.4321"},
+        {512345.678, "512345.678"},
+        {6600000.123, "6600000.123"},
+        {-0.1, "-0.1"},
+        {1e6, "1e+06"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3.0, nullptr},
+        {-6612345.678901234, nullptr},
+        {std::numeric_limits<double>::min(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ElemInfo info;
+        ResetElemInfo(info);
+        info.height = c.value;
+        const API_Elem_Head point = NewElement(API_HotspotID);
+        ASSERT_TRUE(Write(info, 1, point));
+        if (c.text != nullptr) {
+            EXPECT_EQ(TextAt(Bytes(point), 1), c.text);
+        }
+        ElemInfo read;
+        ASSERT_TRUE(ReadElemTagDirect(read, 1, point));
+        EXPECT_EQ(read.height, c.value);
+        // The terrain's values have 19 characters of room: the value read back is the same
+        // double where its shortest text fits, else the nearest that 19 characters hold (12
+        // significant digits at least).
+        info.value1 = c.value;
+        info.value2 = -c.value;
+        const API_Elem_Head mesh = NewElement(API_MeshID);
+        ASSERT_TRUE(Write(info, 4, mesh));
+        ASSERT_TRUE(ReadElemTagDirect(read, 4, mesh));
+        for (const auto& [value, offset] : {std::pair{read.value1, 503}, {read.value2, 523}}) {
+            const double written = offset == 503 ? c.value : -c.value;
+            char shortest[40];
+            const auto end = std::to_chars(shortest, shortest + sizeof shortest, written).ptr;
+            if (end - shortest <= 19)
+                EXPECT_EQ(value, written);
+            else
+                EXPECT_NEAR(value, written, std::fabs(written) * 1e-11);
+            EXPECT_LE(TextAt(Bytes(mesh), size_t(offset)).size(), 19u);
+        }
+    }
+}
+
+TEST_F(ElemTagTest, RealsWrittenWithSixDigitsBeforeStillReadAsTheyDid)
+{
+    for (const char* text : {"1234.57", "1e+06", "98765.4", "512346", "-2.5e-05"}) {
+        std::vector<char> bytes(600, 0);
+        bytes[0] = '1';
+        std::memcpy(bytes.data() + 1, text, std::strlen(text));
+        const API_Elem_Head head = NewElement(API_HotspotID);
+        ASSERT_TRUE(StoreBytes(head, bytes));
+        ElemInfo read;
+        ASSERT_TRUE(ReadElemTagDirect(read, 1, head));
+        EXPECT_EQ(read.height, std::strtod(text, nullptr)) << text;
     }
 }
 

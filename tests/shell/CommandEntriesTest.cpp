@@ -105,7 +105,7 @@ const Row Rows[] = {
     {"road from polyline", DoRoadFromSelection, {Terrain, Polyline}, {"RoadFromPolyline 1 @0"}},
     {"road from polyline and hatch", DoRoadFromSelection, {Terrain, Polyline, Hatch},
      {"RoadDefaults 0"}},
-    {"sections edited", DoRoadSection, {Sel(ElemKindRoad)},
+    {"sections edited", DoRoadSection, {SelectedPlaced(ElemKindRoad, "GX3_ROAD")},
      {"KeepRoadsWithSection 1", "EditSections 1"}, {}, {}, 1},
     {"profile of a road without section", DoRoadSection, {Sel(ElemKindRoad)},
      {"KeepRoadsWithSection 1", "SectionDrawProfile 1"}, {}, {{"KeepRoadsWithSection", {2}}}},

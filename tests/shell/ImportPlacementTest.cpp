@@ -119,8 +119,8 @@ protected:
     PointSettings global_;
 };
 
-// 100000 points are one phase, 100001 two, the second of one point; 0 points none. Each phase
-// is titled with its count, and every point is a step.
+// 100000 points are one phase, 100001 two, the second of one point; 0 points none, and no undo
+// step, rebuild or zoom. Each phase is titled with its count, and every point is a step.
 TEST_F(ImportPlacementTest, PhasesOfOneHundredThousandPoints)
 {
     const struct {
@@ -134,12 +134,15 @@ TEST_F(ImportPlacementTest, PhasesOfOneHundredThousandPoints)
         FillGrid(importer, c.points, 0.0);
         const Int32 zooms = StandIn::ZoomRequests();
         const Int32 rebuilds = StandIn::Rebuilds();
+        const Int32 steps = StandIn::UndoDepth();
         ASSERT_TRUE(PlaceImportedPoints(importer, global_));
         EXPECT_EQ(PlacementPhases(c.points), Int32(c.phases.size()));
         EXPECT_EQ(StandIn::ElementList(API_HotspotID).size(), size_t(c.points));
         const std::vector<StandIn::ProgressWindow> windows = StandIn::ProgressWindows();
-        EXPECT_EQ(StandIn::ZoomRequests(), zooms + 1);
-        EXPECT_EQ(StandIn::Rebuilds(), rebuilds + 1);
+        const Int32 placed = c.points > 0 ? 1 : 0;
+        EXPECT_EQ(StandIn::ZoomRequests(), zooms + placed);
+        EXPECT_EQ(StandIn::Rebuilds(), rebuilds + placed);
+        EXPECT_EQ(StandIn::UndoDepth(), steps + placed);
         EXPECT_FALSE(CreatingOwnElements);
         if (c.points == 0) {
             EXPECT_TRUE(windows.empty()) << "no phase, no window";

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cstring>
 #include <string>
 
@@ -122,6 +125,29 @@ TEST_F(ProjectDataTest, TheExampleBlockAndItsRoundTrip)
     EXPECT_EQ(ShapeHeight, 2.25);
 }
 
+// Every value is written in the shortest text that reads back as the same double, without an
+// exponent: what is stored comes back unchanged, however small or large.
+TEST_F(ProjectDataTest, ValuesComeBackAsTheSameDoubles)
+{
+    const double values[] = {512345.6789, 6600000.123456789, 4.00000000000034e-7, -0.125,
+                             1e20, 1.0 / 3.0};
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        ImportOffset = {value, -value};
+        ShapeHeight = value;
+        StoreProjectData();
+        std::string bytes;
+        ASSERT_TRUE(Block(&bytes));
+        EXPECT_EQ(bytes.find('e'), std::string::npos) << "no exponent: " << bytes;
+        ImportOffset = {0.0, 0.0};
+        ShapeHeight = ShapeHeightNotSet;
+        ASSERT_EQ(LoadProjectData(), 1);
+        EXPECT_EQ(ImportOffset.x, value);
+        EXPECT_EQ(ImportOffset.y, -value);
+        EXPECT_EQ(ShapeHeight, value);
+    }
+}
+
 TEST_F(ProjectDataTest, NothingSetRemovesTheBlock)
 {
     for (const API_Coord offset : {API_Coord{0.0, 0.0}, API_Coord{0.00000005, 0.0}}) {
@@ -179,6 +205,51 @@ TEST_F(ProjectDataTest, ReadingDamagedAndForeignBlocks)
     EXPECT_EQ(ImportOffset.x, 0.0);
     EXPECT_EQ(ImportOffset.y, 0.0);
     EXPECT_EQ(ShapeHeight, ShapeHeightNotSet);
+}
+
+// What cannot be read stays as it was through the saves that follow, until the values change;
+// a value no text reads back is never written.
+TEST_F(ProjectDataTest, BlocksNotReadWholeAreKeptAndOnlyReadableValuesWritten)
+{
+    const std::string digits401 = "1" + std::string(400, '0');
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        Int32 version;
+    } cases[] = {
+        {"a newer data version", "OFFSET DATA   X: 1 Y: 2   SHAPE HEIGHT    H: 3", 2},
+        {"an offset of 401 digits", "OFFSET DATA   X: " + digits401 + " Y: 2   SHAPE HEIGHT    H: *****", 1},
+        {"x not a number", "OFFSET DATA   X: abc Y: 20   SHAPE HEIGHT    H: 5", 1},
+        {"a marker missing", "OFFSET DATA   X: 1 Y: 2   H: 5", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreBlock(c.bytes, c.version);
+        LoadProjectData();
+        EXPECT_TRUE(std::isfinite(ImportOffset.x));
+        StoreProjectData();
+        std::string bytes;
+        Int32 version = 0;
+        ASSERT_TRUE(Block(&bytes, &version));
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(version, c.version);
+        // A new offset is the user's: written in the readable form.
+        ImportOffset = {10.0, 20.0};
+        ShapeHeight = ShapeHeightNotSet;
+        StoreProjectData();
+        ASSERT_TRUE(Block(&bytes, &version));
+        EXPECT_EQ(bytes, std::string("OFFSET DATA   X: 10 Y: 20   SHAPE HEIGHT    H: *****") + '\0');
+        EXPECT_EQ(version, 1);
+    }
+    // A block read whole and left unchanged is written again as before.
+    LoadProjectData();
+    ImportOffset = {std::numeric_limits<double>::infinity(), 5.0};
+    StoreProjectData();
+    std::string bytes;
+    ASSERT_TRUE(Block(&bytes));
+    EXPECT_EQ(bytes, std::string("OFFSET DATA   X: 10 Y: 20   SHAPE HEIGHT    H: *****") + '\0')
+        << "no inf written";
+    EXPECT_EQ(bytes.find("inf"), std::string::npos);
 }
 
 TEST_F(ProjectDataTest, AFailedAllocationKeepsTheOldBlock)

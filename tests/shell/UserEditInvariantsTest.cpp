@@ -119,12 +119,7 @@ protected:
         // This test's own calls go through the host beside the add-on's.
         HostInterface::SetToken(addOn_.Token());
         // The road's cut and fill bodies carve and fill the terrain, as the road tool links them.
-        ASSERT_TRUE(StandIn::UserAction("links", [&] {
-            return ACAPI_Element_SolidLink_Create(terrain.header.guid, cut_, APICode("SSUU"), 1) ==
-                       NoError &&
-                   ACAPI_Element_SolidLink_Create(terrain.header.guid, fill_, APICode("SADD"),
-                                                  1) == NoError;
-        }));
+        LinkCutFill(cut_, fill_);
         for (const API_Guid& guid : StandIn::ElementList())
             StandIn::ObserveElement(guid);
     }
@@ -160,6 +155,33 @@ protected:
         point = Tagged(API_HotspotID, ElemKindPoint, {{X0 + 20, Y0 + 20, 100.5}});
         Tagged(API_HotspotID, ElemKindPoint, {{X0 + 60, Y0 + 50, 101.5}});
         line = Tagged(API_LineID, ElemKindBreakLine, {{X0 + 20, Y0 + 20, 0}, {X0 + 60, Y0 + 50, 0}});
+    }
+    void LinkCutFill(const API_Guid& cut, const API_Guid& fill)
+    {
+        ASSERT_TRUE(StandIn::UserAction("links", [&] {
+            return ACAPI_Element_SolidLink_Create(terrain.header.guid, cut, APICode("SSUU"), 1) ==
+                       NoError &&
+                   ACAPI_Element_SolidLink_Create(terrain.header.guid, fill, APICode("SADD"),
+                                                  1) == NoError;
+        }));
+    }
+    // A plateau triple on the first terrain, linked as the plateau tool links it.
+    void AddPlateau()
+    {
+        plateau = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                       {{"operatore", 0, "result"}});
+        const API_Element fill = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                                      {{"operatore", 0, "fill"}});
+        const API_Element cut = Site("GX3_PLATEAU", ElemKindPlateau, &terrain, X0 + 60, Y0 + 50,
+                                     {{"operatore", 0, "cut"}});
+        plateauFill_ = fill.header.guid;
+        plateauCut_ = cut.header.guid;
+        for (const API_Element* body : {static_cast<const API_Element*>(&plateau), &fill, &cut})
+            LinkBody(ElemKindPlateau, *body, plateau.header.guid, plateauFill_, plateauCut_,
+                     terrain.header.guid);
+        LinkCutFill(plateauCut_, plateauFill_);
+        for (const API_Guid& guid : {plateau.header.guid, plateauFill_, plateauCut_})
+            StandIn::ObserveElement(guid);
     }
     static API_Guid Tagged(Int16 type, Int32 kind, const std::vector<API_Coord3D>& points)
     {
@@ -206,10 +228,13 @@ protected:
                 API_Elem_Head head{};
                 head.typeID = API_ObjectID;
                 head.guid = guid;
-                ElemInfo info;
-                if (ReadElemTagDirect(info, ElemKindRoad, head))
-                    for (const MV_String* link : {&info.resultLink, &info.fillLink, &info.cutLink})
-                        x.deleted.push_back(GuidFromText(*link));
+                for (const Int32 kind : {ElemKindRoad, ElemKindPlateau}) {
+                    ElemInfo info;
+                    if (ReadElemTagDirect(info, kind, head))
+                        for (const MV_String* link :
+                             {&info.resultLink, &info.fillLink, &info.cutLink})
+                            x.deleted.push_back(GuidFromText(*link));
+                }
             }
             if (action.changesLevel && IsTerrain(guid))
                 x.raised.push_back(guid);
@@ -277,19 +302,23 @@ protected:
 
     StandIn::AddOn addOn_;
     std::filesystem::path prefs_;
-    API_Element terrain{}, other{}, contour{}, result{};
+    API_Element terrain{}, other{}, contour{}, result{}, plateau{};
     API_Guid point = APINULLGuid, line = APINULLGuid;
     API_Guid fill_ = APINULLGuid, cut_ = APINULLGuid;
+    API_Guid plateauFill_ = APINULLGuid, plateauCut_ = APINULLGuid;
 };
 
 // Every action on each kind of element of the site, undone and redone, then undone again so
 // that the next starts from the same site.
 TEST_P(UserEdits, EveryActionOnEveryKindKeepsTheSiteWhole)
 {
+    AddPlateau();
     const std::pair<const char*, API_Guid> targets[] = {
         {"terrain", terrain.header.guid}, {"survey point", point},
         {"break line", line},             {"contour object", contour.header.guid},
         {"road result", result.header.guid},
+        {"plateau result", plateau.header.guid}, {"plateau cut", plateauCut_},
+        {"plateau fill", plateauFill_},
     };
     const Fingerprint site = TakeFingerprint();
     for (const auto& [what, guid] : targets)

@@ -12,6 +12,7 @@
 #include "Host.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,6 +36,18 @@ void FillTable(ProjectModel& model, Int16 type, Int16 count, const char* stem)
     AttributeTable& table = ModelTable(model, type);
     for (Int16 i = 1; i <= count; ++i)
         table.push_back(NewAttribute(type, i, std::string(stem) + " " + std::to_string(i)));
+}
+
+// A new project's material i: hues a golden angle apart, soft enough for shaded surfaces.
+void MaterialColour(Int16 index, API_MaterialType* material)
+{
+    const double hue = std::fmod(double(index) * 137.508, 360.0) / 60.0;
+    const double s = 0.45, v = 0.85;
+    const double f = hue - std::floor(hue);
+    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    const double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const double* c = rgb[int(hue) % 6];
+    material->surfaceRed = c[0], material->surfaceGreen = c[1], material->surfaceBlue = c[2];
 }
 
 const char* const kFonts[] = {"Arial", "Courier New", "Times New Roman", "Verdana"};
@@ -375,6 +388,8 @@ void InitAttributes(ProjectModel& model)
     FillTable(model, API_LinetypeID, 64, "Line Type");
     FillTable(model, API_FilltypeID, 80, "Fill");
     FillTable(model, API_MaterialID, 100, "Material");
+    for (auto& material : ModelTable(model, API_MaterialID))
+        MaterialColour(material->header.index, &material->material);
     FillTable(model, API_BuildingMaterialID, 20, "Building Material");
     ModelTable(model, API_LayerID).push_back(NewAttribute(API_LayerID, 1, "Default Layer"));
     for (auto& fill : ModelTable(model, API_FilltypeID))

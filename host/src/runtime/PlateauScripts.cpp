@@ -152,27 +152,25 @@ bool InsideRing(const API_Coord& p, const std::vector<API_Coord>& ring)
     return inside;
 }
 
-// Whether the polygon inner lies inside outer without touching its boundary.
-bool RingInside(const std::vector<API_Coord>& inner, const std::vector<API_Coord>& outer)
+// Whether no edge of a meets an edge of b.
+bool RingOutside(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b)
 {
-    for (const API_Coord& p : inner)
-        if (!InsideRing(p, outer))
-            return false;
-    for (size_t i = 0; i < inner.size(); ++i) {
-        const API_Coord& a = inner[i];
-        const API_Coord& b = inner[(i + 1) % inner.size()];
-        for (size_t j = 0; j < outer.size(); ++j) {
-            const API_Coord& c = outer[j];
-            const API_Coord& d = outer[(j + 1) % outer.size()];
-            if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
-                std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+    for (size_t i = 0; i < a.size(); ++i) {
+        const API_Coord& p = a[i];
+        const API_Coord& q = a[(i + 1) % a.size()];
+        for (size_t j = 0; j < b.size(); ++j) {
+            const API_Coord& c = b[j];
+            const API_Coord& d = b[(j + 1) % b.size()];
+            if (std::max(p.x, q.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(p.x, q.x) ||
+                std::max(p.y, q.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(p.y, q.y))
                 continue;
-            if (SegmentsMeet(a, b, c, d))
+            if (SegmentsMeet(p, q, c, d))
                 return false;
         }
     }
     return true;
 }
+
 
 // --- solids over a plan of pieces ------------------------------------------------------------
 
@@ -373,7 +371,9 @@ struct PlateauValues {
     double cutAngle = 0.0, fillAngle = 0.0;
     double cutWidth = 0.0, fillWidth = 0.0;
     double meshLevel = 0.0, skirt = 0.0, maxLevel = 0.0;
-    std::vector<API_Coord> terrain;  // counter-clockwise; empty: no cut nodes
+    // The frame around the terrain (the cut nodes' two polygons between the terrain's outline
+    // and its enlarged box), counter-clockwise; empty: no cut nodes.
+    std::vector<std::vector<API_Coord>> frame;
     Int16 levelMaterial = 0, cutMaterial = 0, fillMaterial = 0;
 };
 
@@ -429,29 +429,48 @@ bool ReadOutline(const ScriptParams& p, std::vector<API_Coord>* ring, std::strin
                     error);
 }
 
-// The first contour of the cut nodes; none for fewer than three points.
-bool ReadTerrainOutline(const ScriptParams& p, std::vector<API_Coord>* ring, std::string* error)
+// The cut nodes' frame polygons: "cuts_enne" gives the point counts of the two polygons,
+// "cuts_node" their points row by row (x, y, code of the first, then of the second); a polygon of
+// fewer than three points is left out.
+bool ReadTerrainFrame(const ScriptParams& p, std::vector<std::vector<API_Coord>>* frame,
+                      std::string* error)
 {
-    ring->clear();
+    frame->clear();
     const PartFile::Param* counts = p.Find("cuts_enne");
     const PartFile::Param* nodes = p.Find("cuts_node");
-    if (counts == nullptr || counts->IsText() || counts->numbers.empty())
+    if (counts == nullptr || counts->IsText())
         return true;
-    const double count = counts->numbers[0];
-    if (count < 3.0)
-        return true;
-    if (nodes == nullptr || nodes->IsText() || nodes->dim2 < 2 ||
-        nodes->numbers.size() != nodes->CellCount() || count != std::floor(count) ||
-        count > double(nodes->dim1))
-        return Failure(error, "\"cuts_node\" does not hold the " + Figure(count) +
-                                  " points \"cuts_enne\" gives");
-    return ReadRing(nodes->numbers, size_t(count), size_t(nodes->dim2), "the terrain outline",
-                    ring, error);
+    for (size_t k = 0; k < 2 && k < counts->numbers.size(); ++k) {
+        const double count = counts->numbers[k];
+        if (count < 3.0)
+            continue;
+        if (nodes == nullptr || nodes->IsText() || nodes->dim2 < 3 * Int32(k + 1) ||
+            nodes->numbers.size() != nodes->CellCount() || count != std::floor(count) ||
+            count > double(nodes->dim1))
+            return Failure(error, "\"cuts_node\" does not hold the " + Figure(count) +
+                                      " points \"cuts_enne\" gives");
+        std::vector<double> cells;
+        const size_t columns = size_t(nodes->dim2);
+        for (size_t r = 0; r < size_t(count); ++r)
+            for (size_t c = 0; c < 3; ++c)
+                cells.push_back(nodes->numbers[r * columns + 3 * k + c]);
+        std::vector<API_Coord> ring;
+        if (!ReadRing(cells, size_t(count), 3, "the terrain's frame", &ring, error))
+            return false;
+        frame->push_back(std::move(ring));
+    }
+    return true;
+}
+
+// Whether two rings share a point of their insides or boundaries.
+bool RingsMeet(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b)
+{
+    return InsideRing(a.front(), b) || InsideRing(b.front(), a) || !RingOutside(a, b);
 }
 
 bool ReadPlateau(const ScriptParams& p, bool sloped, PlateauValues* v, std::string* error)
 {
-    if (!ReadOutline(p, &v->outline, error) || !ReadTerrainOutline(p, &v->terrain, error))
+    if (!ReadOutline(p, &v->outline, error) || !ReadTerrainFrame(p, &v->frame, error))
         return false;
     const double level = p.Number("livello");
     v->cutAngle = p.Number("slope_angle_cut");
@@ -604,22 +623,25 @@ ModelBody Prism(const std::vector<API_Coord>& ring, double lo, double hi)
     return body;
 }
 
-// The body cut down to the part of it inside the clip body, in material; no body when nothing
+// The body's part inside the other body (keep) or outside it, in material; no body when nothing
 // is left.
-bool Clipped(ModelBody&& body, const ModelBody& clip, Int16 material, PartModel* out,
-             std::string* error)
+bool Trimmed(ModelBody&& body, const ModelBody& other, bool keepInside, Int16 material,
+             PartModel* out, std::string* error)
 {
-    PartModel one, other;
+    PartModel one, two;
     one.bodies.push_back(std::move(body));
-    other.bodies.push_back(clip);
+    two.bodies.push_back(other);
     Body result;
-    if (BodyIntersection(BodyFromModel(one), BodyFromModel(other), &result) != NoError)
-        return Failure(error, "the solid cannot be clipped to the terrain");
-    ModelBody clipped = ModelFromBody(result, false);
-    std::fill(clipped.topMaterials.begin(), clipped.topMaterials.end(), material);
-    std::fill(clipped.polygonMaterials.begin(), clipped.polygonMaterials.end(), material);
-    if (!clipped.Empty())
-        out->bodies.push_back(std::move(clipped));
+    const Body a = BodyFromModel(one), b = BodyFromModel(two);
+    const GSErrCode err =
+        keepInside ? BodyIntersection(a, b, &result) : BodyBoolean(a, b, false, &result);
+    if (err != NoError)
+        return Failure(error, "the solid cannot be cut to the terrain");
+    ModelBody kept = ModelFromBody(result, false);
+    std::fill(kept.topMaterials.begin(), kept.topMaterials.end(), material);
+    std::fill(kept.polygonMaterials.begin(), kept.polygonMaterials.end(), material);
+    if (!kept.Empty())
+        out->bodies.push_back(std::move(kept));
     return true;
 }
 
@@ -657,10 +679,14 @@ bool PlateauSolid(const ScriptParams& p, bool sloped, PartModel* out, std::strin
     std::vector<API_Coord> outer;
     for (UInt32 i : plan.outline)
         outer.push_back(plan.points[i]);
-    const bool beyondTerrain = !v.terrain.empty() && !RingInside(outer, v.terrain);
+    // The frame polygons the solid reaches into: there it lies outside the terrain.
+    std::vector<const std::vector<API_Coord>*> beyond;
+    for (const auto& ring : v.frame)
+        if (RingsMeet(outer, ring))
+            beyond.push_back(&ring);
     const Int16 material = cut ? v.cutMaterial : v.fillMaterial;
     double capLevel = 0.0, clipLo = 0.0, clipHi = 0.0;
-    bool clip = beyondTerrain;
+    bool underBottom = false;
     if (cut) {
         capLevel = std::max(v.maxLevel, highest) + kCapClearance;
         clipLo = lowest - kCapClearance;
@@ -669,28 +695,46 @@ bool PlateauSolid(const ScriptParams& p, bool sloped, PartModel* out, std::strin
         const double bottom = v.meshLevel - v.skirt;
         if (highest <= bottom + kHeight)
             return true;  // all of it under the terrain's bottom
-        clip = clip || lowest < bottom + 1e-6;
-        capLevel = clip ? std::min(lowest, bottom) - kCapClearance : bottom;
+        underBottom = lowest < bottom + 1e-6;
+        capLevel = underBottom ? std::min(lowest, bottom) - kCapClearance : bottom;
         clipLo = bottom;
         clipHi = highest + kCapClearance;
     }
     ModelBody body;
     if (!SolidBuilder(plan, Flat(capLevel), cut, material).Build(&body, error))
         return false;
-    if (!clip) {
+    if (!underBottom && beyond.empty()) {
         out->bodies.push_back(std::move(body));
         return true;
     }
-    std::vector<API_Coord> clipRing = v.terrain;
-    if (clipRing.empty()) {
+    PartModel clipped;
+    if (underBottom) {
         double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
         for (const API_Coord& c : outer) {
             x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
             x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
         }
-        clipRing = {{x0 - 1.0, y0 - 1.0}, {x1 + 1.0, y0 - 1.0}, {x1 + 1.0, y1 + 1.0}, {x0 - 1.0, y1 + 1.0}};
+        const std::vector<API_Coord> box{
+            {x0 - 1.0, y0 - 1.0}, {x1 + 1.0, y0 - 1.0}, {x1 + 1.0, y1 + 1.0}, {x0 - 1.0, y1 + 1.0}};
+        if (!Trimmed(std::move(body), Prism(box, clipLo, clipHi), true, material, &clipped,
+                     error))
+            return false;
+        if (clipped.bodies.empty())
+            return true;
+        body = std::move(clipped.bodies.front());
+        clipped.bodies.clear();
     }
-    return Clipped(std::move(body), Prism(clipRing, clipLo, clipHi), material, out, error);
+    for (const std::vector<API_Coord>* ring : beyond) {
+        if (!Trimmed(std::move(body), Prism(*ring, clipLo - 1.0, clipHi + 1.0), false, material,
+                     &clipped, error))
+            return false;
+        if (clipped.bodies.empty())
+            return true;
+        body = std::move(clipped.bodies.front());
+        clipped.bodies.clear();
+    }
+    out->bodies.push_back(std::move(body));
+    return true;
 }
 
 }  // namespace

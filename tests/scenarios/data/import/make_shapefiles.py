@@ -6,7 +6,10 @@ field H (two decimals) and a whole-number field NR; breaks: one PolyLineZ of thr
 a second one of two that crosses its first edge; cut.shp: the first 60 bytes of breaks.shp (its
 header cut), with a table; nodbf.shp: survey-points.shp without a table; parcels (for
 shp-objects.scn): two Polygon shapes of one ring each, a square and a ring whose edges cross,
-with a table of a text field NAME, a real field AREA (two decimals) and a whole-number field ID.
+with a table of a text field NAME, a real field AREA (two decimals) and a whole-number field ID;
+holes: one Polygon of an outer ring (clockwise) and its hole; multipoints: one MultiPointZ of
+three points, one of them with an x that is not a number; cut-record.shp: breaks.shp cut after
+its first record, its header still declaring both.
 """
 import os
 import struct
@@ -93,3 +96,41 @@ rings = [polygon([(E, N), (E + 10, N), (E + 10, N + 10), (E, N + 10), (E, N)]),
 write("parcels.shp", shp(5, [c for c, _ in rings], [b for _, b in rings]))
 write("parcels.dbf", dbf([("NAME", "C", 10, 0), ("AREA", "N", 8, 2), ("ID", "N", 4, 0)],
                          [("Pine", "12.75", 3), ("Oak", "1.50", 12)]))
+
+
+def rings_polygon(rings):
+    points = [p for ring in rings for p in ring]
+    xs, ys = zip(*points)
+    box = (min(xs), min(ys), max(xs), max(ys))
+    starts, at = [], 0
+    for ring in rings:
+        starts.append(at)
+        at += len(ring)
+    content = struct.pack("<i4d2i", 5, *box, len(rings), len(points))
+    content += struct.pack(f"<{len(starts)}i", *starts)
+    content += b"".join(struct.pack("<2d", x, y) for x, y in points)
+    return content, box + (0.0, 0.0)
+
+
+def multipoint_z(points):
+    finite = [p for p in points if p[0] == p[0]]
+    xs, ys, zs = zip(*finite)
+    box = (min(xs), min(ys), max(xs), max(ys))
+    content = struct.pack("<i4di", 18, *box, len(points))
+    content += b"".join(struct.pack("<2d", x, y) for x, y, _ in points)
+    content += struct.pack("<2d", min(zs), max(zs))
+    content += struct.pack(f"<{len(points)}d", *[z for _, _, z in points])
+    return content, box + (min(zs), max(zs))
+
+
+holed = [rings_polygon([[(E, N), (E, N + 10), (E + 10, N + 10), (E + 10, N), (E, N)],
+                        [(E + 2, N + 2), (E + 4, N + 2), (E + 4, N + 4), (E + 2, N + 4),
+                         (E + 2, N + 2)]])]
+write("holes.shp", shp(5, [c for c, _ in holed], [b for _, b in holed]))
+write("holes.dbf", dbf([("NAME", "C", 10, 0)], [("Yard",)]))
+many = [multipoint_z([(E, N, 10.5), (float("nan"), N + 5, 11.0), (E + 5, N + 5, 12.25)])]
+write("multipoints.shp", shp(18, [c for c, _ in many], [b for _, b in many]))
+write("multipoints.dbf", dbf([("NAME", "C", 10, 0)], [("Spots",)]))
+first_record = 100 + 8 + len(lines[0][0])
+write("cut-record.shp", breaks[:first_record])
+write("cut-record.dbf", breaks_table)
