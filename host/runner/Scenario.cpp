@@ -7,7 +7,9 @@
 #include "StandInTesting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -99,6 +101,26 @@ int ReportHostFailures(const std::string& where)
         std::cerr << where << ": " << failure << "\n";
     }
     return count;
+}
+
+// "~=": the same words, where both words are numbers they agree within 1e-6 of the larger
+// magnitude (1e-6 absolute below 1).
+bool NearlyEqual(const std::string& actual, const std::string& expected)
+{
+    const std::vector<std::string> a = Words(actual), b = Words(expected);
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const double x = std::strtod(a[i].c_str(), &endA);
+        const double y = std::strtod(b[i].c_str(), &endB);
+        const bool numbers = !a[i].empty() && !b[i].empty() && *endA == '\0' && *endB == '\0';
+        if (!numbers ? a[i] != b[i]
+                     : !(std::fabs(x - y) <= 1e-6 * std::max({std::fabs(x), std::fabs(y), 1.0})))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -398,7 +420,8 @@ bool Scenario::RunFile(const std::string& path)
             for (std::string w; tokens >> w;)
                 words.push_back(w);
             size_t op = 0;
-            while (op < words.size() && words[op] != "=" && words[op] != "!=" && words[op] != "~")
+            while (op < words.size() && words[op] != "=" && words[op] != "!=" && words[op] != "~" &&
+                   words[op] != "~=")
                 ++op;
             if (op == 0 || op == words.size()) {
                 std::cerr << where << ": expect needs KEY OP VALUE\n";
@@ -418,6 +441,7 @@ bool Scenario::RunFile(const std::string& path)
             }
             const bool held = words[op] == "=" ? actual == value
                               : words[op] == "!=" ? actual != value
+                              : words[op] == "~=" ? NearlyEqual(actual, value)
                                                   : actual.find(value) != std::string::npos;
             if (held) {
                 ++passed_;

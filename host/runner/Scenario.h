@@ -16,7 +16,8 @@
 //   menu LIST ITEM       the user chooses item ITEM (from 1) of the add-on's menu list LIST
 //   menu "TITLE" "TEXT"  the user chooses the item showing TEXT in the add-on's menu TITLE
 //   unload               FreeData, then the module is closed
-//   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ) or "~" (contains); see Query
+//   expect KEY OP VALUE  OP is "=" (equal), "!=" (differ), "~" (contains) or "~=" (the same
+//                        words, numbers within 1e-6 relative, 1e-6 absolute below 1); see Query
 //   quit                 ends the script
 // Areas add their verbs in their own files (host/runner/*Actions.cpp, each listing its verbs
 // and queries); among them the 3D window's picture, ViewActions.cpp:

@@ -5,6 +5,7 @@
 
 #include "terrain/TerrainServices.h"
 
+#include "StandInModel.h"
 #include "StandInProgress.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,47 @@ TEST_F(CalculationTest, AnEarthworkWithoutItsPartnerIsMeasuredAlone)
     EXPECT_NEAR(pair.fill, 400.0 * (11.5 - 10.7), 1e-6 * 320.0);
     const double nets = alone.result + pair.result;
     EXPECT_NEAR(nets, carved - bare, 1e-6 * std::fabs(carved - bare));
+}
+
+// Links the host made at one time with rising sub-times sort into the order they were made:
+// three overlapping plateaus linked under the host's time hold get the rows they get when each
+// link has a time of its own (each measured on the terrain as the older ones left it, so the
+// overlaps make the order matter).
+TEST_F(CalculationTest, LinksOfOneTimeSortBySubTime)
+{
+    const Spot& at = terrain_shapes::kPlaces[1];
+    std::vector<CalculationVolume> rows[2];
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "one time" : "own times");
+        StandIn::NewProject();
+        const API_Element terrain = MakeTerrain(Plane(at));
+        StandIn::HoldLinkTime(held, 4);
+        MakePlateau(terrain, Flat(at, 10, 10, 40, 40, 10.2, "FIRST"));
+        MakePlateau(terrain, Flat(at, 25, 20, 55, 50, 10.6, "SECOND"));
+        MakePlateau(terrain, Flat(at, 35, 5, 65, 35, 10.4, "THIRD"));
+        StandIn::HoldLinkTime(false);
+        const std::vector<StandIn::SolidLinkEntry> links =
+            StandIn::SolidLinkEntries(terrain.header.guid);
+        ASSERT_EQ(links.size(), 6u);
+        for (size_t i = 0; i < links.size(); ++i) {
+            EXPECT_TRUE(held ? links[i].time == links[0].time
+                             : i == 0 || links[i].time > links[i - 1].time)
+                << i;
+            EXPECT_EQ(links[i].subTime, held ? UInt32(4 + i) : 0u) << i;
+        }
+        ASSERT_EQ(Calculate(terrain), 0);
+        rows[held] = HandedRows();
+    }
+    ASSERT_EQ(rows[1].size(), 3u);
+    ASSERT_EQ(rows[0].size(), 3u);
+    const char* names[] = {"THIRD", "SECOND", "FIRST"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(Str(rows[1][i].name), names[i]);
+        EXPECT_EQ(Str(rows[0][i].name), names[i]);
+        EXPECT_NEAR(rows[1][i].cut, rows[0][i].cut, 1e-9 * 900.0);
+        EXPECT_NEAR(rows[1][i].fill, rows[0][i].fill, 1e-9 * 900.0);
+    }
 }
 
 // An operator whose element is gone is unlinked from the terrain itself before the
