@@ -85,8 +85,9 @@ inline Options ReadOptions(int argc, char** argv)
     return o;
 }
 
-// One general boolean of the terrain's body and the cut object's own body (the terrain minus
-// the cut solid), timed; a negative time when the cut has no body or the boolean fails.
+// The reference: one plain corefinement of the whole terrain's body and the cut object's own
+// body (the terrain minus the cut solid, not the engine's local boolean), timed; a negative
+// time when the cut has no body or the boolean fails.
 inline double OneBooleanMs(const StandIn::Body& terrain, const API_Guid& cut)
 {
     StandIn::SharedBody op;
@@ -94,7 +95,9 @@ inline double OneBooleanMs(const StandIn::Body& terrain, const API_Guid& cut)
         return -1.0;
     StandIn::Body carved;
     GSErrCode err = NoError;
+    StandIn::UseLocalBooleans(false);
     const double ms = Ms([&] { err = StandIn::BodyBoolean(terrain, *op, false, &carved); });
+    StandIn::UseLocalBooleans(true);
     return err == NoError ? ms : -1.0;
 }
 

@@ -20,6 +20,7 @@
 #include "StandInLibrary.h"
 #include "StandInProject.h"
 
+#include <map>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,25 @@ struct ScannedPart {
 // The part a .gsm file holds; false for a file that is no sound part file.
 bool ReadPartHeader(const std::string& file, LibraryPart* part)
 {
+    // A reindex reads every part's header again; a part file unchanged since (same size and
+    // write time) gives the header read before, so saving a large model part does not read
+    // every other part whole once more.
+    struct Known {
+        std::uintmax_t size = 0;
+        fs::file_time_type written;
+        LibraryPart header;
+    };
+    static std::map<std::string, Known> known;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    const fs::file_time_type written = error ? fs::file_time_type{} : fs::last_write_time(file, error);
+    if (!error) {
+        auto it = known.find(file);
+        if (it != known.end() && it->second.size == size && it->second.written == written) {
+            *part = it->second.header;
+            return true;
+        }
+    }
     PartFile::Part read;
     PartFile::Bytes data;
     if (!ReadWholeFile(file, &data) || !PartFile::ReadPart(data, &read, nullptr))
@@ -101,6 +121,8 @@ bool ReadPartHeader(const std::string& file, LibraryPart* part)
     part->parentUnID = read.parentUnID;
     part->file = file;
     part->isPartFile = true;
+    if (!error)
+        known[file] = Known{size, written, *part};
     return true;
 }
 
@@ -225,11 +247,16 @@ std::string NormalPath(const std::string& path)
 
 bool ReadWholeFile(const std::string& path, PartFile::Bytes* data)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    data->assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    data->resize(size_t(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data->data()), size);
+    return !in.bad() && in.gcount() == size;
 }
 
 // Writes beside the file and renames over it, so that a reader (another process reading the
