@@ -10,6 +10,8 @@
 #include "StandIn.h"
 #include "StandInDialogs.h"
 
+#include <map>
+#include <filesystem>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -491,10 +493,30 @@ const ResourceModule* FindResourceModule(GSResModule id)
 
 bool ServeModuleResources(const std::string& modulePath, std::string* error)
 {
-    ResourceModule module;
-    if (!ReadModuleResources(modulePath, &module, error))
-        return false;
-    Host().resModule = RegisterResourceModule(std::move(module));
+    // A module served again unchanged (same size and write time) gives the resources read
+    // before: tests serve the add-on's resources at every fresh host.
+    struct Read {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        ResourceModule module;
+    };
+    static std::map<std::string, Read> served;
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::file_size(modulePath, failed);
+    const auto written = failed ? std::filesystem::file_time_type{}
+                                : std::filesystem::last_write_time(modulePath, failed);
+    auto it = served.find(modulePath);
+    if (failed || it == served.end() || it->second.size != size || it->second.written != written) {
+        ResourceModule module;
+        if (!ReadModuleResources(modulePath, &module, error))
+            return false;
+        if (failed) {
+            Host().resModule = RegisterResourceModule(std::move(module));
+            return true;
+        }
+        it = served.insert_or_assign(modulePath, Read{size, written, std::move(module)}).first;
+    }
+    Host().resModule = RegisterResourceModule(ResourceModule(it->second.module));
     return true;
 }
 
