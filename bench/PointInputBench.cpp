@@ -20,7 +20,7 @@ namespace {
 
 // Seconds the runner takes over a script of count clicks (the best of three runs); negative
 // when the script fails.
-double RunClicks(const fs::path& folder, int count)
+double RunClicks(const fs::path& folder, int count, int runs)
 {
     const fs::path script = folder / ("points-" + std::to_string(count) + ".scn");
     {
@@ -39,9 +39,9 @@ double RunClicks(const fs::path& folder, int count)
     const std::string command = "'" GLEBIXON_BUILD_DIR "/glebixon-host' --addon '"
                                 GLEBIXON_BUILD_DIR "/libglebixon22.so' '" +
                                 script.string() + "' > /dev/null";
-    // The best of three runs: the machine is shared.
+    // The best of several runs: the machine is shared.
     double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0)
             return -1.0;
@@ -62,10 +62,12 @@ int main(int argc, char** argv)
     const int few = smoke ? 50 : 1000;
     const int many = smoke ? 200 : 10000;
     const int most = smoke ? 400 : 100000;
-    const double base = RunClicks(folder, 1);
-    const double tFew = RunClicks(folder, few);
-    const double tMany = RunClicks(folder, many);
-    const double tMost = RunClicks(folder, most);
+    // The smoke run only shows that the scripts work: one run each.
+    const int runs = smoke ? 1 : 3;
+    const double base = RunClicks(folder, 1, runs);
+    const double tFew = RunClicks(folder, few, runs);
+    const double tMany = RunClicks(folder, many, runs);
+    const double tMost = RunClicks(folder, most, runs);
     fs::remove_all(folder);
     if (base < 0 || tFew < 0 || tMany < 0 || tMost < 0) {
         std::fprintf(stderr, "a point script failed\n");
