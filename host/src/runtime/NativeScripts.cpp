@@ -19,9 +19,10 @@
 //   below the lowest is not; the band borders are drawn with "penna_depth", and a legend gives
 //   each band's plan area. In 3D the bands are faces in their pens. Levels that do not rise
 //   fail the script.
-// - "scarpate" not 0: every triangle filled by its slope class, the classes and the legend
-//   those of a slope-range object with the defaults of GX4_SLOPE_RANGE (below); in 3D the
-//   triangles as faces in their class pens.
+// - "scarpate" not 0: the slopes, where earthworks' cut and fill slopes lie: every triangle
+//   steeper than the last bound of a slope-range object with the defaults of GX4_SLOPE_RANGE
+//   (below; its class 7, "> 30 %" by default), filled with that class's pen, and a legend row
+//   with their plan area; in 3D those triangles as faces in that pen.
 // Modes add up, drawn bands first, then slopes, then lines. "show_section" not 0 puts the
 // terrain's surface itself into the object's 3D, so that sections and elevations cut it. In
 // plan, whatever the mode, the volumes in "quantita" (per row the cut and the fill in m3) and
@@ -184,20 +185,27 @@ bool DepthLevelsOf(const ScriptParams& p, DepthLevels* out, std::string* error)
     return rising;
 }
 
-// Slope classes as a slope-range object with its part's defaults draws them.
-struct SlopeClasses {
-    ScriptParams style;
-    std::vector<double> bounds;
+// The slopes: the triangles of the steepest class of a slope-range object with its part's
+// defaults (above its last bound), which is where earthworks' cut and fill slopes lie.
+struct Slopes {
+    ScriptParams style;  // the slope-range part's defaults
+    size_t steepClass = 0;
+    std::vector<std::vector<API_Coord3D>> triangles;
 };
 
-bool SlopeClassesOf(SlopeClasses* out, std::string* error)
+bool SlopesOf(const TerrainSurface& surface, Slopes* out, std::string* error)
 {
     if (!PartDefaults(u"GX4_SLOPE_RANGE", &out->style, error)) {
         *error = "slope classes: " + *error;
         return false;
     }
+    std::vector<double> bounds;
     for (int k = 1; k <= 6; ++k)
-        out->bounds.push_back(out->style.Number("P_range_" + std::to_string(k)));
+        bounds.push_back(out->style.Number("P_range_" + std::to_string(k)));
+    out->steepClass = bounds.size();
+    for (std::vector<API_Coord3D>& corners : SoundCorners(surface))
+        if (SlopeClass(SlopePercent(corners[0], corners[1], corners[2]), bounds) == out->steepClass)
+            out->triangles.push_back(std::move(corners));
     return true;
 }
 
@@ -403,18 +411,16 @@ bool ContourLines2D(const PartContext& context, Drawing2D* out, std::string* err
         }
         depthLines = ContourLines(surface.View(), depth.levels);
     }
-    SlopeClasses classes;
-    std::vector<LegendRow> slopeRows;
+    Slopes slopes;
+    LegendRow slopeRow;
     if (modes.slopes) {
-        if (!SlopeClassesOf(&classes, error))
+        if (!SlopesOf(surface, &slopes, error))
             return false;
-        for (size_t k = 0; k <= classes.bounds.size(); ++k)
-            slopeRows.push_back({ClassPen(classes.style, k), ClassLabel(classes.style, k), 0.0});
-        for (const std::vector<API_Coord3D>& corners : SoundCorners(surface)) {
-            const size_t k =
-                SlopeClass(SlopePercent(corners[0], corners[1], corners[2]), classes.bounds);
-            Prim2D fill = PieceFill(corners, slopeRows[k].pen);
-            slopeRows[k].area += PlanArea(fill.points);
+        slopeRow = {ClassPen(slopes.style, slopes.steepClass),
+                    ClassLabel(slopes.style, slopes.steepClass), 0.0};
+        for (const std::vector<API_Coord3D>& corners : slopes.triangles) {
+            Prim2D fill = PieceFill(corners, slopeRow.pen);
+            slopeRow.area += PlanArea(fill.points);
             out->prims.push_back(std::move(fill));
         }
     }
@@ -442,8 +448,8 @@ bool ContourLines2D(const PartContext& context, Drawing2D* out, std::string* err
     const double left = p.Number("A") + 2.0 * kListTextSize * kPlanScale / 1000.0;
     if (modes.gradient)
         top = Legend(p, left, top, bandRows, out);
-    if (modes.slopes)
-        Legend(classes.style, left, top, slopeRows, out);
+    if (slopeRow.area > 0.0)
+        Legend(slopes.style, left, top, {slopeRow}, out);
     return true;
 }
 
@@ -476,14 +482,11 @@ bool ContourLines3D(const PartContext& context, PartModel* out, std::string* err
                 face(piece.points, depth.pens[piece.band - 1]);
     }
     if (modes.slopes) {
-        SlopeClasses classes;
-        if (!SlopeClassesOf(&classes, error))
+        Slopes slopes;
+        if (!SlopesOf(surface, &slopes, error))
             return false;
-        for (const std::vector<API_Coord3D>& corners : SoundCorners(surface)) {
-            face(corners, ClassPen(classes.style, SlopeClass(SlopePercent(corners[0], corners[1],
-                                                                          corners[2]),
-                                                             classes.bounds)));
-        }
+        for (const std::vector<API_Coord3D>& corners : slopes.triangles)
+            face(corners, ClassPen(slopes.style, slopes.steepClass));
     }
     if (!faces.Empty())
         out->bodies.push_back(std::move(faces));
