@@ -189,8 +189,8 @@ void AddOffsetEnd(API_Coord a, API_Coord b, Int32 side, bool atStart)
 void AddOffsetPolylineCorner(API_Coord prev, API_Coord cur, API_Coord next, Int32 side)
 {
     API_Coord vertices[2] = {};
-    const Int32 count =
-        OffsetCornerVertices(Local(prev), Local(cur), Local(next), PreviewHalfWidth, side, vertices);
+    const Int32 count = OffsetCornerVertices(Local(prev), Local(cur), Local(next),
+                                             PreviewHalfWidth, side, vertices);
     for (Int32 i = 0; i < count; ++i)
         AppendPlan(side, vertices[i]);
 }

@@ -103,7 +103,10 @@ std::pair<Int32, Int32> CornerSpan(const MV_List<Int16>& corners, Int32 k)
     return {first, std::max(first, lower(k + 2) - 1)};
 }
 
-API_Coord Middle(API_Coord a, API_Coord b) { return {a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2}; }
+API_Coord Middle(API_Coord a, API_Coord b)
+{
+    return {a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2};
+}
 
 void DropClosingVertex(MV_List<API_Coord>& list)
 {

@@ -540,36 +540,41 @@ TEST(OutlineSearchTest, SharpCornerIsBevelledOnItsConvexSide)
             BuildOffsetPolygon(outline, 1);
             const Int32 n = Int32(c.guide.size());
             for (const Int32 side : {0, 1}) {
-                const MV_List<API_Coord>& offsets = side == 0 ? outline.outerOffset : outline.innerOffset;
-                const MV_List<Int16>& corners = side == 0 ? outline.outerCorners : outline.innerCorners;
+                const MV_List<API_Coord>& offsets =
+                    side == 0 ? outline.outerOffset : outline.innerOffset;
+                const MV_List<Int16>& corners =
+                    side == 0 ? outline.outerCorners : outline.innerCorners;
                 ASSERT_EQ(offsets.count, n + (side == c.bevelled ? 2 : 1));
-                Points at_corner;
+                Points atCorner;
                 for (Int32 i = 0; i < corners.count; ++i)
                     if (corners[i] == c.corner)
-                        at_corner.push_back(offsets[i]);
+                        atCorner.push_back(offsets[i]);
                 const API_Coord p = c.guide[size_t(c.corner - 2)];
                 const API_Coord v = c.guide[size_t(c.corner - 1)];
                 const API_Coord q = c.guide[size_t(c.corner % n)];
-                // The bisector's direction away from the corner's convex side.
-                const double lp = std::hypot(p.x - v.x, p.y - v.y), lq = std::hypot(q.x - v.x, q.y - v.y);
-                API_Coord out{-((p.x - v.x) / lp + (q.x - v.x) / lq), -((p.y - v.y) / lp + (q.y - v.y) / lq)};
+                // The bisector's direction towards the corner's convex side.
+                const double lp = std::hypot(p.x - v.x, p.y - v.y);
+                const double lq = std::hypot(q.x - v.x, q.y - v.y);
+                API_Coord out{-((p.x - v.x) / lp + (q.x - v.x) / lq),
+                              -((p.y - v.y) / lp + (q.y - v.y) / lq)};
                 const double lo = std::hypot(out.x, out.y);
                 out = {out.x / lo, out.y / lo};
                 if (side != c.bevelled) {
                     // The mitre lies on the bisector, h / sin(3 degrees) from the corner.
-                    ASSERT_EQ(at_corner.size(), 1u);
-                    const API_Coord m = Minus(at_corner[0], at);
+                    ASSERT_EQ(atCorner.size(), 1u);
+                    const API_Coord m = Minus(atCorner[0], at);
                     const double along = (m.x - v.x) * out.x + (m.y - v.y) * out.y;
                     EXPECT_GT(std::fabs(along), 80.0);
                     continue;
                 }
                 // Two vertices, each h from its side and h past the corner along the bisector.
-                ASSERT_EQ(at_corner.size(), 2u);
+                ASSERT_EQ(atCorner.size(), 2u);
                 for (size_t i = 0; i < 2; ++i) {
-                    const API_Coord b = Minus(at_corner[i], at);
+                    const API_Coord b = Minus(atCorner[i], at);
                     const API_Coord s0 = i == 0 ? p : v, s1 = i == 0 ? v : q;
                     const double len = std::hypot(s1.x - s0.x, s1.y - s0.y);
-                    const double dist = std::fabs((s1.x - s0.x) * (b.y - s0.y) - (s1.y - s0.y) * (b.x - s0.x)) / len;
+                    const double cross = (s1.x - s0.x) * (b.y - s0.y) - (s1.y - s0.y) * (b.x - s0.x);
+                    const double dist = std::fabs(cross) / len;
                     EXPECT_NEAR(dist, h, 1e-6);
                     EXPECT_NEAR((b.x - v.x) * out.x + (b.y - v.y) * out.y, h, 1e-6);
                 }
@@ -640,8 +645,9 @@ TEST(OutlineSearchTest, CorridorHoldsTheHalfWidthAndNothingBeyondTwice)
                 // Points near the guide: a corner or a side's point moved by up to 3 h.
                 const size_t i = size_t(k) % ring.size();
                 const API_Coord a = ring[i], b = ring[(i + 1) % ring.size()];
-                const double t = k % 3 == 0 ? 0.0 : std::uniform_real_distribution<double>(0, 1)(rng);
-                const double r = 3.0 * h * std::sqrt(std::uniform_real_distribution<double>(0, 1)(rng));
+                std::uniform_real_distribution<double> unit(0, 1);
+                const double t = k % 3 == 0 ? 0.0 : unit(rng);
+                const double r = 3.0 * h * std::sqrt(unit(rng));
                 const double phi = std::uniform_real_distribution<double>(0, TwoPi)(rng);
                 const API_Coord p{a.x + t * (b.x - a.x) + r * std::cos(phi),
                                   a.y + t * (b.y - a.y) + r * std::sin(phi)};
@@ -692,7 +698,8 @@ TEST(OutlineSearchTest, PreviewDrawsTheSearchCorridor)
                     line.pop_back();
                     // Drawn anticlockwise, the left line is the inner one, run backwards.
                     const Int32 corridorSide = reversed ? 1 - side : side;
-                    Points expected = VectorOf(corridorSide == 0 ? outline.outerOffset : outline.innerOffset);
+                    Points expected = VectorOf(corridorSide == 0 ? outline.outerOffset
+                                                                 : outline.innerOffset);
                     expected.pop_back();
                     if (reversed)
                         std::reverse(expected.begin(), expected.end());
