@@ -62,6 +62,18 @@ constexpr ContourLayout kAdvanced = {
 
 constexpr Int16 kTitleEntry = 8;  // "Contour line settings"
 
+// The pictures of each dialog: pens, the 2D, 3D and section switches, the layer, the switch
+// button; the advanced dialog's own picture.
+void SetContourPictures(Int16 dialId, bool advanced)
+{
+    if (advanced)
+        SetItemIcons(dialId, {{4, 32506}, {14, 32561}, {16, 32543}, {29, 32543}, {23, 32562},
+                              {25, 32563}, {27, 32564}, {34, 32541}, {36, 32515}});
+    else
+        SetItemIcons(dialId, {{16, 32543}, {28, 32543}, {19, 32562}, {21, 32564}, {31, 32561},
+                              {34, 32541}, {36, 32515}});
+}
+
 // The context of the dialog of the pair that is open; the pair's dialogs are modal and never
 // nest.
 ContourDlgContext g_context{};
@@ -114,6 +126,7 @@ void ContourDlgInit(SettingsDlgHead& head)
         SetSettingsDlgHeader(d, 3, c.headerMode, c.editedEntityCount);
     if (layout.logo != 0)
         SetAdvancedDlgLogo(d, layout.logo, false, false);
+    SetContourPictures(d, d == ContourAdvancedDlgId);
     for (const auto& t : layout.texts)
         if (t.item != 0)
             DGSetItemText(d, t.item, TextUnits(LocalString(t.list, t.entry)));

@@ -2,6 +2,7 @@
 #include "dialogs/CurveSegmentationDlg.h"
 
 #include "dialogs/Alerts.h"
+#include "dialogs/DialogServices.h"
 
 #include "common/ResString.h"
 #include "common/StringLists.h"
@@ -14,6 +15,7 @@ constexpr Int16 TitleEntry = 30;  // "Curve segmentation"
 constexpr Int16 ByCountEntry = 194;
 constexpr Int16 ByLengthEntry = 195;
 constexpr Int16 ByCountRadio = 5, CountEdit = 6, ByLengthRadio = 8, LengthEdit = 9;
+constexpr Int16 ByCountPicture = 4, ByLengthPicture = 7;
 
 void EnableEdits(Int16 d, bool byCount)
 {
@@ -54,6 +56,7 @@ Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* /*msgD
         data.dialogId = dialId;
         const CurveSegmentationRec& r = *data.target;
         SetSettingsDlgStandardTexts(dialId, TitleEntry);
+        SetItemIcons(dialId, {{ByCountPicture, 32704}, {ByLengthPicture, 32703}});
         DGSetItemText(dialId, ByCountRadio,
                       TextUnits(LocalString(StringList::DialogTexts, ByCountEntry)));
         DGSetItemText(dialId, ByLengthRadio,

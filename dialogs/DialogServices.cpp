@@ -127,6 +127,14 @@ bool SetItemIcon(Int16 dialId, Int16 item, Int16 iconId)
     return DGSetItemImage(dialId, item, ACAPI_GetOwnResModule(), iconId);
 }
 
+bool SetItemIcons(Int16 dialId, std::initializer_list<ItemIcon> icons)
+{
+    bool all = true;
+    for (const ItemIcon& icon : icons)
+        all = SetItemIcon(dialId, icon.item, icon.icon) && all;
+    return all;
+}
+
 bool SetListTabItemIcon(Int16 dialId, Int16 listItem, Int16 row, Int16 field, Int16 iconId)
 {
     return DGListSetTabItemIcon(dialId, listItem, row, field, ACAPI_GetOwnResModule(), iconId);

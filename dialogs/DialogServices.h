@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 struct PointSettings;
 
@@ -53,6 +54,12 @@ bool ColourSwatchColour(UInt16 pen, Int16 slot, Int16* colourNumber, UInt8 rgb[3
 // Icons of the add-on's own resources in an item or a list cell; false when there is no such
 // icon. The read-back gives the cell's icon id, 0 for none.
 bool SetItemIcon(Int16 dialId, Int16 item, Int16 iconId);
+// Each item's icon; false when one of them has no such icon.
+struct ItemIcon {
+    Int16 item;
+    Int16 icon;
+};
+bool SetItemIcons(Int16 dialId, std::initializer_list<ItemIcon> icons);
 bool SetListTabItemIcon(Int16 dialId, Int16 listItem, Int16 row, Int16 field, Int16 iconId);
 Int16 GetListTabItemIconId(Int16 dialId, Int16 listItem, Int16 row, Int16 field);
 

@@ -1,6 +1,8 @@
 // dialogs/NoticeDlgs.cpp - the work-in-progress notice and the update question.
 #include "NoticeDlgs.h"
 
+#include "DialogServices.h"
+
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "hostcalls/HostCalls.h"
@@ -8,6 +10,8 @@
 #include "HostDialogs.h"
 
 namespace {
+
+constexpr Int16 WorkInProgressPicture = 32686;
 
 void SetText(Int16 d, Int16 item, const MV_String& text) { DGSetItemText(d, item, TextUnits(text)); }
 
@@ -28,6 +32,7 @@ Int16 WorkInProgressDlgProc(Int16 message, Int16 dialId, Int16 item, void* userD
         SetText(dialId, 1, CommonText(64));
         SetText(dialId, 2, CommonText(5));
         DGHideItem(dialId, 2);
+        SetItemIcon(dialId, 3, WorkInProgressPicture);
         SetText(dialId, 4, LocalString(StringList::ToolTexts, 37));
         InitNotice(dialId, 260, 284);
         return 0;

@@ -84,7 +84,10 @@ void Init(SettingsDlgHead& head)
               {19, 32552}, {22, 32558}, {25, 32560}, {32, 32541}})
             SetItemIcon(d, item, icon);
     }
-    SetItemIcon(d, M.switchItem, SwitchIcon);
+    // The type radios show their types: basic and advanced art of the same two shapes.
+    SetItemIcons(d, {{M.openLine, M.lineType == 0 ? Int16(32503) : Int16(32553)},
+                     {M.closedPolygon, M.lineType == 0 ? Int16(32504) : Int16(32554)},
+                     {M.switchItem, SwitchIcon}});
     SetSettingsDlgStandardTexts(d, TitleEntry);
     if (M.lineType != 0) {
         RegisterUserControl(UserControl_LineTypeAlt, d, M.lineType);

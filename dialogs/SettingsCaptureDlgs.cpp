@@ -14,6 +14,7 @@ constexpr Int16 CaptureEntry = 101;    // "Capture settings"
 constexpr Int16 RestoreEntry = 102;    // "Restore settings"
 constexpr Int16 FirstLineEntry = 103;  // the explanation's eight lines, 103 to 110
 constexpr Int16 LineCount = 8;
+constexpr Int16 SettingsPicture = 32687;  // the advanced dialog's picture
 
 struct PrefsItems {
     Int16 title;  // the item that shows "Glebixon settings"
@@ -32,8 +33,10 @@ template <const PrefsItems& M>
 void Init(SettingsDlgHead& head)
 {
     const Int16 d = head.dialogId;
-    if (M.advanced)
+    if (M.advanced) {
         SetAdvancedDlgLogo(d, 5, false, false);
+        SetItemIcon(d, 4, SettingsPicture);
+    }
     SetSettingsDlgStandardTexts(d, TitleEntry);
     SetText(d, M.title, GroupTitleEntry);
     for (Int16 i = 0; i < LineCount; ++i)

@@ -98,6 +98,8 @@ constexpr Int16 SwitchButtonIcon = 32515;
 
 // The advanced dialogs' logo: 32524 for the SOSI variant or the AUT host, else 32501.
 void SetAdvancedDlgLogo(Int16 dialId, Int16 item, bool sosiMode, bool autVariant);
+// The picture beside the logo (item 4) of the SOSI import's dialogs.
+constexpr Int16 SosiImportPicture = 32689;
 
 // The advanced dialogs' banner: on the update of item 3, the library picture "DlgImg.jpg"
 // (library type 11) read from its file and drawn scaled over the item.

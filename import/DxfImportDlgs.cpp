@@ -43,6 +43,7 @@ constexpr Int16 ArrowIcon = 32549;
 constexpr Int16 PointsIcon = 32544;
 constexpr Int16 PolylineIcon = 32545;
 constexpr Int16 PenIcon = 32543;
+constexpr Int16 DrawingImportPicture = 32503;
 
 constexpr Int16 CheckedIcon = 32713;
 constexpr Int16 EmptyIcon = 32714;
@@ -67,6 +68,7 @@ struct AdvancedDialog {
     static constexpr Int16 Id = 32510, Width = 460, Height = 533;
     static constexpr bool Advanced = true;
     static constexpr Int16 Logo = 5;
+    static constexpr Int16 Picture = 4;
     static constexpr DxfItems Items = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 19, 20,
                                        21, 22, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35};
     static constexpr ItemText Texts[] = {{6, 48},  {14, 49}, {17, 50}, {18, 21},
@@ -160,8 +162,10 @@ void Init(SettingsDlgHead& head)
     constexpr DxfItems I = D::Items;
     const Int16 d = head.dialogId;
     DXFFileCls& importer = ImporterOf(head);
-    if constexpr (D::Advanced)
+    if constexpr (D::Advanced) {
         SetAdvancedDlgLogo(d, D::Logo, false, false);
+        SetItemIcon(d, D::Picture, DrawingImportPicture);
+    }
     SetSettingsDlgStandardTexts(d, TitleEntry);
     SetItemTexts(d, D::Texts, std::size(D::Texts));
     DGSetItemText(d, I.millimetre, u"mm");

@@ -268,6 +268,7 @@ struct TextAdvancedDialog {
     using Importer = TextFileCls;
     static constexpr Int16 Id = 32500, Width = 590, Height = 744;
     static constexpr Int16 TitleList = StringList::DialogTitles, TitleEntry = 1;
+    static constexpr Int16 Picture = 32502;  // the text import's picture
     static constexpr bool Layouts = true;  // the layout radios are the importer's
     static void Detect(Importer& i) { DetectTextFileFormat(i); }
     static void Fill(ImportOptionsRecord& r, Importer& i, bool fromRecord, bool withText)
@@ -280,6 +281,7 @@ struct AscAdvancedDialog {
     using Importer = ASCFileCls;
     static constexpr Int16 Id = 32576, Width = 590, Height = 744;
     static constexpr Int16 TitleList = StringList::AscTitle, TitleEntry = 1;
+    static constexpr Int16 Picture = 32503;  // the other imports' picture
     static constexpr bool Layouts = false;  // texts only: a grid has no layout
     static void Detect(Importer& i) { DetectAscFileFormat(i); }
     static void Fill(ImportOptionsRecord& r, Importer& i, bool fromRecord, bool withText)
@@ -431,6 +433,7 @@ void AdvancedInit(SettingsDlgHead& head)
     typename D::Importer& importer = ImporterOf<D>(head);
     OptionFields f = FieldsOf(importer);
     SetAdvancedDlgLogo(d, Logo, false, false);
+    SetItemIcon(d, 4, D::Picture);
     D::Detect(importer);
     SetTitleAndButtons(d, D::TitleList, D::TitleEntry);
     SetItemTexts(d, Texts, std::size(Texts));

@@ -307,6 +307,7 @@ void SosiResultsInit(SettingsDlgHead& head)
     record.entryOffset[0] = importer.offset[0];
     record.entryOffset[1] = importer.offset[1];
     SetAdvancedDlgLogo(d, 5, true, false);
+    SetItemIcon(d, 4, SosiImportPicture);
     SetTexts(d, SosiDialogTexts, std::size(SosiDialogTexts), SosiLiterals,
              std::size(SosiLiterals));
     SetSosiDlgTexts(d);

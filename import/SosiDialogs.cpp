@@ -32,6 +32,7 @@ namespace {
 // Items every type dialog has.
 enum TypeDlgItem : Int16 {
     Item_Banner = 3,
+    Item_Picture = 4,
     Item_Logo = 5,
     Item_PenControl = 6,     // inside the list
     Item_PenEdit = 7,        // inside the list
@@ -425,6 +426,7 @@ void TypeDlgInit(SettingsDlgHead& head)
     const Int16 d = data.dialogId;
     SOSIFileCls& reader = *data.reader;
     SetAdvancedDlgLogo(d, Item_Logo, true, false);
+    SetItemIcon(d, Item_Picture, SosiImportPicture);
     SetSosiDlgTexts(d);
     SetSosiText(d, Item_Heading, l.headingEntry);
     SetSosiText(d, Item_Group, 11);

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr Int16 TitleEntry = 15;  // "Settings", of the dialog titles
+constexpr Int16 TextExportPicture = 32688;
 
 struct TxtExportDlgRecord : SettingsDlgHead {
     TxtExportRec* target = nullptr;
@@ -53,8 +54,10 @@ void Init(SettingsDlgHead& head)
 {
     const TxtExportRec& r = *Record(head).target;
     const Int16 d = head.dialogId;
-    if (I.advanced)
+    if (I.advanced) {
         SetAdvancedDlgLogo(d, 5, false, false);
+        SetItemIcon(d, 4, TextExportPicture);
+    }
     SetItemIcon(d, I.switchItem, SwitchButtonIcon);
     SetSettingsDlgStandardTexts(d, TitleEntry);
     SetText(d, I.destinationLabel, LocalString(StringList::DialogTexts, 85));

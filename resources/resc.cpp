@@ -9,10 +9,11 @@
 //
 // A dialog file holds lines of blank-separated fields, a text following " : " at the end:
 //   dialog ID KIND WIDTH HEIGHT : TITLE        KIND modal, modeless, palette or tabpage
-//   item ID KIND LEFT TOP WIDTH HEIGHT [min=N] [max=N] [value=N] : TEXT
+//   item ID KIND LEFT TOP WIDTH HEIGHT [min=N] [max=N] [value=N] [int] [group=N] [picture] : TEXT
 //   icon ID : NAME
 // Items belong to the dialog above them. Item kinds: button, text, edit, popup, check, radio,
-// listbox, useritem, icon, picture, group, iconbutton.
+// listbox, useritem, icon, picture, group, iconbutton. "picture" marks a button, check box or
+// radio that shows a picture (set by the code) in place of a text.
 // The output defines the blob in the ELF section ".gxres" (layout in host/src/ResourceModule.h).
 #include <cstdint>
 #include <cstdio>
@@ -135,7 +136,7 @@ struct DialogItem {
     int32_t id = 0;
     int32_t kind = 0;
     int32_t rect[4] = {};
-    uint32_t flags = 0;  // 1 min, 2 max, 4 integer; radio group in the high 16 bits
+    uint32_t flags = 0;  // 1 min, 2 max, 4 integer, 8 picture; radio group in the high 16 bits
     double minimum = 0.0;
     double maximum = 0.0;
     double value = 0.0;
@@ -323,8 +324,8 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
             ok = ParseInt(f[3 + size_t(i)], &item.rect[i]) && item.rect[i] >= -32768 &&
                  item.rect[i] <= 32767;
         for (size_t i = 7; ok && i < f.size(); ++i) {
-            if (f[i] == "int") {
-                item.flags |= 4;
+            if (f[i] == "int" || f[i] == "picture") {
+                item.flags |= f[i] == "int" ? 4 : 8;
                 continue;
             }
             const size_t eq = f[i].find('=');
@@ -345,7 +346,7 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
         if (!ok) {
             std::cerr << where
                       << "expected item ID KIND LEFT TOP WIDTH HEIGHT [min=N] [max=N] [value=N] "
-                         "[int] [group=N] : TEXT\n";
+                         "[int] [group=N] [picture] : TEXT\n";
             return false;
         }
         const bool hasMin = (item.flags & 1) != 0;

@@ -91,6 +91,9 @@ struct ShownItem {
     bool enabled = true;
     bool visible = true;
     Int16 image = 0;
+    // It shows a picture, not a text: an icon, picture, icon button or icon check item, or a
+    // button, check box or radio of the picture style.
+    bool picture = false;
     std::string tooltip;               // the help text its help index selects
     std::vector<ShownRow> rows;        // list boxes
     std::vector<std::string> entries;  // pop-ups

@@ -43,6 +43,7 @@ struct Item {
     double maximum = 0.0;
     bool integer = false;
     double value = 0.0;
+    bool picture = false;  // a button, check box or radio of the picture style
 };
 
 struct Dialog {
@@ -73,7 +74,7 @@ public:
             for (Int16 v : {item.left, item.top, item.width, item.height})
                 byte_writer::Append32(body, UInt32(Int32(v)));
             byte_writer::Append32(body, (item.hasMin ? 1u : 0u) | (item.hasMax ? 2u : 0u) |
-                            (item.integer ? 4u : 0u));
+                            (item.integer ? 4u : 0u) | (item.picture ? 8u : 0u));
             byte_writer::AppendReal(body, item.minimum);
             byte_writer::AppendReal(body, item.maximum);
             byte_writer::AppendReal(body, item.value);

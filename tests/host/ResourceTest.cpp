@@ -205,7 +205,8 @@ TEST(ResourceBlob, PatchedDialogFieldsAreRefused)
     }
 }
 
-// The item flags: ranges, the integer edit and the radio group in the high half.
+// The item flags: ranges, the integer edit, the picture style and the radio group in the high
+// half.
 TEST(ResourceBlob, ItemFlags)
 {
     ValidBlob();
@@ -214,13 +215,16 @@ TEST(ResourceBlob, ItemFlags)
         bool reads;
         bool integer;
         Int32 group;
+        bool picture = false;
     };
     const Case cases[] = {
         {3, true, false, 0},
         {3 | 4, true, true, 0},
         {3 | (5u << 16), true, false, 5},
         {3 | (65535u << 16), true, false, 65535},
-        {3 | 8, false, false, 0},
+        {3 | 8, true, false, 0, true},
+        {3 | 4 | 8 | (2u << 16), true, true, 2, true},
+        {3 | 16, false, false, 0},
         {3 | 0x8000, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -234,6 +238,7 @@ TEST(ResourceBlob, ItemFlags)
             continue;
         const StandIn::DialogItemResource& item = module.dialogs[32734].items[1];
         EXPECT_EQ(item.integer, c.integer) << c.flags;
+        EXPECT_EQ(item.pictureStyle, c.picture) << c.flags;
         EXPECT_EQ(item.radioGroup, c.group) << c.flags;
     }
 }

@@ -152,6 +152,8 @@ Int16 ClickItem(OpenDialog& dialog, ItemState& item, UInt32 modifiers, Int16 row
 // Sets an item's value as the host does: rounded for integer edits, kept inside the range,
 // radio groups kept to one set button.
 void SetItemValue(OpenDialog& dialog, ItemState& item, double value);
+// Whether the item shows a picture (set by the add-on) rather than a text.
+bool ShowsPicture(const DialogItemResource& item);
 // The dialog as it is now (history and queries).
 ShownDialog Snapshot(const OpenDialog& dialog);
 // BuildDialog with the callback; null (and a reported fault naming call) when the module has

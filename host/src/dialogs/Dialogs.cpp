@@ -33,6 +33,23 @@ DialogManagerState& Dialogs()
     return state;
 }
 
+bool ShowsPicture(const DialogItemResource& item)
+{
+    switch (item.kind) {
+    case DG_ITEM_ICON:
+    case DG_ITEM_PICTURE:
+    case DG_ITEM_ICONBUTTON:
+    case DG_ITEM_ICONCHECK:
+        return true;
+    case DG_ITEM_BUTTON:
+    case DG_ITEM_CHECKBOX:
+    case DG_ITEM_RADIO:
+        return item.pictureStyle;
+    default:
+        return false;
+    }
+}
+
 ShownDialog Snapshot(const OpenDialog& dialog)
 {
     ShownDialog shown;
@@ -50,6 +67,7 @@ ShownDialog Snapshot(const OpenDialog& dialog)
         s.enabled = item.enabled;
         s.visible = item.visible;
         s.image = item.image;
+        s.picture = ShowsPicture(item.resource);
         s.tooltip = ToUtf8(ItemTooltip(item));
         for (const ListRowState& row : item.rows) {
             ShownRow r;

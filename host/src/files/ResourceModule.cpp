@@ -147,9 +147,10 @@ bool ParseDialog(Int16 id, const UInt8* body, UInt32 size, DialogResource* dialo
         item.hasMinimum = (flags & 1) != 0;
         item.hasMaximum = (flags & 2) != 0;
         item.integer = (flags & 4) != 0;
+        item.pictureStyle = (flags & 8) != 0;
         item.radioGroup = Int32(flags >> 16);
-        if ((flags & 0xFFF8u) != 0) {
-            *error = at + ": unknown item flags " + std::to_string(flags & 0xFFF8u);
+        if ((flags & 0xFFF0u) != 0) {
+            *error = at + ": unknown item flags " + std::to_string(flags & 0xFFF0u);
             return false;
         }
         if (!std::isfinite(item.minimum) || !std::isfinite(item.maximum) ||

@@ -8,8 +8,8 @@
 // Type "FILE": data is the file's bytes, name its file name.
 // Type "DLG ": data is u32 dialog kind, u32 width, u32 height, u32 title length, title UTF-8,
 //   u32 item count, then per item: u32 id, u32 kind, i32 left, top, width, height, u32 flags
-//   (1 minimum, 2 maximum, 4 integer edit; bits 16-31 the radio group, 0 none), f64 minimum,
-//   maximum and value as IEEE bits (u64), u32 text length, text UTF-8. Kinds are the
+//   (1 minimum, 2 maximum, 4 integer edit, 8 picture style; bits 16-31 the radio group, 0 none),
+//   f64 minimum, maximum and value as IEEE bits (u64), u32 text length, text UTF-8. Kinds are the
 //   DG_DIALOG_ and DG_ITEM_ numbers of HostDialogs.h.
 // Type "DLGH": the item help texts of the dialog of that id: u32 item count, then per item
 //   u32 item id, u32 text count (at most 7, one per language), the texts (u32 length, UTF-8).
@@ -44,6 +44,7 @@ struct DialogItemResource {
     double maximum = 0.0;
     double value = 0.0;
     bool integer = false;
+    bool pictureStyle = false;  // a button, check box or radio that shows a picture, not a text
     Int32 radioGroup = 0;
     std::u16string text;
 };
