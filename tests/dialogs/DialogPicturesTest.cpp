@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -286,7 +287,7 @@ std::vector<Opener> Openers()
     AddAlone<LocatorRec>(openers, 32541, [](auto& locator) { CoordinateLocatorDlg(locator); });
     // Dialogs of their own.
     AddAlone<CurveSegmentationRec>(openers, CurveSegmentationDlgId,
-                                   [](auto& settings) { RunCurveSegmentationDlg(settings); });
+                                   [](auto& settings) { RunCurveSegmentationDlg(settings, HUGE_VAL); });
     AddAlone<Int16>(openers, MeshConversionDlgId, [](auto&) { MeshConversionDlg(false); });
     AddAlone<Int16>(openers, 32530, [](auto& choice) { ShapeImportChoiceDlg(&choice); });
     AddAlone<Int16>(openers, 32538, [](auto& choice) { SosiImportStepsDlg(&choice); });
