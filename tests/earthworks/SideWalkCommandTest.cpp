@@ -1,14 +1,16 @@
 // tests/earthworks/SideWalkCommandTest.cpp - the sidewalk tool on a fill with an arc over a
 // sloping plane: the two side lists as stored (the right one from the first side to the last),
 // the draped heights against the plane, the heights of the named side carried across by index,
-// the same rule in the re-draping after the terrain was raised, and a failure inside the step
-// leaving the project as it was. Near the origin and at projected coordinates.
+// the same rule in the re-draping after the terrain was raised, wrong clicks asked again, and
+// refused fills, a cancelled picking and a fault at any host call leaving no object and no undo
+// entry. Near the origin and at projected coordinates.
 #include "tests/earthworks/CalculationFixture.h"
 
 #include "earthworks/SideWalkCls.h"
 #include "model/ArrayParams.h"
 #include "model/ParamNames.h"
 #include "model/SiteLinks.h"
+#include "terrain/TerrainServices.h"
 
 #include "StandInInput.h"
 #include "StandInProject.h"
@@ -265,6 +267,42 @@ TEST_F(SideWalkCommandTest, CancelledPickingAndRefusedFillsMakeNothing)
         EXPECT_EQ(tool.SideWalkCreate(hatch, Reread(terrain_)), 43);
         EXPECT_EQ(Objects().size(), before);
         EXPECT_EQ(StandIn::UndoDepth(), now);
+    }
+}
+
+// Each element creation, change and tag of the command fails in turn until a run meets no
+// fault: every failed run reports 43 and leaves no object and no undo entry behind.
+TEST_F(SideWalkCommandTest, AFaultAtAnyHostCallLeavesNothing)
+{
+    Build(5e5, 6.6e6);
+    for (const StandIn::ElementOperation operation :
+         {StandIn::ElementOperation::Create, StandIn::ElementOperation::Change,
+          StandIn::ElementOperation::SetUserData}) {
+        SCOPED_TRACE(Int32(operation));
+        bool completed = false;
+        for (Int32 k = 0; k < 60 && !completed; ++k) {
+            SCOPED_TRACE("fault at call " + std::to_string(k + 1));
+            const size_t before = Objects().size();
+            const Int32 depth = StandIn::UndoDepth();
+            Click(60, 25);
+            Click(20, 25);
+            StandIn::InjectElementErrorAfter(k, operation, APIERR_GENERAL);
+            const Int32 result = Create(1);
+            const bool fired = StandIn::InjectedElementErrors() > 0;
+            StandIn::StopElementErrors();
+            if (!fired) {
+                completed = true;
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(Objects().size(), before + 3);
+                EXPECT_TRUE(StandIn::Undo());
+                continue;
+            }
+            EXPECT_EQ(result, 43);
+            EXPECT_EQ(Objects().size(), before);
+            EXPECT_EQ(StandIn::UndoDepth(), depth);
+            EXPECT_FALSE(CreatingOwnElements);
+        }
+        EXPECT_TRUE(completed);
     }
 }
 
