@@ -5,6 +5,7 @@
 // refused fills, a cancelled picking and a fault at any host call leaving no object and no undo
 // entry. Near the origin and at projected coordinates.
 #include "tests/earthworks/CalculationFixture.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "earthworks/SideWalkCls.h"
 #include "model/ArrayParams.h"
@@ -237,6 +238,32 @@ TEST_F(SideWalkCommandTest, WrongClicksAreAskedAgainWithTheirMessages)
     EXPECT_EQ(Param(Objects().back(), "operatore"), "result");
 }
 
+TEST_F(SideWalkCommandTest, ASideOfTheFillsHoleIsRefused)
+{
+    Build(5e5, 6.6e6);
+    // The fill again, now with a square hole; the hole's south side is clicked first.
+    std::vector<API_Coord> coords{{0, 0}};
+    for (API_Coord c : std::vector<API_Coord>{{20, 20}, {60, 20}, {60, 30}, {20, 30}, {20, 20},
+                                              {30, 23}, {34, 23}, {34, 27}, {30, 27}, {30, 23}})
+        coords.push_back({x0_ + c.x, y0_ + c.y});
+    API_Element e = project_builders::Record(API_HatchID);
+    e.hatch.poly = {10, 2, 0, 0};
+    API_ElementMemo memo{};
+    memo.coords = reinterpret_cast<API_Coord**>(project_builders::HandleOf(coords));
+    memo.pends = reinterpret_cast<Int32**>(project_builders::HandleOf(std::vector<Int32>{0, 5, 10}));
+    ASSERT_TRUE(StandIn::UserAction("make", [&] { return ACAPI_Element_Create(&e, &memo) == 0; }));
+    ACAPI_DisposeElemMemoHdls(&memo);
+    hatch_ = e.header.guid;
+    Click(32, 23);
+    Click(60, 25);
+    Click(20, 25);
+    ASSERT_EQ(Create(1), 0);
+    EXPECT_EQ(shownMessages, (std::vector<Int32>{20}));
+    const Sides s = Stored(Objects().back());
+    EXPECT_EQ(s.left.size(), 2u);
+    EXPECT_EQ(s.right.size(), 2u);
+}
+
 TEST_F(SideWalkCommandTest, CancelledPickingAndRefusedFillsMakeNothing)
 {
     Build(5e5, 6.6e6);
@@ -280,6 +307,7 @@ TEST_F(SideWalkCommandTest, AFaultAtAnyHostCallLeavesNothing)
           StandIn::ElementOperation::SetUserData}) {
         SCOPED_TRACE(Int32(operation));
         bool completed = false;
+        Int32 faulted = 0;
         for (Int32 k = 0; k < 60 && !completed; ++k) {
             SCOPED_TRACE("fault at call " + std::to_string(k + 1));
             const size_t before = Objects().size();
@@ -297,12 +325,15 @@ TEST_F(SideWalkCommandTest, AFaultAtAnyHostCallLeavesNothing)
                 EXPECT_TRUE(StandIn::Undo());
                 continue;
             }
+            ++faulted;
             EXPECT_EQ(result, 43);
             EXPECT_EQ(Objects().size(), before);
             EXPECT_EQ(StandIn::UndoDepth(), depth);
             EXPECT_FALSE(CreatingOwnElements);
         }
         EXPECT_TRUE(completed);
+        // The probe and the three bodies are created, their links changed, their tags written.
+        EXPECT_GE(faulted, operation == StandIn::ElementOperation::Create ? 4 : 3);
     }
 }
 
