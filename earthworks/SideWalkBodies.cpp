@@ -136,6 +136,10 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
                 result = MessageAltitudeError;
                 return false;
             }
+            // The draping's probe leaves the 3D database current when its window is in front.
+            FloorPlanScope again;
+            if (!again.ok())
+                return false;
             // The terrain's cut lines in the object's own frame, as the sides.
             ToObjectLocalCoords(sidewalk, frameA);
             ToObjectLocalCoords(sidewalk, frameB);

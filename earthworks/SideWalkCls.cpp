@@ -13,6 +13,7 @@
 #include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementUtils.h"
+#include "terrain/FloorPlanScope.h"
 #include "terrain/OutlinePrims.h"
 #include "terrain/ResultTriples.h"
 
@@ -115,7 +116,11 @@ Int32 SideWalkCls::SideWalkCreate(const API_Element& hatch, const API_Element& t
     // The side that gives its heights is the one the settings name, as Data update reads it.
     leftSide = settings.leftSide == 1 ? 1 : 0;
     const bool built = RunTripleCommand([&] {
-        if (CreateOutlineHelperBody(*this) == 0 || !SideWalkBuildBodies())
+        if (CreateOutlineHelperBody(*this) == 0)
+            return false;
+        // The draping's probe leaves the 3D database current when its window is in front.
+        FloorPlanScope floorPlan;
+        if (!floorPlan.ok() || !SideWalkBuildBodies())
             return false;
         // In the same step, so that one undo takes the sidewalk and the new lines back.
         RefreshContourLinesOf(terrainElement);
