@@ -5,6 +5,7 @@
 #include "CutFillResult.h"
 
 #include "common/ElementCreation.h"
+#include "common/Poly.h"
 #include "model/ArrayParams.h"
 #include "model/ParamExchange.h"
 #include "model/ProjectConversion.h"
@@ -47,6 +48,21 @@ TerrainValues TerrainOf(const BaseCls& tool)
 {
     return {tool.terrainBox, tool.frameA,  tool.frameB,  tool.skirtMaterial,
             tool.skirtDepth, tool.lowestZ, tool.highestZ};
+}
+
+// Every vertex of both side lists lies on the terrain's outline or inside it: off the terrain
+// the probe would give heights of 0.
+bool SidesOnTerrain(const BaseRSWCls& tool)
+{
+    MV_Poly outline;
+    if (!outline.SetFromElement(tool.terrainElement.header, 1))
+        return false;
+    const double tol = CoordTolerance;
+    for (const MV_List<MV_Coord3DLong>* side : {&tool.firstSidePoints, &tool.secondSidePoints})
+        for (Int32 i = 0; i < side->count; ++i)
+            if (outline.TestPoint({(*side)[i].x, (*side)[i].y}, nullptr, &tol) < 0)
+                return false;
+    return true;
 }
 
 }  // namespace
@@ -132,7 +148,7 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
         ToWorldCoords3D(sidewalk, firstSidePoints);
         ToWorldCoords3D(sidewalk, secondSidePoints);
         RunTripleCommand([&] {
-            if (CreateOutlineHelperBody(*this) == 0) {
+            if (!SidesOnTerrain(*this) || CreateOutlineHelperBody(*this) == 0) {
                 result = MessageAltitudeError;
                 return false;
             }

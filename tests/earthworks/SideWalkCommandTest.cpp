@@ -1,7 +1,8 @@
 // tests/earthworks/SideWalkCommandTest.cpp - the sidewalk tool on a fill with an arc over a
 // sloping plane: the two side lists as stored (the right one from the first side to the last),
 // the draped heights against the plane, the heights of the named side carried across by index,
-// the same rule in the re-draping after the terrain was raised, wrong clicks asked again, and
+// the same rule in the re-draping after the terrain was raised (refused with 26, nothing changed,
+// once the terrain no longer lies under the sidewalk), wrong clicks asked again, and
 // refused fills, a cancelled picking and a fault at any host call leaving no object and no undo
 // entry. Near the origin and at projected coordinates.
 #include "tests/earthworks/CalculationFixture.h"
@@ -221,6 +222,28 @@ TEST_F(SideWalkCommandTest, ReDrapingFollowsTheRaisedTerrainWithTheSameRule)
             EXPECT_EQ(undone.left[0].z, created.left[0].z);
         }
     }
+}
+
+TEST_F(SideWalkCommandTest, ReDrapingOffTheTerrainIsRefused)
+{
+    Build(5e5, 6.6e6);
+    Click(60, 25);
+    Click(20, 25);
+    ASSERT_EQ(Create(1), 0);
+    const API_Element result = Objects().back();
+    const Sides created = Stored(result);
+    // The terrain moved away from under the sidewalk.
+    ASSERT_TRUE(StandIn::UserAction("move", [&] {
+        return StandIn::MoveElements({terrain_.header.guid}, 500.0, 0.0) == NoError;
+    }));
+    const Int32 depth = StandIn::UndoDepth();
+    SideWalkCls tool;
+    const Int32 message = tool.RecomputeSideWalks(Reread(result));
+    EXPECT_EQ(message, 26);
+    EXPECT_EQ(StandIn::UndoDepth(), depth);
+    const Sides now = Stored(Reread(result));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(now.left[i].z, created.left[i].z) << i;
 }
 
 TEST_F(SideWalkCommandTest, WrongClicksAreAskedAgainWithTheirMessages)
