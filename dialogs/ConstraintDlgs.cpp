@@ -125,6 +125,7 @@ bool ConstraintAdvancedDlg(ConstraintDlgData& data, ConstraintSettings* settings
 
 bool RunConstraintSettingsPair(ConstraintSettings& settings, Int16 headerMode, Int32 editedCount)
 {
-    return RunHeaderedSettingsPair<ConstraintDlgData>(settings, headerMode, editedCount, ConstraintBasicDlg,
-                                         ConstraintAdvancedDlg);
+    return RunSettingsPairMarkingChanges<ConstraintDlgData>(settings, settings.modified, headerMode,
+                                                            editedCount, ConstraintBasicDlg,
+                                                            ConstraintAdvancedDlg);
 }

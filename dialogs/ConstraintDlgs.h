@@ -6,6 +6,8 @@
 
 #include "SettingsDialog.h"
 
+#include "dialogs/DialogServices.h"
+
 #include "model/SettingsRecords.h"
 
 constexpr Int16 ConstraintBasicDlgId = 32545;
@@ -19,6 +21,7 @@ bool ConstraintBasicDlg(ConstraintDlgData& data, ConstraintSettings* settings);
 bool ConstraintAdvancedDlg(ConstraintDlgData& data, ConstraintSettings* settings);
 
 // The pair's loop over settings with the header; true when confirmed, settings then holding the
-// accepted values and its modified flags those of the confirming dialog.
+// accepted values and its modified flags those of the confirming dialog and of every field that
+// differs from the record it started with (MarkChangedSettings).
 bool RunConstraintSettingsPair(ConstraintSettings& settings, Int16 headerMode,
                                Int32 editedCount);

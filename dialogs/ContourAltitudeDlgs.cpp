@@ -160,18 +160,18 @@ bool ContourAltitudeAdvancedDlg(ContourAltitudeDlgData& data, ContourAltitudeSet
 bool RunContourAltitudePair(ContourAltitudeSettings& settings, UInt8 (&changed)[5],
                             Int16 headerMode, Int32 editedCount)
 {
-    const ContourAltitudeSettings before = settings;
-    if (!RunHeaderedSettingsPair<ContourAltitudeDlgData>(settings, changed, headerMode,
-                                                         editedCount, ContourAltitudeBasicDlg,
-                                                         ContourAltitudeAdvancedDlg))
-        return false;
-    // A value typed before a switch reaches the other dialog as its starting value, so that
-    // dialog's accept does not see it change: the flags also mark what differs from the start.
-    const ContourAltitudeSettings& after = settings;
-    const bool differs[5] = {std::fabs(after.altitude - before.altitude) >= kSettingsRealTolerance,
-                             after.pointPen != before.pointPen, after.linePen != before.linePen,
-                             after.lineType != before.lineType, after.layer != before.layer};
-    for (size_t i = 0; i < 5; ++i)
-        changed[i] = UInt8(changed[i] != 0 || differs[i] ? 1 : 0);
-    return true;
+    // The record has no index accessors: its five fields are compared here.
+    return RunSettingsPairMarkingChanges<ContourAltitudeDlgData>(
+        settings, changed, headerMode, editedCount, ContourAltitudeBasicDlg,
+        ContourAltitudeAdvancedDlg,
+        [](const ContourAltitudeSettings& before, const ContourAltitudeSettings& after,
+           UInt8 (&flags)[ContourAltitudeFlagCount]) {
+            const bool differs[ContourAltitudeFlagCount] = {
+                !(std::fabs(after.altitude - before.altitude) < kSettingsRealTolerance),
+                after.pointPen != before.pointPen, after.linePen != before.linePen,
+                after.lineType != before.lineType, after.layer != before.layer};
+            for (size_t i = 0; i < ContourAltitudeFlagCount; ++i)
+                if (differs[i])
+                    flags[i] = 1;
+        });
 }

@@ -22,6 +22,7 @@ bool ContourAltitudeBasicDlg(ContourAltitudeDlgData& data, ContourAltitudeSettin
 bool ContourAltitudeAdvancedDlg(ContourAltitudeDlgData& data, ContourAltitudeSettings* settings);
 
 // The pair's loop over settings with the header: true when confirmed, settings then holding
-// the accepted values and changed the flags of the confirming dialog.
+// the accepted values and changed the flags of the confirming dialog and of every field that
+// differs from the record it started with.
 bool RunContourAltitudePair(ContourAltitudeSettings& settings, UInt8 (&changed)[5],
                             Int16 headerMode, Int32 editedCount);

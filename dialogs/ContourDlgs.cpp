@@ -2,6 +2,7 @@
 #include "ContourDlgs.h"
 
 #include "Alerts.h"
+#include "DialogServices.h"
 
 #include "common/ResString.h"
 #include "common/StringLists.h"
@@ -217,14 +218,8 @@ void ContourDlgChange(SettingsDlgHead& head, Int16 item)
 {
     const ContourLayout& layout = LayoutOf(head);
     const Int16 d = head.dialogId;
-    if (item == layout.first || item == layout.final) {
-        const double first = DGGetItemValDouble(d, layout.first);
-        const double final = DGGetItemValDouble(d, layout.final);
-        if (first > final) {
-            DGSetItemValDouble(d, layout.first, final);
-            DGSetItemValDouble(d, layout.final, first);
-        }
-    } else if (item == layout.pen) {
+    // The altitudes' order is checked at OK: a value being typed passes through others.
+    if (item == layout.pen) {
         PenPairEditChanged(d, layout.pen, layout.penControl);
     } else if (item == layout.mainPen) {
         PenPairEditChanged(d, layout.mainPen, layout.mainPenControl);
@@ -309,6 +304,7 @@ bool RunContourSettingsPair(ContourSettings& settings, UInt8 (&changed)[27], dou
                             double highest, bool useRange, Int16 headerMode,
                             Int32 editedEntityCount)
 {
+    const ContourSettings before = settings;
     ContourDlgData basic;
     ContourDlgData advanced;
     const ContourDlgContext context{&lowest, &highest, UInt8(useRange ? 1 : 0), headerMode,
@@ -321,5 +317,9 @@ bool RunContourSettingsPair(ContourSettings& settings, UInt8 (&changed)[27], dou
         return false;
     const ContourDlgData& accepted = outcome.byAdvanced ? advanced : basic;
     std::memcpy(changed, accepted.modified, sizeof(changed));
+    MarkChangedSettings(before, settings, changed);
+    // The main lines' step has no index accessor.
+    if (settings.mainLineStep != before.mainLineStep)
+        changed[11] = 1;
     return true;
 }

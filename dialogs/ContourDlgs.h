@@ -6,7 +6,7 @@
 // terrain range is known, widened to hold the values shown, so that showing a record never
 // moves its altitudes; without a terrain (the defaults) they keep the resource's range. OK
 // refuses, with a message, an equidistance of 0 and a final altitude below the first, and
-// checks the layer. The accept writes only changed fields and flags them.
+// checks the layer; the altitudes are not reordered while they are typed. The accept writes only changed fields and flags them.
 #pragma once
 
 #include "SettingsDialog.h"
@@ -43,7 +43,8 @@ bool ContourAdvancedDlg(ContourDlgData& data, ContourSettings* settings,
 Int16 ContourSettingsProblem(const ContourSettings& settings);
 
 // The pair's loop over settings: basic first, switched to and fro until OK or Cancel. True when
-// confirmed: settings holds the accepted values and changed the flags of the confirming dialog.
+// confirmed: settings holds the accepted values and changed the flags of the confirming dialog
+// and of every field that differs from the record it started with (MarkChangedSettings).
 bool RunContourSettingsPair(ContourSettings& settings, UInt8 (&changed)[27], double lowest,
                             double highest, bool useRange, Int16 headerMode,
                             Int32 editedEntityCount);

@@ -1,8 +1,12 @@
 // dialogs/CurveSegmentationDlg.cpp - the curve segmentation dialog.
 #include "dialogs/CurveSegmentationDlg.h"
 
+#include "dialogs/Alerts.h"
+
 #include "common/ResString.h"
 #include "common/StringLists.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,26 @@ void EnableEdits(Int16 d, bool byCount)
         DGDisableItem(d, CountEdit);
         DGEnableItem(d, LengthEdit);
     }
+}
+
+CurveSegmentationRec ReadItems(Int16 d)
+{
+    CurveSegmentationRec r{};
+    r.byCount = DGGetCheckedRadio(d, ByCountRadio) == ByCountRadio;
+    r.length = DGGetItemValDouble(d, LengthEdit);
+    r.count = Int32(DGGetItemValLong(d, CountEdit));
+    return r;
+}
+
+// OK: closes with 1 unless the values cannot divide the curves, which the message says.
+Int16 ClickOk(const CurveSegmentationDlgData& data, Int16 d)
+{
+    const Int16 problem = CurveSegmentationProblem(ReadItems(d), data.smallestDiameter);
+    if (problem == 0)
+        return 1;
+    ShowAlertBox(-1, LocalString(StringList::Messages, StringList::MessageTitleEntry),
+                 LocalString(StringList::Messages, problem), MV_String(""));
+    return 0;
 }
 
 Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* /*msgData*/)
@@ -43,16 +67,14 @@ Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* /*msgD
         return 0;
     }
     case DG_MSG_CLOSE:
-        if (item == 1) {
-            CurveSegmentationRec& r = *data.target;
-            r.byCount = DGGetCheckedRadio(dialId, ByCountRadio) == ByCountRadio;
-            r.length = DGGetItemValDouble(dialId, LengthEdit);
-            r.count = Int32(DGGetItemValLong(dialId, CountEdit));
-        }
+        if (item == 1)
+            *data.target = ReadItems(dialId);
         data.dialogId = 0;
         return item;
     case DG_MSG_CLICK:
-        if (item == 1 || item == 2)
+        if (item == 1)
+            return ClickOk(data, dialId);
+        if (item == 2)
             return item;
         [[fallthrough]];
     // The host may report a radio button's choice as a click or as a change.
@@ -73,8 +95,20 @@ bool CurveSegmentationDlg(CurveSegmentationDlgData& data, CurveSegmentationRec* 
     return RunSettingsDlgModal(CurveSegmentationDlgId, Proc, &data) == 1;
 }
 
-bool RunCurveSegmentationDlg(CurveSegmentationRec& settings)
+bool RunCurveSegmentationDlg(CurveSegmentationRec& settings, double smallestDiameter)
 {
     CurveSegmentationDlgData data;
+    data.smallestDiameter = smallestDiameter;
     return CurveSegmentationDlg(data, &settings);
+}
+
+Int16 CurveSegmentationProblem(const CurveSegmentationRec& settings, double smallestDiameter)
+{
+    if (settings.byCount)
+        return 0;
+    if (!(settings.length > 0.0) || !std::isfinite(settings.length))
+        return MessageSegmentLengthNotPositive;
+    if (settings.length > smallestDiameter)
+        return MessageSegmentLengthOverDiameter;
+    return 0;
 }

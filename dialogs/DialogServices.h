@@ -2,15 +2,20 @@
 //
 // The layer check of every OK button, alerts with buttons, reading item and pop-up texts into
 // MV_String, icons from the add-on's resources in items and list cells, the survey-point code
-// fields, the font pop-up, file-name helpers and a quicksort over arrays of fixed-size records.
-// Also the state of the modeless point palette. None of the services keeps state between calls.
+// fields, the font pop-up, file-name helpers and a quicksort over arrays of fixed-size records;
+// the flags of a confirmed settings pair. Also the state of the modeless point palette. None of
+// the services keeps state between calls.
 #pragma once
 
 #include "common/MVList.h"
 #include "common/MVString.h"
 #include "common/PathText.h"
+#include "dialogs/SettingsDialog.h"
 
 #include "HostTypes.h"
+
+#include <cmath>
+#include <cstddef>
 
 struct PointSettings;
 
@@ -88,3 +93,58 @@ struct SortDescriptor {
 // Sorts positions lo to hi (inclusive, lo <= hi); not stable. Leaves the array as it is when
 // the pivot buffer cannot be allocated.
 void QuickSortArray(Int32 lo, Int32 hi, const SortDescriptor& sort, void* context);
+
+// --- the flags of a confirmed pair ------------------------------------------------------------
+
+// A value typed before a switch reaches the other dialog as its starting value, so the
+// confirming dialog's accept does not see it change. After a pair is confirmed, flag i is set
+// as well when field i of the confirmed record differs from the record the pair started with:
+// shorts at all, reals by 1e-7 or more, texts by CompareText (two empty texts never differ).
+// Flags already set stay; fields without an index are the caller's to compare.
+template <typename Record, size_t N>
+void MarkChangedSettings(const Record& before, const Record& confirmed, UInt8 (&modified)[N])
+{
+    for (Int16 i = 0; i < Int16(N); ++i) {
+        const MV_String& was = before.GetText(i);
+        const MV_String& is = confirmed.GetText(i);
+        const bool textDiffers =
+            (was.length != 0 || is.length != 0) && CompareText(was, 0, is, 0, 0) != 0;
+        if (before.GetShort(i) != confirmed.GetShort(i) || textDiffers ||
+            !(std::fabs(before.GetReal(i) - confirmed.GetReal(i)) < kSettingsRealTolerance))
+            modified[i] = 1;
+    }
+}
+
+// A headered pair (RunHeaderedSettingsPair) whose flags also mark what the confirmed record
+// changed against the caller's: markChanges(before, confirmed, changed) after OK.
+template <typename Data, typename MarkChanges>
+bool RunSettingsPairMarkingChanges(typename Data::RecordType& settings,
+                                   UInt8 (&changed)[Data::kFlagCount], Int16 headerMode,
+                                   Int32 editedCount,
+                                   bool (*showBasic)(Data&, typename Data::RecordType*),
+                                   bool (*showAdvanced)(Data&, typename Data::RecordType*),
+                                   MarkChanges&& markChanges)
+{
+    const typename Data::RecordType before = settings;
+    if (!RunHeaderedSettingsPair<Data>(settings, changed, headerMode, editedCount, showBasic,
+                                       showAdvanced))
+        return false;
+    markChanges(before, settings, changed);
+    return true;
+}
+
+// The same over an indexed record, every field compared by MarkChangedSettings.
+template <typename Data>
+bool RunSettingsPairMarkingChanges(typename Data::RecordType& settings,
+                                   UInt8 (&changed)[Data::kFlagCount], Int16 headerMode,
+                                   Int32 editedCount,
+                                   bool (*showBasic)(Data&, typename Data::RecordType*),
+                                   bool (*showAdvanced)(Data&, typename Data::RecordType*))
+{
+    using Record = typename Data::RecordType;
+    return RunSettingsPairMarkingChanges<Data>(
+        settings, changed, headerMode, editedCount, showBasic, showAdvanced,
+        [](const Record& before, const Record& confirmed, UInt8 (&flags)[Data::kFlagCount]) {
+            MarkChangedSettings(before, confirmed, flags);
+        });
+}

@@ -266,8 +266,15 @@ bool PointAdvancedDlg(PointDlgData& data, PointSettings* settings)
 
 bool RunPointSettingsPair(PointSettings& settings, Int16 headerMode, Int32 editedCount)
 {
-    return RunHeaderedSettingsPair<PointDlgData>(settings, headerMode, editedCount, PointBasicDlg,
-                                         PointAdvancedDlg);
+    return RunSettingsPairMarkingChanges<PointDlgData>(
+        settings, settings.modified, headerMode, editedCount, PointBasicDlg, PointAdvancedDlg,
+        [](const PointSettings& before, const PointSettings& confirmed,
+           UInt8 (&flags)[PointFlagCount]) {
+            MarkChangedSettings(before, confirmed, flags);
+            // The running number has no index accessor.
+            if (confirmed.number != before.number)
+                flags[3] = 1;
+        });
 }
 
 void PointPalette(PointPaletteStateRec& state, Int32 flags, PointSettings& section)

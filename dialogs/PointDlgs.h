@@ -25,7 +25,7 @@ bool PointAdvancedDlg(PointDlgData& data, PointSettings* settings);
 
 // The pair's loop over settings with the header: basic first, switched to and fro until OK or
 // Cancel. True when confirmed: settings holds the accepted values and its modified flags those
-// of the confirming dialog.
+// of the confirming dialog and of every field that differs from the record it started with.
 bool RunPointSettingsPair(PointSettings& settings, Int16 headerMode, Int32 editedCount);
 
 // The palette over section (the survey-point section; not owned). PointPalette stores the

@@ -81,11 +81,23 @@ UInt16 ItemShort(Int16 d, Int16 item) { return UInt16(DGGetItemValLong(d, item))
 
 void SetText(Int16 d, Int16 item, const MV_String& text) { DGSetItemText(d, item, TextUnits(text)); }
 
-void EchoBounds(Int16 d, const Int16 (&bounds)[6])
+struct Bounds {
+    Int16 values[6] = {};
+};
+
+void EchoBounds(Int16 d, const Bounds& bounds)
 {
     for (Int16 k = 0; k < 5; ++k)
-        SetText(d, Int16(LowerBoundText + k), FormatInteger(bounds[k], 0));
-    DGSetItemValLong(d, SixthBoundEcho, bounds[5]);
+        SetText(d, Int16(LowerBoundText + k), FormatInteger(bounds.values[k], 0));
+    DGSetItemValLong(d, SixthBoundEcho, bounds.values[5]);
+}
+
+Bounds TypedBounds(Int16 d)
+{
+    Bounds b;
+    for (Int16 k = 0; k < 6; ++k)
+        b.values[k] = Int16(DGGetItemValLong(d, Int16(BoundEdit + k)));
+    return b;
 }
 
 void EnableRaise(Int16 d, const SlopeLayout& m)
@@ -129,10 +141,10 @@ void Init(SettingsDlgHead& head)
         RegisterUserControl(UserControl_Pen, d, m.framePenControl);
     RegisterUserControl(UserControl_Layer, d, LayerItem);
 
-    Int16 bounds[6];
+    Bounds bounds;
     for (Int16 k = 0; k < 6; ++k) {
-        bounds[k] = Int16(r.limits[k]);
-        DGSetItemValLong(d, Int16(BoundEdit + k), bounds[k]);
+        bounds.values[k] = Int16(r.limits[k]);
+        DGSetItemValLong(d, Int16(BoundEdit + k), bounds.values[k]);
     }
     EchoBounds(d, bounds);
     for (Int16 k = 0; k < 7; ++k) {
@@ -212,6 +224,8 @@ void Accept(SettingsDlgHead& head)
 
 Int16 Click(SettingsDlgHead& head, Int16 item)
 {
+    if (item == 1 && !ValidateSlopeIntervals(DataOf(head)))
+        return 0;
     Int16 result = 0;
     SettingsDlgCommonClick(head, item, LayerItem, SwitchItem, ReadItems, &result);
     return result;
@@ -221,8 +235,9 @@ void Change(SettingsDlgHead& head, Int16 item)
 {
     const SlopeLayout& m = LayoutOf(head);
     const Int16 d = head.dialogId;
+    // A bound being typed passes through values out of order: the order is checked at OK.
     if (item >= BoundEdit && item < BoundEdit + 6)
-        ValidateSlopeIntervals(DataOf(head));
+        EchoBounds(d, TypedBounds(d));
     else if (item >= PenEdit && item < PenEdit + 7)
         PenPairEditChanged(d, item, Int16(item + PenControl - PenEdit));
     else if (item == m.check3D)
@@ -270,35 +285,23 @@ const SettingsDlgHandlers AdvancedHandlers = {kAdvanced.clientWidth, kAdvanced.c
 bool Show(SlopeAnalysisDlgData& data, SlopeRangeSettings* settings, Int16 id,
           DGDialCallBack proc)
 {
-    for (Int16 k = 0; k < 6; ++k)
-        data.extras.lastValidBounds[k] = Int16(settings->limits[k]);
     return ShowSettingsDlg(data, settings, id, proc);
 }
 
 }  // namespace
 
-void ValidateSlopeIntervals(SlopeAnalysisDlgData& data)
+bool ValidateSlopeIntervals(SlopeAnalysisDlgData& data)
 {
-    const Int16 d = data.dialogId;
-    Int16 b[6];
+    const Bounds b = TypedBounds(data.dialogId);
     bool increasing = true;
-    for (Int16 k = 0; k < 6; ++k) {
-        b[k] = Int16(DGGetItemValLong(d, Int16(BoundEdit + k)));
-        increasing = increasing && (k == 0 || b[k - 1] < b[k]);
-    }
-    Int16 (&last)[6] = data.extras.lastValidBounds;
-    if (increasing) {
-        for (Int16 k = 0; k < 6; ++k)
-            last[k] = b[k];
-        EchoBounds(d, last);
-        return;
-    }
-    for (Int16 k = 0; k < 6; ++k)
-        DGSetItemValLong(d, Int16(BoundEdit + k), last[k]);
-    DGSetItemValLong(d, SixthBoundEcho, last[5]);
+    for (Int16 k = 1; k < 6; ++k)
+        increasing = increasing && b.values[k - 1] < b.values[k];
+    if (increasing)
+        return true;
     ShowAlertBox(-1, LocalString(StringList::Messages, StringList::MessageTitleEntry),
                  LocalString(StringList::Messages, MessageSlopeBoundsNotCongruent),
                  MV_String(""));
+    return false;
 }
 
 void SlopeAnalysisApplyText(SlopeAnalysisDlgData& data, Int16 index, const MV_String& text)
@@ -326,7 +329,7 @@ bool SlopeAnalysisAdvancedDlg(SlopeAnalysisDlgData& data, SlopeRangeSettings* se
 bool RunSlopeAnalysisPair(SlopeRangeSettings& settings, UInt8 (&changed)[25], Int16 headerMode,
                           Int32 editedCount)
 {
-    return RunHeaderedSettingsPair<SlopeAnalysisDlgData>(settings, changed, headerMode,
-                                                         editedCount, SlopeAnalysisBasicDlg,
-                                                         SlopeAnalysisAdvancedDlg);
+    return RunSettingsPairMarkingChanges<SlopeAnalysisDlgData>(settings, changed, headerMode,
+                                                               editedCount, SlopeAnalysisBasicDlg,
+                                                               SlopeAnalysisAdvancedDlg);
 }

@@ -701,12 +701,8 @@ Int32 RunTerrainSettingsPair(TerrainSettings& settings, UInt8 (&modified)[19],
         return 1;
     // Every field the confirmed pair holds against the caller's record, written and flagged.
     std::memset(modified, 0, sizeof(modified));
-    for (Int16 i = 0; i < Int16(TerrainFlagCount); ++i) {
-        if (i == 12)
-            AcceptTextField(settings, record, modified, i);
-        else if (i != 4)
-            AcceptShortField(settings, record, modified, i);
-    }
+    MarkChangedSettings(settings, record, modified);
+    CopyTerrainSettings(settings, record);
     std::memset(contourModified, 0, sizeof(contourModified));
     if (basicShown) {
         TerrainBasicDlgData final;

@@ -229,7 +229,7 @@ Int32 BuildOutline(OutlineCls& outline, const MV_List<API_Element>& replaced,
     if (outline.candidates.count < 3)
         return MessageSearchTooFew;
     window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry),
-                      outline.outerOffset.count - 1);
+                      OutlineCornerCount(outline));
     WalkOutlineCorridor(outline, [&](Int32) { window.Advance(); });
     window.Close();
     // A chain of one or two points makes no outline either.

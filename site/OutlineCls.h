@@ -36,7 +36,8 @@ struct OutlineCls {
     MV_List<Int16> innerCorners;
     MV_List<API_Coord> candidates;       // survey points in the corridor, in the host's order
     MV_List<API_Coord> resultVertices;   // the corners of the outline to make
-    std::vector<Int32> bandStarts;       // where each band's chain starts in resultVertices
+    std::vector<Int32> bandStarts;       // where each band's chain starts in resultVertices (at
+                                         // the corner it shares with the chain before)
     API_Elem_Head outlineHead{};         // the outline fill made last
 
     // What the command entry hands over: the outline section of the settings object (read

@@ -35,8 +35,6 @@ constexpr Int16 NextNodePrompt = 2;
 constexpr Int16 NoTitleEntry = 4;
 constexpr UInt32 PolygonalInputMethod = 3;
 constexpr UInt32 RectangularInputMethod = 1;
-// A right turn sharper than this (the angle on the right) is bevelled in the preview.
-constexpr double BevelAngle = 1.0471975511965976;
 
 GSErrCode NoFeedback(const API_Coord3D*) { return NoError; }
 
@@ -62,16 +60,6 @@ void DrawPolyline(const MV_List<API_Coord>& points)
 {
     for (Int32 k = 1; k < points.count; ++k)
         DrawRubberLine(points[k - 1], points[k]);
-}
-
-// Which side of the directed line a point lies on: > 0 left, < 0 right.
-double SideOf(const OutlineLine& line, API_Coord p) { return line.a * p.x + line.b * p.y + line.c; }
-
-void FloorCoefficients(double (&line)[3])
-{
-    for (int i = 0; i < 2; ++i)
-        if (std::fabs(line[i]) < 0.001)
-            line[i] = 0.001;
 }
 
 }  // namespace
@@ -200,86 +188,11 @@ void AddOffsetEnd(API_Coord a, API_Coord b, Int32 side, bool atStart)
 
 void AddOffsetPolylineCorner(API_Coord prev, API_Coord cur, API_Coord next, Int32 side)
 {
-    const API_Coord p = Local(prev);
-    const API_Coord c = Local(cur);
-    const API_Coord n = Local(next);
-    const double h = PreviewHalfWidth;
-    bool mitre = false;
-    const API_Coord vertex = OffsetCornerVertex(p, c, n, h, side, &mitre);
-    if (!mitre || VertexAngle(p, c, n) >= BevelAngle) {
-        AppendPlan(side, vertex);
-        return;
-    }
-    double bisector[3] = {};
-    const API_Coord s1[2] = {p, c};
-    const API_Coord s2[2] = {c, n};
-    if (!CornerBisector(s1, s2, bisector)) {
-        AppendPlan(side, vertex);
-        return;
-    }
-    const API_Coord q = PointOnBisector(p, c, n, bisector, h);
-    const OutlineLine bevel = LineAlongDirection(q, bisector[0], bisector[1]);
-    AppendPlan(side, IntersectLines(bevel, OffsetLine(LineThroughPoints(p, c), h, side)));
-    AppendPlan(side, IntersectLines(bevel, OffsetLine(LineThroughPoints(c, n), h, side)));
-}
-
-double VertexAngle(API_Coord p, API_Coord c, API_Coord n)
-{
-    const double cp = std::hypot(p.x - c.x, p.y - c.y);
-    const double cn = std::hypot(n.x - c.x, n.y - c.y);
-    const double pn = std::hypot(n.x - p.x, n.y - p.y);
-    if (cp == 0.0 || cn == 0.0)
-        return Pi;
-    const double cosine = std::clamp((cp * cp + cn * cn - pn * pn) / (2.0 * cp * cn), -1.0, 1.0);
-    const double angle = std::acos(cosine);
-    const double cross = (c.x - p.x) * (n.y - p.y) - (c.y - p.y) * (n.x - p.x);
-    return cross >= 0.0 ? TwoPi - angle : angle;
-}
-
-bool CornerBisector(const API_Coord (&s1)[2], const API_Coord (&s2)[2], double (&line)[3])
-{
-    Int32 i1 = -1;
-    Int32 i2 = -1;
-    for (Int32 a = 0; a < 2 && i1 < 0; ++a)
-        for (Int32 b = 0; b < 2 && i1 < 0; ++b)
-            if (SamePoint(s1[a], s2[b])) {
-                i1 = a;
-                i2 = b;
-            }
-    if (i1 < 0)
-        return false;
-    const API_Coord v = s1[i1];
-    const API_Coord a = s1[1 - i1];
-    const API_Coord b = s2[1 - i2];
-    const OutlineLine la = LineThroughPoints(a, v);
-    const OutlineLine lb = LineThroughPoints(v, b);
-    const double na = std::hypot(la.a, la.b);
-    const double nb = std::hypot(lb.a, lb.b);
-    for (const double sign : {1.0, -1.0}) {
-        line[0] = nb * la.a + sign * na * lb.a;
-        line[1] = nb * la.b + sign * na * lb.b;
-        line[2] = nb * la.c + sign * na * lb.c;
-        FloorCoefficients(line);
-        const double x = v.x + 0.001;
-        const API_Coord probe{x, -(line[0] * x + line[2]) / line[1]};
-        if (sign < 0.0 || (SideOf(la, probe) > 0.0) == (SideOf(lb, probe) > 0.0))
-            return true;
-    }
-    return true;
-}
-
-API_Coord PointOnBisector(API_Coord p, API_Coord c, API_Coord n, const double (&line)[3], double h)
-{
-    const double a = line[0];
-    const double b = std::fabs(line[1]) < 0.0001 ? 0.0001 : line[1];
-    const double dx = std::sqrt(h * h / ((a / b) * (a / b) + 1.0));
-    const API_Coord plus{c.x + dx, -(a * (c.x + dx) + line[2]) / b};
-    const API_Coord minus{c.x - dx, -(a * (c.x - dx) + line[2]) / b};
-    const OutlineLine side = LineThroughPoints(p, c);
-    const bool rightTurn = SideOf(side, n) < 0.0;
-    // The outer side of the turn: left of p to c for a right turn, right of it otherwise.
-    const bool plusLeft = SideOf(side, plus) > 0.0;
-    return plusLeft == rightTurn ? plus : minus;
+    API_Coord vertices[2] = {};
+    const Int32 count = OffsetCornerVertices(Local(prev), Local(cur), Local(next),
+                                             PreviewHalfWidth, side, vertices);
+    for (Int32 i = 0; i < count; ++i)
+        AppendPlan(side, vertices[i]);
 }
 
 bool ValidateOutlinePolygon(OutlineCls& outline)

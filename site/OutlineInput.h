@@ -38,15 +38,9 @@ GSErrCode DrawRectangleCorridorPreview(const API_RubberLineInfo* info);
 void BuildOffsetPolyline(Int32 side);
 // The offset of the end of the side a to b (at its start or at its end) onto the side's line.
 void AddOffsetEnd(API_Coord a, API_Coord b, Int32 side, bool atStart);
-// The offset corner at cur; a right turn sharper than 120 degrees is bevelled (two points).
+// The offset corner at cur as the corridor has it (OffsetCornerVertices, site/OutlineSearch.h):
+// a corner sharper than 60 degrees is bevelled on its convex side (two points).
 void AddOffsetPolylineCorner(API_Coord prev, API_Coord cur, API_Coord next, Int32 side);
-// The angle at cur on the right of the walk prev, cur, next (radians, 0 to 2 pi).
-double VertexAngle(API_Coord prev, API_Coord cur, API_Coord next);
-// The line halving the angle at the shared end of two segments; false when they share none.
-bool CornerBisector(const API_Coord (&s1)[2], const API_Coord (&s2)[2], double (&line)[3]);
-// The point of the bisector at distance h from cur on the outer side of the turn.
-API_Coord PointOnBisector(API_Coord prev, API_Coord cur, API_Coord next, const double (&line)[3],
-                          double h);
 
 // Whether the guide polygon can be used: three corners at least, no vertex twice, no two sides crossing or a vertex on
 // another side; then oriented to positive signed area. Always true in the rectangular mode.

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double DirectionTolerance = 0.0001;
 constexpr double EqualTolerance = CoordTolerance;  // 1e-7
+// A corner sharper than this (2 asin 0.5, 60 degrees) is bevelled on its convex side.
+constexpr double BevelAngle = 1.0471975511965976;
 
 bool Same(API_Coord a, API_Coord b)
 {
@@ -70,6 +72,40 @@ MV_List<API_Coord>& OffsetList(OutlineCls& outline, Int32 side)
 MV_List<Int16>& CornerList(OutlineCls& outline, Int32 side)
 {
     return side == 0 ? outline.outerCorners : outline.innerCorners;
+}
+
+// Which side of the directed line a point lies on: > 0 left, < 0 right.
+double SideOf(const OutlineLine& line, API_Coord p) { return line.a * p.x + line.b * p.y + line.c; }
+
+void FloorCoefficients(double (&line)[3])
+{
+    for (int i = 0; i < 2; ++i)
+        if (std::fabs(line[i]) < 0.001)
+            line[i] = 0.001;
+}
+
+// The entries of corner k (from 0) in an offset list's corner numbers: [first, last], the
+// numbers running up in list order.
+std::pair<Int32, Int32> CornerSpan(const MV_List<Int16>& corners, Int32 k)
+{
+    const auto lower = [&](Int32 number) {
+        Int32 lo = 0, hi = corners.count;
+        while (lo < hi) {
+            const Int32 mid = lo + (hi - lo) / 2;
+            if (corners[mid] < number)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const Int32 first = lower(k + 1);
+    return {first, std::max(first, lower(k + 2) - 1)};
+}
+
+API_Coord Middle(API_Coord a, API_Coord b)
+{
+    return {a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2};
 }
 
 void DropClosingVertex(MV_List<API_Coord>& list)
@@ -224,15 +260,98 @@ API_Coord OffsetCornerVertex(API_Coord p, API_Coord c, API_Coord n, double h, In
     return IntersectLines(OffsetLine(l1, h, side), OffsetLine(l2, h, side));
 }
 
+double VertexAngle(API_Coord p, API_Coord c, API_Coord n)
+{
+    const double cp = std::hypot(p.x - c.x, p.y - c.y);
+    const double cn = std::hypot(n.x - c.x, n.y - c.y);
+    const double pn = std::hypot(n.x - p.x, n.y - p.y);
+    if (cp == 0.0 || cn == 0.0)
+        return Pi;
+    const double cosine = std::clamp((cp * cp + cn * cn - pn * pn) / (2.0 * cp * cn), -1.0, 1.0);
+    const double angle = std::acos(cosine);
+    const double cross = (c.x - p.x) * (n.y - p.y) - (c.y - p.y) * (n.x - p.x);
+    return cross >= 0.0 ? TwoPi - angle : angle;
+}
+
+bool CornerBisector(const API_Coord (&s1)[2], const API_Coord (&s2)[2], double (&line)[3])
+{
+    Int32 i1 = -1;
+    Int32 i2 = -1;
+    for (Int32 a = 0; a < 2 && i1 < 0; ++a)
+        for (Int32 b = 0; b < 2 && i1 < 0; ++b)
+            if (SamePoint(s1[a], s2[b])) {
+                i1 = a;
+                i2 = b;
+            }
+    if (i1 < 0)
+        return false;
+    const API_Coord v = s1[i1];
+    const API_Coord a = s1[1 - i1];
+    const API_Coord b = s2[1 - i2];
+    const OutlineLine la = LineThroughPoints(a, v);
+    const OutlineLine lb = LineThroughPoints(v, b);
+    const double na = std::hypot(la.a, la.b);
+    const double nb = std::hypot(lb.a, lb.b);
+    for (const double sign : {1.0, -1.0}) {
+        line[0] = nb * la.a + sign * na * lb.a;
+        line[1] = nb * la.b + sign * na * lb.b;
+        line[2] = nb * la.c + sign * na * lb.c;
+        FloorCoefficients(line);
+        const double x = v.x + 0.001;
+        const API_Coord probe{x, -(line[0] * x + line[2]) / line[1]};
+        if (sign < 0.0 || (SideOf(la, probe) > 0.0) == (SideOf(lb, probe) > 0.0))
+            return true;
+    }
+    return true;
+}
+
+API_Coord PointOnBisector(API_Coord p, API_Coord c, API_Coord n, const double (&line)[3], double h)
+{
+    const double a = line[0];
+    const double b = std::fabs(line[1]) < 0.0001 ? 0.0001 : line[1];
+    const double dx = std::sqrt(h * h / ((a / b) * (a / b) + 1.0));
+    const API_Coord plus{c.x + dx, -(a * (c.x + dx) + line[2]) / b};
+    const API_Coord minus{c.x - dx, -(a * (c.x - dx) + line[2]) / b};
+    const OutlineLine side = LineThroughPoints(p, c);
+    const bool rightTurn = SideOf(side, n) < 0.0;
+    // The convex side of the turn: left of p to c for a right turn, right of it otherwise.
+    const bool plusLeft = SideOf(side, plus) > 0.0;
+    return plusLeft == rightTurn ? plus : minus;
+}
+
+Int32 OffsetCornerVertices(API_Coord p, API_Coord c, API_Coord n, double h, Int32 side,
+                           API_Coord (&out)[2])
+{
+    bool mitre = false;
+    out[0] = OffsetCornerVertex(p, c, n, h, side, &mitre);
+    if (!mitre)
+        return 1;
+    // The angle on the side's own hand: the left one is 2 pi minus the right one.
+    const double right = VertexAngle(p, c, n);
+    const double angle = side == 0 ? right : TwoPi - right;
+    double bisector[3] = {};
+    const API_Coord s1[2] = {p, c};
+    const API_Coord s2[2] = {c, n};
+    if (!(angle < BevelAngle) || !CornerBisector(s1, s2, bisector))
+        return 1;
+    const API_Coord q = PointOnBisector(p, c, n, bisector, h);
+    const OutlineLine bevel = LineAlongDirection(q, bisector[0], bisector[1]);
+    out[0] = IntersectLines(bevel, OffsetLine(LineThroughPoints(p, c), h, side));
+    out[1] = IntersectLines(bevel, OffsetLine(LineThroughPoints(c, n), h, side));
+    return 2;
+}
+
 void AddOffsetCorner(OutlineCls& outline, API_Coord prev, API_Coord cur, API_Coord next, Int16 k,
                      Int32 side, API_Coord origin)
 {
-    bool mitre = false;
-    const API_Coord vertex = OffsetCornerVertex(Minus(prev, origin), Minus(cur, origin),
-                                                Minus(next, origin), outline.corridor, side,
-                                                &mitre);
-    OffsetList(outline, side).Insert(Plus(vertex, origin), -1);
-    CornerList(outline, side).Insert(k, -1);
+    API_Coord vertices[2] = {};
+    const Int32 count = OffsetCornerVertices(Minus(prev, origin), Minus(cur, origin),
+                                             Minus(next, origin), outline.corridor, side,
+                                             vertices);
+    for (Int32 i = 0; i < count; ++i) {
+        OffsetList(outline, side).Insert(Plus(vertices[i], origin), -1);
+        CornerList(outline, side).Insert(k, -1);
+    }
 }
 
 void BuildOffsetPolygon(OutlineCls& outline, Int32 side)
@@ -317,32 +436,59 @@ bool PointOnSegment(API_Coord a, API_Coord b, API_Coord p, double tol)
 
 bool CompareSashLocalX(const OutlineSash& a, const OutlineSash& b) { return b.localX > a.localX; }
 
+Int32 OutlineCornerCount(const OutlineCls& outline)
+{
+    const MV_List<Int16>& outer = outline.outerCorners;
+    const MV_List<Int16>& inner = outline.innerCorners;
+    // The offset lists hold one vertex per corner number, and the closing one when closed.
+    if (outer.count == 0 || inner.count == 0 || outline.outerOffset.count < outer.count ||
+        outline.innerOffset.count < inner.count || outer[outer.count - 1] != inner[inner.count - 1])
+        return 0;
+    return outer[outer.count - 1];
+}
+
 MV_Poly OutlineBandPolygon(const OutlineCls& outline, Int32 k)
 {
-    const Int32 n = outline.outerOffset.count;
+    const Int32 n = OutlineCornerCount(outline);
     const Int32 k1 = (k + 1) % n;
-    const API_Coord o0 = outline.outerOffset[outline.outerCorners[k] - 1];
-    const API_Coord o1 = outline.outerOffset[outline.outerCorners[k1] - 1];
-    const API_Coord i0 = outline.innerOffset[outline.innerCorners[k] - 1];
-    const API_Coord i1 = outline.innerOffset[outline.innerCorners[k1] - 1];
-    MV_List<API_Coord> corners;
-    for (const API_Coord& c : {o0, o1, i1, i0, o0})
-        corners.Insert(c, -1);
+    const auto [o0first, o0last] = CornerSpan(outline.outerCorners, k);
+    const auto [o1first, o1last] = CornerSpan(outline.outerCorners, k1);
+    const auto [i0first, i0last] = CornerSpan(outline.innerCorners, k);
+    const auto [i1first, i1last] = CornerSpan(outline.innerCorners, k1);
+    const MV_List<API_Coord>& outer = outline.outerOffset;
+    const MV_List<API_Coord>& inner = outline.innerOffset;
+    // Each end runs through the corner: from a bevel's middle, or the mitre itself.
+    const API_Coord corners[] = {
+        Middle(outer[o0first], outer[o0last]), outer[o0last], outer[o1first],
+        Middle(outer[o1first], outer[o1last]), Middle(inner[i1first], inner[i1last]),
+        inner[i1first], inner[i0last], Middle(inner[i0first], inner[i0last])};
+    MV_List<API_Coord> ring;
+    for (const API_Coord& c : corners)
+        if (ring.count == 0 || !Same(ring[ring.count - 1], c))
+            ring.Insert(c, -1);
+    while (ring.count > 1 && Same(ring[ring.count - 1], ring[0]))
+        ring.RemoveLast();
+    ring.Insert(ring[0], -1);
     MV_Poly band;
-    band.SetFromCoords(corners, true);
+    band.SetFromCoords(ring, true);
     return band;
+}
+
+API_Coord OutlineBandStart(const OutlineCls& outline, Int32 k)
+{
+    return outline.innerOffset[CornerSpan(outline.innerCorners, k).second];
 }
 
 double OutlineBandDirection(const OutlineCls& outline, Int32 k)
 {
-    const Int32 n = outline.outerOffset.count;
+    const Int32 n = OutlineCornerCount(outline);
     const Int32 k1 = (k + 1) % n;
-    const API_Coord i0 = outline.innerOffset[outline.innerCorners[k] - 1];
-    const API_Coord i1 = outline.innerOffset[outline.innerCorners[k1] - 1];
+    const API_Coord i0 = OutlineBandStart(outline, k);
+    const API_Coord i1 = outline.innerOffset[CornerSpan(outline.innerCorners, k1).first];
     if (!Same(i0, i1))
         return DirectionAngle(i0, i1);
-    return DirectionAngle(outline.outerOffset[outline.outerCorners[k] - 1],
-                          outline.outerOffset[outline.outerCorners[k1] - 1]);
+    return DirectionAngle(outline.outerOffset[CornerSpan(outline.outerCorners, k).second],
+                          outline.outerOffset[CornerSpan(outline.outerCorners, k1).first]);
 }
 
 bool InOutlineBand(const MV_Poly& band, API_Coord point)
@@ -357,29 +503,39 @@ bool InOutlineBand(const MV_Poly& band, API_Coord point)
     return false;
 }
 
-void ChainOutlineBand(OutlineCls& outline, std::vector<OutlineSash>& sashes, double theta)
+void ChainOutlineBand(OutlineCls& outline, const MV_Poly& band, std::vector<OutlineSash>& sashes,
+                      double theta)
 {
     if (sashes.empty())
         return;
     std::stable_sort(sashes.begin(), sashes.end(), CompareSashLocalX);
-    outline.bandStarts.push_back(outline.resultVertices.count);
-    API_Coord current{sashes[0].x, sashes[0].y};
-    outline.resultVertices.Insert(current, -1);
-    for (size_t i = 1; i < sashes.size(); ++i) {
+    MV_List<API_Coord>& result = outline.resultVertices;
+    // The corner where the chain before ended is shared with this band: going on from it keeps
+    // the survey points along this side that the band's first point (one inside the corner, off
+    // the side) would have turned away from.
+    const bool goesOn = result.count > 0 && InOutlineBand(band, result[result.count - 1]);
+    API_Coord current = goesOn ? result[result.count - 1] : API_Coord{sashes[0].x, sashes[0].y};
+    const Int32 start = goesOn ? result.count - 1 : result.count;
+    if (!goesOn)
+        result.Insert(current, -1);
+    for (size_t i = goesOn ? 0 : 1; i < sashes.size(); ++i) {
         const API_Coord p{sashes[i].x, sashes[i].y};
         if (!WithinSearchAngle(DirectionAngle(current, p), theta, outline.searchAngle))
             continue;
-        outline.resultVertices.Insert(p, -1);
+        result.Insert(p, -1);
         current = p;
     }
+    // A chain that went on from the corner starts there; one that took nothing is none.
+    if (result.count - start > (goesOn ? 1 : 0))
+        outline.bandStarts.push_back(start);
 }
 
 void WalkOutlineBands(OutlineCls& outline, const std::function<void(Int32)>& step)
 {
     outline.resultVertices.Clear();
     outline.bandStarts.clear();
-    const Int32 n = outline.outerOffset.count;
-    if (n == 0 || outline.innerOffset.count != n)
+    const Int32 n = OutlineCornerCount(outline);
+    if (n == 0)
         return;
     const MV_List<API_Coord>& candidates = outline.candidates;
     std::vector<char> taken(size_t(candidates.count), 0);
@@ -397,7 +553,7 @@ void WalkOutlineBands(OutlineCls& outline, const std::function<void(Int32)>& ste
                                       std::fabs(box.yMin) + std::fabs(box.yMax));
         grid.Query(box.xMin - reach, box.yMin - reach, box.xMax + reach, box.yMax + reach, taken,
                    near);
-        const API_Coord start = outline.innerOffset[outline.innerCorners[k] - 1];
+        const API_Coord start = OutlineBandStart(outline, k);
         const double c = std::cos(-theta);
         const double s = std::sin(-theta);
         sashes.clear();
@@ -412,7 +568,7 @@ void WalkOutlineBands(OutlineCls& outline, const std::function<void(Int32)>& ste
             sashes.push_back({p.x, p.y, c * dx - s * dy, s * dx + c * dy, i});
             taken[size_t(i)] = 1;
         }
-        ChainOutlineBand(outline, sashes, theta);
+        ChainOutlineBand(outline, band, sashes, theta);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -215,6 +216,50 @@ void ArcChords(const MV_Arc& arc, const CurveSegmentationRec& segmentation,
         Offer(segments, index, previous, next);
         previous = next;
     }
+}
+
+// The diameter of the polyline's smallest arc; infinity when it has none.
+double PolylineSmallestArcDiameter(const API_Element& element)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    API_ElementMemo memo{};
+    if (ACAPI_Element_GetMemo(element.header.guid, &memo, MemoMaskEveryday) == NoError &&
+        memo.coords != nullptr && memo.parcs != nullptr) {
+        const Int32 coordCount = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) /
+                                 Int32(sizeof(API_Coord));
+        const Int32 arcCount = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.parcs)) /
+                               Int32(sizeof(API_PolyArc));
+        for (Int32 i = 0; i < arcCount; ++i) {
+            const API_PolyArc& record = (*memo.parcs)[i];
+            if (record.begIndex < 1 || record.begIndex + 1 >= coordCount)
+                continue;
+            const API_Coord a = (*memo.coords)[record.begIndex];
+            const API_Coord b = (*memo.coords)[record.begIndex + 1];
+            if (PointsCoincide(a, b))
+                continue;
+            MV_Arc arc;
+            ArcFromChordAngle(arc, a, b, record.arcAngle);
+            if (arc.semiAxisA > 0.0)
+                smallest = std::min(smallest, 2.0 * arc.semiAxisA);
+        }
+    }
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return smallest;
+}
+
+// The diameter of the smallest circular curve among the elements (arcs, circles, the arcs of
+// polylines): no segment length above it divides that curve. Infinity when there is none.
+double SmallestCurveDiameter(const MV_List<API_Element>& all)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    for (Int32 i = 0; i < all.count; ++i) {
+        const API_Element& e = all[i];
+        if ((e.header.typeID == API_ArcID || e.header.typeID == API_CircleID) && e.arc.r > 0.0)
+            smallest = std::min(smallest, 2.0 * e.arc.r);
+        else if (e.header.typeID == API_PolyLineID && e.polyLine.poly.nArcs > 0)
+            smallest = std::min(smallest, PolylineSmallestArcDiameter(e));
+    }
+    return smallest;
 }
 
 bool PolylineToSegments(const API_Element& element, MV_List<MV_Segment2D>& segments,
@@ -460,7 +505,8 @@ bool CurvesToPointChains(bool onlyEditable, bool switchDatabase, MV_List<MV_Segm
     const TerrainInputServices& services = InstalledTerrainInputServices();
     if (curved && (services.curveSegmentation == nullptr ||
                    services.runCurveSegmentation == nullptr ||
-                   !services.runCurveSegmentation(*services.curveSegmentation)))
+                   !services.runCurveSegmentation(*services.curveSegmentation,
+                                                  SmallestCurveDiameter(all))))
         return true;
     SegmentCrossIndex index(segments);
     for (Int32 i = 0; i < all.count; ++i) {

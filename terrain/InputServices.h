@@ -34,15 +34,17 @@ struct TerrainInputServices {
     void (*pointPaletteAccept)() = nullptr;
     void (*closePointPalette)() = nullptr;
     // The pairs over a record with the header; true when confirmed, the record's modified
-    // flags then those of the confirming dialog.
+    // flags then mark what the pair changed.
     bool (*runPointPair)(PointSettings& settings, Int16 headerMode, Int32 editedCount) = nullptr;
     bool (*runConstraintPair)(ConstraintSettings& settings, Int16 headerMode,
                               Int32 editedCount) = nullptr;
-    // How curves become chords, and its dialog (true when confirmed).
+    // How curves become chords, and its dialog for curves of that smallest diameter (true
+    // when confirmed).
     CurveSegmentationRec* curveSegmentation = nullptr;
-    bool (*runCurveSegmentation)(CurveSegmentationRec& settings) = nullptr;
-    // The contour-altitude defaults and their pair (true when confirmed; changed then holds
-    // the confirming dialog's flags: altitude, point pen, line pen, line type, layer).
+    bool (*runCurveSegmentation)(CurveSegmentationRec& settings,
+                                 double smallestDiameter) = nullptr;
+    // The contour-altitude defaults and their pair (true when confirmed; changed then marks
+    // what the pair changed: altitude, point pen, line pen, line type, layer).
     ContourAltitudeSettings* contourAltitudeSection = nullptr;
     bool (*runContourAltitudePair)(ContourAltitudeSettings& settings, UInt8 (&changed)[5],
                                    Int16 headerMode, Int32 editedCount) = nullptr;

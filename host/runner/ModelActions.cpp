@@ -23,8 +23,12 @@
 // height-at N X Y (the top of the N-th element's body, its links applied, above the plan point:
 // the highest of its polygons that the vertical through the point meets, "%.6f"; "none" when
 // none does, "error 0x..." when the host refuses the body), read through the host's 3D calls as
-// an add-on reads a body.
+// an add-on reads a body; contour-lines N (a contour-lines object's lines as a reader sees them:
+// "18 lines on 13 levels from 94 m to 118 m every 2 m, 3 of them main lines (every 10 m)", or
+// "..., no main lines", from its 3D lines and its parameters; "no contour lines" when its 3D
+// has none).
 #include "Scenario.h"
+#include "StandInLegacy.h"
 #include "StandInLibrary.h"
 #include "StandInModel.h"
 #include "StandInPlan.h"
@@ -36,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -178,8 +183,18 @@ std::string LinkQuery(const std::vector<std::string>& words, const std::vector<A
     return text + " operator " + std::to_string(op - all.begin() + 1);
 }
 
-// The top of the body of guid above (x, y), through the 3D calls of the host's function table.
-std::string HeightAt(const Scenario& scenario, const API_Guid& guid, double x, double y)
+// One body of an element as the host's 3D calls give it: vertices relative to a plan point (so
+// that projected coordinates keep their digits), edges as vertex pairs (from 1) and polygons
+// as their signed edge indices (0: a hole follows).
+struct Body3D {
+    std::vector<API_Coord3D> verts;
+    std::vector<std::pair<Int32, Int32>> edges;
+    std::vector<std::vector<Int32>> pgons;
+};
+
+// The bodies of guid through the 3D calls of the host's function table; empty, or the error.
+std::string ReadBodies(const Scenario& scenario, const API_Guid& guid, double x, double y,
+                       std::vector<Body3D>* out)
 {
     const StandIn::AddOn* addOn = scenario.LoadedAddOn();
     if (addOn == nullptr)
@@ -199,32 +214,49 @@ std::string HeightAt(const Scenario& scenario, const API_Guid& guid, double x, d
         c->header.index = index;
         return get(token, c);
     };
-    bool found = false;
-    double top = 0.0;
     for (Int32 b = info.fbody; b <= info.lbody; ++b) {
         API_Component3D c;
         if (const GSErrCode err = read(API_BodyID, b, &c); err != NoError)
             return "error " + ErrorText(err);
         const API_BodyType body = c.body;
-        // Vertices relative to the point, so that projected coordinates keep their digits.
-        std::vector<API_Coord3D> verts;
+        Body3D got;
         for (Int32 i = 1; i <= body.nVert && read(API_VertID, i, &c) == NoError; ++i)
-            verts.push_back({c.vert.x - x, c.vert.y - y, c.vert.z});
-        std::vector<std::pair<Int32, Int32>> edges;
+            got.verts.push_back({c.vert.x - x, c.vert.y - y, c.vert.z});
         for (Int32 i = 1; i <= body.nEdge && read(API_EdgeID, i, &c) == NoError; ++i)
-            edges.emplace_back(c.edge.vert1, c.edge.vert2);
+            got.edges.emplace_back(c.edge.vert1, c.edge.vert2);
         for (Int32 p = 1; p <= body.nPgon; ++p) {
             if (read(API_PgonID, p, &c) != NoError)
                 return "bad polygon";
             const API_PgonType pgon = c.pgon;
-            // Its edges as vertex pairs in its sense (0: a hole follows), the normal (Newell).
-            bool inside = false;
-            double nx = 0.0, ny = 0.0, nz = 0.0;
-            API_Coord3D any{};
+            got.pgons.emplace_back();
             for (Int32 e = pgon.fpedg; e <= pgon.lpedg; ++e) {
                 if (read(API_PedgID, e, &c) != NoError)
                     return "bad polygon edge";
-                const Int32 edge = c.pedg.pedg;
+                got.pgons.back().push_back(c.pedg.pedg);
+            }
+        }
+        out->push_back(std::move(got));
+    }
+    return "";
+}
+
+// The top of the body of guid above (x, y).
+std::string HeightAt(const Scenario& scenario, const API_Guid& guid, double x, double y)
+{
+    std::vector<Body3D> bodies;
+    if (const std::string error = ReadBodies(scenario, guid, x, y, &bodies); !error.empty())
+        return error;
+    bool found = false;
+    double top = 0.0;
+    for (const Body3D& body : bodies) {
+        const auto& verts = body.verts;
+        const auto& edges = body.edges;
+        for (const std::vector<Int32>& pgon : body.pgons) {
+            // Its edges as vertex pairs in its sense, the normal (Newell).
+            bool inside = false;
+            double nx = 0.0, ny = 0.0, nz = 0.0;
+            API_Coord3D any{};
+            for (const Int32 edge : pgon) {
                 if (edge == 0 || std::abs(edge) > Int32(edges.size()))
                     continue;
                 auto [v1, v2] = edges[size_t(std::abs(edge) - 1)];
@@ -257,6 +289,82 @@ std::string HeightAt(const Scenario& scenario, const API_Guid& guid, double x, d
     return text;
 }
 
+std::string Figure(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.10g", v);
+    return text;
+}
+
+// A contour-lines object's lines as its reader sees them: its 3D lines (the edges no polygon
+// uses) joined into lines, each at one level, and its parameters for the equidistance and the
+// main lines.
+std::string ContourLinesText(const Scenario& scenario, const API_Guid& guid)
+{
+    std::vector<Body3D> bodies;
+    if (const std::string error = ReadBodies(scenario, guid, 0.0, 0.0, &bodies); !error.empty())
+        return error;
+    const auto param = [&](const char* name) {
+        std::string text;
+        double v = 0.0;
+        return StandIn::ElementParamText(guid, name, &text) && Number(text, &v) ? v : 0.0;
+    };
+    const double first = param("quota_minima");
+    const double step = param("passo");
+    const double mainStep = std::floor(param("passo_main"));
+    const bool mains = param("main_secondary") != 0.0 && mainStep >= 1.0;
+    size_t lines = 0, mainLines = 0;
+    std::set<double> levels;
+    for (const Body3D& body : bodies) {
+        std::vector<char> onFace(body.edges.size(), 0);
+        for (const auto& pgon : body.pgons)
+            for (const Int32 e : pgon)
+                if (e != 0 && std::abs(e) <= Int32(body.edges.size()))
+                    onFace[size_t(std::abs(e) - 1)] = 1;
+        // Lines: the loose edges' vertices joined (union-find), one line per group.
+        std::vector<size_t> root(body.verts.size() + 1);
+        for (size_t i = 0; i < root.size(); ++i)
+            root[i] = i;
+        const auto find = [&](size_t v) {
+            while (root[v] != v)
+                v = root[v] = root[root[v]];
+            return v;
+        };
+        std::vector<char> used(root.size(), 0);
+        for (size_t e = 0; e < body.edges.size(); ++e) {
+            const auto [a, b] = body.edges[e];
+            if (onFace[e] || a < 1 || b < 1 || size_t(a) >= root.size() || size_t(b) >= root.size())
+                continue;
+            used[size_t(a)] = used[size_t(b)] = 1;
+            root[find(size_t(a))] = find(size_t(b));
+        }
+        for (size_t v = 1; v < root.size(); ++v) {
+            if (!used[v] || find(v) != v)
+                continue;
+            const double z = body.verts[v - 1].z;
+            ++lines;
+            levels.insert(z);
+            if (mains && step > 0.0) {
+                const double k = std::round((z - first) / step);
+                mainLines += std::fmod(k, mainStep) == 0.0 ? 1 : 0;
+            }
+        }
+    }
+    if (lines == 0)
+        return "no contour lines";
+    const auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string text = count(lines, "line", "lines") + " on " + count(levels.size(), "level", "levels");
+    text += levels.size() == 1 ? " at " + Figure(*levels.begin()) + " m"
+                               : " from " + Figure(*levels.begin()) + " m to " +
+                                     Figure(*levels.rbegin()) + " m every " + Figure(step) + " m";
+    text += mains ? ", " + std::to_string(mainLines) + " of them main lines (every " +
+                        Figure(mainStep * step) + " m)"
+                  : ", no main lines";
+    return text;
+}
+
 bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* value)
 {
     if (key == "shown-3d") {
@@ -278,6 +386,12 @@ bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* v
             *value = "height-at takes N X Y";
         else
             *value = HeightAt(scenario, all[n - 1], x, y);
+        return true;
+    }
+    if (words.size() == 2 && words[0] == "contour-lines") {
+        const std::vector<API_Guid> all = StandIn::ElementList();
+        const size_t n = Place(words[1], all.size());
+        *value = n == 0 ? "no element " + words[1] : ContourLinesText(scenario, all[n - 1]);
         return true;
     }
     if (words.size() == 3 && words[0] == "link") {

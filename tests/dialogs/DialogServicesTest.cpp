@@ -1,7 +1,8 @@
 // tests/dialogs/DialogServicesTest.cpp - the dialogs' shared services.
 //
-// File-name helpers and the quicksort run alone; the point-code fields, the font pop-up and the
-// fill sample colours run in a small test dialog answered by the scripted user.
+// File-name helpers, the quicksort and the flags of a confirmed pair run alone; the point-code
+// fields, the font pop-up and the fill sample colours run in a small test dialog answered by the
+// scripted user.
 #include "TestDialogResources.h"
 
 #include "dialogs/DialogServices.h"
@@ -99,6 +100,97 @@ TEST(QuickSortArray, SortsRecordsInPlace)
             EXPECT_EQ(tags[i], Int32(i));  // every record kept once
         EXPECT_GT(calls, 0);  // the context reaches the order callback
     }
+}
+
+// --- the flags of a confirmed pair --------------------------------------------------------------
+
+template <size_t N>
+std::vector<Int16> Flagged(const UInt8 (&flags)[N])
+{
+    std::vector<Int16> out;
+    for (Int16 i = 0; i < Int16(N); ++i)
+        if (flags[i] != 0)
+            out.push_back(i);
+    return out;
+}
+
+// Every kind of field of an indexed record against the record a pair started with: shorts at
+// all, reals from 1e-7 on, texts by their units (letter case too, two empty texts never, however
+// held); flags already set stay, and nothing else is flagged.
+TEST(MarkChangedSettings, FlagsWhatDiffersFromTheStart)
+{
+    SlopeRangeSettings start;
+    ResetSlopeRangeSettings(start);
+    start.limits[0] = 5;
+    start.raise = 2.5;
+    start.legendTexts[0] = Text("North");
+    start.legendTexts[1] = MV_String();  // null
+    start.legendTexts[2] = Text("");     // empty, with a buffer
+    struct Case {
+        const char* name;
+        void (*change)(SlopeRangeSettings&);
+        std::vector<Int16> flagged;
+    };
+    const Case cases[] = {
+        {"nothing", [](SlopeRangeSettings&) {}, {}},
+        {"a short", [](SlopeRangeSettings& s) { s.limits[0] = 6; }, {0}},
+        {"the last short", [](SlopeRangeSettings& s) { s.shown2D = 0; }, {24}},
+        {"a real below 1e-7", [](SlopeRangeSettings& s) { s.raise += 5e-8; }, {}},
+        {"a real by 1e-7", [](SlopeRangeSettings& s) { s.raise += 2e-7; }, {14}},
+        {"a text's case", [](SlopeRangeSettings& s) { s.legendTexts[0] = Text("north"); }, {15}},
+        {"null and empty swapped",
+         [](SlopeRangeSettings& s) {
+             s.legendTexts[1] = Text("");
+             s.legendTexts[2] = MV_String();
+         },
+         {}},
+        {"an empty text filled", [](SlopeRangeSettings& s) { s.legendTexts[2] = Text("S"); },
+         {17}},
+        {"several",
+         [](SlopeRangeSettings& s) {
+             s.colours[6] = 33;
+             s.textSize = 4.0;
+             s.font = Text("Courier");
+         },
+         {12, 18, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlopeRangeSettings confirmed = start;
+        c.change(confirmed);
+        UInt8 flags[25] = {};
+        MarkChangedSettings(start, confirmed, flags);
+        EXPECT_EQ(Flagged(flags), c.flagged);
+    }
+    // A flag the confirming dialog set stays, though its field is back at the start.
+    UInt8 flags[25] = {};
+    flags[7] = 1;
+    MarkChangedSettings(start, start, flags);
+    EXPECT_EQ(Flagged(flags), std::vector<Int16>{7});
+}
+
+// Records with fields of one kind only (the break lines' three shorts) and with a text among
+// their shorts (the terrain's ID text, index 12) are compared by index alike.
+TEST(MarkChangedSettings, RecordsOfEveryShape)
+{
+    ConstraintSettings line;
+    line.pen = 1;
+    line.lineType = 2;
+    line.layer = 3;
+    ConstraintSettings typed = line;
+    typed.pen = 12;
+    UInt8 lineFlags[3] = {};
+    MarkChangedSettings(line, typed, lineFlags);
+    EXPECT_EQ(Flagged(lineFlags), std::vector<Int16>{0});
+
+    TerrainSettings terrain;
+    terrain.name = Text("T1");
+    TerrainSettings renamed = terrain;
+    renamed.name = Text("T2");
+    renamed.bottomOverride = 1;
+    UInt8 terrainFlags[19] = {};
+    MarkChangedSettings(terrain, renamed, terrainFlags);
+    EXPECT_EQ(Flagged(terrainFlags), (std::vector<Int16>{12, 18}));
 }
 
 // --- services in a dialog -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Contours.h"
 #include "Engine.h"
 
+#include "tests/host/ContourTesting.h"
 #include "tests/testing/TinBuilders.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,9 @@ namespace {
 using StandIn::ContourLine;
 using tin_builders::Tin;
 
-struct Origin {
-    const char* name;
-    double x, y;
-};
-constexpr Origin kOrigins[] = {{"origin", 0.0, 0.0}, {"projected", 6.6e6, 4.6e6}};
-
-StandIn::ContourSurface SurfaceOf(const Tin& tin)
-{
-    StandIn::ContourSurface s;
-    s.vertices = tin.vertices.data();
-    s.vertexCount = tin.vertices.size();
-    s.triangles = tin.triangles.data();
-    s.triangleCount = tin.triangles.size();
-    return s;
-}
+using contour_testing::kOrigins;
+using contour_testing::Origin;
+using contour_testing::SurfaceOf;
 
 std::vector<ContourLine> Contours(const Tin& tin, const std::vector<double>& levels)
 {

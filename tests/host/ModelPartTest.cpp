@@ -426,6 +426,24 @@ TEST_F(ModelPartTest, TheSwitchesAndAnEmptyMacroNameDrawNothing)
     EXPECT_NE(failures[0].find("no macro CL_missing"), std::string::npos) << failures[0];
 }
 
+TEST_F(ModelPartTest, DepthLevelsThatDoNotRiseAreTheScenariosFailure)
+{
+    const API_Guid mesh = CreateMesh(Plane(kPlaces[0]));
+    const API_Box3D box = Box(mesh);
+    ASSERT_EQ(SaveModel(mesh, TmpPath()), NoError);
+    RewriteScript(IndexOf(u"tmpCL"), box);
+    // The mean level below the lowest: the object stands as its box, the message names them.
+    const API_Guid object = PlaceContours(box, "tmpCL",
+                                          {{"contour_line", 0.0}, {"gradiente", 1.0},
+                                           {"quota_min_depth", 20.0}, {"usa_quota_media", 1.0},
+                                           {"quota_media", 10.0}, {"quota_max_depth", 30.0}});
+    EXPECT_EQ(Shape(object).size(), 7u) << "hotspot and four sides";
+    const std::vector<std::string> failures = StandIn::TakeScenarioFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("the depth levels 20, 10, 30 do not rise"), std::string::npos)
+        << failures[0];
+}
+
 TEST_F(ModelPartTest, ANewSaveOfTheMacroRedrawsTheContourObject)
 {
     const Place& at = kPlaces[1];

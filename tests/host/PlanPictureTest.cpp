@@ -1,7 +1,8 @@
 // tests/host/PlanPictureTest.cpp - the floor plan's picture: meshes, what is left out, the box.
 //
 // A mesh at projected coordinates with a level line and its triangles shown, a hotspot on a
-// hidden layer and one on another story; the picture's numbers are read back by pattern.
+// hidden layer and one on another story, a fill with arc edges; the picture's numbers are read
+// back by pattern.
 // (tests/runner/plan_picture.py reads a whole picture with an XML parser.)
 #include "Engine.h"
 #include "Project.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -109,6 +111,42 @@ TEST_F(PlanPictureTest, HiddenLayersAndAnEmptyPlanDrawNothing)
     std::string error;
     EXPECT_FALSE(StandIn::WritePlanPicture("/nonexistent-folder/plan.svg", &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST_F(PlanPictureTest, ArcsInsideAFillAreDrawnAsArcs)
+{
+    // At projected coordinates, a fill whose top edge is a half circle bulging north and whose
+    // left edge a quarter circle bulging into it.
+    const double x0 = 5.0e5, y0 = 6.6e6;
+    // From 1: the corners counter-clockwise, the closing repeat; edge 3 (top, east to west)
+    // a half circle counter-clockwise (bulging north), edge 4 (west, north to south) a quarter
+    // circle clockwise (bulging east, into the fill).
+    const std::vector<API_Coord> coords = {
+        {0, 0}, {x0, y0}, {x0 + 20, y0}, {x0 + 20, y0 + 10}, {x0, y0 + 10}, {x0, y0}};
+    const std::vector<Int32> ends = {0, 5};
+    const std::vector<API_PolyArc> arcs = {{3, 4, std::numbers::pi},
+                                           {4, 5, -std::numbers::pi / 2}};
+    StandIn::StoredMemo memo;
+    memo.parts[StandIn::MemoCoords] = stored_memos::BytesOf(coords);
+    memo.parts[StandIn::MemoPends] = stored_memos::BytesOf(ends);
+    memo.parts[StandIn::MemoArcs] = stored_memos::BytesOf(arcs);
+    API_Element fill = Record(API_HatchID);
+    fill.header.layer = 1;
+    fill.hatch.poly.nCoords = 5;
+    fill.hatch.poly.nSubPolys = 1;
+    fill.hatch.poly.nArcs = 2;
+    fill.hatch.fillPen = 3;
+    StandIn::BeginStep(u"fill");
+    ASSERT_EQ(StandIn::CreateStoredElement(&fill, std::move(memo)), NoError);
+    StandIn::EndStep();
+    const std::string picture = StandIn::PlanPicture();
+    // The drawing's box: 20 x 20 (the half circle's top at y0 + 20), a margin of 1, a third
+    // margin below for the scale bar; the origin at (x0 - 1, y0 + 21).
+    EXPECT_EQ(After(picture, "viewBox=\""), "0 0 22 23");
+    // The half circle: radius 10, not the larger arc, counter-clockwise (SVG's sweep 0 with y
+    // down); the quarter circle: radius 10 / sqrt 2, clockwise.
+    const std::string d = After(picture, "<path d=\"");
+    EXPECT_EQ(d, "M1 21 L21 21 L21 11 A10 10 0 0 0 1 11 A7.071067812 7.071067812 0 0 1 1 21 Z");
 }
 
 }  // namespace

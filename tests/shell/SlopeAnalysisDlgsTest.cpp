@@ -1,6 +1,6 @@
 // tests/shell/SlopeAnalysisDlgsTest.cpp - the slope analysis pair over the add-on's own
 // resources, run by the scripted user: what each dialog's OK writes and flags, the pair's
-// switch both ways, and the bound check on every change.
+// switch both ways, and the bound check at OK.
 #include "dialogs/SlopeRangeDlgs.h"
 
 #include "InProcessAddOn.h"
@@ -61,11 +61,11 @@ protected:
 
 }  // namespace
 
-// Each dialog flags only what its OK found changed, in its own fields: the basic one never the
-// frame pen or the zero values, the advanced one never the 2D switch; a header that changes
-// only in letter case counts as changed; the raise height typed and then disabled with the 3D
-// display still counts;
-// empty headers and a project without fonts to offer change nothing.
+// Each dialog's OK flags what it found changed in its own fields: the basic one never the frame
+// pen or the zero values, the advanced one never the 2D switch, unless the other dialog changed
+// them before a switch; a header that changes only in letter case counts as changed; the raise
+// height typed and then disabled with the 3D display still counts; empty headers and a project
+// without fonts to offer change nothing.
 TEST_F(SlopeAnalysisDlgsTest, OkFlagsOnlyTheChangedFieldsOfItsDialog)
 {
     struct Case {
@@ -85,7 +85,9 @@ TEST_F(SlopeAnalysisDlgsTest, OkFlagsOnlyTheChangedFieldsOfItsDialog)
         {"advanced changes confirmed in the basic dialog",
          {"dialog 32548: click 67", "dialog 32537: value 61 9; click 67",
           "dialog 32548: value 59 3; click 1"},
-         {19}},
+         {19, 21}},
+        {"basic changes confirmed in the advanced dialog",
+         {"dialog 32548: value 20 11; click 43; click 67", "dialog 32537: click 1"}, {1, 24}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,20 +95,28 @@ TEST_F(SlopeAnalysisDlgsTest, OkFlagsOnlyTheChangedFieldsOfItsDialog)
         EXPECT_TRUE(Run(c.answers));
         EXPECT_EQ(Flagged(), c.flagged);
     }
-    // The last case: the frame pen typed in the advanced dialog is kept, unflagged.
-    EXPECT_EQ(settings_.framePen, 9);
-    EXPECT_EQ(settings_.textSize, 3.0);
+    // The last case: the 2D switch the advanced dialog does not show went off in the basic one.
+    EXPECT_EQ(settings_.shown2D, 0);
+    EXPECT_EQ(settings_.limits[1], 11);
 }
 
-// Bounds are checked as the dialog reports each change: a set that does not strictly increase
-// (equal neighbours too) is put back to the last valid one with the alert, the echoes keep the
-// valid set, and the sixth bound's echo follows; after a switch the last valid set is the one
-// handed over.
-TEST_F(SlopeAnalysisDlgsTest, BoundsThatDoNotIncreaseFallBack)
+// The frame pen typed in the advanced dialog and confirmed in the basic one is kept and flagged.
+TEST_F(SlopeAnalysisDlgsTest, AValueTypedBeforeASwitchIsFlagged)
+{
+    EXPECT_TRUE(Run({"dialog 32548: click 67", "dialog 32537: value 61 9; click 67",
+                     "dialog 32548: value 59 3; click 1"}));
+    EXPECT_EQ(settings_.framePen, 9);
+    EXPECT_EQ(settings_.textSize, 3.0);
+    EXPECT_EQ(Flagged(), (std::vector<Int16>{19, 21}));
+}
+
+// Bounds are checked at OK, not while they are typed: a set that does not strictly increase
+// (equal neighbours too) gets the alert and the dialog stays open with the bounds as typed, the
+// echoes following them; the switch hands them over unchecked.
+TEST_F(SlopeAnalysisDlgsTest, BoundsOutOfOrderAreRefusedAtOk)
 {
     Answer("dialog 32548: value 21 10; value 22 24; click 67");
-    Answer("alert");
-    Answer("dialog 32537: value 24 24; click 1");
+    Answer("dialog 32537: value 24 24; click 1; value 21 15; value 24 30; click 1");
     Answer("alert");
     EXPECT_TRUE(RunSlopeAnalysisPair(settings_, flags_, 3, 2));
     const std::vector<StandIn::ShownDialog> shown = StandIn::ShownDialogs();
@@ -114,8 +124,9 @@ TEST_F(SlopeAnalysisDlgsTest, BoundsThatDoNotIncreaseFallBack)
     for (const StandIn::ShownDialog& d : shown)
         if (d.alert)
             alerts.push_back(d.largeText);
-    EXPECT_EQ(alerts, std::vector<std::string>(2, "The intervals defined are not congruent"));
-    // 5, 10, 15, 24, 25, 30 after the basic dialog; the advanced one refused 24 as the sixth.
+    EXPECT_EQ(alerts, std::vector<std::string>(1, "The intervals defined are not congruent"));
+    // 5, 10, 10, 24, 25, 30 handed over; the advanced dialog refused 24 as the sixth and took
+    // the set once the third and the sixth were mended.
     const Int16 expected[6] = {5, 10, 15, 24, 25, 30};
     for (Int16 k = 0; k < 6; ++k)
         EXPECT_EQ(settings_.limits[k], expected[k]) << k;
@@ -123,6 +134,7 @@ TEST_F(SlopeAnalysisDlgsTest, BoundsThatDoNotIncreaseFallBack)
     EXPECT_EQ(Item(32537, 25)->value, 30.0);
     EXPECT_EQ(Item(32537, 10)->text, "24");
     EXPECT_FALSE(Item(32537, 25)->enabled);
-    // The advanced dialog confirmed what it was handed: its flags count, and it changed nothing.
-    EXPECT_EQ(Flagged(), std::vector<Int16>{});
+    // The fourth bound differs from the record the pair started with; the third was typed in
+    // the confirming dialog.
+    EXPECT_EQ(Flagged(), (std::vector<Int16>{2, 3}));
 }

@@ -8,6 +8,7 @@
 // band. Hand-made cases: points on the corridor's edge and on the line between two bands,
 // clusters, no points, and directions on both sides of 0.
 #include "site/OutlineSearch.h"
+#include "site/OutlineInput.h"
 
 #include "common/Constants.h"
 #include "terrain/EdgeTests.h"
@@ -127,10 +128,10 @@ Points PlainWalk(OutlineCls& outline)
     std::vector<Int32> index(remaining.size());
     for (size_t i = 0; i < index.size(); ++i)
         index[i] = Int32(i);
-    for (Int32 k = 0; k < outline.outerOffset.count; ++k) {
+    for (Int32 k = 0; k < OutlineCornerCount(outline); ++k) {
         const MV_Poly band = OutlineBandPolygon(outline, k);
         const double theta = OutlineBandDirection(outline, k);
-        const API_Coord start = outline.innerOffset[outline.innerCorners[k] - 1];
+        const API_Coord start = OutlineBandStart(outline, k);
         std::vector<OutlineSash> sashes;
         for (size_t i = 0; i < remaining.size();) {
             const API_Coord p = remaining[i];
@@ -144,7 +145,7 @@ Points PlainWalk(OutlineCls& outline)
             remaining.erase(remaining.begin() + long(i));
             index.erase(index.begin() + long(i));
         }
-        ChainOutlineBand(outline, sashes, theta);
+        ChainOutlineBand(outline, band, sashes, theta);
     }
     outline.outerOffset.Insert(outline.outerOffset[0], -1);
     outline.innerOffset.Insert(outline.innerOffset[0], -1);
@@ -244,10 +245,11 @@ TEST(OutlineSearchTest, RandomCloudsKeepTheInvariantsAndTheIndexAgreesWithThePla
             outline.innerOffset.RemoveLast();
             for (size_t b = 0; b < starts.size(); ++b) {
                 const size_t end = b + 1 < starts.size() ? size_t(starts[b + 1]) : result.size();
-                // The band of this chain: the one its first corner lies in.
+                // The band of this chain: the first one its last corner lies in (its first one
+                // may be the corner it shares with the chain before).
                 Int32 band = -1;
-                for (Int32 k = 0; k < outline.outerOffset.count && band < 0; ++k)
-                    if (InOutlineBand(OutlineBandPolygon(outline, k), result[size_t(starts[b])]))
+                for (Int32 k = 0; k < OutlineCornerCount(outline) && band < 0; ++k)
+                    if (InOutlineBand(OutlineBandPolygon(outline, k), result[end - 1]))
                         band = k;
                 ASSERT_GE(band, 0);
                 const double theta = OutlineBandDirection(outline, band);
@@ -359,7 +361,9 @@ TEST(OutlineSearchTest, ChainAlongTheAxisKeepsPointsOnBothSides)
     const Points chain = {{0, 0}, {10, -0.2}, {20, 0.3}, {30, 0.0}, {31, 5}};
     for (size_t i = 0; i < chain.size(); ++i)
         sashes.push_back({chain[i].x, chain[i].y, chain[i].x, chain[i].y, Int32(i)});
-    ChainOutlineBand(outline, sashes, 0.0);
+    MV_Poly band;
+    band.SetFromCoords(ListOf({{-1, -10}, {40, -10}, {40, 10}, {-1, 10}, {-1, -10}}), true);
+    ChainOutlineBand(outline, band, sashes, 0.0);
     const Points result = VectorOf(outline.resultVertices);
     ASSERT_EQ(result.size(), 4u);  // the last one turns off at 79 degrees
     EXPECT_EQ(result[1].y, -0.2);
@@ -425,6 +429,286 @@ TEST(OutlineSearchTest, GuideOfTwoCornersIsRefused)
     outline.corridor = 1.0;
     EXPECT_FALSE(SearchOutlineCorridor(outline, ListOf({{0, 0}, {5, 0}, {10, 0}}), nullptr));
     EXPECT_EQ(outline.resultVertices.count, 0);
+}
+
+
+
+// --- a dense survey of a rectangular site -------------------------------------------------------
+
+// A survey grid over w x d with its shots jittered off the nodes by up to 0.3 of a cell and the
+// border shots exactly on the rectangle, row after row from the south-west corner.
+Points DenseSurvey(API_Coord at, double w, double d, int across, unsigned seed)
+{
+    const int down = across * 3 / 4;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    Points points;
+    for (int j = 0; j <= down; ++j)
+        for (int i = 0; i <= across; ++i) {
+            const bool border = i == 0 || j == 0 || i == across || j == down;
+            const double u = w * i / across + (border ? 0.0 : jitter(rng) * w / across);
+            const double v = d * j / down + (border ? 0.0 : jitter(rng) * d / down);
+            points.push_back({at.x + u, at.y + v});
+        }
+    return points;
+}
+
+double RingArea(const Points& ring)
+{
+    double twice = 0.0;
+    for (size_t i = 1; i + 1 < ring.size(); ++i)
+        twice += (ring[i].x - ring[0].x) * (ring[i + 1].y - ring[0].y) -
+                 (ring[i + 1].x - ring[0].x) * (ring[i].y - ring[0].y);
+    return std::fabs(twice) / 2.0;
+}
+
+// The rectangular search around a dense survey (half a metre between shots, a 10 m corridor)
+// runs along the border shots all round: a band whose side begins at a corner the band before
+// took goes on from that corner instead of starting at a shot inside it.
+TEST(OutlineSearchTest, DenseSurveyKeepsEveryBorderShot)
+{
+    for (const API_Coord at : {API_Coord{0, 0}, API_Coord{5.12e5, 6.6e6}})
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (at.x == 0 ? "" : " (projected)"));
+            const double w = 60.0, d = 45.0;
+            const Points survey = DenseSurvey(at, w, d, 115, seed);
+            OutlineCls outline;
+            SetGuide(outline, {at, {at.x, at.y + d}, {at.x + w, at.y + d}, {at.x + w, at.y}});
+            outline.corridor = 5.0;
+            ASSERT_TRUE(SearchOutlineCorridor(outline, ListOf(survey), nullptr));
+            const Points result = VectorOf(outline.resultVertices);
+            size_t border = 0;
+            for (const API_Coord& p : survey)
+                border += p.x == at.x || p.y == at.y || p.x == at.x + w || p.y == at.y + d;
+            size_t onBorder = 0;
+            for (const API_Coord& p : result)
+                onBorder += p.x == at.x || p.y == at.y || p.x == at.x + w || p.y == at.y + d;
+            EXPECT_EQ(onBorder, border);
+            EXPECT_EQ(result.size(), border);
+            EXPECT_NEAR(RingArea(result), w * d, 1e-6);
+        }
+}
+// --- sharp corners -------------------------------------------------------------------------------
+
+// The distance from p to the closed guide's sides.
+double DistanceToGuide(const Points& ring, API_Coord p)
+{
+    double best = 1e300;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const API_Coord a = ring[i], b = ring[(i + 1) % ring.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy),
+                                    0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return best;
+}
+
+Points OpenGuide(const OutlineCls& outline)
+{
+    Points ring = VectorOf(outline.outlineVertices);
+    ring.pop_back();
+    return ring;
+}
+
+// A spike 20 wide and 190 long (a tip of 6 degrees) and, beside it, a notch of 6 degrees cut
+// into a block: the tip's outer offset and the notch's inner one are bevelled at h past the
+// corner, the other side keeps its mitre.
+struct SharpCase {
+    const char* name;
+    Points guide;  // clockwise
+    Int32 corner;  // the sharp corner (from 1)
+    Int32 bevelled;  // its bevelled side
+};
+
+const SharpCase SharpCases[] = {
+    {"tip", {{0, -10}, {0, 10}, {190, 0}}, 3, 0},
+    {"notch", {{0, -100}, {0, 100}, {250, 100}, {250, 10}, {60, 0}, {250, -10}, {250, -100}}, 5, 1},
+};
+
+TEST(OutlineSearchTest, SharpCornerIsBevelledOnItsConvexSide)
+{
+    const double h = 5.0;
+    for (const SharpCase& c : SharpCases)
+        for (const API_Coord at : {API_Coord{0, 0}, API_Coord{5.12e5, 6.6e6}}) {
+            SCOPED_TRACE(std::string(c.name) + (at.x == 0 ? "" : " (projected)"));
+            OutlineCls outline;
+            outline.outlineVertices = ListOf(Shifted(c.guide, at));
+            outline.outlineVertices.Insert(outline.outlineVertices[0], -1);
+            outline.corridor = h;
+            BuildOffsetPolygon(outline, 0);
+            BuildOffsetPolygon(outline, 1);
+            const Int32 n = Int32(c.guide.size());
+            for (const Int32 side : {0, 1}) {
+                const MV_List<API_Coord>& offsets =
+                    side == 0 ? outline.outerOffset : outline.innerOffset;
+                const MV_List<Int16>& corners =
+                    side == 0 ? outline.outerCorners : outline.innerCorners;
+                ASSERT_EQ(offsets.count, n + (side == c.bevelled ? 2 : 1));
+                Points atCorner;
+                for (Int32 i = 0; i < corners.count; ++i)
+                    if (corners[i] == c.corner)
+                        atCorner.push_back(offsets[i]);
+                const API_Coord p = c.guide[size_t(c.corner - 2)];
+                const API_Coord v = c.guide[size_t(c.corner - 1)];
+                const API_Coord q = c.guide[size_t(c.corner % n)];
+                // The bisector's direction towards the corner's convex side.
+                const double lp = std::hypot(p.x - v.x, p.y - v.y);
+                const double lq = std::hypot(q.x - v.x, q.y - v.y);
+                API_Coord out{-((p.x - v.x) / lp + (q.x - v.x) / lq),
+                              -((p.y - v.y) / lp + (q.y - v.y) / lq)};
+                const double lo = std::hypot(out.x, out.y);
+                out = {out.x / lo, out.y / lo};
+                if (side != c.bevelled) {
+                    // The mitre lies on the bisector, h / sin(3 degrees) from the corner.
+                    ASSERT_EQ(atCorner.size(), 1u);
+                    const API_Coord m = Minus(atCorner[0], at);
+                    const double along = (m.x - v.x) * out.x + (m.y - v.y) * out.y;
+                    EXPECT_GT(std::fabs(along), 80.0);
+                    continue;
+                }
+                // Two vertices, each h from its side and h past the corner along the bisector.
+                ASSERT_EQ(atCorner.size(), 2u);
+                for (size_t i = 0; i < 2; ++i) {
+                    const API_Coord b = Minus(atCorner[i], at);
+                    const API_Coord s0 = i == 0 ? p : v, s1 = i == 0 ? v : q;
+                    const double len = std::hypot(s1.x - s0.x, s1.y - s0.y);
+                    const double cross = (s1.x - s0.x) * (b.y - s0.y) - (s1.y - s0.y) * (b.x - s0.x);
+                    const double dist = std::fabs(cross) / len;
+                    EXPECT_NEAR(dist, h, 1e-6);
+                    EXPECT_NEAR((b.x - v.x) * out.x + (b.y - v.y) * out.y, h, 1e-6);
+                }
+            }
+        }
+}
+
+// A stray survey point 50 m past a 6 degree tip lies inside the tip's mitre, but 45 m outside
+// the corridor the preview draws: the outline keeps to the spike.
+TEST(OutlineSearchTest, StrayPointPastASharpTipStaysOut)
+{
+    for (const API_Coord at : {API_Coord{0, 0}, API_Coord{5.12e5, 6.6e6}}) {
+        SCOPED_TRACE(at.x == 0 ? "origin" : "projected");
+        OutlineCls outline;
+        SetGuide(outline, Shifted({{0, -10}, {0, 10}, {190, 0}}, at));
+        outline.corridor = 5.0;
+        const Points spike = Shifted({{0, -10}, {0, 10}, {95, 5}, {190, 0}, {95, -5}}, at);
+        Points survey = spike;
+        survey.push_back({at.x + 240, at.y + 1});
+        ASSERT_TRUE(SearchOutlineCorridor(outline, ListOf(survey), nullptr));
+        EXPECT_EQ(outline.candidates.count, 5);
+        const Points result = VectorOf(outline.resultVertices);
+        ASSERT_EQ(result.size(), spike.size());
+        // The same ring, from whichever corner it starts.
+        const auto first = std::find_if(spike.begin(), spike.end(), [&](API_Coord p) {
+            return p.x == result[0].x && p.y == result[0].y;
+        });
+        ASSERT_NE(first, spike.end());
+        for (size_t i = 0; i < result.size(); ++i) {
+            const API_Coord e = spike[(size_t(first - spike.begin()) + i) % spike.size()];
+            EXPECT_TRUE(result[i].x == e.x && result[i].y == e.y) << i;
+        }
+    }
+}
+
+// Guides with sharp tips and notches: the corridor holds every point within the half width of
+// the guide and none farther than twice it (a mitre of 60 degrees, the sharpest one kept).
+TEST(OutlineSearchTest, CorridorHoldsTheHalfWidthAndNothingBeyondTwice)
+{
+    for (const API_Coord at : {API_Coord{0, 0}, API_Coord{5.12e5, 6.6e6}})
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (at.x == 0 ? "" : " (projected)"));
+            std::mt19937 rng(seed);
+            // A star whose corners alternate between far and near: sharp tips between notches.
+            std::uniform_real_distribution<double> jitter(-0.15, 0.15);
+            Points guide;
+            const int n = 10;
+            for (int i = 0; i < n; ++i) {
+                const double a = TwoPi * (i + jitter(rng)) / n;
+                const double r = i % 2 == 0 ? 400.0 : 90.0;
+                guide.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            OutlineCls outline;
+            SetGuide(outline, Shifted(guide, at));
+            const double h = 4.0;
+            outline.corridor = h;
+            const OutlineCorridor corridor(outline);
+            const Points ring = OpenGuide(outline);
+            int sharp = 0;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const double angle = VertexAngle(ring[(i + ring.size() - 1) % ring.size()], ring[i],
+                                                 ring[(i + 1) % ring.size()]);
+                sharp += angle < Pi / 3 || angle > 5 * Pi / 3;
+            }
+            EXPECT_GE(sharp, 5);
+            int near = 0, far = 0;
+            for (int k = 0; k < 60000; ++k) {
+                // Points near the guide: a corner or a side's point moved by up to 3 h.
+                const size_t i = size_t(k) % ring.size();
+                const API_Coord a = ring[i], b = ring[(i + 1) % ring.size()];
+                std::uniform_real_distribution<double> unit(0, 1);
+                const double t = k % 3 == 0 ? 0.0 : unit(rng);
+                const double r = 3.0 * h * std::sqrt(unit(rng));
+                const double phi = std::uniform_real_distribution<double>(0, TwoPi)(rng);
+                const API_Coord p{a.x + t * (b.x - a.x) + r * std::cos(phi),
+                                  a.y + t * (b.y - a.y) + r * std::sin(phi)};
+                const double d = DistanceToGuide(ring, p);
+                if (d < h * (1 - 1e-9)) {
+                    ++near;
+                    EXPECT_TRUE(corridor.Holds(p)) << d;
+                } else if (d > 2 * h * (1 + 1e-9)) {
+                    ++far;
+                    EXPECT_FALSE(corridor.Holds(p)) << d;
+                }
+            }
+            EXPECT_GT(near, 1000);
+            EXPECT_GT(far, 1000);
+        }
+}
+
+// The preview draws the corridor the search uses: over the guide's closed walk its lines pass
+// the offset vertices of every corner, bevels included, in either drawing direction.
+TEST(OutlineSearchTest, PreviewDrawsTheSearchCorridor)
+{
+    for (const SharpCase& c : SharpCases)
+        for (const bool reversed : {false, true})
+            for (const API_Coord at : {API_Coord{0, 0}, API_Coord{5.12e5, 6.6e6}}) {
+                SCOPED_TRACE(std::string(c.name) + (reversed ? " drawn anticlockwise" : "") +
+                             (at.x == 0 ? "" : " (projected)"));
+                OutlineCls outline;
+                outline.outlineVertices = ListOf(Shifted(c.guide, at));
+                outline.outlineVertices.Insert(outline.outlineVertices[0], -1);
+                outline.corridor = 5.0;
+                BuildOffsetPolygon(outline, 0);
+                BuildOffsetPolygon(outline, 1);
+                // The walk the user draws: every corner between its neighbours.
+                Points walk = Shifted(c.guide, at);
+                if (reversed)
+                    std::reverse(walk.begin(), walk.end());
+                const size_t n = walk.size();
+                PreviewNodes.Clear();
+                for (size_t i = 0; i <= n + 1; ++i)
+                    PreviewNodes.Insert(walk[(i + n - 1) % n], -1);
+                FirstOutlineNode = walk[0];
+                PreviewHalfWidth = 5.0;
+                for (const Int32 side : {0, 1}) {
+                    BuildOffsetPolyline(side);
+                    Points line = VectorOf(side == 0 ? LeftPreviewLine : RightPreviewLine);
+                    // Without the two ends, the corners from the walk's first one.
+                    line.erase(line.begin());
+                    line.pop_back();
+                    // Drawn anticlockwise, the left line is the inner one, run backwards.
+                    const Int32 corridorSide = reversed ? 1 - side : side;
+                    Points expected = VectorOf(corridorSide == 0 ? outline.outerOffset
+                                                                 : outline.innerOffset);
+                    expected.pop_back();
+                    if (reversed)
+                        std::reverse(expected.begin(), expected.end());
+                    ASSERT_EQ(line.size(), expected.size());
+                    const double tol = 1e-9 * (1 + std::fabs(at.y));
+                    for (size_t i = 0; i < line.size(); ++i)
+                        ExpectNear(line[i], expected[i], tol);
+                }
+            }
 }
 
 }  // namespace

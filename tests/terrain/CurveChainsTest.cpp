@@ -185,7 +185,7 @@ protected:
         segmentation = {true, 1.0, 12};
         TerrainInputServices services;
         services.curveSegmentation = &segmentation;
-        services.runCurveSegmentation = [](CurveSegmentationRec&) {
+        services.runCurveSegmentation = [](CurveSegmentationRec&, double) {
             ++asked;
             return answer;
         };

@@ -30,6 +30,8 @@ struct Mark {
     Kind kind = Kind::Path;
     Int16 pen = 0;
     std::vector<std::vector<API_Coord>> paths;  // Area: its contours
+    // Per path, the angle each edge bulges by (counter-clockwise positive); none: all straight.
+    std::vector<std::vector<double>> arcs;
     bool closed = false;
     std::string text;       // Text: UTF-8
     double size = 0.0;      // Text: height in plan metres
@@ -95,7 +97,7 @@ std::vector<API_Coord> ArcPoints(const API_ShapePrimArc& arc)
 void StreamedMarks(const StoredElement& stored, ElementMarks* out)
 {
     StreamShape(stored, [&](const API_ShapePrim& prim, const void* par1, const void* par2,
-                            const void*) {
+                            const void* par3) {
         Mark m;
         m.pen = prim.head.pen;
         switch (prim.head.kind) {
@@ -113,9 +115,22 @@ void StreamedMarks(const StoredElement& stored, ElementMarks* out)
         case APIShapePrim_Polygon: {
             const auto* coords = static_cast<const API_Coord*>(par1);
             const auto* ends = static_cast<const Int32*>(par2);
+            const auto* arcs = static_cast<const API_PolyArc*>(par3);
             m.kind = Mark::Kind::Area;
-            for (Int32 k = 1; k <= prim.polygon.nSubPolys; ++k)
+            for (Int32 k = 1; k <= prim.polygon.nSubPolys; ++k) {
                 m.paths.emplace_back(coords + ends[k - 1] + 1, coords + ends[k] + 1);
+                std::vector<double> bulges(m.paths.back().size(), 0.0);
+                bool curved = false;
+                for (Int32 a = 0; arcs != nullptr && a < prim.polygon.nArcs; ++a) {
+                    const Int32 at = arcs[a].begIndex - (ends[k - 1] + 1);
+                    if (arcs[a].endIndex == arcs[a].begIndex + 1 && at >= 0 &&
+                        size_t(at) + 1 < bulges.size() && std::fabs(arcs[a].arcAngle) >= 1e-5) {
+                        bulges[size_t(at)] = arcs[a].arcAngle;
+                        curved = true;
+                    }
+                }
+                m.arcs.push_back(curved ? std::move(bulges) : std::vector<double>());
+            }
             m.pen = prim.polygon.fillPen;
             out->areas.push_back(std::move(m));
             return NoError;
@@ -262,12 +277,31 @@ public:
             out += (out.empty() ? "" : " ") + X(p.x) + "," + Y(p.y);
         return out;
     }
-    std::string PathData(const std::vector<std::vector<API_Coord>>& paths, bool closed) const
+    // Straight edges as lines, bulging ones as circular arcs. The picture looks as the plan
+    // does, so an arc counter-clockwise in plan is counter-clockwise in it: with y down, SVG's
+    // negative sweep.
+    std::string PathData(const std::vector<std::vector<API_Coord>>& paths,
+                         const std::vector<std::vector<double>>& arcs, bool closed) const
     {
         std::string d;
-        for (const auto& path : paths) {
-            for (size_t i = 0; i < path.size(); ++i)
-                d += (i == 0 ? (d.empty() ? "M" : " M") : " L") + X(path[i].x) + " " + Y(path[i].y);
+        for (size_t k = 0; k < paths.size(); ++k) {
+            const auto& path = paths[k];
+            const std::vector<double>* bulges = k < arcs.size() && !arcs[k].empty() ? &arcs[k] : nullptr;
+            for (size_t i = 0; i < path.size(); ++i) {
+                const double angle = i > 0 && bulges != nullptr ? (*bulges)[i - 1] : 0.0;
+                if (i == 0) {
+                    d += d.empty() ? "M" : " M";
+                } else if (angle != 0.0) {
+                    const double chord = std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+                    const double r = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
+                    d += " A" + Number(r) + " " + Number(r) + " 0 " +
+                         (std::fabs(angle) > std::numbers::pi ? "1 " : "0 ") +
+                         (angle > 0.0 ? "0 " : "1 ");
+                } else {
+                    d += " L";
+                }
+                d += X(path[i].x) + " " + Y(path[i].y);
+            }
             if (closed && !path.empty())
                 d += " Z";
         }
@@ -280,7 +314,7 @@ public:
         const std::string role = m.role.empty() ? "" : " class=\"" + m.role + "\"";
         switch (m.kind) {
         case Mark::Kind::Area:
-            out << "<path" << role << " d=\"" << PathData(m.paths, true) << "\" fill=\""
+            out << "<path" << role << " d=\"" << PathData(m.paths, m.arcs, true) << "\" fill=\""
                 << (m.pen > 0 ? colour : std::string("#efe9d8")) << "\" fill-opacity=\"0.35\""
                 << " fill-rule=\"evenodd\" stroke=\"none\"/>\n";
             return;
@@ -312,12 +346,34 @@ public:
             out << "<polyline" << role << " points=\"" << Points(m.paths[0]) << stroke;
             return;
         }
-        out << "<path" << role << " d=\"" << PathData(m.paths, m.closed) << stroke;
+        out << "<path" << role << " d=\"" << PathData(m.paths, m.arcs, m.closed) << stroke;
     }
 
 private:
     double x0_, y1_, width_, height_;
 };
+
+// Point i of path k and, when the edge to it bulges, the arc's points every eighth of a turn
+// from its start, which hold its extremes.
+std::vector<API_Coord> EdgeExtremes(const Mark& m, size_t k, size_t i)
+{
+    const API_Coord& b = m.paths[k][i];
+    if (i == 0 || k >= m.arcs.size() || m.arcs[k].empty() || m.arcs[k][i - 1] == 0.0)
+        return {b};
+    const API_Coord& a = m.paths[k][i - 1];
+    const double angle = m.arcs[k][i - 1];
+    const double t = std::tan(angle / 2.0);
+    const API_Coord centre{(a.x + b.x) / 2.0 - (b.y - a.y) / t / 2.0,
+                           (a.y + b.y) / 2.0 + (b.x - a.x) / t / 2.0};
+    const double r = std::hypot(a.x - centre.x, a.y - centre.y);
+    const double start = std::atan2(a.y - centre.y, a.x - centre.x);
+    std::vector<API_Coord> points = {b};
+    for (double turn = 0.0; turn < std::fabs(angle); turn += std::numbers::pi / 4.0) {
+        const double at = start + (angle > 0.0 ? turn : -turn);
+        points.push_back({centre.x + r * std::cos(at), centre.y + r * std::sin(at)});
+    }
+    return points;
+}
 
 // A round length near a fifth of the width: 1, 2 or 5 times a power of ten.
 double BarLength(double width)
@@ -359,11 +415,12 @@ std::string PlanPicture()
     for (const ElementMarks& e : elements)
         for (const auto* list : {&e.areas, &e.lines})
             for (const Mark& m : *list)
-                for (const auto& path : m.paths)
-                    for (const API_Coord& p : path) {
-                        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-                        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-                    }
+                for (size_t k = 0; k < m.paths.size(); ++k)
+                    for (size_t i = 0; i < m.paths[k].size(); ++i)
+                        for (const API_Coord& p : EdgeExtremes(m, k, i)) {
+                            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                        }
     if (x0 > x1)
         x0 = y0 = 0.0, x1 = y1 = 1.0;
     const double size = std::max({x1 - x0, y1 - y0, 1e-3});

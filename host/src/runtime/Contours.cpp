@@ -41,6 +41,23 @@ struct NodeEnd {
     UInt32 end;
 };
 
+// A triangle of distinct vertices in range with finite coordinates, and its height range.
+bool SoundTriangle(const ContourSurface& surface, size_t t, double* zMin, double* zMax)
+{
+    const std::array<UInt32, 3>& tri = surface.triangles[t];
+    if (tri[0] >= surface.vertexCount || tri[1] >= surface.vertexCount ||
+        tri[2] >= surface.vertexCount || tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+        return false;
+    for (size_t i = 0; i < 3; ++i) {
+        const API_Coord3D& v = surface.vertices[tri[i]];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return false;
+        *zMin = i == 0 ? v.z : std::min(*zMin, v.z);
+        *zMax = i == 0 ? v.z : std::max(*zMax, v.z);
+    }
+    return true;
+}
+
 class LevelJoiner {
 public:
     LevelJoiner(const ContourSurface& surface, std::vector<ContourLine>* out)
@@ -89,16 +106,9 @@ private:
 
     API_Coord Point(EdgeKey key) const
     {
-        const UInt32 a = UInt32(key >> 32);
-        const UInt32 b = UInt32(key & 0xFFFFFFFFu);
-        const API_Coord3D& pa = surface_.vertices[a];
-        const API_Coord3D& pb = surface_.vertices[b];
-        const API_Coord3D& lo = pa.z < level_ ? pa : pb;
-        const API_Coord3D& hi = pa.z < level_ ? pb : pa;
-        if (hi.z == level_)
-            return {hi.x, hi.y};
-        const double t = (level_ - lo.z) / (hi.z - lo.z);
-        return {lo.x + t * (hi.x - lo.x), lo.y + t * (hi.y - lo.y)};
+        const API_Coord3D p = LevelPoint(surface_.vertices[UInt32(key >> 32)],
+                                         surface_.vertices[UInt32(key & 0xFFFFFFFFu)], level_);
+        return {p.x, p.y};
     }
 
     EdgeKey KeyAt(const std::vector<Segment>& segments, UInt32 end) const
@@ -193,21 +203,9 @@ std::vector<ContourLine> ContourLines(const ContourSurface& surface,
     std::vector<UInt32> last(surface.triangleCount, 0);
     std::vector<UInt32> start(nLevels + 1, 0);
     for (size_t t = 0; t < surface.triangleCount; ++t) {
-        const std::array<UInt32, 3>& tri = surface.triangles[t];
-        if (tri[0] >= surface.vertexCount || tri[1] >= surface.vertexCount ||
-            tri[2] >= surface.vertexCount || tri[0] == tri[1] || tri[1] == tri[2] ||
-            tri[0] == tri[2])
-            continue;
         double zMin = 0.0;
         double zMax = 0.0;
-        bool finite = true;
-        for (size_t i = 0; i < 3; ++i) {
-            const API_Coord3D& v = surface.vertices[tri[i]];
-            finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-            zMin = i == 0 ? v.z : std::min(zMin, v.z);
-            zMax = i == 0 ? v.z : std::max(zMax, v.z);
-        }
-        if (!finite)
+        if (!SoundTriangle(surface, t, &zMin, &zMax))
             continue;
         const size_t lo = size_t(std::upper_bound(levels.begin(), levels.end(), zMin) -
                                  levels.begin());
@@ -304,6 +302,87 @@ bool ContourLevels(double first, double last, double step, size_t maxCount,
             levels->push_back(level);
     }
     return true;
+}
+
+API_Coord3D LevelPoint(const API_Coord3D& a, const API_Coord3D& b, double level)
+{
+    const API_Coord3D& lo = a.z < level ? a : b;
+    const API_Coord3D& hi = a.z < level ? b : a;
+    if (hi.z == level)
+        return hi;
+    const double t = (level - lo.z) / (hi.z - lo.z);
+    return {lo.x + t * (hi.x - lo.x), lo.y + t * (hi.y - lo.y), level};
+}
+
+std::vector<SurfacePiece> SurfaceBands(const ContourSurface& surface,
+                                       const std::vector<double>& levels)
+{
+    std::vector<SurfacePiece> pieces;
+    for (size_t t = 0; t < surface.triangleCount; ++t) {
+        double zMin = 0.0;
+        double zMax = 0.0;
+        if (!SoundTriangle(surface, t, &zMin, &zMax))
+            continue;
+        const std::array<UInt32, 3>& tri = surface.triangles[t];
+        // The levels strictly inside the triangle's range cut it; the first piece lies in the
+        // band above every level at or below its lowest corner.
+        const size_t first = size_t(std::upper_bound(levels.begin(), levels.end(), zMin) -
+                                    levels.begin());
+        const size_t end = std::max(first, size_t(std::lower_bound(levels.begin(), levels.end(),
+                                                                   zMax) - levels.begin()));
+        for (size_t band = first; band <= end; ++band) {
+            const double lo = band == first ? -HUGE_VAL : levels[band - 1];
+            const double hi = band == end ? HUGE_VAL : levels[band];
+            // A convex polygon clipped to a slab of a linear height: each corner inside it,
+            // then where its edge meets the slab's levels, in the edge's direction.
+            SurfacePiece piece{t, band, {}};
+            for (size_t i = 0; i < 3; ++i) {
+                const API_Coord3D& p = surface.vertices[tri[i]];
+                const API_Coord3D& q = surface.vertices[tri[(i + 1) % 3]];
+                if (p.z >= lo && p.z <= hi)
+                    piece.points.push_back(p);
+                const double a = p.z < q.z ? lo : hi;
+                const double b = p.z < q.z ? hi : lo;
+                for (const double level : {a, b})
+                    if (std::min(p.z, q.z) < level && level < std::max(p.z, q.z))
+                        piece.points.push_back(LevelPoint(p, q, level));
+            }
+            if (piece.points.size() >= 3)
+                pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
+}
+
+std::vector<size_t> SoundTriangles(const ContourSurface& surface)
+{
+    std::vector<size_t> sound;
+    for (size_t t = 0; t < surface.triangleCount; ++t) {
+        double zMin = 0.0;
+        double zMax = 0.0;
+        if (SoundTriangle(surface, t, &zMin, &zMax))
+            sound.push_back(t);
+    }
+    return sound;
+}
+
+double SlopePercent(const API_Coord3D& a, const API_Coord3D& b, const API_Coord3D& c)
+{
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const double across = std::hypot(nx, ny);
+    if (across == 0.0)
+        return 0.0;
+    return nz == 0.0 ? HUGE_VAL : 100.0 * across / std::fabs(nz);
+}
+
+size_t SlopeClass(double percent, const std::vector<double>& bounds)
+{
+    constexpr double kOnBound = 1e-9;
+    return size_t(std::find_if(bounds.begin(), bounds.end(),
+                               [&](double b) { return percent <= b + kOnBound; }) -
+                  bounds.begin());
 }
 
 }  // namespace StandIn

@@ -50,4 +50,37 @@ std::vector<ContourLine> ContourLines(const ContourSurface& surface,
 bool ContourLevels(double first, double last, double step, size_t maxCount,
                    std::vector<double>* levels);
 
+// The point where the edge a-b meets the level, found from its lower end as the contour lines
+// find it (the upper end itself when that lies at the level); for an edge the level crosses.
+API_Coord3D LevelPoint(const API_Coord3D& a, const API_Coord3D& b, double level);
+
+// A piece of a triangle between two neighbouring levels: band k lies between levels[k - 1] and
+// levels[k] (band 0 below the first level, band levels.size() above the last); ground at a
+// level belongs to the band above it. Points run as the triangle's, not closed.
+struct SurfacePiece {
+    size_t triangle = 0;
+    size_t band = 0;
+    std::vector<API_Coord3D> points;
+};
+
+// Every sound triangle cut at the levels (strictly ascending, finite) into its pieces, triangle
+// by triangle, band by band; a piece that only touches a level (no area) is left out. A piece's
+// corners on a triangle's edges are the contour lines' points there, so neighbouring pieces
+// meet exactly and their borders are the contour lines.
+std::vector<SurfacePiece> SurfaceBands(const ContourSurface& surface,
+                                       const std::vector<double>& levels);
+
+// The triangles ContourLines and SurfaceBands take: distinct vertices in range with finite
+// coordinates; their indices in order.
+std::vector<size_t> SoundTriangles(const ContourSurface& surface);
+
+// A triangle's slope in percent: 100 times its rise over its run in plan; infinite for a
+// vertical triangle, 0 for one without area.
+double SlopePercent(const API_Coord3D& a, const API_Coord3D& b, const API_Coord3D& c);
+
+// The slope class among increasing bounds in percent: the first k whose bound is at or above
+// the slope, a slope within 1e-9 % of a bound counting as on it (a plane laid at a bound stays
+// in the class below whatever the rounding of its corners); bounds.size() above them all.
+size_t SlopeClass(double percent, const std::vector<double>& bounds);
+
 }  // namespace StandIn

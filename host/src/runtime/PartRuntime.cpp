@@ -113,6 +113,14 @@ constexpr UInt32 kScript2D = (UInt32('2') << 24) | (UInt32('D') << 16) | (UInt32
 constexpr UInt32 kScript3D = (UInt32('3') << 24) | (UInt32('D') << 16) | (UInt32('S') << 8) |
                              UInt32('C');
 
+// The part's own parameters (none without a parameter section).
+bool DefaultParams(const PartFile::Part& part, std::vector<PartFile::Param>* params,
+                   std::string* error)
+{
+    const PartFile::Section* pard = PartFile::FindSection(part, PartFile::kParamSection, 0);
+    return pard == nullptr || PartFile::ReadParams(pard->data, params, error);
+}
+
 // The context of a placed object: its part and its parameters (the memo's, else the part's).
 bool PlacedContext(const StoredElement& stored, PartContext* context, std::string* error)
 {
@@ -124,12 +132,8 @@ bool PlacedContext(const StoredElement& stored, PartContext* context, std::strin
         *error = "the element's parameters are damaged";
         return false;
     }
-    if (!present) {
-        const PartFile::Section* pard =
-            PartFile::FindSection(*context->part, PartFile::kParamSection, 0);
-        if (pard != nullptr && !PartFile::ReadParams(pard->data, &params, error))
-            return false;
-    }
+    if (!present && !DefaultParams(*context->part, &params, error))
+        return false;
     context->params = ScriptParams(std::move(params));
     return true;
 }
@@ -204,6 +208,34 @@ bool PartModelOf(const PartContext& context, std::shared_ptr<const PartModel>* m
     return true;
 }
 
+namespace {
+
+// The object part named name with its default parameters.
+bool DefaultContext(const std::u16string& name, PartContext* context, std::string* error)
+{
+    const Int32 index = FindPartIndex(name, LibType_Object);
+    if (index == 0 || !LoadIndexed(index, &context->part, &context->fileKey)) {
+        *error = "no macro " + ToUtf8(name);
+        return false;
+    }
+    std::vector<PartFile::Param> params;
+    if (!DefaultParams(*context->part, &params, error))
+        return false;
+    context->params = ScriptParams(std::move(params));
+    return true;
+}
+
+}  // namespace
+
+bool PartDefaults(const std::u16string& name, ScriptParams* out, std::string* error)
+{
+    PartContext context;
+    if (!DefaultContext(name, &context, error))
+        return false;
+    *out = std::move(context.params);
+    return true;
+}
+
 bool CallMacro(const PartContext& caller, const std::u16string& name,
                const std::vector<std::string>& passed, std::shared_ptr<const PartModel>* model,
                std::string* error)
@@ -214,17 +246,8 @@ bool CallMacro(const PartContext& caller, const std::u16string& name,
     }
     PartContext context;
     context.depth = caller.depth + 1;
-    const Int32 index = FindPartIndex(name, LibType_Object);
-    if (index == 0 || !LoadIndexed(index, &context.part, &context.fileKey)) {
-        *error = "no macro " + ToUtf8(name);
+    if (!DefaultContext(name, &context, error))
         return false;
-    }
-    std::vector<PartFile::Param> params;
-    const PartFile::Section* pard =
-        PartFile::FindSection(*context.part, PartFile::kParamSection, 0);
-    if (pard != nullptr && !PartFile::ReadParams(pard->data, &params, error))
-        return false;
-    context.params = ScriptParams(std::move(params));
     for (const std::string& p : passed)
         if (const PartFile::Param* value = caller.params.Find(p);
             value != nullptr && !value->IsText() && !value->numbers.empty())

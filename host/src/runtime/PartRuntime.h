@@ -94,6 +94,9 @@ const NativeScript* FindNativeScript(std::string_view name);
 bool CallMacro(const PartContext& caller, const std::u16string& name,
                const std::vector<std::string>& passed, std::shared_ptr<const PartModel>* model,
                std::string* error);
+// The default parameters of the object part named name; false with *error when the part is
+// missing or its parameters do not read.
+bool PartDefaults(const std::u16string& name, ScriptParams* out, std::string* error);
 // The part's 3D model with these parameters, cached.
 bool PartModelOf(const PartContext& context, std::shared_ptr<const PartModel>* model,
                  std::string* error);
