@@ -326,16 +326,6 @@ const SettingsDlgHandlers AdvancedHandlers = {460,           475,           Adva
                                               AdvancedAccept, AdvancedClick, AdvancedChange,
                                               AdvancedTrack,  Banner,        nullptr};
 
-// Whether field i of a differs from b's.
-bool FieldDiffers(const SidewalkSettings& a, const SidewalkSettings& b, Int16 i)
-{
-    if (i == ThicknessField)
-        return std::fabs(a.thickness - b.thickness) >= kSettingsRealTolerance;
-    if (i == 1)
-        return CompareText(a.name, 0, b.name, 0, 0) != 0;
-    return a.GetShort(i) != b.GetShort(i);
-}
-
 }  // namespace
 
 bool SidewalkBasicDlg(SidewalkDlgData& data, SidewalkSettings* settings, UInt8 /*widthFlag*/,
@@ -381,9 +371,12 @@ Int32 RunSidewalkSettingsPair(SidewalkSettings& settings, UInt8 (&modified)[Side
         RunSettingsPairLoop(settings, basicData, advancedData, showBasic, showAdvanced);
     if (outcome.result != 0)
         return 1;
-    // A change typed in one dialog and confirmed in the other counts as changed too.
-    const SidewalkDlgData& accepted = outcome.byAdvanced ? advancedData : basicData;
-    for (Int16 i = 0; i < Int16(SidewalkFlagCount); ++i)
-        modified[i] = UInt8(accepted.modified[i] != 0 || FieldDiffers(settings, original, i));
+    std::memcpy(modified, (outcome.byAdvanced ? advancedData : basicData).modified,
+                sizeof(modified));
+    // A change typed in one dialog and confirmed in the other counts as changed too; the
+    // thickness has no indexed accessor.
+    MarkChangedSettings(original, settings, modified);
+    if (std::fabs(settings.thickness - original.thickness) >= kSettingsRealTolerance)
+        modified[ThicknessField] = 1;
     return 0;
 }
