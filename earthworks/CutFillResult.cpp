@@ -2,6 +2,8 @@
 #include "CutFillResult.h"
 
 #include "common/ElementCreation.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
 #include "model/ElemTag.h"
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementUtils.h"
@@ -97,6 +99,41 @@ bool CreateTripleBody(API_Element& record, API_ElementMemo& memo)
         return false;
     ACAPI_Element_AttachObserver(record.header.guid);
     return true;
+}
+
+bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
+                        const MV_String* idText, Int32 kind,
+                        const std::function<bool(API_ElementMemo& memo)>& writeParams)
+{
+    API_Element record = element;
+    API_ElementMemo memo;
+    if (GetElementMemoAll(memo, record) != NoError || memo.params == nullptr) {
+        DisposeElemMemo(&memo);
+        return false;
+    }
+    if (idText != nullptr) {
+        MV_String id = *idText;
+        SetMemoElementIdText(memo, id);
+    }
+    API_Elem_Head head = record.header;
+    const bool ok = writeParams(memo) &&
+                    ACAPI_Element_ChangeParameters(&head, 1, &record, &memo, &mask) == NoError;
+    DisposeElemMemo(&memo);
+    API_Element changed;
+    return ok && GetElementByGuid(changed, record.header.guid) == NoError &&
+           SyncCutFillResult(changed, kind, false);
+}
+
+bool RunTripleCommand(const std::function<bool()>& body)
+{
+    bool done = false;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        done = body();
+        if (!done)
+            CreatingOwnElements = false;
+        return done ? NoError : APIERR_GENERAL;
+    });
+    return done;
 }
 
 bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple)

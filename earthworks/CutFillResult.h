@@ -57,3 +57,15 @@ bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple);
 
 // Creates the object from the record and the memo (the memo kept) and attaches an observer.
 bool CreateTripleBody(API_Element& record, API_ElementMemo& memo);
+
+// One edited object of a triple (inside the tool's undoable command): its memo read, the ID text
+// set when idText is given, writeParams run on the memo, the record (its layer and pen as far as
+// the mask lets them) and the memo applied, then the change carried to the partners. False at
+// the first failure.
+bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
+                        const MV_String* idText, Int32 kind,
+                        const std::function<bool(API_ElementMemo& memo)>& writeParams);
+
+// The body as one undoable command; a failed body reports its failure, so that the host takes
+// back the whole step: no half triple, no unlinked object, no undo entry. The body's result.
+bool RunTripleCommand(const std::function<bool()>& body);

@@ -2,6 +2,8 @@
 // defaults, the dialog loop, the slope direction and the editing of placed plateaus.
 #include "DiggingCls.h"
 
+#include "CutFillResult.h"
+
 #include "common/Constants.h"
 #include "common/ElementCreation.h"
 #include "common/Language.h"
@@ -46,20 +48,6 @@ bool FindPart(const char* name, Int32& index)
 {
     return FindLibPartOrAsk(MV_String(name, MV_EncodingSystem), &index, true,
                             MV_String("", MV_EncodingSystem), ObjectLibPartType);
-}
-
-// One undoable command; a failed body reports its failure, so the host takes back the whole
-// step: no half triple, no unlinked object, no undo entry.
-bool RunPlateauCommand(const std::function<bool()>& body)
-{
-    bool done = false;
-    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
-        done = body();
-        if (!done)
-            CreatingOwnElements = false;
-        return done ? NoError : APIERR_GENERAL;
-    });
-    return done;
 }
 
 // The contour lines of every terrain that one of the edited plateaus carves, each once.
@@ -243,7 +231,7 @@ Int32 DiggingCls::CreatePlateaus(const MV_List<API_Element>& hatches, const API_
         if (!PickSlopeDirection(failed))
             return failed ? MessageSegmentError : 0;
     }
-    const bool built = RunPlateauCommand([&] {
+    const bool built = RunTripleCommand([&] {
         for (Int32 i = 0; i < hatches.count; ++i) {
             // The terrain as the plateaus before this one left it (a lowered bottom).
             API_Element now;
@@ -330,35 +318,27 @@ bool DiggingCls::ApplyPlateauChanges(const MV_List<API_Element>& objects, bool s
         API_Element element = objects[i];
         element.header.layer = Int16(settings.layer);
         element.object.pen = Int16(settings.pen3D);
-        API_ElementMemo memo;
-        if (GetElementMemoAll(memo, element) != NoError || memo.params == nullptr) {
-            DisposeElemMemo(&memo);
-            return false;
-        }
-        MV_String id = settings.name;
-        SetMemoElementIdText(memo, id);
-        DiggingLP lp(ElemKindPlateau, slopedSelection);
-        lp.params.Attach(memo.params);
-        PlateauSettings own;
-        own.Clear();
-        bool ok = ExchangeDiggingParams(lp, own, slopedSelection, LPRead);
-        if (ok) {
-            MergeModifiedPlateauFields(modified, own, settings);
-            ok = ExchangeDiggingParams(lp, own, slopedSelection, LPWrite);
-        }
-        if (ok && directionGiven != 0) {
-            double direction = slopeDirection;
-            ok = lp.ExchangeReal(direction, LP_slope_direction, LPWrite);
-        }
-        Int16 language = Int16(LanguageIndex + 1);
-        ok = ok && lp.ExchangeShort(language, LP_language, LPWrite);
-        lp.params.Attach(nullptr);
-        API_Elem_Head head = element.header;
-        ok = ok && ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
-        DisposeElemMemo(&memo);
-        API_Element changed;
-        if (!ok || GetElementByGuid(changed, element.header.guid) != NoError ||
-            !SyncCutFillResult(changed, ElemKindPlateau, false))
+        const bool done = ChangeTripleObject(element, mask, &settings.name, ElemKindPlateau,
+                                             [&](API_ElementMemo& memo) {
+            DiggingLP lp(ElemKindPlateau, slopedSelection);
+            lp.params.Attach(memo.params);
+            PlateauSettings own;
+            own.Clear();
+            bool ok = ExchangeDiggingParams(lp, own, slopedSelection, LPRead);
+            if (ok) {
+                MergeModifiedPlateauFields(modified, own, settings);
+                ok = ExchangeDiggingParams(lp, own, slopedSelection, LPWrite);
+            }
+            if (ok && directionGiven != 0) {
+                double direction = slopeDirection;
+                ok = lp.ExchangeReal(direction, LP_slope_direction, LPWrite);
+            }
+            Int16 language = Int16(LanguageIndex + 1);
+            ok = ok && lp.ExchangeShort(language, LP_language, LPWrite);
+            lp.params.Attach(nullptr);
+            return ok;
+        });
+        if (!done)
             return false;
     }
     return true;
@@ -386,7 +366,7 @@ Int32 DiggingCls::EditPlateaus(const MV_List<API_Element>& plateaus)
     // Angles the parts refuse would leave bodiless objects: nothing is changed.
     const bool anglesEdited = modified[3] != 0 || modified[4] != 0;
     const bool done = (!anglesEdited || PlateauAnglesValid(settings)) &&
-                      RunPlateauCommand([&] {
+                      RunTripleCommand([&] {
                           if (!ApplyPlateauChanges(plateaus, allSloped))
                               return false;
                           if (AnyModified(modified) || directionGiven != 0)

@@ -279,6 +279,8 @@ void DoRoadSection(GlobalSettingsCls& settings)
 void DoSideWalk(GlobalSettingsCls& settings)
 {
     SideWalkCls tool;
+    tool.section = &settings.sidewalk;
+    tool.showMessage = [](Int32 message) { ShowCommandMessage(message); };
     BeginCommandEntry(settings);
     EditCreateOrDefaults(
         settings, ElemKindSidewalk, true, [&](const Objects& e) { return tool.EditSideWalks(e); },

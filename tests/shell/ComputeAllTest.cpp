@@ -106,8 +106,8 @@ const Row Rows[] = {
      {"KeepRoadsWithSection [0]", "RecomputeSections [0] =road"}},
     // The plateau's recompute is real; this plateau's tag names no terrain, so it fails.
     {"a plateau", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
-    {"a sidewalk", {Sel(ElemKindSidewalk)},
-     {"KeepRoadsWithSection [0]", "RecomputeSideWalks [0]"}, {}, NoSections},
+    // So is the sidewalk's.
+    {"a sidewalk", {Sel(ElemKindSidewalk)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
     {"a retaining wall", {Sel(ElemKindRetainingWall)},
      {"KeepRoadsWithSection [0]", "RecomputeRetainingWalls [0]"}, {}, NoSections},
     {"a building", {Sel(ElemKindBuilding)},
