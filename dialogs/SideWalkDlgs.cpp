@@ -43,9 +43,9 @@ constexpr ItemNumber BasicIcons[] = {{7, 32624}, {9, 32583}, {11, 32710}, {13, 3
                                      {17, 32543}, {20, 32582}, {24, 32541},
                                      {basic::Switch, SwitchButtonIcon}};
 constexpr ItemNumber AdvancedTexts[] = {{6, 76}, {11, 65}, {19, 66}, {28, 39}};
-constexpr ItemNumber AdvancedIcons[] = {{9, 32624},  {12, 32583}, {14, 32584}, {20, 32561},
-                                        {22, 32543}, {25, 32582}, {32, 32541},
-                                        {advanced::Switch, SwitchButtonIcon}};
+constexpr ItemNumber AdvancedIcons[] = {{4, 32690},  {9, 32624},  {12, 32583}, {14, 32584},
+                                        {18, 32573}, {20, 32561}, {22, 32543}, {25, 32582},
+                                        {32, 32541}, {advanced::Switch, SwitchButtonIcon}};
 
 SidewalkDlgData& DataOf(SettingsDlgHead& head) { return static_cast<SidewalkDlgData&>(head); }
 

@@ -14,6 +14,7 @@
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
+#include "dialogs/SideWalkDlgs.h"
 #include "dialogs/PointDlgs.h"
 #include "dialogs/SettingsCaptureDlgs.h"
 #include "dialogs/SlopeRangeDlgs.h"
@@ -219,6 +220,11 @@ std::vector<Opener> Openers()
         double direction = 0.0;
         UInt8 directionChanged = 0;
         RunPlateauSettingsPair(settings, modified, direction, directionChanged, 0, 0, 2, 0);
+    });
+    AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
+        SidewalkSettings settings{};
+        UInt8 modified[SidewalkFlagCount] = {};
+        RunSidewalkSettingsPair(settings, modified, 0, 0, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};
