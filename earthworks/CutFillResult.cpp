@@ -2,6 +2,8 @@
 #include "CutFillResult.h"
 
 #include "common/ElementCreation.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
 #include "model/ElemTag.h"
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementUtils.h"
@@ -97,6 +99,18 @@ bool CreateTripleBody(API_Element& record, API_ElementMemo& memo)
         return false;
     ACAPI_Element_AttachObserver(record.header.guid);
     return true;
+}
+
+bool RunEarthworkCommand(const std::function<bool()>& body)
+{
+    bool done = false;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        done = body();
+        if (!done)
+            CreatingOwnElements = false;
+        return done ? NoError : APIERR_GENERAL;
+    });
+    return done;
 }
 
 bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple)

@@ -57,3 +57,7 @@ bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple);
 
 // Creates the object from the record and the memo (the memo kept) and attaches an observer.
 bool CreateTripleBody(API_Element& record, API_ElementMemo& memo);
+
+// Runs an earthwork tool's body as one undoable command; a false body reports its failure to
+// the host, which takes back the whole step: nothing half made, no undo entry. The body's result.
+bool RunEarthworkCommand(const std::function<bool()>& body);

@@ -2,6 +2,8 @@
 // defaults, the dialog loop, the slope direction and the editing of placed plateaus.
 #include "DiggingCls.h"
 
+#include "CutFillResult.h"
+
 #include "common/Constants.h"
 #include "common/ElementCreation.h"
 #include "common/Language.h"
@@ -46,20 +48,6 @@ bool FindPart(const char* name, Int32& index)
 {
     return FindLibPartOrAsk(MV_String(name, MV_EncodingSystem), &index, true,
                             MV_String("", MV_EncodingSystem), ObjectLibPartType);
-}
-
-// One undoable command; a failed body reports its failure, so the host takes back the whole
-// step: no half triple, no unlinked object, no undo entry.
-bool RunPlateauCommand(const std::function<bool()>& body)
-{
-    bool done = false;
-    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
-        done = body();
-        if (!done)
-            CreatingOwnElements = false;
-        return done ? NoError : APIERR_GENERAL;
-    });
-    return done;
 }
 
 // The contour lines of every terrain that one of the edited plateaus carves, each once.
@@ -243,7 +231,7 @@ Int32 DiggingCls::CreatePlateaus(const MV_List<API_Element>& hatches, const API_
         if (!PickSlopeDirection(failed))
             return failed ? MessageSegmentError : 0;
     }
-    const bool built = RunPlateauCommand([&] {
+    const bool built = RunEarthworkCommand([&] {
         for (Int32 i = 0; i < hatches.count; ++i) {
             // The terrain as the plateaus before this one left it (a lowered bottom).
             API_Element now;
@@ -386,7 +374,7 @@ Int32 DiggingCls::EditPlateaus(const MV_List<API_Element>& plateaus)
     // Angles the parts refuse would leave bodiless objects: nothing is changed.
     const bool anglesEdited = modified[3] != 0 || modified[4] != 0;
     const bool done = (!anglesEdited || PlateauAnglesValid(settings)) &&
-                      RunPlateauCommand([&] {
+                      RunEarthworkCommand([&] {
                           if (!ApplyPlateauChanges(plateaus, allSloped))
                               return false;
                           if (AnyModified(modified) || directionGiven != 0)
