@@ -156,7 +156,9 @@ Int32 RoadCls::CreateRoad(const API_Element& input, const API_Element& terrain, 
             !outline.SetFromElement(input.header, 1) || CheckPolygonSegments(outline) ||
             !OutlineFitsTerrain(outline, terrain))
             return MessageObjectError;
-    } else if (!LoadPathPrims(*this) || !PathHasLength(edges)) {
+    } else if (!LoadPathPrims(*this) || !PathHasLength(edges) ||
+               edges.count != input.polyLine.poly.nCoords - 1) {
+        // The reader passes over coincident vertices: a polyline with any is refused.
         return MessageObjectError;
     }
 
