@@ -2,6 +2,7 @@
 #include "dialogs/RoadDlgs.h"
 
 #include "dialogs/DialogServices.h"
+#include "dialogs/EarthworkDlgItems.h"
 
 #include "common/ResString.h"
 #include "common/StringLists.h"
@@ -26,9 +27,7 @@ struct RoadLayout {
     Int16 clientWidth, clientHeight;
     Int16 widthIcon, width, resolution;
     Int16 leftCut, rightCut, leftFill, rightFill, cutExtension, fillExtension;
-    Int16 surfaceMaterial, cutMaterial, fillMaterial, link;
-    Int16 show2D, pen2D, pen2DControl, pen3D, pen3DControl;
-    Int16 obstacles, obstaclePen, obstaclePenControl, obstacleLineType;
+    EarthworkDlgItems items;
     Int16 layer, idLabel, idText, switchItem;
     Int16 positions[3];
     struct ItemText {
@@ -86,19 +85,7 @@ void SetText(Int16 d, Int16 item, const MV_String& text) { DGSetItemText(d, item
 UInt16 ItemShort(Int16 d, Int16 item) { return UInt16(DGGetItemValLong(d, item)); }
 bool Checked(Int16 d, Int16 item) { return DGGetCheckBoxState(d, item); }
 void Enable(Int16 d, Int16 item, bool on) { DGSetItemEnable(d, item, on); }
-bool Linked(Int16 d, Int16 item) { return DGGetItemValLong(d, item) != 0; }
 
-void EnablePens(Int16 d, const RoadLayout& m)
-{
-    const bool shown = Checked(d, m.show2D);
-    Enable(d, m.pen2D, shown);
-    Enable(d, m.pen2DControl, shown);
-    if (m.obstacles != 0) {
-        const bool obstacles = Checked(d, m.obstacles);
-        for (const Int16 item : {m.obstaclePen, m.obstaclePenControl, m.obstacleLineType})
-            Enable(d, item, obstacles);
-    }
-}
 
 // The checked position button: 1, 2 or 3 (any other state 3).
 Int16 CheckedPosition(Int16 d, const RoadLayout& m)
@@ -125,14 +112,8 @@ void Init(SettingsDlgHead& head)
     for (const auto& icon : m.icons)
         if (icon.item != 0)
             SetItemIcon(d, icon.item, icon.icon);
-    for (const Int16 item : {m.surfaceMaterial, m.fillMaterial, m.cutMaterial})
-        RegisterUserControl(UserControl_Material, d, item);
+    RegisterEarthworkControls(d, m.items);
     RegisterUserControl(UserControl_Layer, d, m.layer);
-    if (m.obstacleLineType != 0)
-        RegisterUserControl(UserControl_LineType, d, m.obstacleLineType);
-    for (const Int16 item : {m.pen2DControl, m.pen3DControl, m.obstaclePenControl})
-        if (item != 0)
-            RegisterUserControl(UserControl_Pen, d, item);
 
     DGSetItemValDouble(d, m.width, data.extras.roadWidth);
     DGSetItemValLong(d, m.resolution, s.arcResolution);
@@ -142,22 +123,16 @@ void Init(SettingsDlgHead& head)
     DGSetItemValDouble(d, m.rightFill, s.rightFillAngle * DegreesPerRadian);
     DGSetItemValDouble(d, m.cutExtension, s.cutExtension);
     DGSetItemValDouble(d, m.fillExtension, s.fillExtension);
-    DGSetItemValLong(d, m.surfaceMaterial, s.surfaceMaterial);
-    DGSetItemValLong(d, m.cutMaterial, s.cutMaterial);
-    DGSetItemValLong(d, m.fillMaterial, s.fillMaterial);
-    DGSetCheckBoxState(d, m.show2D, s.shown2D != 0);
-    DGSetItemValLong(d, m.pen2D, s.pen2D);
-    DGSetItemValLong(d, m.pen2DControl, s.pen2D);
+    DGSetItemValLong(d, m.items.topMaterial, s.surfaceMaterial);
+    DGSetItemValLong(d, m.items.cutMaterial, s.cutMaterial);
+    DGSetItemValLong(d, m.items.fillMaterial, s.fillMaterial);
+    DGSetCheckBoxState(d, m.items.show2D, s.shown2D != 0);
+    DGSetItemValLong(d, m.items.pen2D, s.pen2D);
+    DGSetItemValLong(d, m.items.pen2DControl, s.pen2D);
     DGSetItemValLong(d, m.layer, s.layer);
     SetText(d, m.idText, s.name);
-    if (m.pen3D != 0) {
-        DGSetItemValLong(d, m.pen3D, s.pen3D);
-        DGSetItemValLong(d, m.pen3DControl, s.pen3D);
-        DGSetCheckBoxState(d, m.obstacles, s.obstaclesShown != 0);
-        DGSetItemValLong(d, m.obstaclePen, s.obstaclePen);
-        DGSetItemValLong(d, m.obstaclePenControl, s.obstaclePen);
-        DGSetItemValLong(d, m.obstacleLineType, s.obstacleLineType);
-    }
+    SetEarthworkAdvancedValues(d, m.items, s.pen3D, s.obstaclesShown != 0, s.obstaclePen,
+                               s.obstacleLineType);
     if (m.positions[0] != 0) {
         const Int16 mode = data.extras.hatchRoadMode;
         DGSelectRadio(d, m.positions[mode == 1 ? 0 : mode == 2 ? 1 : 2]);
@@ -165,7 +140,7 @@ void Init(SettingsDlgHead& head)
             for (const Int16 item : m.positions)
                 Enable(d, item, false);
     }
-    EnablePens(d, m);
+    EnableEarthworkPens(d, m.items);
     const bool widthOn = data.extras.editingExisting == 0 && data.extras.widthEditable != 0;
     if (!widthOn)
         SetItemIcon(d, m.widthIcon, WidthIconOff);
@@ -186,22 +161,22 @@ void ReadItems(SettingsDlgHead& head)
     w.rightFillAngle = DGGetItemValDouble(d, m.rightFill) * RadiansPerDegree;
     w.cutExtension = DGGetItemValDouble(d, m.cutExtension);
     w.fillExtension = DGGetItemValDouble(d, m.fillExtension);
-    w.surfaceMaterial = ItemShort(d, m.surfaceMaterial);
-    w.fillMaterial = ItemShort(d, m.fillMaterial);
-    w.cutMaterial = ItemShort(d, m.cutMaterial);
-    w.shown2D = Checked(d, m.show2D) ? 1 : 0;
+    w.surfaceMaterial = ItemShort(d, m.items.topMaterial);
+    w.fillMaterial = ItemShort(d, m.items.fillMaterial);
+    w.cutMaterial = ItemShort(d, m.items.cutMaterial);
+    w.shown2D = Checked(d, m.items.show2D) ? 1 : 0;
     w.layer = ItemShort(d, m.layer);
     MV_String id = GetItemString(d, m.idText);
     w.name = id.length > IdTextLimit ? id.Substring(0, IdTextLimit) : id;
-    if (Checked(d, m.show2D))
-        w.pen2D = ItemShort(d, m.pen2D);
-    if (m.pen3D == 0)
+    if (Checked(d, m.items.show2D))
+        w.pen2D = ItemShort(d, m.items.pen2D);
+    if (m.items.pen3D == 0)
         return;
-    w.obstaclesShown = Checked(d, m.obstacles) ? 1 : 0;
-    w.pen3D = ItemShort(d, m.pen3D);
-    if (Checked(d, m.obstacles)) {
-        w.obstaclePen = ItemShort(d, m.obstaclePen);
-        w.obstacleLineType = ItemShort(d, m.obstacleLineType);
+    w.obstaclesShown = Checked(d, m.items.obstacles) ? 1 : 0;
+    w.pen3D = ItemShort(d, m.items.pen3D);
+    if (Checked(d, m.items.obstacles)) {
+        w.obstaclePen = ItemShort(d, m.items.obstaclePen);
+        w.obstacleLineType = ItemShort(d, m.items.obstacleLineType);
     }
 }
 
@@ -212,10 +187,10 @@ void ReadAllItems(SettingsDlgHead& head)
     RoadDlgData& data = DataOf(head);
     const Int16 d = data.dialogId;
     ReadItems(head);
-    data.work.pen2D = ItemShort(d, m.pen2D);
-    if (m.pen3D != 0) {
-        data.work.obstaclePen = ItemShort(d, m.obstaclePen);
-        data.work.obstacleLineType = ItemShort(d, m.obstacleLineType);
+    data.work.pen2D = ItemShort(d, m.items.pen2D);
+    if (m.items.pen3D != 0) {
+        data.work.obstaclePen = ItemShort(d, m.items.obstaclePen);
+        data.work.obstacleLineType = ItemShort(d, m.items.obstacleLineType);
     }
     data.extras.roadWidth = DGGetItemValDouble(d, m.width);
     if (m.positions[0] != 0)
@@ -252,9 +227,9 @@ void Accept(SettingsDlgHead& head)
             AcceptShortField(t, w, f, Int16(i));
         AcceptTextField(t, w, f, 5);
     }
-    if (Checked(d, m.show2D))
+    if (Checked(d, m.items.show2D))
         AcceptShortField(t, w, f, 11);
-    if (m.obstacles != 0 && Checked(d, m.obstacles))
+    if (m.items.obstacles != 0 && Checked(d, m.items.obstacles))
         for (const int i : {14, 15})
             AcceptShortField(t, w, f, Int16(i));
 }
@@ -267,43 +242,15 @@ Int16 Click(SettingsDlgHead& head, Int16 item)
     return result;
 }
 
-void CopyMaterial(Int16 d, const RoadLayout& m, Int16 from)
-{
-    const Int32 value = DGGetItemValLong(d, from);
-    for (const Int16 item : {m.surfaceMaterial, m.cutMaterial, m.fillMaterial})
-        if (item != from)
-            DGSetItemValLong(d, item, value);
-}
 
 void Change(SettingsDlgHead& head, Int16 item)
 {
-    const RoadLayout& m = LayoutOf(head);
-    const Int16 d = head.dialogId;
-    if (item == m.link && Linked(d, m.link))
-        CopyMaterial(d, m, m.surfaceMaterial);
-    else if ((item == m.surfaceMaterial || item == m.cutMaterial || item == m.fillMaterial) &&
-             Linked(d, m.link))
-        CopyMaterial(d, m, item);
-    else if (item == m.show2D || (m.obstacles != 0 && item == m.obstacles))
-        EnablePens(d, m);
-    else if (item == m.pen2D)
-        PenPairEditChanged(d, m.pen2D, m.pen2DControl);
-    else if (m.pen3D != 0 && item == m.pen3D)
-        PenPairEditChanged(d, m.pen3D, m.pen3DControl);
-    else if (m.obstaclePen != 0 && item == m.obstaclePen)
-        PenPairEditChanged(d, m.obstaclePen, m.obstaclePenControl);
+    EarthworkDlgChange(head.dialogId, LayoutOf(head).items, item);
 }
 
 void Track(SettingsDlgHead& head, Int16 item)
 {
-    const RoadLayout& m = LayoutOf(head);
-    const Int16 d = head.dialogId;
-    if (item == m.pen2DControl)
-        PenPairControlTracked(d, m.pen2DControl, m.pen2D);
-    else if (m.pen3DControl != 0 && item == m.pen3DControl)
-        PenPairControlTracked(d, m.pen3DControl, m.pen3D);
-    else if (m.obstaclePenControl != 0 && item == m.obstaclePenControl)
-        PenPairControlTracked(d, m.obstaclePenControl, m.obstaclePen);
+    EarthworkDlgTrack(head.dialogId, LayoutOf(head).items, item);
 }
 
 void Banner(SettingsDlgHead& head, Int16 item, DGUserUpdateData* update)
@@ -315,7 +262,7 @@ void Banner(SettingsDlgHead& head, Int16 item, DGUserUpdateData* update)
 Int16 ClickOrChange(SettingsDlgHead& head, Int16 item)
 {
     const RoadLayout& m = LayoutOf(head);
-    if (item == m.link || item == m.show2D || (m.obstacles != 0 && item == m.obstacles)) {
+    if (IsEarthworkCheckItem(m.items, item)) {
         Change(head, item);
         return 0;
     }
