@@ -72,12 +72,12 @@ API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
             p->texts[0] = FromUtf8(value);
             continue;
         }
-        if (p->IsArray()) {
-            // "R x C: n n ..." gives the array's dimensions and its cells row by row.
-            int rows = 0, columns = 0, used = 0;
+        // For an array, "R x C: n n ..." gives its dimensions and its cells row by row.
+        int rows = 0, columns = 0, used = 0;
+        if (p->IsArray() && std::sscanf(value.c_str(), " %d x %d :%n", &rows, &columns, &used) == 2 &&
+            used > 0) {
             std::vector<double> cells;
-            if (std::sscanf(value.c_str(), " %d x %d :%n", &rows, &columns, &used) == 2 &&
-                used > 0 && rows > 0 && columns > 0) {
+            if (rows > 0 && columns > 0) {
                 const char* next = value.c_str() + used;
                 for (char* end = nullptr;; next = end) {
                     const double cell = std::strtod(next, &end);
