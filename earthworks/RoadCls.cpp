@@ -40,8 +40,7 @@ bool PathHasLength(const MV_List<PrimPoly>& path)
     return true;
 }
 
-// The closed outline of a coded vertex list (arcs flattened) lies inside the terrain's outline
-// (touching allowed) and is simple.
+// The outline lies inside the terrain's outline (touching it is allowed, crossing it is not).
 bool OutlineFitsTerrain(const MV_Poly& outline, const API_Element& terrain)
 {
     MV_Poly terrainOutline;
@@ -52,6 +51,7 @@ bool OutlineFitsTerrain(const MV_Poly& outline, const API_Element& terrain)
     return terrainOutline.Relation(outline, &tol, &touching) == 1;
 }
 
+// The same for a closed edge list, its arcs flattened.
 bool EdgesFitTerrain(const MV_List<PrimPoly>& closed, const API_Element& terrain)
 {
     MV_List<MV_CoordLong> coded;
