@@ -23,7 +23,7 @@
 #include "Contours.h"
 #include "PartModel.h"
 
-#include "bench/HelperSlabRecord.h"
+#include "tests/testing/HelperSlabRecord.h"
 #include "tests/testing/CutSolids.h"
 #include "tests/testing/StoredMemos.h"
 

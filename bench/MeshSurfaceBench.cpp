@@ -17,7 +17,7 @@
 #include "Project.h"
 #include "StandIn.h"
 
-#include "bench/HelperSlabRecord.h"
+#include "tests/testing/HelperSlabRecord.h"
 #include "tests/testing/StoredMemos.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>

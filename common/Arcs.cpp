@@ -54,16 +54,18 @@ void ArcFromChordAngle(MV_Arc& arc, API_Coord first, API_Coord second, const dou
 
 void CircleCentreThroughThreePoints(API_Coord& centre, API_Coord a, API_Coord b, API_Coord c)
 {
-    const double d = a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y);
+    // Relative to a: squared coordinates of projected points would cancel away the centre.
+    const double bx = b.x - a.x, by = b.y - a.y;
+    const double cx = c.x - a.x, cy = c.y - a.y;
+    const double d = bx * cy - cx * by;
     if (d == 0.0) {
         centre = {(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
         return;
     }
-    const double a2 = a.x * a.x + a.y * a.y;
-    const double b2 = b.x * b.x + b.y * b.y;
-    const double c2 = c.x * c.x + c.y * c.y;
-    centre.x = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / (2.0 * d);
-    centre.y = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / (2.0 * d);
+    const double b2 = bx * bx + by * by;
+    const double c2 = cx * cx + cy * cy;
+    centre.x = a.x + (cy * b2 - by * c2) / (2.0 * d);
+    centre.y = a.y + (bx * c2 - cx * b2) / (2.0 * d);
 }
 
 void ArcFromThreePoints(MV_Arc& arc, API_Coord start, API_Coord end, API_Coord through,

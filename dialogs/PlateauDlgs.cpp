@@ -3,6 +3,7 @@
 #include "dialogs/PlateauDlgs.h"
 
 #include "dialogs/DialogServices.h"
+#include "dialogs/EarthworkDlgItems.h"
 
 #include "common/ResString.h"
 #include "common/StringLists.h"
@@ -28,9 +29,7 @@ struct PlateauLayout {
     Int16 clientWidth, clientHeight;
     Int16 level, sloping, slopeIcon, slope, directionIcon, direction;
     Int16 cutAngle, fillAngle, cutExtension, fillExtension, resolution;
-    Int16 topMaterial, cutMaterial, fillMaterial, link;
-    Int16 show2D, pen2D, pen2DControl, pen3D, pen3DControl;
-    Int16 obstacles, obstaclePen, obstaclePenControl, obstacleLineType;
+    EarthworkDlgItems items;
     Int16 layer, idLabel, idText, switchItem;
     struct ItemText {
         Int16 item, entry;
@@ -79,8 +78,6 @@ void SetText(Int16 d, Int16 item, const MV_String& text) { DGSetItemText(d, item
 UInt16 ItemShort(Int16 d, Int16 item) { return UInt16(DGGetItemValLong(d, item)); }
 bool Checked(Int16 d, Int16 item) { return DGGetCheckBoxState(d, item); }
 void Enable(Int16 d, Int16 item, bool on) { DGSetItemEnable(d, item, on); }
-// The material link is a picture check box that keeps its state as its value.
-bool Linked(Int16 d, Int16 item) { return DGGetItemValLong(d, item) != 0; }
 
 // The slope follows the sloping check box.
 void ShowSloping(Int16 d, const PlateauLayout& m, bool on)
@@ -89,17 +86,6 @@ void ShowSloping(Int16 d, const PlateauLayout& m, bool on)
     Enable(d, m.slope, on);
 }
 
-void EnablePens(Int16 d, const PlateauLayout& m)
-{
-    const bool shown = Checked(d, m.show2D);
-    Enable(d, m.pen2D, shown);
-    Enable(d, m.pen2DControl, shown);
-    if (m.obstacles != 0) {
-        const bool obstacles = Checked(d, m.obstacles);
-        for (const Int16 item : {m.obstaclePen, m.obstaclePenControl, m.obstacleLineType})
-            Enable(d, item, obstacles);
-    }
-}
 
 void Init(SettingsDlgHead& head)
 {
@@ -119,14 +105,8 @@ void Init(SettingsDlgHead& head)
     for (const auto& icon : m.icons)
         if (icon.item != 0)
             SetItemIcon(d, icon.item, icon.icon);
-    for (const Int16 item : {m.topMaterial, m.fillMaterial, m.cutMaterial})
-        RegisterUserControl(UserControl_Material, d, item);
+    RegisterEarthworkControls(d, m.items);
     RegisterUserControl(UserControl_Layer, d, m.layer);
-    if (m.obstacleLineType != 0)
-        RegisterUserControl(UserControl_LineType, d, m.obstacleLineType);
-    for (const Int16 item : {m.pen2DControl, m.pen3DControl, m.obstaclePenControl})
-        if (item != 0)
-            RegisterUserControl(UserControl_Pen, d, item);
 
     DGSetItemValDouble(d, m.level, s.level);
     DGSetCheckBoxState(d, m.sloping, s.sloped == 1);
@@ -136,24 +116,19 @@ void Init(SettingsDlgHead& head)
     DGSetItemValDouble(d, m.cutExtension, s.cutExtension);
     DGSetItemValDouble(d, m.fillExtension, s.fillExtension);
     DGSetItemValLong(d, m.resolution, s.arcResolution);
-    DGSetItemValLong(d, m.topMaterial, s.topMaterial);
-    DGSetItemValLong(d, m.cutMaterial, s.cutMaterial);
-    DGSetItemValLong(d, m.fillMaterial, s.fillMaterial);
+    DGSetItemValLong(d, m.items.topMaterial, s.topMaterial);
+    DGSetItemValLong(d, m.items.cutMaterial, s.cutMaterial);
+    DGSetItemValLong(d, m.items.fillMaterial, s.fillMaterial);
     DGSetItemValLong(d, m.layer, s.layer);
-    DGSetCheckBoxState(d, m.show2D, s.shown2D != 0);
-    DGSetItemValLong(d, m.pen2D, s.pen2D);
-    DGSetItemValLong(d, m.pen2DControl, s.pen2D);
+    DGSetCheckBoxState(d, m.items.show2D, s.shown2D != 0);
+    DGSetItemValLong(d, m.items.pen2D, s.pen2D);
+    DGSetItemValLong(d, m.items.pen2DControl, s.pen2D);
     SetText(d, m.idText, s.name);
-    if (m.pen3D != 0) {
+    if (m.items.pen3D != 0)
         DGSetItemValDouble(d, m.direction, data.extras.slopeDirection * DegreesPerRadian);
-        DGSetItemValLong(d, m.pen3D, s.pen3D);
-        DGSetItemValLong(d, m.pen3DControl, s.pen3D);
-        DGSetCheckBoxState(d, m.obstacles, s.obstaclesShown != 0);
-        DGSetItemValLong(d, m.obstaclePen, s.obstaclePen);
-        DGSetItemValLong(d, m.obstaclePenControl, s.obstaclePen);
-        DGSetItemValLong(d, m.obstacleLineType, s.obstacleLineType);
-    }
-    EnablePens(d, m);
+    SetEarthworkAdvancedValues(d, m.items, s.pen3D, s.obstaclesShown != 0, s.obstaclePen,
+                               s.obstacleLineType);
+    EnableEarthworkPens(d, m.items);
 
     // The sloping rules: an edit never turns a plateau into a sloped one or back; the slope and
     // its direction are editable only while sloped plateaus alone are edited.
@@ -184,24 +159,24 @@ void ReadItems(SettingsDlgHead& head)
     w.cutExtension = DGGetItemValDouble(d, m.cutExtension);
     w.fillExtension = DGGetItemValDouble(d, m.fillExtension);
     w.arcResolution = ItemShort(d, m.resolution);
-    w.topMaterial = ItemShort(d, m.topMaterial);
-    w.fillMaterial = ItemShort(d, m.fillMaterial);
-    w.cutMaterial = ItemShort(d, m.cutMaterial);
+    w.topMaterial = ItemShort(d, m.items.topMaterial);
+    w.fillMaterial = ItemShort(d, m.items.fillMaterial);
+    w.cutMaterial = ItemShort(d, m.items.cutMaterial);
     w.layer = ItemShort(d, m.layer);
-    w.shown2D = Checked(d, m.show2D) ? 1 : 0;
+    w.shown2D = Checked(d, m.items.show2D) ? 1 : 0;
     MV_String id = GetItemString(d, m.idText);
     w.name = id.length > IdTextLimit ? id.Substring(0, IdTextLimit) : id;
     if (Checked(d, m.sloping))
         w.slope = DGGetItemValDouble(d, m.slope) * RadiansPerDegree;
-    if (Checked(d, m.show2D))
-        w.pen2D = ItemShort(d, m.pen2D);
-    if (m.pen3D == 0)
+    if (Checked(d, m.items.show2D))
+        w.pen2D = ItemShort(d, m.items.pen2D);
+    if (m.items.pen3D == 0)
         return;
-    w.obstaclesShown = Checked(d, m.obstacles) ? 1 : 0;
-    w.pen3D = ItemShort(d, m.pen3D);
-    if (Checked(d, m.obstacles)) {
-        w.obstaclePen = ItemShort(d, m.obstaclePen);
-        w.obstacleLineType = ItemShort(d, m.obstacleLineType);
+    w.obstaclesShown = Checked(d, m.items.obstacles) ? 1 : 0;
+    w.pen3D = ItemShort(d, m.items.pen3D);
+    if (Checked(d, m.items.obstacles)) {
+        w.obstaclePen = ItemShort(d, m.items.obstaclePen);
+        w.obstacleLineType = ItemShort(d, m.items.obstacleLineType);
     }
     data.extras.slopeDirectionChanged = 0;
     if (data.extras.editMode != 0) {
@@ -221,10 +196,10 @@ void ReadAllItems(SettingsDlgHead& head)
     const Int16 d = data.dialogId;
     ReadItems(head);
     data.work.slope = DGGetItemValDouble(d, m.slope) * RadiansPerDegree;
-    data.work.pen2D = ItemShort(d, m.pen2D);
-    if (m.pen3D != 0) {
-        data.work.obstaclePen = ItemShort(d, m.obstaclePen);
-        data.work.obstacleLineType = ItemShort(d, m.obstacleLineType);
+    data.work.pen2D = ItemShort(d, m.items.pen2D);
+    if (m.items.pen3D != 0) {
+        data.work.obstaclePen = ItemShort(d, m.items.obstaclePen);
+        data.work.obstacleLineType = ItemShort(d, m.items.obstacleLineType);
     }
 }
 
@@ -244,15 +219,15 @@ void Accept(SettingsDlgHead& head)
     }
     for (const Int16 i : {Int16(10), Int16(6), Int16(7), Int16(8), Int16(2), Int16(11)})
         AcceptShortField(t, w, data.modified, Int16(i));
-    if (m.pen3D != 0)
+    if (m.items.pen3D != 0)
         for (const Int16 i : {Int16(14), Int16(13)})
             AcceptShortField(t, w, data.modified, Int16(i));
     AcceptTextField(t, w, data.modified, 5);
     if (Checked(d, m.sloping))
         AcceptRealField(t, w, data.modified, 9);
-    if (Checked(d, m.show2D))
+    if (Checked(d, m.items.show2D))
         AcceptShortField(t, w, data.modified, 12);
-    if (m.pen3D != 0 && Checked(d, m.obstacles))
+    if (m.items.pen3D != 0 && Checked(d, m.items.obstacles))
         for (const Int16 i : {Int16(15), Int16(16)})
             AcceptShortField(t, w, data.modified, Int16(i));
 }
@@ -265,13 +240,6 @@ Int16 Click(SettingsDlgHead& head, Int16 item)
     return result;
 }
 
-void CopyMaterial(Int16 d, const PlateauLayout& m, Int16 from)
-{
-    const Int32 value = DGGetItemValLong(d, from);
-    for (const Int16 item : {m.topMaterial, m.cutMaterial, m.fillMaterial})
-        if (item != from)
-            DGSetItemValLong(d, item, value);
-}
 
 void Change(SettingsDlgHead& head, Int16 item)
 {
@@ -279,31 +247,13 @@ void Change(SettingsDlgHead& head, Int16 item)
     const Int16 d = head.dialogId;
     if (item == m.sloping)
         ShowSloping(d, m, Checked(d, m.sloping));
-    else if (item == m.link && Linked(d, m.link))
-        CopyMaterial(d, m, m.topMaterial);
-    else if ((item == m.topMaterial || item == m.cutMaterial || item == m.fillMaterial) &&
-             Linked(d, m.link))
-        CopyMaterial(d, m, item);
-    else if (item == m.show2D || (m.obstacles != 0 && item == m.obstacles))
-        EnablePens(d, m);
-    else if (item == m.pen2D)
-        PenPairEditChanged(d, m.pen2D, m.pen2DControl);
-    else if (m.pen3D != 0 && item == m.pen3D)
-        PenPairEditChanged(d, m.pen3D, m.pen3DControl);
-    else if (m.obstaclePen != 0 && item == m.obstaclePen)
-        PenPairEditChanged(d, m.obstaclePen, m.obstaclePenControl);
+    else
+        EarthworkDlgChange(d, m.items, item);
 }
 
 void Track(SettingsDlgHead& head, Int16 item)
 {
-    const PlateauLayout& m = LayoutOf(head);
-    const Int16 d = head.dialogId;
-    if (item == m.pen2DControl)
-        PenPairControlTracked(d, m.pen2DControl, m.pen2D);
-    else if (m.pen3DControl != 0 && item == m.pen3DControl)
-        PenPairControlTracked(d, m.pen3DControl, m.pen3D);
-    else if (m.obstaclePenControl != 0 && item == m.obstaclePenControl)
-        PenPairControlTracked(d, m.obstaclePenControl, m.obstaclePen);
+    EarthworkDlgTrack(head.dialogId, LayoutOf(head).items, item);
 }
 
 void Banner(SettingsDlgHead& head, Int16 item, DGUserUpdateData* update)
@@ -315,8 +265,7 @@ void Banner(SettingsDlgHead& head, Int16 item, DGUserUpdateData* update)
 Int16 ClickOrChange(SettingsDlgHead& head, Int16 item)
 {
     const PlateauLayout& m = LayoutOf(head);
-    if (item == m.sloping || item == m.link || item == m.show2D ||
-        (m.obstacles != 0 && item == m.obstacles)) {
+    if (item == m.sloping || IsEarthworkCheckItem(m.items, item)) {
         Change(head, item);
         return 0;
     }

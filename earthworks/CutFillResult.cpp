@@ -124,7 +124,7 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
            SyncCutFillResult(changed, kind, false);
 }
 
-bool RunTripleCommand(const std::function<bool()>& body)
+bool RunEarthworkCommand(const std::function<bool()>& body)
 {
     bool done = false;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {

@@ -66,6 +66,6 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
                         const MV_String* idText, Int32 kind,
                         const std::function<bool(API_ElementMemo& memo)>& writeParams);
 
-// The body as one undoable command; a failed body reports its failure, so that the host takes
-// back the whole step: no half triple, no unlinked object, no undo entry. The body's result.
-bool RunTripleCommand(const std::function<bool()>& body);
+// Runs an earthwork tool's body as one undoable command; a false body reports its failure to
+// the host, which takes back the whole step: nothing half made, no undo entry. The body's result.
+bool RunEarthworkCommand(const std::function<bool()>& body);

@@ -231,7 +231,7 @@ Int32 DiggingCls::CreatePlateaus(const MV_List<API_Element>& hatches, const API_
         if (!PickSlopeDirection(failed))
             return failed ? MessageSegmentError : 0;
     }
-    const bool built = RunTripleCommand([&] {
+    const bool built = RunEarthworkCommand([&] {
         for (Int32 i = 0; i < hatches.count; ++i) {
             // The terrain as the plateaus before this one left it (a lowered bottom).
             API_Element now;
@@ -366,7 +366,7 @@ Int32 DiggingCls::EditPlateaus(const MV_List<API_Element>& plateaus)
     // Angles the parts refuse would leave bodiless objects: nothing is changed.
     const bool anglesEdited = modified[3] != 0 || modified[4] != 0;
     const bool done = (!anglesEdited || PlateauAnglesValid(settings)) &&
-                      RunTripleCommand([&] {
+                      RunEarthworkCommand([&] {
                           if (!ApplyPlateauChanges(plateaus, allSloped))
                               return false;
                           if (AnyModified(modified) || directionGiven != 0)

@@ -147,7 +147,7 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
     if (ok) {
         ToWorldCoords3D(sidewalk, firstSidePoints);
         ToWorldCoords3D(sidewalk, secondSidePoints);
-        RunTripleCommand([&] {
+        RunEarthworkCommand([&] {
             if (!SidesOnTerrain(*this) || CreateOutlineHelperBody(*this) == 0) {
                 result = MessageAltitudeError;
                 return false;

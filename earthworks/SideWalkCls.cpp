@@ -115,7 +115,7 @@ Int32 SideWalkCls::SideWalkCreate(const API_Element& hatch, const API_Element& t
         return 0;
     // The side that gives its heights is the one the settings name, as Data update reads it.
     leftSide = settings.leftSide == 1 ? 1 : 0;
-    const bool built = RunTripleCommand([&] {
+    const bool built = RunEarthworkCommand([&] {
         if (CreateOutlineHelperBody(*this) == 0)
             return false;
         // The draping's probe leaves the 3D database current when its window is in front.
@@ -199,7 +199,7 @@ Int32 SideWalkCls::EditSideWalks(const MV_List<API_Element>& sidewalks)
         LeaveFloorPlanDatabase(in3D, true, 0);
         return 0;
     }
-    const bool done = RunTripleCommand([&] { return ApplySideWalkChanges(sidewalks); });
+    const bool done = RunEarthworkCommand([&] { return ApplySideWalkChanges(sidewalks); });
     LeaveFloorPlanDatabase(in3D, in3D, 0);
     return done ? 0 : MessageObjectError;
 }

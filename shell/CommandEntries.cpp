@@ -231,6 +231,12 @@ void DoPlateau(GlobalSettingsCls& settings)
 void DoRoadFromSelection(GlobalSettingsCls& settings)
 {
     RoadCls tool;
+    tool.section = &settings.road;
+    tool.general = &settings.general;
+    tool.setObstacleDisplay = [&](Int16 show2D, Int16 pen, Int16 lineType) {
+        SetObstacleDisplay(settings, show2D, pen, lineType);
+    };
+    tool.showMessage = [](Int32 message) { ShowCommandMessage(message); };
     BeginCommandEntry(settings);
     if (EditSelected(settings, ElemKindRoad, true,
                      [&](const MV_List<API_Element>& e) { return tool.EditRoads(e); }))

@@ -106,6 +106,16 @@ void ToWorldCoords3D(const API_Element& object, MV_List<MV_Coord3DLong>& points)
     ToWorld(object, points);
 }
 
+void ToObjectLocalCoords3D(const API_Element& object, MV_List<API_Coord3D>& points)
+{
+    ToLocal(object, points);
+}
+
+void ToWorldCoords3D(const API_Element& object, MV_List<API_Coord3D>& points)
+{
+    ToWorld(object, points);
+}
+
 GSErrCode DeleteElements(const MV_List<API_Element>& elements)
 {
     if (elements.count == 0)

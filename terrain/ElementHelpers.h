@@ -20,6 +20,8 @@ void ToObjectLocalCoords(const API_Element& object, MV_List<MV_CoordLong>& point
 void ToObjectLocalCoords3D(const API_Element& object, MV_List<MV_Coord3DLong>& points);
 void ToWorldCoords(const API_Element& object, MV_List<MV_CoordLong>& points);
 void ToWorldCoords3D(const API_Element& object, MV_List<MV_Coord3DLong>& points);
+void ToObjectLocalCoords3D(const API_Element& object, MV_List<API_Coord3D>& points);
+void ToWorldCoords3D(const API_Element& object, MV_List<API_Coord3D>& points);
 
 // Deletes the elements in one host call, in list order; 0 for an empty list or when no buffer
 // can be had, else the host's error.

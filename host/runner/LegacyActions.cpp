@@ -15,6 +15,7 @@
 //                         "none" without user data
 //   param N NAME          the element's parameter (numbers %g; an array as "(array R x C)" and
 //                         its first six numbers, %.15g); "missing" when it has none
+//   param N NAME row R    row R (from 1) of a number array: its cells, %.15g; "missing" without
 //   fill N                a fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P
 //                         background-pen P id TEXT"; "no fill" for any other element
 //   element N             a hotspot's or a line's record: "hotspot X Y layer L pen P story S" or
@@ -262,10 +263,12 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
         }
         return true;
     }
-    if (words.size() == 3 && words[0] == "param") {
+    if ((words.size() == 3 || (words.size() == 5 && words[3] == "row")) && words[0] == "param") {
+        const size_t row = words.size() == 5 ? size_t(std::strtoul(words[4].c_str(), nullptr, 10)) : 0;
         if (!NthElement(words[1], &guid))
             *value = "no such element";
-        else if (!StandIn::ElementParamText(guid, words[2], value))
+        else if ((words.size() == 5 && row == 0) ||
+                 !StandIn::ElementParamText(guid, words[2], value, row))
             *value = "missing";
         return true;
     }

@@ -33,7 +33,9 @@ bool FillAttributesText(const API_Guid& guid, std::string* text);
 // platform sign), as an add-on writes its tag; false when there is no such element or no step.
 bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data);
 // The value of the element's parameter of that name: numbers as %g, texts in UTF-8, "(array)"
-// for arrays; false when it has no parameter of that name.
-bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text);
+// for arrays; false when it has no parameter of that name. With a row (from 1) of a number
+// array: that row's cells (%.15g, space-separated); false for a row the array does not have.
+bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text,
+                      size_t row = 0);
 
 }  // namespace StandIn

@@ -26,8 +26,9 @@ GSErrCode SaveShownModel(const std::string& posixFile, bool materials);
 
 // Inside a user action: an object of the object part of that name from the object tool's
 // defaults at the point (z is its level above the story), with the part's default parameters
-// and the values given (numbers for number parameters, texts for text ones; A and B also give
-// the object's size). APINULLGuid with *error when the part or a parameter is unknown or a
+// and the values given (numbers for number parameters, an array's first cell; texts for text
+// ones; "R x C: n n ..." a number array of R rows and C columns, its cells row by row; A and B
+// also give the object's size). APINULLGuid with *error when the part or a parameter is unknown or a
 // value is not a number.
 API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
                      const std::vector<std::pair<std::string, std::string>>& values,

@@ -4,11 +4,7 @@
 // the switch both ways, and the slope direction that reaches the caller.
 #include "dialogs/PlateauDlgs.h"
 
-#include "common/Language.h"
-#include "tests/testing/BoundStandInTest.h"
-
-#include "StandIn.h"
-#include "StandInDialogs.h"
+#include "tests/dialogs/PairDlgTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,38 +19,13 @@ constexpr double kPi = std::numbers::pi;
 constexpr Int16 Basic = PlateauBasicDlgId;
 constexpr Int16 Advanced = PlateauAdvancedDlgId;
 
-class PlateauDlgsTest : public BoundStandInTest {
+class PlateauDlgsTest : public PairDlgTest {
 protected:
     void SetUp() override
     {
-        BoundStandInTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(StandIn::ServeModuleResources(GLEBIXON_BUILD_DIR "/libglebixon22.so", &error))
-            << error;
-        LanguageIndex = 1;
+        PairDlgTest::SetUp();
         settings.Clear();
         SetDefaultPlateauSettings(settings);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
-        BoundStandInTest::TearDown();
-    }
-    static void Answer(const std::string& text)
-    {
-        StandIn::DialogAnswer answer;
-        std::string error;
-        ASSERT_TRUE(StandIn::ParseDialogAnswer(text, &answer, &error)) << error;
-        StandIn::QueueDialogAnswer(answer);
-    }
-    static std::vector<StandIn::ShownDialog> Shown() { return StandIn::ShownDialogs(); }
-    static StandIn::ShownItem Item(const StandIn::ShownDialog& dialog, Int16 id)
-    {
-        for (const StandIn::ShownItem& item : dialog.items)
-            if (item.id == id)
-                return item;
-        ADD_FAILURE() << "no item " << id << " in dialog " << dialog.id;
-        return {};
     }
     // One dialog of the pair shown alone (not through the loop).
     bool ShowOne(Int16 id, UInt8 editMode = 0, UInt8 slopedOnly = 0)

@@ -7,12 +7,8 @@
 #include "Engine.h"
 
 #include "tests/testing/CutSolids.h"
+#include "tests/testing/NefBodies.h"
 
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-#include <CGAL/Nef_polyhedron_3.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Surface_mesh.h>
-#include <CGAL/boost/graph/convert_nef_polyhedron_to_polygon_mesh.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,26 +18,11 @@
 
 namespace {
 
-using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
-using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
-using Nef = CGAL::Nef_polyhedron_3<Kernel>;
+using nef_bodies::Kernel;
+using nef_bodies::Mesh;
+using nef_bodies::Nef;
+using nef_bodies::NefOf;
 using StandIn::Body;
-
-Nef NefOf(const Body& body)
-{
-    Mesh mesh;
-    std::vector<Mesh::Vertex_index> at;
-    for (size_t i = 0; i + 1 < body.vertices.size(); ++i)
-        at.push_back(mesh.add_vertex(
-            Kernel::Point_3(body.vertices[i].x, body.vertices[i].y, body.vertices[i].z)));
-    for (size_t k = 0; k < body.PgonCount(); ++k) {
-        std::vector<Mesh::Vertex_index> loop;
-        for (Int32 i = body.pgonFirst[k]; i < body.pgonFirst[k + 1]; ++i)
-            loop.push_back(at[size_t(body.StartOf(body.pedges[size_t(i)]))]);
-        EXPECT_NE(mesh.add_face(loop), Mesh::null_face());
-    }
-    return Nef(mesh);
-}
 
 // A surface over 100 x 80 at (x0, y0) from random points, 1.5 above its bottom at least.
 Body TerrainPrism(double x0, double y0)

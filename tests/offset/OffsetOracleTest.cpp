@@ -8,6 +8,9 @@
 // within 1e-9 of the path's extent. Paths of straight edges and tangent arcs (the library gets
 // the arcs as 512 chords each): every vertex of the library's curve lies on ours within the
 // chords' deviation and their turn at the path's ends, and cleaning keeps such a path whole. Cleaned moved paths of folding paths must be simple.
+// A road's two edges for each of its positions against the library's curves at the position's
+// distances (the polyline itself at distance 0), on paths with sharp corners and tangent arcs.
+#include "earthworks/RoadCls.h"
 #include "terrain/RoadEdges.h"
 
 #include "StandInTesting.h"
@@ -149,6 +152,19 @@ protected:
         road.edges.Insert(Straight(at, next), -1);
         at = next;
     }
+    // Appends an arc of radius r tangent to the heading, sweeping by sweep (positive: to the
+    // left); moves at to its end and turns the heading.
+    static void AppendArc(BaseRSWCls& road, API_Coord& at, double& heading, double r, double sweep)
+    {
+        const double side = sweep > 0 ? 1.0 : -1.0;  // centre on the left for a left turn
+        const API_Coord c{at.x - side * r * std::sin(heading), at.y + side * r * std::cos(heading)};
+        const double a0 = std::atan2(at.y - c.y, at.x - c.x);
+        const API_Coord end{c.x + r * std::cos(a0 + sweep), c.y + r * std::sin(a0 + sweep)};
+        const API_Coord mid{c.x + r * std::cos(a0 + sweep / 2), c.y + r * std::sin(a0 + sweep / 2)};
+        road.edges.Insert({at, end, false, mid, c, r}, -1);
+        at = end;
+        heading += sweep;
+    }
 };
 
 const API_Coord kOrigins[] = {{0.0, 0.0}, {523456.75, 6734567.25}, {9.2e6, 1.3e5}};
@@ -225,14 +241,7 @@ TEST_F(OffsetOracle, PathsWithTangentArcsLieOnTheLibrarysCurve)
             largestR = std::max(largestR, r);
             const double sweep = U(0.3, 2.0) * (rng_() % 2 == 0 ? 1.0 : -1.0);
             largestSweep = std::max(largestSweep, std::fabs(sweep));
-            const double side = sweep > 0 ? 1.0 : -1.0;  // centre on the left for a left turn
-            const API_Coord c{at.x - side * r * std::sin(heading), at.y + side * r * std::cos(heading)};
-            const double a0 = std::atan2(at.y - c.y, at.x - c.x);
-            const API_Coord end{c.x + r * std::cos(a0 + sweep), c.y + r * std::sin(a0 + sweep)};
-            const API_Coord mid{c.x + r * std::cos(a0 + sweep / 2), c.y + r * std::sin(a0 + sweep / 2)};
-            road.edges.Insert({at, end, false, mid, c, r}, -1);
-            at = end;
-            heading += sweep;
+            AppendArc(road, at, heading, r, sweep);
         }
         const std::vector<API_Coord> pts = PathPoints(road.edges, kArcChords);
         // The chords' deviation from the arc (the moved radius at most largestR + d), the turn
@@ -314,6 +323,95 @@ TEST_F(OffsetOracle, CleanedFoldingPathsAreSimple)
         }
     }
     EXPECT_GT(folded, 100);  // the cases do fold before cleaning
+}
+
+// Distance of a point from a polyline.
+double DistanceToPolyline(API_Coord p, const std::vector<API_Coord>& pts)
+{
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const double dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.x - pts[i].x) * dx + (p.y - pts[i].y) * dy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - pts[i].x - t * dx, p.y - pts[i].y - t * dy));
+    }
+    return best;
+}
+
+TEST_F(OffsetOracle, RoadEdgesOfEachPositionLieOnTheLibrarysCurves)
+{
+    struct Position {
+        UInt16 value;
+        double left, right;  // the edges' distances from the polyline, in widths
+    } positions[] = {{RoadPolylineLeft, 0.0, 1.0}, {RoadPolylineCentre, 0.5, 0.5},
+                     {RoadPolylineRight, 1.0, 0.0}};
+    for (int round = 0; round < 120; ++round) {
+        const API_Coord origin = kOrigins[round % 3];
+        const double w = U(2.0, 10.0);
+        RoadCls path;
+        API_Coord at{};
+        double heading = 0.0;
+        Start(origin, at, heading);
+        const double start = heading;
+        const double limit = 85.0 * std::numbers::pi / 180.0;
+        double largestR = 0.0;
+        double largestSweep = 0.0;
+        const int n = 2 + int(rng_() % 4);
+        for (int i = 0; i < n; ++i) {
+            Append(path, at, heading, U(5 * w, 20 * w));
+            if (i + 1 == n)
+                break;
+            // A sharp corner (straight on after it) or a tangent arc, turning back towards the
+            // first heading when the path would leave 85 degrees of it.
+            double turn = U(0.35, 1.75) * (rng_() % 2 == 0 ? 1.0 : -1.0);
+            if (std::fabs(heading + turn - start) > limit)
+                turn = -turn;
+            if (std::fabs(heading + turn - start) > limit)
+                turn = start - heading;
+            if (round % 2 == 0 || std::fabs(turn) < 0.05) {
+                heading += turn;
+                continue;
+            }
+            const double r = U(3 * w, 20 * w);
+            largestR = std::max(largestR, r);
+            largestSweep = std::max(largestSweep, std::fabs(turn));
+            AppendArc(path, at, heading, r, turn);
+        }
+        const std::vector<API_Coord> pts = PathPoints(path.edges, kArcChords);
+        const double chord = largestSweep / kArcChords;
+        const double tol = 2.0 * (largestR + w) * (1.0 - std::cos(chord)) + w * chord +
+                           1e-9 * Extent(pts) + 1e-7;
+        for (const Position& p : positions) {
+            RoadCls road;
+            road.edges = path.edges;
+            ASSERT_TRUE(road.MakeRoadEdges(w, p.value)) << "round " << round;
+            const MV_List<PrimPoly>* edges[] = {&road.firstSideEdges, &road.secondSideEdges};
+            const double distances[] = {p.left * w, -p.right * w};
+            for (int k = 0; k < 2; ++k) {
+                const MV_List<PrimPoly>& ours = *edges[k];
+                const std::vector<API_Coord> theirs =
+                    distances[k] == 0.0 ? pts : GeosOffset(pts, distances[k], origin);
+                ASSERT_GT(ours.count, 0);
+                ASSERT_GT(theirs.size(), 1u);
+                for (const API_Coord& q : theirs)
+                    ASSERT_LE(DistanceToPath(q, ours), tol)
+                        << "round " << round << " position " << p.value << " side " << k;
+                for (Int32 i = 0; i < ours.count; ++i)
+                    ASSERT_LE(DistanceToPolyline(ours[i].end, theirs), tol)
+                        << "round " << round << " position " << p.value << " side " << k;
+                // Left from the road's start, right from its end.
+                const API_Coord first = ours[0].begin;
+                const API_Coord expected = k == 0 ? pts.front() : pts.back();
+                const API_Coord near0 = std::hypot(theirs.front().x - expected.x, theirs.front().y - expected.y) <
+                                                std::hypot(theirs.back().x - expected.x, theirs.back().y - expected.y)
+                                            ? theirs.front()
+                                            : theirs.back();
+                EXPECT_LT(std::hypot(first.x - near0.x, first.y - near0.y), tol)
+                    << "round " << round << " position " << p.value << " side " << k;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -324,8 +324,10 @@ double Orient(double ax, double ay, double bx, double by, double px, double py)
 }
 
 // The body's part inside the convex counter-clockwise polygons holes (plan), for a body on a
-// flat bottom whose top polygons are triangles.
-Body ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& holes)
+// flat bottom whose top polygons are triangles (an empty body when nothing is inside); false
+// when the clipped pieces do not make one surface (pieces that overlap, or sides that meet
+// other than in pairs, as slivers merged at the vertices' tolerance give).
+bool ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& holes, Body* clipped)
 {
     struct Key {
         Int64 x, y;
@@ -509,11 +511,25 @@ Body ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& 
             for (Int32 s : {side(piece[0], piece[i]), side(piece[i], piece[i + 1]),
                             side(piece[i + 1], piece[0])})
                 out.sides.push_back(s);
-    for (const auto& [s, n] : uses)
-        if (n == 1 && uses.count(-s) == 0)
+    std::map<Int32, int> leaving, arriving;  // per vertex, on the boundary
+    for (const auto& [s, n] : uses) {
+        if (n != 1)
+            return false;
+        if (uses.count(-s) == 0) {
             out.boundary.push_back(s);
+            const auto& e = out.edges[size_t(std::abs(s) - 1)];
+            ++leaving[s > 0 ? e[0] : e[1]];
+            ++arriving[s > 0 ? e[1] : e[0]];
+        }
+    }
+    for (const auto& [v, n] : leaving)
+        if (n != 1 || arriving[v] != 1)
+            return false;
+    if (leaving.size() != arriving.size())
+        return false;
+    *clipped = Body{};
     if (out.sides.empty())
-        return Body{};
+        return true;
     Int16 top = 0, wall = 0, bottom = 0;
     if (body.PgonCount() > 0) {
         top = body.pgonMaterial.front();
@@ -521,7 +537,8 @@ Body ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& 
         if (size_t(body.topCount) < body.PgonCount())
             wall = body.pgonMaterial[size_t(body.topCount)];
     }
-    return PrismBody(std::move(out), body.bottomZ, {top, wall, bottom});
+    *clipped = PrismBody(std::move(out), body.bottomZ, {top, wall, bottom});
+    return true;
 }
 
 // The convex holes (counter-clockwise) of a slab that covers box in plan and reaches above it;
@@ -604,15 +621,14 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredElement& op, Int32 ope
     std::vector<std::vector<API_Coord3D>> holes;
     if (operation == APICode("SSUD") && !Engine().generalOnly &&
         op.element.header.typeID == API_SlabID && target->topCount > 0 &&
-        CoveringHoles(op, StoryLevelOf(op.element.header.floorInd), *target, &holes) &&
-        !StepsMeet(*target, holes)) {
-        out->reset();
-        if (!holes.empty()) {
-            Body cut = ClipToHoles(*target, holes);
+        CoveringHoles(op, StoryLevelOf(op.element.header.floorInd), *target, &holes)) {
+        Body cut;
+        if (!StepsMeet(*target, holes) && (holes.empty() || ClipToHoles(*target, holes, &cut))) {
+            out->reset();
             if (!cut.vertices.empty())
                 *out = std::make_shared<Body>(std::move(cut));
+            return NoError;
         }
-        return NoError;
     }
     Body result;
     if (const GSErrCode err = LinkBoolean(*target, *opBody, operation, &result); err != NoError)

@@ -182,7 +182,8 @@ bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data)
     return true;
 }
 
-bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text)
+bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text,
+                      size_t row)
 {
     const StoredElement* stored = FindElement(guid);
     if (stored == nullptr || !stored->memo.parts[MemoParams])
@@ -201,6 +202,21 @@ bool ElementParamText(const API_Guid& guid, const std::string& name, std::string
             const auto& cells = index < stored->memo.paramArrays.size()
                                     ? stored->memo.paramArrays[index]
                                     : std::optional<Bytes>();
+            if (row != 0) {
+                const size_t columns = size_t(param.dim2);
+                if (param.typeID == APIParT_CString || !cells || row > size_t(param.dim1) ||
+                    row * columns * sizeof(double) > cells->size())
+                    return false;
+                text->clear();
+                for (size_t k = (row - 1) * columns; k < row * columns; ++k) {
+                    double cell = 0.0;
+                    std::memcpy(&cell, cells->data() + k * sizeof(double), sizeof(cell));
+                    char number[40];
+                    std::snprintf(number, sizeof(number), "%s%.15g", text->empty() ? "" : " ", cell);
+                    *text += number;
+                }
+                return true;
+            }
             if (param.typeID == APIParT_CString || !cells)
                 return true;
             for (size_t k = 0; k < 6 && (k + 1) * sizeof(double) <= cells->size(); ++k) {

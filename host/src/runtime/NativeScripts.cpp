@@ -48,6 +48,7 @@
 #include "Contours.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
+#include "RoadScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -651,6 +652,8 @@ constexpr NativeScript kNatives[] = {
     {"slope_range", SlopeRange2D, SlopeRange3D},
     {"plateau", Plateau2D, Plateau3D},
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
+    {"road", Road2D, Road3D},
+    {"sidewalk", Road2D, Sidewalk3D},
 };
 
 }  // namespace

@@ -72,6 +72,30 @@ API_Guid PlaceObject(const std::u16string& part, const API_Coord3D& at,
             p->texts[0] = FromUtf8(value);
             continue;
         }
+        // For an array, "R x C: n n ..." gives its dimensions and its cells row by row.
+        int rows = 0, columns = 0, used = 0;
+        if (p->IsArray() && std::sscanf(value.c_str(), " %d x %d :%n", &rows, &columns, &used) == 2 &&
+            used > 0) {
+            std::vector<double> cells;
+            if (rows > 0 && columns > 0) {
+                const char* next = value.c_str() + used;
+                for (char* end = nullptr;; next = end) {
+                    const double cell = std::strtod(next, &end);
+                    if (end == next || !std::isfinite(cell))
+                        break;
+                    cells.push_back(cell);
+                }
+                while (*next == ' ')
+                    ++next;
+                if (*next == '\0' && cells.size() == size_t(rows) * size_t(columns)) {
+                    p->dim1 = rows, p->dim2 = columns;
+                    p->numbers = std::move(cells);
+                    continue;
+                }
+            }
+            *error = "parameter " + name + ": " + value + " is not \"R x C: cells\"";
+            return APINULLGuid;
+        }
         char* end = nullptr;
         const double number = std::strtod(value.c_str(), &end);
         if (value.empty() || *end != '\0' || !std::isfinite(number)) {

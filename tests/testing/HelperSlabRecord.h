@@ -1,4 +1,4 @@
-// bench/HelperSlabRecord.h - the add-on's helper slab for the engine's probe benchmarks.
+// tests/testing/HelperSlabRecord.h - the add-on's helper slab for the engine's probes.
 //
 // A slab over the terrain's box (200 m wider on each side, from 1 m below to 101 m above it)
 // with one square hole of side a whose corner (x, y) is the probed point, the hole reaching
