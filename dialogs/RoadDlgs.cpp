@@ -35,7 +35,7 @@ struct RoadLayout {
     } texts[9];
     struct ItemIcon {
         Int16 item, icon;
-    } icons[17];
+    } icons[18];
 };
 
 constexpr RoadLayout kBasic = {
@@ -52,7 +52,7 @@ constexpr RoadLayout kBasic = {
      {StringList::DialogTexts, 27, 66}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
     {{7, WidthIcon}, {10, 32583}, {16, 32577}, {19, 32578}, {23, 32706}, {25, 32707},
      {29, 32584}, {33, 32573}, {34, 32561}, {36, 32543}, {40, 32541}, {44, SwitchButtonIcon},
-     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
 };
 
 constexpr RoadLayout kAdvanced = {
@@ -71,7 +71,8 @@ constexpr RoadLayout kAdvanced = {
      {StringList::DialogTexts, 49, 39}},
     {{4, RoadAdvancedPicture}, {7, WidthIcon}, {11, 32577}, {13, 32578}, {16, 32577},
      {18, 32578}, {21, 32579}, {23, 32580}, {26, 32583}, {28, 32584}, {32, 32573},
-     {34, 32561}, {36, 32552}, {39, 32582}, {43, 32562}, {45, 32552}, {55, SwitchButtonIcon}},
+     {34, 32561}, {36, 32552}, {39, 32582}, {43, 32562}, {45, 32552}, {53, 32541},
+     {55, SwitchButtonIcon}},
 };
 
 bool IsAdvanced(const SettingsDlgHead& head) { return head.dialogId == RoadAdvancedDlgId; }

@@ -14,6 +14,7 @@
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
+#include "dialogs/RoadDlgs.h"
 #include "dialogs/SideWalkDlgs.h"
 #include "dialogs/PointDlgs.h"
 #include "dialogs/SettingsCaptureDlgs.h"
@@ -220,6 +221,12 @@ std::vector<Opener> Openers()
         double direction = 0.0;
         UInt8 directionChanged = 0;
         RunPlateauSettingsPair(settings, modified, direction, directionChanged, 0, 0, 2, 0);
+    });
+    AddPair(openers, RoadBasicDlgId, 44, RoadAdvancedDlgId, [] {
+        RoadSettings settings{};
+        UInt8 modified[RoadFlagCount] = {};
+        GeneralSettings general{};
+        RunRoadSettingsPair(settings, modified, general, 1, 1, 0, 0, 0);
     });
     AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
         SidewalkSettings settings{};
