@@ -88,7 +88,8 @@ bool SlopeRangeCls::CreateSlopeRangeObject(const API_Element& mesh)
 bool RebuildSlopeRangeObject(const API_Element& object, const API_Element& mesh)
 {
     SlopeRangeLP lp;
-    return WithElementParams(lp, object.header.guid, APIMemoMask_AddPars, [&](API_ElementMemo& memo) {
+    const UInt64 parts = APIMemoMask_AddPars;
+    return WithElementParams(lp, object.header.guid, parts, [&](API_ElementMemo& memo) {
         if (!WriteSlopeRangeModel(lp, mesh))
             return false;
         // Back where a new object stands: the polygons are the terrain's own coordinates.

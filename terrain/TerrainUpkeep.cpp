@@ -63,7 +63,10 @@ bool IsRigidEdit(Int32 typeID)
 }
 
 // Drawings of the terrain's surface: contour objects and slope ranges.
-bool IsSurfaceDrawing(Int32 kind) { return kind == ElemKindContourLines || kind == ElemKindSlopeRange; }
+bool IsSurfaceDrawing(Int32 kind)
+{
+    return kind == ElemKindContourLines || kind == ElemKindSlopeRange;
+}
 
 template <typename Field>
 void Mark(API_Element& mask, Field& field)
