@@ -41,7 +41,6 @@ namespace {
 
 constexpr Int16 AlertTerrainExists = 34;
 constexpr Int32 MessageOneTerrainOnly = 36;  // "Select one terrain only to perform the command."
-
 constexpr Int16 InformationAlert = -3;
 constexpr Int16 ExportCompleteEntry = 231;
 
