@@ -60,7 +60,8 @@ KindFields FieldsOf(Int32 kind)
     case ElemKindBuilding:
     case ElemKindWall:
     case ElemKindBasin:
-    case ElemKindRetainingWall: return {{&Terrain}, 1};
+    case ElemKindRetainingWall:
+    case ElemKindSlopeRange: return {{&Terrain}, 1};
     case ElemKindRoadSection: return {{&Road}, 1};
     default: return {{}, 0};
     }

@@ -79,6 +79,7 @@ bool HasCurrentLayoutTag(const API_Elem_Head& head, Int32 kind)
         case ElemKindSidewalk:
         case ElemKindBasin:
         case ElemKindRetainingWall:
+        case ElemKindSlopeRange:
         case ElemKindBody: current = r[353] != 0; break;  // terrain link
         default: break;  // kinds whose tag holds only its character
         }
@@ -195,6 +196,9 @@ bool RelinkObject(const API_Element& element, Int32 kind, const MV_List<MV_Strin
     ElemInfo info;
     if (kind == ElemKindLevelMarker || kind == ElemKindPointMarker ||
         kind == ElemKindSlopeRange) {
+        // A slope range of this version keeps the terrain its tag names.
+        if (kind == ElemKindSlopeRange && HasCurrentLayoutTag(element.header, kind))
+            return true;
         ResetElemInfo(info);
         return ConvertLegacyElemTag(info, kind, element.header);
     }

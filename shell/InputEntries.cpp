@@ -40,6 +40,7 @@
 namespace {
 
 constexpr Int16 AlertTerrainExists = 34;
+constexpr Int32 MessageOneTerrainOnly = 36;  // "Select one terrain only to perform the command."
 constexpr Int16 InformationAlert = -3;
 constexpr Int16 ExportCompleteEntry = 231;
 
@@ -79,12 +80,15 @@ void InputOrEditSelected(GlobalSettingsCls& settings, Int32 kind, Int16 typeID, 
     ShowCommandMessage(input());
 }
 
-// The result of the contour-lines command once groups are suspended.
+// The result of the contour-lines command once groups are suspended: the lines of the selected
+// terrain (of one only), else the altitudes of the selected curves, else the defaults.
 Int32 RunContourLines(GlobalSettingsCls& settings, ContourLineCls& tool,
                       const MV_List<API_Element>& terrains)
 {
     tool.defaults = &settings.contour;
-    if (terrains.count > 0) {
+    if (terrains.count > 1)
+        return MessageOneTerrainOnly;
+    if (terrains.count == 1) {
         ClearSelection();
         const Int32 result = tool.DoContourLinesForTerrain(terrains[0]);
         settings.EditedEntityCount = tool.editedEntityCount;
@@ -200,8 +204,13 @@ void DoTerrainMesh(GlobalSettingsCls& settings)
         ShowCommandMessage(MessageFindError);
         return;
     }
+    // The selected terrains are edited, every terrain while none is selected; the first of
+    // them lends the dialog its settings and contour objects.
+    MV_List<API_Element> selected;
+    if (terrains.count >= 1 && !CollectSelectedOfKind(ElemKindTerrain, API_MeshID, selected))
+        return;
     if (terrains.count >= 1) {
-        ShowEditResult(settings, terrains,
+        ShowEditResult(settings, selected.count > 0 ? selected : terrains,
                        [&](const MV_List<API_Element>& t) { return EditTerrain(work, t); });
     } else if (outlines.count >= 1) {
         ShowCommandMessage(TerrainFromHatches(work, outlines[0]));
@@ -213,8 +222,10 @@ void DoTerrainMesh(GlobalSettingsCls& settings)
 void DoContourLinesCommand(GlobalSettingsCls& settings)
 {
     ContourLineCls tool;
+    BeginCommandEntry(settings);
+    // The selection is read before the floor plan is brought in front, which may clear it.
     MV_List<API_Element> terrains;
-    if (!BeginOnFloorPlan(settings, terrains))
+    if (!CollectSelectedOfKind(ElemKindTerrain, API_MeshID, terrains) || !CommandFloorPlanStep())
         return;
     const bool suspendedBefore = GroupsSuspended();
     if (!suspendedBefore)

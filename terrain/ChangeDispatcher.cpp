@@ -35,6 +35,12 @@ void Show(Int16 message)
         Hooks().showMessage(message);
 }
 
+Int16& NotedMessage()
+{
+    static Int16 message = 0;
+    return message;
+}
+
 bool HasTag(const API_Elem_Head& head, Int32 kind)
 {
     ElemInfo info;
@@ -176,11 +182,20 @@ void EndBatch(ElementEventRec& record, const MV_List<API_Elem_Head>& walls)
         Show(MessageSkirtMadeVisible);
     else if (walls.count > 0)
         Show(MessageRetainingWallsEdited);
+    if (NotedMessage() != 0)
+        Show(NotedMessage());
+    NotedMessage() = 0;
 }
 
 }  // namespace
 
 void SetSiteObjectHooks(const SiteObjectHooks& hooks) { Hooks() = hooks; }
+
+void NoteBatchMessage(Int16 message)
+{
+    if (NotedMessage() == 0)
+        NotedMessage() = message;
+}
 
 void EnsureOperatorsLayer() { EnsureLayerExists(OperatorsLayerNames, false); }
 
@@ -208,6 +223,7 @@ void OnTerrainElementsChanged(ElementEventRec& record)
 {
     const Int32 code = record.code;
     MV_List<API_Elem_Head> walls;
+    NotedMessage() = 0;
     if (code < 1 || code > 5) {
         CreatingOwnElements = OwnCreationSession::Running();
         ResetElementEventRecord(record);

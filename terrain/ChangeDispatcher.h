@@ -31,6 +31,12 @@ void SetSiteObjectHooks(const SiteObjectHooks& hooks);
 // User messages of the dispatcher.
 constexpr Int16 MessageSkirtMadeVisible = 30;
 constexpr Int16 MessageRetainingWallsEdited = 53;
+// An edited terrain left without a body: its contour lines and slope ranges cannot follow.
+constexpr Int16 MessageTerrainWithoutBody = 43;
+
+// Notes a message of an upkeep step for the end of the running batch, shown after the
+// dispatcher's own (30 or 53); the first one noted in a batch is kept.
+void NoteBatchMessage(Int16 message);
 
 // Makes the layer "GX_Operators" (status 17) when it is missing; an existing one keeps its
 // status. A failure is silent.

@@ -23,6 +23,22 @@
 
 Int32 SlopeRangePartIndex = -1;
 
+namespace {
+
+// The polygons of the mesh's model without the bottom, each closed, their point counts and
+// slopes into the object's parameters; false when the model cannot be read.
+bool WriteSlopeRangeModel(SlopeRangeLP& lp, const API_Element& mesh)
+{
+    ModelData data;
+    if (CollectModelPolygons(data, mesh) == 0)
+        return false;
+    ComputePolygonSlopes(data);
+    return data.slopes.count == data.polygons.count && WriteSlopeRangeMask(lp, data.polygons) &&
+           WriteSlopeRangeIndices(lp, data.polygonSizes) && WriteSlopeRangeSlopes(lp, data.slopes);
+}
+
+}  // namespace
+
 SlopeRangeCls::SlopeRangeCls()
 {
     ResetSlopeRangeSettings(settings);
@@ -51,22 +67,11 @@ bool SlopeRangeCls::CreateSlopeRangeObject(const API_Element& mesh)
     element.object.level = 0.0;
     element.object.pos = API_Coord{0.0, 0.0};
 
-    // The model's polygons without the bottom, each closed, and their slopes.
-    bool written = false;
-    {
-        ModelData data;
-        if (CollectModelPolygons(data, mesh) != 0) {
-            ComputePolygonSlopes(data);
-            SlopeRangeLP lp;
-            lp.params.Attach(memo.params);
-            written = data.slopes.count == data.polygons.count &&
-                      ExchangeSlopeRangeParams(lp, settings, LPWrite) &&
-                      WriteSlopeRangeMask(lp, data.polygons) &&
-                      WriteSlopeRangeIndices(lp, data.polygonSizes) &&
-                      WriteSlopeRangeSlopes(lp, data.slopes);
-            lp.params.Attach(nullptr);
-        }
-    }
+    SlopeRangeLP lp;
+    lp.params.Attach(memo.params);
+    const bool written = ExchangeSlopeRangeParams(lp, settings, LPWrite) &&
+                         WriteSlopeRangeModel(lp, mesh);
+    lp.params.Attach(nullptr);
     if (!written) {
         ACAPI_DisposeElemMemoHdls(&memo);
         return false;
@@ -75,7 +80,38 @@ bool SlopeRangeCls::CreateSlopeRangeObject(const API_Element& mesh)
         return false;
     ACAPI_Element_AttachObserver(element.header.guid);
     ElemInfo info;
+    ResetElemInfo(info);
+    GuidToString(info.terrainLink, mesh.header.guid);
     return WriteElemTag(info, ElemKindSlopeRange, element.header);
+}
+
+bool RebuildSlopeRangeObject(const API_Element& object, const API_Element& mesh)
+{
+    SlopeRangeLP lp;
+    const UInt64 parts = APIMemoMask_AddPars;
+    return WithElementParams(lp, object.header.guid, parts, [&](API_ElementMemo& memo) {
+        if (!WriteSlopeRangeModel(lp, mesh))
+            return false;
+        // Back where a new object stands: the polygons are the terrain's own coordinates.
+        API_Element element = object;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        element.object.pos = API_Coord{0.0, 0.0};
+        element.object.level = 0.0;
+        element.object.angle = 0.0;
+        element.object.reflected = false;
+        element.object.xRatio = 1.0;
+        element.object.yRatio = 1.0;
+        const auto mark = [](auto& field) { std::memset(&field, 0xFF, sizeof(field)); };
+        mark(mask.object.pos);
+        mark(mask.object.level);
+        mark(mask.object.angle);
+        mark(mask.object.reflected);
+        mark(mask.object.xRatio);
+        mark(mask.object.yRatio);
+        API_Elem_Head head = element.header;
+        return ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
+    });
 }
 
 // --- the tool's operations ----------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // terrain/SlopeRangeCls.h - the slope-range tool class.
 //
 // A slope-range object is an object of GX4_SLOPE_RANGE at the project origin, level 0, on the
-// terrain's story, tagged kind 18; the part draws the classes from the tool's settings and the
+// terrain's story, tagged kind 18 with the terrain's GUID as its terrain link (objects of
+// earlier versions have none); the part draws the classes from the tool's settings and the
 // terrain's 3D model: every polygon's points ("XYZ_mask", one row per point index, three
 // columns per polygon, zeros where a polygon has fewer points), point count ("indici") and
 // slope in radians ("slopes").
@@ -57,6 +58,11 @@ public:
     bool ApplySlopeRangeSettingsToObjects(const MV_List<API_Element>& objects);
     void StoreSlopeRangeDefaults(const SlopeRangeSettings& accepted);
 };
+
+// Redraws the object from the mesh as it stands: its polygons from the model, the object back
+// at the project origin, level 0, unturned, as a new object stands; its settings stay. False
+// when the model or the object cannot be read or changed.
+bool RebuildSlopeRangeObject(const API_Element& object, const API_Element& mesh);
 
 // Each field 0-22 and 24 whose flag is set takes source's value; the layer (23) lives in the
 // element record.

@@ -300,9 +300,16 @@ Int32 RefreshTerrains(TerrainWorkRec& /*work*/, const MV_List<API_Element>& terr
     if (CurrentWindowType() != APIWind_FloorPlanID && SwitchToFloorPlan() != NoError)
         return MessageFloorPlanFailure;
     const Int32 result = RunTerrainCommand([&] { return RefreshTerrainsCommandBody(terrains); });
+    // A terrain without a body (an outline folded by an edit) has nothing to draw from: the
+    // others are refreshed and the user is told.
+    bool bodiless = false;
     if (result == 0)
-        for (Int32 i = 0; i < terrains.count; ++i)
-            RefreshContourLinesOf(terrains[i]);
+        for (Int32 i = 0; i < terrains.count; ++i) {
+            if (TerrainHasBody(terrains[i]))
+                RefreshContourLinesOf(terrains[i]);
+            else
+                bodiless = true;
+        }
     Rebuild();
-    return result == 0 ? 0 : MessageObjectFailure;
+    return result == 0 && !bodiless ? 0 : MessageObjectFailure;
 }

@@ -77,7 +77,8 @@ void SetTerrainDialogServices(const TerrainDialogServices& services);
 Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& outline);
 Int32 EditTerrain(TerrainWorkRec& work, const MV_List<API_Element>& terrains);
 void EditDefaultTerrainSettings(TerrainWorkRec& work);
-// 0 refreshed, 42 or 43 on failure.
+// 0 refreshed, 42 or 43 on failure; 43 also when a terrain has no body (its contour lines
+// are then left as they are, the other terrains refreshed).
 Int32 RefreshTerrains(TerrainWorkRec& work, const MV_List<API_Element>& terrains);
 // 0 converted or declined, 43 failed.
 Int32 TerrainConvertHostMesh(TerrainWorkRec& work, const API_Element& mesh, Int32 mode,
@@ -135,12 +136,16 @@ bool UpdateSiteObjectsAfterTerrainChange(ElementEventRec& record,
 bool UpdateAfterTerrainEdit(ElementEventRec& record, MV_List<API_Elem_Head>& heads);
 // The batch's edit applied, in one host edit, to the site objects of each edited terrain mesh:
 // its contour objects and its other linked objects (of the triples only the result objects,
-// whose cut and fill bodies then follow), and every slope range; each object once, none that
-// was itself among the edited elements. Nothing is carried while no host edit is installed
-// (SetElementEditCall).
+// whose cut and fill bodies then follow), its slope ranges and those without a terrain link;
+// each object once, none that was itself among the edited elements. Nothing is carried while
+// no host edit is installed (SetElementEditCall). An edit that is not rigid (stretch, vertical
+// stretch, resize) carries no linked contour object or slope range: they are redrawn from the
+// edited surface; a terrain left without a body keeps them and message 43 ends the batch.
 bool CarryTerrainEditToSiteObjects(const ElementEventRec& record,
                                    const MV_List<API_Element>& edited);
 bool UpdatePaintOriginsAfterTerrainEdit(const MV_List<API_Element>& meshes);
+// Whether the host makes a body of the mesh.
+bool TerrainHasBody(const API_Element& mesh);
 bool OnTerrainMeshDelete();
 // Deletes the site objects whose terrain link names a terrain that is not among the remaining
 // ones; an object without a terrain link (a freed copy) stays.

@@ -2,12 +2,14 @@
 // changed, edited and deleted terrains and the site objects that stand on them.
 #include "terrain/TerrainMesh.h"
 
+#include "terrain/ChangeDispatcher.h"
 #include "terrain/ElementHelpers.h"
 #include "terrain/ElementUtils.h"
 #include "terrain/FloorPlanScope.h"
 #include "terrain/Geometry.h"
 #include "terrain/Layers.h"
 #include "terrain/ResultTriples.h"
+#include "terrain/SlopeRangeCls.h"
 #include "terrain/TerrainMeshInternal.h"
 #include "terrain/TerrainServices.h"
 
@@ -17,9 +19,11 @@
 #include "model/ElemTag.h"
 #include "model/LibPartParams.h"
 #include "model/ParamNames.h"
+#include "model/ProjectConversion.h"
 #include "model/SiteLinks.h"
 
 #include "hostcalls/ElementCalls.h"
+#include "hostcalls/ModelCalls.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,9 +32,11 @@
 namespace {
 
 // Site objects by the kinds each step looks at.
-constexpr std::initializer_list<Int32> ChangedKinds = {7, 19, 6, 5, 8, 9, 10, 15, 12, 11};
+// Slope ranges (18) take part through their terrain link, which objects of earlier versions
+// lack: those are carried with every terrain edit and kept by every deletion.
+constexpr std::initializer_list<Int32> ChangedKinds = {7, 19, 6, 5, 8, 9, 10, 15, 12, 11, 18};
 constexpr std::initializer_list<Int32> EditedKinds = {7, 19, 6, 5, 8, 9, 10, 15, 12, 11, 18};
-constexpr std::initializer_list<Int32> OrphanKinds = {6, 7, 19, 11, 8, 5, 9, 10, 15, 12};
+constexpr std::initializer_list<Int32> OrphanKinds = {6, 7, 19, 11, 8, 5, 9, 10, 15, 12, 18};
 
 bool CollectSiteObjects(std::initializer_list<Int32> kinds, MV_List<ElemData>& objects)
 {
@@ -47,6 +53,20 @@ bool IsTerrain(const API_Elem_Head& head)
 }
 
 bool IsTripleKind(Int32 kind) { return kind == 6 || kind == 7 || kind == 11 || kind == 19; }
+
+// Edits that move every point alike: the terrain's drawings can follow them as they are. A
+// stretch, a vertical stretch or a resize changes the surface, and its drawings are redrawn.
+bool IsRigidEdit(Int32 typeID)
+{
+    return typeID == APICode("DRAG") || typeID == APICode("ROTZ") ||
+           typeID == APICode("MIRR") || typeID == APICode("ELEV");
+}
+
+// Drawings of the terrain's surface: contour objects and slope ranges.
+bool IsSurfaceDrawing(Int32 kind)
+{
+    return kind == ElemKindContourLines || kind == ElemKindSlopeRange;
+}
 
 template <typename Field>
 void Mark(API_Element& mask, Field& field)
@@ -94,7 +114,7 @@ bool UpdateLinkedObjects(const MV_List<ElemData>& objects, const API_Element& me
             continue;
         const Int32 kind = objects[i].kind;
         API_Element element = objects[i].element;
-        if (kind != 5 && kind != 9 && kind != 10 && kind != 12) {
+        if (kind != 5 && kind != 9 && kind != 10 && kind != 12 && kind != 18) {
             BaseIDLP lp(kind);
             if (!WriteSkirtParams(lp, element, mesh, materialChanged && kind != 15, skirtChanged))
                 return false;
@@ -234,66 +254,137 @@ bool UpdateAfterTerrainEdit(ElementEventRec& record, MV_List<API_Elem_Head>& hea
            UpdateSkirtParamsOfSiteObjects(meshes, deepenedFlags);
 }
 
+namespace {
+
+// The edited terrain meshes of the batch.
+MV_List<API_Element> EditedTerrains(const MV_List<API_Element>& edited)
+{
+    MV_List<API_Element> terrains;
+    for (Int32 i = 0; i < edited.count; ++i)
+        if (IsTerrain(edited[i].header))
+            terrains.Insert(edited[i], -1);
+    return terrains;
+}
+
+// The edited terrain the object stands on; null when it stands on none of them. A slope range
+// without a link (of an earlier version) counts as standing on the first.
+const API_Element* OwnTerrain(const ElemData& object, const MV_List<API_Element>& terrains)
+{
+    API_Guid link{};
+    if (!TerrainLinkOf(object, link))
+        return nullptr;
+    if (object.kind == ElemKindSlopeRange && link == APINULLGuid)
+        return terrains.count > 0 ? &terrains[0] : nullptr;
+    for (Int32 t = 0; t < terrains.count; ++t)
+        if (terrains[t].header.guid == link)
+            return &terrains[t];
+    return nullptr;
+}
+
+// Redraws the contour objects and the linked slope ranges of each terrain from its surface as
+// it stands; a terrain left without a body keeps them as they were and the batch tells the user.
+bool RedrawSurfaceDrawings(const MV_List<API_Element>& terrains, const MV_List<ElemData>& ranges,
+                           const MV_List<const API_Element*>& rangeTerrains)
+{
+    bool ok = true;
+    for (Int32 t = 0; t < terrains.count; ++t) {
+        API_Element mesh{};
+        if (GetElementByGuid(mesh, terrains[t].header.guid) != NoError)
+            return false;
+        if (!TerrainHasBody(mesh)) {
+            NoteBatchMessage(MessageTerrainWithoutBody);
+            continue;
+        }
+        RefreshContourLinesOf(mesh);
+        for (Int32 i = 0; ok && i < ranges.count; ++i)
+            if (rangeTerrains[i]->header.guid == mesh.header.guid)
+                ok = RebuildSlopeRangeObject(ranges[i].element, mesh);
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool TerrainHasBody(const API_Element& mesh)
+{
+    API_ElemInfo3D info{};
+    return ACAPI_Element_Get3DInfo(mesh.header, &info) == NoError && info.fbody <= info.lbody;
+}
+
 bool CarryTerrainEditToSiteObjects(const ElementEventRec& record,
                                    const MV_List<API_Element>& edited)
 {
     MV_List<ElemData> objects;
     if (!CollectSiteObjects(EditedKinds, objects))
         return false;
-    if (objects.count == 0)
+    const MV_List<API_Element> terrains = EditedTerrains(edited);
+    if (terrains.count == 0)
         return true;
+    const bool rigid = IsRigidEdit(record.editPars.typeID);
     MV_List<API_Guid> editedGuids;
-    bool anyTerrain = false;
-    for (Int32 i = 0; i < edited.count; ++i) {
+    for (Int32 i = 0; i < edited.count; ++i)
         editedGuids.Insert(edited[i].header.guid, -1);
-        anyTerrain = anyTerrain || IsTerrain(edited[i].header);
-    }
-    if (!anyTerrain)
-        return true;
-    // Each object once, never one the user edited together with its terrain.
+    // Each object once, never one the user edited together with its terrain. After an edit that
+    // is not rigid the terrain's linked drawings are redrawn instead of edited.
     MV_List<ElemData> taken;
     MV_List<API_Guid> takenGuids;
+    MV_List<ElemData> redrawn;
+    MV_List<const API_Element*> redrawnOn;
     for (Int32 i = 0; i < objects.count; ++i) {
         const ElemData& object = objects[i];
         const API_Guid& guid = object.element.header.guid;
         if (Contains(editedGuids, guid) || Contains(takenGuids, guid))
             continue;
-        bool take = object.kind == ElemKindSlopeRange;
-        if (!take) {
-            API_Guid terrain{};
-            if (!TerrainLinkOf(object, terrain))
-                continue;
-            for (Int32 e = 0; e < edited.count && !take; ++e)
-                take = terrain == edited[e].header.guid && IsTerrain(edited[e].header);
-        }
-        if (take && IsTripleKind(object.kind)) {
+        const API_Element* terrain = OwnTerrain(object, terrains);
+        if (terrain == nullptr)
+            continue;
+        bool take = true;
+        if (IsTripleKind(object.kind)) {
             BaseIDLP lp(object.kind);
             MV_String role;
             take = ReadOperatorName(lp, object.element, role) &&
                    CompareText(role, 0, MV_String("result"), 0, 0) == 0;
+        }
+        if (!rigid && IsSurfaceDrawing(object.kind)) {
+            API_Guid link{};
+            const bool linked = TerrainLinkOf(object, link) && link != APINULLGuid;
+            if (linked) {
+                if (object.kind == ElemKindSlopeRange) {
+                    redrawn.Insert(object, -1);
+                    redrawnOn.Insert(terrain, -1);
+                }
+                take = false;
+            }
         }
         if (take) {
             taken.Insert(object, -1);
             takenGuids.Insert(guid, -1);
         }
     }
+    bool ok = true;
     // Without the host's edit the objects stay where they are and the chain goes on.
-    if (taken.count == 0 || !ElementEditInstalled())
-        return true;
+    if (taken.count > 0 && ElementEditInstalled()) {
+        MV_List<LayerState> states;
+        UnlockElementLayers(taken, states, true);
+        MV_List<API_Neig> refs;
+        for (Int32 i = 0; i < taken.count; ++i) {
+            API_Neig neig;
+            if (ElemHeadToNeig(&neig, taken[i].element.header))
+                refs.Insert(neig, -1);
+        }
+        ok = EditElementRefs(refs, record.editPars) == NoError;
+        for (Int32 i = 0; ok && i < taken.count && i < refs.count; ++i) {
+            taken[i].element.header.guid = refs[i].guid;
+            if (IsTripleKind(taken[i].kind))
+                ok = SyncCutFillResult(taken[i].element, taken[i].kind, false);
+        }
+        RestoreLayerStates(states);
+    }
+    if (!ok || rigid)
+        return ok;
     MV_List<LayerState> states;
-    UnlockElementLayers(taken, states, true);
-    MV_List<API_Neig> refs;
-    for (Int32 i = 0; i < taken.count; ++i) {
-        API_Neig neig;
-        if (ElemHeadToNeig(&neig, taken[i].element.header))
-            refs.Insert(neig, -1);
-    }
-    bool ok = EditElementRefs(refs, record.editPars) == NoError;
-    for (Int32 i = 0; ok && i < taken.count && i < refs.count; ++i) {
-        taken[i].element.header.guid = refs[i].guid;
-        if (IsTripleKind(taken[i].kind))
-            ok = SyncCutFillResult(taken[i].element, taken[i].kind, false);
-    }
+    UnlockElementLayers(redrawn, states, true);
+    ok = RedrawSurfaceDrawings(terrains, redrawn, redrawnOn);
     RestoreLayerStates(states);
     return ok;
 }

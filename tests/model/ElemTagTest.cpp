@@ -125,7 +125,7 @@ TEST_F(ElemTagTest, EveryKindRoundTripsAndOnlyItsOwnKindReadsIt)
         {14, API_ObjectID, 'F', 0},
         {15, API_ObjectID, 'G', TerrainLink},
         {16, API_ObjectID, 'H', RoadLink},
-        {18, API_ObjectID, 'I', 0},
+        {18, API_ObjectID, 'I', TerrainLink},
         {19, API_ObjectID, 'M', Triple | TerrainLink},
     };
     const ElemInfo full = FullInfo();

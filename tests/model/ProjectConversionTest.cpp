@@ -95,6 +95,7 @@ TEST_F(ProjectConversion, TagsOfTheCurrentLayoutAreLeftAsTheyAre)
     const API_Element body = Place("GX3_ROAD", {{"IDterrain", 0}, {"IDresult", 0}, {"IDfill", 0},
                                                 {"IDcut", 0}, {"IDoriginal", 0}});
     const API_Element contour = Place("GX3_CONTOURLINES", {{"IDterrain", 0}});
+    const API_Element slopes = Place("GX4_SLOPE_RANGE");
     const API_Element point = Place(nullptr);
     API_Element line{};
     line.header.typeID = API_LineID;
@@ -111,6 +112,7 @@ TEST_F(ProjectConversion, TagsOfTheCurrentLayoutAreLeftAsTheyAre)
              i.contourTerrainName = MV_String("12_345");  // looks like an old identity
              i.terrainLink = MV_String(TerrainGuid);
          }},
+        {&slopes, ElemKindSlopeRange, [](ElemInfo& i) { i.terrainLink = MV_String(TerrainGuid); }},
         {&point, ElemKindPoint,
          [](ElemInfo& i) {
              i.height = 2.5;

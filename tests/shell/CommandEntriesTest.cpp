@@ -237,15 +237,24 @@ const Row Rows[] = {
     // A terrain record without a mesh body: its contour objects cannot be loaded (43).
     {"terrain edited before outlines", DoTerrainMesh, {Outline, Terrain}, {}, {"message 43"}, {},
      1},
+    // The selected terrains are edited, every terrain while none is selected.
+    {"selected terrain edited", DoTerrainMesh, {Terrain, SelectedTerrain, Terrain}, {},
+     {"message 43"}, {}, 1},
+    {"every terrain edited", DoTerrainMesh, {Terrain, Terrain}, {}, {"message 43"}, {}, 2},
     // The fixture's outline has no survey points on its corners.
     {"terrain from the outline", DoTerrainMesh, {Outline, Outline}, {},
      {"The resulting outline has less than three nodes"}},
     {"terrain defaults", DoTerrainMesh, {Hatch}, {}},
     // The contour tool is real: a terrain record without a mesh body cannot be loaded (43).
-    {"contour lines of the terrain", DoContourLinesCommand, {Terrain, Point}, {},
-     {"message 43"}},
-    {"contour lines with groups suspended", DoContourLinesCommand, {Terrain}, {},
+    // The selected terrain is meant; an unselected one leaves the defaults to edit.
+    {"contour lines of the terrain", DoContourLinesCommand, {Terrain, SelectedTerrain, Point},
+     {}, {"message 43"}},
+    {"contour lines with groups suspended", DoContourLinesCommand, {SelectedTerrain}, {},
      {"message 43"}, {}, 0, 1, APIWind_FloorPlanID, 1, true},
+    {"contour defaults beside an unselected terrain", DoContourLinesCommand, {Terrain, Point},
+     {}},
+    {"contour lines of two terrains", DoContourLinesCommand, {SelectedTerrain, SelectedTerrain},
+     {}, {"message 36"}},
     // Curves to point chains is real: a break line is a curve too; a polyline without its
     // memo cannot be read. The contour-altitude pair is cancelled.
     {"contour altitude of points and lines", DoContourLinesCommand, {Point, BreakLine}, {},

@@ -308,6 +308,17 @@ protected:
     API_Guid plateauFill_ = APINULLGuid, plateauCut_ = APINULLGuid;
 };
 
+// The plateau bodies of AddPlateau have no outline: whatever evaluates the terrain's model (a
+// stretch or a resize redraws its contour lines from it) meets their script failures, and only
+// those are taken here.
+void TakeOutlinelessPlateauFailures()
+{
+    for (const std::string& failure : StandIn::TakeScenarioFailures())
+        EXPECT_EQ(failure,
+                  "GX3_PLATEAU 3D script: line 1: NATIVE: the outline has 1 points, at least 3 "
+                  "are needed");
+}
+
 // Every action on each kind of element of the site, undone and redone, then undone again so
 // that the next starts from the same site.
 TEST_P(UserEdits, EveryActionOnEveryKindKeepsTheSiteWhole)
@@ -330,6 +341,7 @@ TEST_P(UserEdits, EveryActionOnEveryKindKeepsTheSiteWhole)
                 continue;
             const Fingerprint after = TakeFingerprint();
             EXPECT_TRUE(UndoRedo(site, after, ExemptionsOf(action, {guid}).moved));
+            TakeOutlinelessPlateauFailures();
             ASSERT_TRUE(StandIn::Undo());
             ASSERT_EQ(Difference(site, TakeFingerprint()), "");
         }

@@ -112,6 +112,37 @@ protected:
         return record;
     }
 
+    // The terrain dragged by (dx, dy) and its edit batch.
+    static ElementEventRec Dragged(const API_Element& terrain, double dx, double dy)
+    {
+        EXPECT_EQ(StandIn::MoveElements({terrain.header.guid}, dx, dy), NoError);
+        ElementEventRec record = Batch(4, {Reread(terrain)}, {terrain});
+        record.editPars.typeID = APICode("DRAG");
+        record.editPars.endC = {dx, dy, 0.0};
+        return record;
+    }
+
+    // The terrain's level raised by dz through its settings and the change batch.
+    static ElementEventRec Raised(const API_Element& terrain, double dz)
+    {
+        API_Element mesh = Reread(terrain);
+        const API_Element before = mesh;
+        mesh.mesh.level += dz;
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        std::memset(&mask.mesh.level, 0xFF, sizeof(mask.mesh.level));
+        API_Elem_Head head = mesh.header;
+        EXPECT_EQ(ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask), NoError);
+        return Batch(3, {mesh}, {before});
+    }
+
+    // The terrain deleted and the delete batch.
+    static ElementEventRec Deleted(const API_Element& terrain)
+    {
+        EXPECT_EQ(StandIn::DeleteElements({terrain.header.guid}), NoError);
+        return Batch(5, {terrain});
+    }
+
     // The user's action and the dispatcher after it, in one step.
     template <typename Action>
     static void Act(Action action)
@@ -230,13 +261,7 @@ TEST_F(ChangeDispatcher, DraggingATerrainCarriesItsSiteObjectsAndUndoesInOneStep
     const auto snapshot = TakeSiteSnapshot();
     const Int32 depth = StandIn::UndoDepth();
 
-    Act([&] {
-        EXPECT_EQ(StandIn::MoveElements({first.header.guid}, 25.0, -40.0), NoError);
-        ElementEventRec record = Batch(4, {Reread(first)}, {first});
-        record.editPars.typeID = APICode("DRAG");
-        record.editPars.endC = {25.0, -40.0, 0.0};
-        return record;
-    });
+    Act([&] { return Dragged(first, 25.0, -40.0); });
     EXPECT_EQ(Pos(contour).x, 512035.0);
     EXPECT_EQ(Pos(contour).y, 6599970.0);
     EXPECT_EQ(Pos(slopes).x, 512045.0);
@@ -250,6 +275,32 @@ TEST_F(ChangeDispatcher, DraggingATerrainCarriesItsSiteObjectsAndUndoesInOneStep
     EXPECT_EQ(Pos(contour).x, 512010.0);
     EXPECT_EQ(Pos(slopes).x, 512020.0);
     EXPECT_EQ(Reread(first).header.guid, first.header.guid);
+}
+
+// Slope maps that name their terrain follow only it: a drag of one terrain moves its own and
+// those that name no terrain (of earlier versions), a level change raises its own, a deletion
+// deletes its own; those that name no terrain are never deleted with a terrain.
+TEST_F(ChangeDispatcher, SlopeMapsFollowTheirOwnTerrain)
+{
+    TwoTerrainsWithContours();
+    const API_Element own = Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, &first, 0.0, 0.0);
+    const API_Element others = Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, &second, 0.0, 0.0);
+    const API_Element old = Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, nullptr, 0.0, 0.0);
+
+    Act([&] { return Dragged(first, 25.0, -40.0); });
+    EXPECT_EQ(Pos(own).x, 25.0);
+    EXPECT_EQ(Pos(old).x, 25.0);
+    EXPECT_EQ(Pos(others).x, 0.0);
+
+    Act([&] { return Raised(second, 2.0); });
+    EXPECT_DOUBLE_EQ(Reread(others).object.level, others.object.level + 2.0);
+    EXPECT_DOUBLE_EQ(Reread(own).object.level, own.object.level);
+    EXPECT_DOUBLE_EQ(Reread(old).object.level, old.object.level);
+
+    Act([&] { return Deleted(second); });
+    EXPECT_TRUE(Gone(others));
+    EXPECT_FALSE(Gone(own));
+    EXPECT_FALSE(Gone(old));
 }
 
 // A general edit of a terrain carries nothing.
@@ -268,17 +319,7 @@ TEST_F(ChangeDispatcher, RaisingATerrainRaisesItsObjects)
     const API_Element building = Site("GX3_BUILDING", ElemKindBuilding, &first, 512040.0,
                                       6600040.0);
     const auto snapshot = TakeSiteSnapshot();
-    Act([&] {
-        API_Element mesh = Reread(first);
-        const API_Element before = mesh;
-        mesh.mesh.level += 2.0;
-        API_Element mask;
-        std::memset(&mask, 0, sizeof(mask));
-        std::memset(&mask.mesh.level, 0xFF, sizeof(mask.mesh.level));
-        API_Elem_Head head = mesh.header;
-        EXPECT_EQ(ACAPI_Element_ChangeParameters(&head, 1, &mesh, nullptr, &mask), NoError);
-        return Batch(3, {mesh}, {before});
-    });
+    Act([&] { return Raised(first, 2.0); });
     EXPECT_DOUBLE_EQ(Reread(contour).object.level, contour.object.level + 2.0);
     EXPECT_DOUBLE_EQ(Reread(building).object.level, building.object.level + 2.0);
     EXPECT_DOUBLE_EQ(Reread(otherContour).object.level, otherContour.object.level);
@@ -310,10 +351,7 @@ TEST_F(ChangeDispatcher, DeletionsDeleteOnlyWhatStoodOnADeletedTerrain)
     EXPECT_FALSE(Gone(contour));
     EXPECT_TRUE(SiteInvariantsHold(snapshot));
 
-    Act([&] {
-        EXPECT_EQ(StandIn::DeleteElements({first.header.guid}), NoError);
-        return Batch(5, {first});
-    });
+    Act([&] { return Deleted(first); });
     EXPECT_TRUE(Gone(contour));
     EXPECT_FALSE(Gone(otherContour));
     EXPECT_FALSE(Gone(freed));
