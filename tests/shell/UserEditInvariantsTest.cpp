@@ -22,6 +22,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -308,15 +309,17 @@ protected:
     API_Guid plateauFill_ = APINULLGuid, plateauCut_ = APINULLGuid;
 };
 
-// The plateau bodies of AddPlateau have no outline: whatever evaluates the terrain's model (a
-// stretch or a resize redraws its contour lines from it) meets their script failures, and only
-// those are taken here.
+// The plateau and road bodies of the fixture have no outline: whatever evaluates the terrain's
+// model (a stretch or a resize redraws its contour lines from it) meets their script failures,
+// and only those are taken here.
 void TakeOutlinelessPlateauFailures()
 {
+    static const std::set<std::string> expected = {
+        "GX3_PLATEAU 3D script: line 1: NATIVE: the outline has 1 points, at least 3 are needed",
+        "GX3_ROAD 3D script: line 1: NATIVE: \"perimetro_base_SX\" has 1 points, at least 2 are "
+        "needed"};
     for (const std::string& failure : StandIn::TakeScenarioFailures())
-        EXPECT_EQ(failure,
-                  "GX3_PLATEAU 3D script: line 1: NATIVE: the outline has 1 points, at least 3 "
-                  "are needed");
+        EXPECT_EQ(expected.count(failure), 1u) << failure;
 }
 
 // Every action on each kind of element of the site, undone and redone, then undone again so
@@ -368,6 +371,7 @@ TEST_P(UserEdits, RandomActionsUndosAndRedosKeepTheSiteWhole)
     StandIn::SetUndoLimits(limits);
     for (int step = 0; step < 300; ++step) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
+        TakeOutlinelessPlateauFailures();
         // Undo (roll 0, 1) or redo (roll 2) gives back the project before or after its step.
         const size_t roll = pick(10);
         const bool undo = roll < 2 && !undos.empty();
@@ -415,6 +419,7 @@ TEST_P(UserEdits, RandomActionsUndosAndRedosKeepTheSiteWhole)
         for (const API_Guid& guid : StandIn::ElementList())
             StandIn::ObserveElement(guid);
     }
+    TakeOutlinelessPlateauFailures();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, UserEdits,
