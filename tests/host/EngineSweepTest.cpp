@@ -282,7 +282,22 @@ TEST_F(EngineSweepLinkTest, CarvedTerrainsKeepTheirTopAndMaterialsAndProbeOnTheF
             ASSERT_TRUE(general);
             EXPECT_GT(booleans, 0u);
             EXPECT_NEAR(fast->Volume(), general->Volume(), 1e-9 * general->Volume());
-            // Every top vertex of the fast path's body is one of the general boolean's.
+            // Every top vertex of the fast path's body is one of the general boolean's, or (a
+            // hole across a wall, whose faces near it are triangulated on their own) lies on
+            // one of its edges.
+            const auto onEdge = [&](const API_Coord3D& v) {
+                for (const auto& e : general->edges) {
+                    const API_Coord3D& a = general->vertices[size_t(e[0] - 1)];
+                    const API_Coord3D& b = general->vertices[size_t(e[1] - 1)];
+                    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+                    const double t = ((v.x - a.x) * dx + (v.y - a.y) * dy + (v.z - a.z) * dz) /
+                                     (dx * dx + dy * dy + dz * dz);
+                    if (t > 0.0 && t < 1.0 && std::hypot(a.x + t * dx - v.x, a.y + t * dy - v.y,
+                                                         a.z + t * dz - v.z) < 1e-7)
+                        return true;
+                }
+                return false;
+            };
             for (const API_Coord3D& v : fast->vertices) {
                 if (v.z <= kBottom + 1e-7)
                     continue;
@@ -290,7 +305,8 @@ TEST_F(EngineSweepLinkTest, CarvedTerrainsKeepTheirTopAndMaterialsAndProbeOnTheF
                 for (const API_Coord3D& g : general->vertices)
                     found = found || (std::fabs(g.x - v.x) < 1e-7 && std::fabs(g.y - v.y) < 1e-7 &&
                                       std::fabs(g.z - v.z) < 1e-7);
-                EXPECT_TRUE(found) << v.x - at.x0 << " " << v.y - at.y0 << " " << v.z;
+                EXPECT_TRUE(found || (!h.fast && onEdge(v)))
+                    << v.x - at.x0 << " " << v.y - at.y0 << " " << v.z;
             }
         }
     }

@@ -125,6 +125,18 @@ TEST(RoadPart, TheStripJoinsTheSidesPointByPoint)
         }
 }
 
+TEST(RoadPart, AStripTheZipWouldFoldIsTheTriangulationOfItsOutline)
+{
+    // The right side turns back on itself near the end: zipped by length, a triangle would turn
+    // the wrong way there. The strip covers the outline's 247 m2 once.
+    Road road;
+    road.left = {{0, 3, 0, 100}, {40, 3, 0, 101}};
+    road.right = {{0, -3, 0, 100}, {38, -3, 0, 100.5}, {38, -10, 0, 100.7}, {40, -3, 0, 101}};
+    road.role = u"result";
+    for (const API_Coord& shift : kShifts)
+        EXPECT_NEAR(Placed(road, "road", shift).Volume(), 247.0 * 0.05, 1e-7);
+}
+
 TEST(RoadPart, SlopeBandsRiseAndFallAtEachSidesAngle)
 {
     // A level road along x; the left cut band rises at 45 degrees, the right one at 60; the fill

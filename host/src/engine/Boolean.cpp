@@ -532,8 +532,10 @@ bool SelectLocal(const Body& target, const API_Box3D& opBox, LocalPart* part)
             input.contours.back().push_back({c.x, c.y, double(a)});
         }
     }
+    // Rings that are not simple in plan (a wall's vertical side on the boundary, rings that
+    // touch) cannot be triangulated: the plain boolean answers.
     Surface bottom;
-    if (TriangulateSurface(input, &bottom) != NoError)
+    if (!ContoursAreSimple(input.contours) || TriangulateSurface(input, &bottom) != NoError)
         return false;
     const auto pointOf = [&](Int32 v) {
         const auto e = part->exact.at.find(v);
@@ -701,8 +703,8 @@ GSErrCode Compute(const Body& a, const Body& b, Op op, Body* out)
 {
     ++booleans;
     try {
-        if (localBooleans && op != Op::Intersection && a.topCount > 0 &&
-            (op == Op::Union ? b.box.zMin >= a.bottomZ : b.box.zMin > a.bottomZ)) {
+        if (localBooleans && a.topCount > 0 &&
+            (op == Op::Difference ? b.box.zMin > a.bottomZ : b.box.zMin >= a.bottomZ)) {
             LocalPart part;
             Mesh ml, mb, result;
             if (SelectLocal(a, b.box, &part) &&
@@ -713,9 +715,16 @@ GSErrCode Compute(const Body& a, const Body& b, Op op, Body* out)
                           },
                           &ml) &&
                 ToMesh(b, &mb) && CGAL::is_closed(ml) && Valid(mb) &&
-                Corefine(ml, mb, op, &result) &&
-                Assemble(a, part, result, out))
-                return NoError;
+                Corefine(ml, mb, op, &result)) {
+                // The intersection lies inside the operator's box, where the local part is the
+                // target: it is the result itself (no face of the closure reaches into it).
+                if (op == Op::Intersection) {
+                    *out = FromMesh(result, a.bottomZ);
+                    return NoError;
+                }
+                if (Assemble(a, part, result, out))
+                    return NoError;
+            }
         }
         Mesh ma, mb, result;
         if (!ToMesh(a, &ma) || !ToMesh(b, &mb) || !Valid(mb) || !Corefine(ma, mb, op, &result))

@@ -589,6 +589,23 @@ bool CoveringHoles(const StoredElement& slab, double story, const Body& target,
     return true;
 }
 
+// The vertical prism over the counter-clockwise hole from z0 to z1.
+Body HolePrism(const std::vector<API_Coord3D>& hole, double z0, double z1)
+{
+    const Int32 n = Int32(hole.size());
+    std::vector<API_Coord3D> vertices;
+    for (const double z : {z0, z1})
+        for (const API_Coord3D& c : hole)
+            vertices.push_back({c.x, c.y, z});
+    std::vector<std::vector<Int32>> loops(2);
+    for (Int32 i = 0; i < n; ++i) {
+        loops[0].push_back(n - 1 - i);
+        loops[1].push_back(n + i);
+        loops.push_back({i, (i + 1) % n, n + (i + 1) % n, n + i});
+    }
+    return BodyFromLoops(std::move(vertices), loops, std::vector<Int16>(loops.size(), 0));
+}
+
 // Whether a step of the body's top meets a hole (closed): the top is then no surface there.
 bool StepsMeet(const Body& body, const std::vector<std::vector<API_Coord3D>>& holes)
 {
@@ -627,6 +644,18 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredElement& op, Int32 ope
             out->reset();
             if (!cut.vertices.empty())
                 *out = std::make_shared<Body>(std::move(cut));
+            return NoError;
+        }
+        // A step of the top (a carved wall) meets the one hole, or its clipped top is no
+        // surface: the target's part under it, by the boolean with the hole's prism, which
+        // corefines only the faces near the hole.
+        Body under;
+        if (holes.size() == 1 &&
+            BodyIntersection(*target, HolePrism(holes[0], target->bottomZ, target->box.zMax + 1.0),
+                             &under) == NoError) {
+            out->reset();
+            if (!under.vertices.empty())
+                *out = std::make_shared<Body>(std::move(under));
             return NoError;
         }
     }

@@ -274,21 +274,28 @@ bool MakeStrip(const Side& left, const Side& right, Strip* strip, std::string* e
     return true;
 }
 
-// The piece along the strip's edge a-b.
-size_t StripPiece(const Strip& strip, UInt32 a, UInt32 b)
+// The piece along the strip's edge a-b (each outline edge is a side of one triangle).
+bool StripPiece(const Strip& strip, UInt32 a, UInt32 b, std::vector<size_t>* pieces,
+                std::string* error)
 {
-    return strip.pieceOf.at(std::minmax(a, b));
+    const auto it = strip.pieceOf.find(std::minmax(a, b));
+    if (it == strip.pieceOf.end())
+        return Failure(error, "the strip's triangles do not meet its outline");
+    pieces->push_back(it->second);
+    return true;
 }
 
 // The strip alone: its outline the strip's ring.
-void StripOutline(Strip* strip)
+bool StripOutline(Strip* strip, std::string* error)
 {
     SolidPlan& plan = strip->plan;
     plan.outline = strip->ring;
     plan.outlinePiece.clear();
     const size_t n = strip->ring.size();
     for (size_t k = 0; k < n; ++k)
-        plan.outlinePiece.push_back(StripPiece(*strip, strip->ring[k], strip->ring[(k + 1) % n]));
+        if (!StripPiece(*strip, strip->ring[k], strip->ring[(k + 1) % n], &plan.outlinePiece, error))
+            return false;
+    return true;
 }
 
 struct Band {
@@ -325,12 +332,14 @@ bool BandedOutline(Strip* strip, const Side& left, const Side& right, const Band
                 return false;
         } else {
             for (size_t k = 0; k + 1 < chain.size(); ++k)
-                pieces.push_back(StripPiece(*strip, chain[k], chain[k + 1]));
+                if (!StripPiece(*strip, chain[k], chain[k + 1], &pieces, error))
+                    return false;
         }
         plan.outline.insert(plan.outline.end(), boundary.begin(), boundary.end());
         plan.outlinePiece.insert(plan.outlinePiece.end(), pieces.begin(), pieces.end());
         // The end side from this chain's last point to the other's first.
-        plan.outlinePiece.push_back(StripPiece(*strip, chain.back(), chains[1 - c].front()));
+        if (!StripPiece(*strip, chain.back(), chains[1 - c].front(), &plan.outlinePiece, error))
+            return false;
     }
     if (!SimpleRing(OutlineRing(plan)))
         return Failure(error, "the slope bands meet across the road: they are too wide");
@@ -391,7 +400,8 @@ bool RoadSolid(const ScriptParams& p, PartModel* out, std::string* error)
         !SideBand(p, "slope_DX_fill", fillReach, false, &bands[1][1], error))
         return false;
     if (v.role == Role::Result) {
-        StripOutline(&strip);
+        if (!StripOutline(&strip, error))
+            return false;
         ModelBody body;
         if (!BuildSlab(strip.plan, -kResultThickness, v.levelMaterial, &body, error))
             return false;
@@ -413,7 +423,8 @@ bool SidewalkSolid(const ScriptParams& p, PartModel* out, std::string* error)
     const double thickness = p.Number("thck");
     if (!(thickness > 0.0) || !std::isfinite(thickness))
         return Failure(error, "\"thck\" " + Figure(thickness) + " is not above 0");
-    StripOutline(&strip);
+    if (!StripOutline(&strip, error))
+        return false;
     if (v.role == Role::Result) {
         ModelBody body;
         if (!BuildSlab(strip.plan, thickness, v.levelMaterial, &body, error))
