@@ -9,6 +9,7 @@
 // "touches" counts the points where our contours meet.
 // --smoke runs small sizes once, checks the areas with the slow referee too, and fails when
 // they disagree.
+#include "bench/BenchTiming.h"
 #include "tests/oracle/OracleClip.h"
 
 #include <algorithm>
@@ -22,34 +23,11 @@
 
 namespace {
 
-// A wavy ring of n vertices whose radius jitters by about one edge length: the outlines of
-// two such rings cross a number of times proportional to n.
+using bench_timing::BestMs;
+
 MV_Poly Star(std::mt19937& rng, int n, double cx, double cy, double r)
 {
-    const double step = 6.283185307179586 * r / n;
-    std::uniform_real_distribution<double> jitter(-step, step);
-    MV_List<API_Coord> coords;
-    for (int i = 0; i < n; ++i) {
-        const double a = 6.283185307179586 * i / n;
-        const double rad = r * (0.9 + 0.05 * std::sin(5 * a)) + jitter(rng);
-        coords.Insert({std::round(cx + rad * std::cos(a)), std::round(cy + rad * std::sin(a))}, -1);
-    }
-    MV_Poly p;
-    p.SetFromCoords(coords, true);
-    return p;
-}
-
-template <typename F>
-double BestMs(int runs, F f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return best;
+    return bench_timing::WavyRing(rng, n, cx, cy, r, 1.0);
 }
 
 // A spiky star of n vertices: tips on radius r, the vertices between them on 0.4 r and turned

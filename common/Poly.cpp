@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -210,6 +211,58 @@ bool TestPointEdge(API_Coord s, API_Coord e, double px, double py, double t, boo
     return false;
 }
 
+namespace {
+
+// Two doubles (x, y) as one register where the machine has them.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair LoadPair(const API_Coord& c)
+{
+    Pair p;
+    std::memcpy(&p, &c, sizeof(p));
+    return p;
+}
+
+// The edges from..to-1 of a chain (edge k from v[k] to v[k + 1]) in blocks of sixteen: a block
+// whose vertices all lie above the band yHi, all below yLo or all left of xLo does nothing in
+// TestPointEdge (the band is the tolerance widened by more than the rounding of its
+// comparisons) and is passed over with one test. Returns the first on-edge edge (index from 0)
+// or -1, flipping inside on the way.
+Int32 ScanChain(const API_Coord* v, Int32 from, Int32 to, double px, double py, double t,
+                double xLo, double yLo, double yHi, bool& inside)
+{
+    constexpr Int32 kBlock = 16;
+    Int32 k = from;
+    for (; k + kBlock <= to; k += kBlock) {
+        // Four running minima and maxima side by side, so that the block's vertices are
+        // compared in parallel.
+        Pair lo[4], hi[4];
+        for (Int32 j = 0; j < 4; ++j)
+            lo[j] = hi[j] = LoadPair(v[k + j]);
+#pragma GCC unroll 16
+        for (Int32 j = 4; j <= kBlock; ++j) {
+            const Pair c = LoadPair(v[k + j]);
+            lo[j % 4] = lo[j % 4] < c ? lo[j % 4] : c;
+            hi[j % 4] = hi[j % 4] > c ? hi[j % 4] : c;
+        }
+        const Pair lo01 = lo[0] < lo[1] ? lo[0] : lo[1], lo23 = lo[2] < lo[3] ? lo[2] : lo[3];
+        const Pair hi01 = hi[0] > hi[1] ? hi[0] : hi[1], hi23 = hi[2] > hi[3] ? hi[2] : hi[3];
+        const Pair low = lo01 < lo23 ? lo01 : lo23;
+        const Pair high = hi01 > hi23 ? hi01 : hi23;
+        if (low[1] > yHi || high[1] < yLo || high[0] < xLo)
+            continue;
+        for (Int32 j = 0; j < kBlock; ++j)
+            if (TestPointEdge(v[k + j], v[k + j + 1], px, py, t, &inside))
+                return k + j;
+    }
+    for (; k < to; ++k)
+        if (TestPointEdge(v[k], v[k + 1], px, py, t, &inside))
+            return k;
+    return -1;
+}
+
+}  // namespace
+
 Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) const
 {
     const double t = Tol(tol);
@@ -222,13 +275,30 @@ Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) 
         return -1;
     const API_Coord* v = vertices.Records();
     bool inside = false;
-    for (Int32 k = 1; k <= ne; ++k) {
-        const API_Coord s = v[ne <= nv ? k - 1 : (k - 1) % nv];
-        const API_Coord e = v[k == ne ? 0 : ne <= nv ? k : k % nv];
-        if (TestPointEdge(s, e, point.x, point.y, t, &inside)) {
-            edge = k;
-            return 0;
+    if (ne > nv) {
+        // More edges than vertices: the edges wrap around the vertex list.
+        for (Int32 k = 1; k <= ne; ++k) {
+            const API_Coord s = v[(k - 1) % nv];
+            const API_Coord e = v[k == ne ? 0 : k % nv];
+            if (TestPointEdge(s, e, point.x, point.y, t, &inside)) {
+                edge = k;
+                return 0;
+            }
         }
+        return inside ? 1 : -1;
+    }
+    // Edges 1 .. ne - 1 join vertices k - 1 and k, the last edge vertex ne - 1 and vertex 0.
+    const double my = t + (std::fabs(point.y) + t) * 1e-12 + 1e-300;
+    const double mx = t + (std::fabs(point.x) + t) * 1e-12 + 1e-300;
+    const Int32 k = ScanChain(v, 0, ne - 1, point.x, point.y, t, point.x - mx, point.y - my,
+                              point.y + my, inside);
+    if (k >= 0) {
+        edge = k + 1;
+        return 0;
+    }
+    if (TestPointEdge(v[ne - 1], v[0], point.x, point.y, t, &inside)) {
+        edge = ne;
+        return 0;
     }
     return inside ? 1 : -1;
 }

@@ -18,6 +18,7 @@
 #include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/EdgeTests.h"
 #include "terrain/ElementUtils.h"
 #include "terrain/Geometry.h"
 #include "terrain/PlanPointIndex.h"
@@ -103,40 +104,67 @@ Int32 RunTerrainCommand(const std::function<Int32()>& body)
 
 // --- collection -------------------------------------------------------------------------------
 
-bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
+void SurveyPointReading::Read()
+{
+    points.clear();
+    byGuid_.clear();
+    for (const API_Guid& guid : ListPlanHotspots()) {
+        API_Element hotspot;
+        ElemInfo info;
+        if (GetElementByGuid(hotspot, guid) != NoError ||
+            !ReadElemTagFields(info, ElemKindPoint, hotspot, true))
+            continue;
+        points.push_back({guid, hotspot.hotspot.pos, info.height});
+    }
+    byGuid_.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        byGuid_[i] = Int32(i);
+    std::stable_sort(byGuid_.begin(), byGuid_.end(), [&](Int32 a, Int32 b) {
+        return std::memcmp(&points[size_t(a)].guid, &points[size_t(b)].guid, sizeof(API_Guid)) < 0;
+    });
+}
+
+const SurveyPointReading::Point* SurveyPointReading::Find(const API_Guid& guid) const
+{
+    const auto it = std::lower_bound(byGuid_.begin(), byGuid_.end(), guid, [&](Int32 i, const API_Guid& g) {
+        return std::memcmp(&points[size_t(i)].guid, &g, sizeof(API_Guid)) < 0;
+    });
+    if (it == byGuid_.end() || !(points[size_t(*it)].guid == guid))
+        return nullptr;
+    return &points[size_t(*it)];
+}
+
+bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
+                                const std::vector<SurveyPointReading::Point>& visible,
+                                bool& cornerMissing, bool plainWalk)
 {
     cornerMissing = false;
     const Int32 n = work.outline.count;
     std::vector<bool> flagged(size_t(n), false);
     MV_Poly poly;
     poly.SetFromCoords3D(work.outline, true);
+    const PolygonPointIndex polyIndex(poly, CoordTolerance);
     work.points.Clear();
     const Int32 corners = n > 0 ? n - 1 : 0;
     const std::vector<API_Coord> cornerPlan = PlanOf(work.outline, corners);
     const PlanPointIndex cornerIndex(cornerPlan, CoordTolerance);
-    const std::vector<API_Guid> hotspots = VisibleOnStory(API_HotspotID);
     {
         ProcessWindow window;
-        window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(hotspots.size()));
-        for (const API_Guid& guid : hotspots) {
+        window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(visible.size()));
+        for (const SurveyPointReading::Point& point : visible) {
             window.Advance();
-            API_Element hotspot;
-            ElemInfo info;
-            if (GetElementByGuid(hotspot, guid) != NoError ||
-                !ReadElemTagFields(info, ElemKindPoint, hotspot, false))
-                continue;
-            const API_Coord p = hotspot.hotspot.pos;
+            const API_Coord p = point.position;
             const Int32 corner =
                 cornerIndex.FirstWithin(p, [&](Int32 i) { return !flagged[size_t(i)]; });
             if (corner >= 0) {
-                work.outline[corner].z = info.height;
+                work.outline[corner].z = point.height;
                 flagged[size_t(corner)] = true;
                 if (corner == 0 && n > 0) {
-                    work.outline[n - 1].z = info.height;
+                    work.outline[n - 1].z = point.height;
                     flagged[size_t(n - 1)] = true;
                 }
-            } else if (OnOrInside(poly, p)) {
-                work.points.Insert(API_Coord3D{p.x, p.y, info.height}, -1);
+            } else if (plainWalk ? OnOrInside(poly, p) : polyIndex.TestPoint(p) >= 0) {
+                work.points.Insert(API_Coord3D{p.x, p.y, point.height}, -1);
             }
         }
     }
@@ -157,6 +185,33 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
             return false;
         }
     return true;
+}
+
+bool CollectOutlineSurveyPoints(TerrainWorkRec& work, const SurveyPointReading& reading,
+                                bool& cornerMissing, bool plainWalk)
+{
+    // The visible hotspots of the story, in the host's order, taken from the reading; one the
+    // reading lacks is read here.
+    std::vector<SurveyPointReading::Point> visible;
+    for (const API_Guid& guid : VisibleOnStory(API_HotspotID)) {
+        if (const SurveyPointReading::Point* p = reading.Find(guid)) {
+            visible.push_back(*p);
+            continue;
+        }
+        API_Element hotspot;
+        ElemInfo info;
+        if (GetElementByGuid(hotspot, guid) == NoError &&
+            ReadElemTagFields(info, ElemKindPoint, hotspot, false))
+            visible.push_back({guid, hotspot.hotspot.pos, info.height});
+    }
+    return CollectOutlineSurveyPoints(work, visible, cornerMissing, plainWalk);
+}
+
+bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
+{
+    SurveyPointReading reading;
+    reading.Read();
+    return CollectOutlineSurveyPoints(work, reading, cornerMissing);
 }
 
 bool CollectOutlineBreakLines(TerrainWorkRec& work)
@@ -251,11 +306,17 @@ bool BreakLinesFitOutline(const TerrainWorkRec& work)
 void GetTerrainHeightRange(TerrainWorkRec& work, const MV_List<API_Coord3D>& outline,
                            double& lowest, double& highest)
 {
-    lowest = EmptyBoxMin;
-    highest = EmptyBoxMax;
     work.outline = outline;
     bool missing = false;
-    if (!CollectOutlineSurveyPoints(work, missing))
+    const bool collected = CollectOutlineSurveyPoints(work, missing);
+    TerrainHeightRange(work, collected, lowest, highest);
+}
+
+void TerrainHeightRange(const TerrainWorkRec& work, bool collected, double& lowest, double& highest)
+{
+    lowest = EmptyBoxMin;
+    highest = EmptyBoxMax;
+    if (!collected)
         return;
     for (const MV_List<API_Coord3D>* list : {&work.outline, &work.points})
         for (Int32 i = 0; i < list->count; ++i) {
@@ -425,14 +486,14 @@ bool ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
 
 // The body of the build: 0, 19 or 43. Nothing of the project is changed before the corners
 // and break lines are known to make a terrain.
-Int32 BuildTerrainCommandBody(TerrainWorkRec& work, Int32 readCount,
+// The survey points were collected into work before the dialog (collected: every corner got
+// a height).
+Int32 BuildTerrainCommandBody(TerrainWorkRec& work, bool collected, Int32 readCount,
                               const MV_List<API_Coord3D>& outline, const API_Element& fill,
                               const double* verticalOffset, API_Element& mesh,
                               API_ElementMemo& memo)
 {
-    work.outline = outline;
-    bool missing = false;
-    if (!CollectOutlineSurveyPoints(work, missing))
+    if (!collected)
         return MessageCornersWithoutPoints;
     CollectOutlineBreakLines(work);
     ResolveBreakLineHeights(work);
@@ -475,17 +536,17 @@ bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outlin
 
 void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline)
 {
+    SurveyPointReading reading;
+    reading.Read();
+    AssignOutlineCornerHeights(outline, reading);
+}
+
+void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading)
+{
     std::vector<API_Coord> plan;
-    std::vector<double> heights;
-    for (const API_Guid& guid : ListPlanHotspots()) {
-        API_Element hotspot;
-        ElemInfo info;
-        if (GetElementByGuid(hotspot, guid) != NoError ||
-            !ReadElemTagFields(info, ElemKindPoint, hotspot, true))
-            continue;
-        plan.push_back(hotspot.hotspot.pos);
-        heights.push_back(info.height);
-    }
+    plan.reserve(reading.points.size());
+    for (const SurveyPointReading::Point& p : reading.points)
+        plan.push_back(p.position);
     if (plan.empty()) {
         outline.Clear();
         return;
@@ -495,7 +556,9 @@ void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline)
     for (Int32 i = 0; i + 1 < outline.count; ++i) {
         const Int32 k = index.FirstWithin({outline[i].x, outline[i].y});
         if (k >= 0)
-            kept.Insert(API_Coord3D{plan[size_t(k)].x, plan[size_t(k)].y, heights[size_t(k)]}, -1);
+            kept.Insert(API_Coord3D{plan[size_t(k)].x, plan[size_t(k)].y,
+                                    reading.points[size_t(k)].height},
+                        -1);
     }
     if (kept.count > 0)
         kept.Insert(kept[0], -1);
@@ -551,13 +614,20 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     if (!GetFillOutline3D(fill.header, outline))
         return MessageObjectFailure;
     const Int32 readCount = outline.count;
-    AssignOutlineCornerHeights(outline);
+    // Every survey point is read once; the dialog's height range and the build both use the
+    // one collection.
+    SurveyPointReading reading;
+    reading.Read();
+    AssignOutlineCornerHeights(outline, reading);
     if (outline.count < 4)
         return MessageFewOutlineNodes;
     if (work.defaults != nullptr)
         CopyTerrainSettings(work.settings, *work.defaults);
+    work.outline = outline;
+    bool missing = false;
+    const bool collected = CollectOutlineSurveyPoints(work, reading, missing);
     double lowest = EmptyBoxMin, highest = EmptyBoxMax;
-    GetTerrainHeightRange(work, outline, lowest, highest);
+    TerrainHeightRange(work, collected, lowest, highest);
     contour.lowestZ = lowest;
     contour.highestZ = highest;
     contour.gradient = 0;
@@ -572,7 +642,8 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     API_ElementMemo memo;
     std::memset(&mesh, 0, sizeof(mesh));
     const Int32 result = RunTerrainCommand([&] {
-        return BuildTerrainCommandBody(work, readCount, outline, fill, &verticalOffset, mesh, memo);
+        return BuildTerrainCommandBody(work, collected, readCount, outline, fill, &verticalOffset,
+                                       mesh, memo);
     });
     if (result != 0) {
         CreatingOwnElements = false;

@@ -93,6 +93,8 @@ Int32 TerrainSettingsDialogLoop(TerrainWorkRec& work, Int16 mode, Int32 count,
 // has no survey point).
 void GetTerrainHeightRange(TerrainWorkRec& work, const MV_List<API_Coord3D>& outline,
                            double& lowest, double& highest);
+// The same range from a collection already made into work (collected: its result).
+void TerrainHeightRange(const TerrainWorkRec& work, bool collected, double& lowest, double& highest);
 // The visible survey points of the current story: those on a corner give it their height (the
 // first one met), the others on or inside the outline become the survey point list, without a
 // point at the position of a corner or of an earlier point. False (cornerMissing set) when a

@@ -1,0 +1,143 @@
+// tests/terrain/TerrainCollectTest.cpp - the survey points of an outline collected through the
+// banded edge index, against the walk over every edge.
+//
+// An irregular outline at projected coordinates with a survey point on each corner, and points
+// inside, outside, on its edges, a tolerance beside them and on each other's positions: the
+// indexed collection gives the walk's corner heights and points, in the same order.
+#include "terrain/TerrainMeshInternal.h"
+
+#include "common/Constants.h"
+#include "model/ElemTag.h"
+#include "model/SiteLinks.h"
+
+#include "tests/terrain/ModelTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using model_testing::ModelTest;
+
+class TerrainCollect : public ModelTest {
+protected:
+    // Hotspots tagged as survey points, in one user action.
+    static void SurveyPoints(const std::vector<API_Coord3D>& points)
+    {
+        ASSERT_TRUE(StandIn::UserAction("points", [&] {
+            for (const API_Coord3D& p : points) {
+                const API_Guid guid = StandIn::DrawElement(API_HotspotID, {{p.x, p.y, 0}});
+                API_Element e;
+                StandIn::GetElement(guid, &e);
+                ElemInfo info;
+                ResetElemInfo(info);
+                info.height = p.z;
+                if (!WriteElemTag(info, ElemKindPoint, e.header))
+                    return false;
+            }
+            return true;
+        }));
+    }
+};
+
+void ExpectSameCollection(const TerrainWorkRec& a, const TerrainWorkRec& b)
+{
+    ASSERT_EQ(a.outline.count, b.outline.count);
+    for (Int32 i = 0; i < a.outline.count; ++i)
+        EXPECT_EQ(a.outline[i].z, b.outline[i].z) << "corner " << i;
+    ASSERT_EQ(a.points.count, b.points.count);
+    for (Int32 i = 0; i < a.points.count; ++i) {
+        EXPECT_EQ(a.points[i].x, b.points[i].x) << "point " << i;
+        EXPECT_EQ(a.points[i].y, b.points[i].y) << "point " << i;
+        EXPECT_EQ(a.points[i].z, b.points[i].z) << "point " << i;
+    }
+}
+
+TEST_F(TerrainCollect, TheIndexedCollectionIsTheWalksOverEveryEdge)
+{
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double cx = 5e5, cy = 6.6e6;
+    // A star-shaped outline of 60 corners, closed.
+    MV_List<API_Coord3D> outline;
+    std::vector<API_Coord3D> points;
+    const int corners = 60;
+    for (int i = 0; i < corners; ++i) {
+        const double a = 6.283185307179586 * i / corners;
+        const double r = 100.0 * (0.5 + 0.5 * unit(rng));
+        const API_Coord3D c{cx + r * std::cos(a), cy + r * std::sin(a), 0.0};
+        outline.Insert(c, -1);
+        points.push_back({c.x, c.y, 90.0 + i});
+    }
+    outline.Insert(outline[0], -1);
+    const double t = CoordTolerance;
+    for (int q = 0; q < 3000; ++q) {
+        const API_Coord3D s = outline[q % corners];
+        const API_Coord3D e = outline[q % corners + 1];
+        const double f = unit(rng);
+        const double z = 100.0 + 0.001 * q;
+        switch (q % 6) {
+        case 0:
+        case 1:
+            points.push_back({cx + 220.0 * unit(rng) - 110.0, cy + 220.0 * unit(rng) - 110.0, z});
+            break;
+        case 2: points.push_back({s.x + f * (e.x - s.x), s.y + f * (e.y - s.y), z}); break;
+        case 3: points.push_back({s.x + f * (e.x - s.x) + t * 0.9, s.y + f * (e.y - s.y) - t * 1.1, z}); break;
+        case 4: points.push_back({s.x + t * 0.5, s.y - t * 0.5, z}); break;   // beside a corner
+        default: points.push_back(points[size_t(q) % points.size()]); break;  // a repeat
+        }
+    }
+    SurveyPoints(points);
+
+    SurveyPointReading reading;
+    reading.Read();
+    ASSERT_EQ(reading.points.size(), points.size());
+    TerrainWorkRec indexed, walked, once;
+    indexed.outline = walked.outline = once.outline = outline;
+    bool missingIndexed = true, missingWalked = true, missingOnce = true;
+    const bool a = CollectOutlineSurveyPoints(indexed, reading, missingIndexed, false);
+    const bool b = CollectOutlineSurveyPoints(walked, reading, missingWalked, true);
+    // And with its own reading, as a single call reads the points.
+    const bool c = CollectOutlineSurveyPoints(once, missingOnce);
+    EXPECT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    EXPECT_FALSE(missingIndexed);
+    EXPECT_EQ(missingIndexed, missingWalked);
+    ExpectSameCollection(indexed, walked);
+    ExpectSameCollection(indexed, once);
+    // Every corner took its own point's height, and points were kept inside.
+    for (Int32 i = 0; i < corners; ++i)
+        EXPECT_EQ(indexed.outline[i].z, 90.0 + i);
+    EXPECT_EQ(indexed.outline[corners].z, 90.0);
+    EXPECT_GT(indexed.points.count, 500);
+    double lowest = 0, highest = 0;
+    TerrainHeightRange(indexed, a, lowest, highest);
+    EXPECT_EQ(lowest, 90.0);
+    EXPECT_GT(highest, 100.0);
+}
+
+TEST_F(TerrainCollect, ACornerWithoutAPointGivesTheEmptyRange)
+{
+    MV_List<API_Coord3D> outline;
+    for (const API_Coord3D c : {API_Coord3D{5e5, 6.6e6, 0}, API_Coord3D{5e5 + 50, 6.6e6, 0},
+                                API_Coord3D{5e5 + 50, 6.6e6 + 40, 0}, API_Coord3D{5e5, 6.6e6, 0}})
+        outline.Insert(c, -1);
+    SurveyPoints({{5e5, 6.6e6, 100.0}, {5e5 + 50, 6.6e6, 101.0}, {5e5 + 40, 6.6e6 + 10, 102.0}});
+    SurveyPointReading reading;
+    reading.Read();
+    TerrainWorkRec work;
+    work.outline = outline;
+    bool missing = false;
+    const bool collected = CollectOutlineSurveyPoints(work, reading, missing);
+    EXPECT_FALSE(collected);
+    EXPECT_TRUE(missing);
+    double lowest = 0, highest = 0;
+    TerrainHeightRange(work, collected, lowest, highest);
+    EXPECT_GT(lowest, highest);
+}
+
+}  // namespace
