@@ -209,14 +209,24 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
             ToObjectLocalCoords3D(sidewalk, firstSidePoints);
             ToObjectLocalCoords3D(sidewalk, secondSidePoints);
             double meshLevel = terrainElement.mesh.level + GetStoryLevel(sidewalk.header.floorInd);
-            API_Element changed;
-            const bool done = ExchangePerimeterLeft(lp, firstSidePoints, LPWrite) &&
-                              ExchangePerimeterRight(lp, secondSidePoints, LPWrite) &&
-                              WriteTerrainParams(TerrainOf(*this), lp, ElemKindSidewalk) &&
-                              lp.ExchangeReal(meshLevel, LP_original_mesh_level, LPWrite) &&
-                              ChangeElementMemo(sidewalk, memo) == NoError &&
-                              GetElementByGuid(changed, sidewalk.header.guid) == NoError &&
-                              SyncCutFillResult(changed, ElemKindSidewalk, false);
+            // The rows hold absolute heights: the objects stand at their story's level again,
+            // as creation placed them (an elevated terrain lifted them with it).
+            API_Element placed = sidewalk;
+            placed.object.level = -GetStoryLevel(sidewalk.header.floorInd);
+            API_Element mask;
+            std::memset(&mask, 0, sizeof(mask));
+            std::memset(&mask.object.level, 0xFF, sizeof(mask.object.level));
+            const bool done = ChangeTripleObject(placed, mask, nullptr, ElemKindSidewalk,
+                                                 [&](API_ElementMemo& own) {
+                SideWalkLP writer(ElemKindSidewalk);
+                writer.params.Attach(own.params);
+                const bool written = ExchangePerimeterLeft(writer, firstSidePoints, LPWrite) &&
+                                     ExchangePerimeterRight(writer, secondSidePoints, LPWrite) &&
+                                     WriteTerrainParams(TerrainOf(*this), writer, ElemKindSidewalk) &&
+                                     writer.ExchangeReal(meshLevel, LP_original_mesh_level, LPWrite);
+                writer.params.Attach(nullptr);
+                return written;
+            });
             if (!done)
                 return false;
             // The contour lines rebuilt in the same step: one undo takes the update back.
