@@ -13,12 +13,14 @@
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementHelpers.h"
 #include "terrain/ElementUtils.h"
+#include "terrain/HelperSlabs.h"
 #include "terrain/FloorPlanScope.h"
 #include "terrain/OutlinePrims.h"
 #include "terrain/ResultTriples.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ModelCalls.h"
 #include "hostcalls/ProjectCalls.h"
 
 #include <cstring>
@@ -62,6 +64,38 @@ bool SidesOnTerrain(const BaseRSWCls& tool)
         for (Int32 i = 0; i < side->count; ++i)
             if (outline.TestPoint({(*side)[i].x, (*side)[i].y}, nullptr, &tol) < 0)
                 return false;
+    return true;
+}
+
+// The terrain's links from the first of the sidewalk's own cut and fill on, in link order, taken
+// off: the terrain then stands as the earthworks before the sidewalk left it (with its own cut
+// and fill carved in, the probe would give the old design heights back). PutBackLinks makes
+// them again in the same order. Both run inside the update's step, which a failure rolls back.
+bool TakeOffLinksFrom(const API_Guid& terrain, const API_Guid& cut, const API_Guid& fill,
+                      MV_List<API_SolidLinkInfo>& taken)
+{
+    MV_List<API_SolidLinkInfo> links;
+    taken.Clear();
+    if (!ReadSolidLinks(terrain, links))
+        return false;
+    bool from = false;
+    for (Int32 i = 0; i < links.count; ++i) {
+        from = from || links[i].operatorGuid == cut || links[i].operatorGuid == fill;
+        if (from)
+            taken.Insert(links[i], -1);
+    }
+    for (Int32 i = 0; i < taken.count; ++i)
+        if (ACAPI_Element_SolidLink_Remove(terrain, taken[i].operatorGuid) != NoError)
+            return false;
+    return true;
+}
+
+bool PutBackLinks(const API_Guid& terrain, const MV_List<API_SolidLinkInfo>& taken)
+{
+    for (Int32 i = 0; i < taken.count; ++i)
+        if (ACAPI_Element_SolidLink_Create(terrain, taken[i].operatorGuid, taken[i].operation,
+                                           taken[i].flags) != NoError)
+            return false;
     return true;
 }
 
@@ -123,8 +157,12 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
         return MessageDatabaseError;
     SideWalkLP tagReader(ElemKindSidewalk);
     API_Guid terrainGuid{};
+    API_Guid ownCut{};
+    API_Guid ownFill{};
     API_Element terrain;
     if (!ReadSiteObjectParams(tagReader, ElemKindSidewalk, sidewalk, terrainGuid, false) ||
+        !ReadSiteObjectLinks(tagReader, sidewalk, nullptr, &ownCut, &ownFill, nullptr,
+                             ElemKindSidewalk, false) ||
         GetElementByGuid(terrain, terrainGuid) != NoError || !LoadTerrain(*this, terrain, false))
         return MessageObjectError;
     API_ElementMemo memo;
@@ -148,10 +186,16 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
         ToWorldCoords3D(sidewalk, firstSidePoints);
         ToWorldCoords3D(sidewalk, secondSidePoints);
         RunEarthworkCommand([&] {
+            const API_Guid& target = terrainElement.header.guid;
+            MV_List<API_SolidLinkInfo> taken;
+            if (!TakeOffLinksFrom(target, ownCut, ownFill, taken))
+                return false;
             if (!SidesOnTerrain(*this) || CreateOutlineHelperBody(*this) == 0) {
                 result = MessageAltitudeError;
                 return false;
             }
+            if (!PutBackLinks(target, taken))
+                return false;
             // The draping's probe leaves the 3D database current when its window is in front.
             FloorPlanScope again;
             if (!again.ok())
@@ -165,14 +209,24 @@ Int32 SideWalkCls::RecomputeSideWalks(const API_Element& sidewalk)
             ToObjectLocalCoords3D(sidewalk, firstSidePoints);
             ToObjectLocalCoords3D(sidewalk, secondSidePoints);
             double meshLevel = terrainElement.mesh.level + GetStoryLevel(sidewalk.header.floorInd);
-            API_Element changed;
-            const bool done = ExchangePerimeterLeft(lp, firstSidePoints, LPWrite) &&
-                              ExchangePerimeterRight(lp, secondSidePoints, LPWrite) &&
-                              WriteTerrainParams(TerrainOf(*this), lp, ElemKindSidewalk) &&
-                              lp.ExchangeReal(meshLevel, LP_original_mesh_level, LPWrite) &&
-                              ChangeElementMemo(sidewalk, memo) == NoError &&
-                              GetElementByGuid(changed, sidewalk.header.guid) == NoError &&
-                              SyncCutFillResult(changed, ElemKindSidewalk, false);
+            // The rows hold absolute heights: the objects stand at their story's level again,
+            // as creation placed them (an elevated terrain lifted them with it).
+            API_Element placed = sidewalk;
+            placed.object.level = -GetStoryLevel(sidewalk.header.floorInd);
+            API_Element mask;
+            std::memset(&mask, 0, sizeof(mask));
+            std::memset(&mask.object.level, 0xFF, sizeof(mask.object.level));
+            const bool done = ChangeTripleObject(placed, mask, nullptr, ElemKindSidewalk,
+                                                 [&](API_ElementMemo& own) {
+                SideWalkLP writer(ElemKindSidewalk);
+                writer.params.Attach(own.params);
+                const bool written = ExchangePerimeterLeft(writer, firstSidePoints, LPWrite) &&
+                                     ExchangePerimeterRight(writer, secondSidePoints, LPWrite) &&
+                                     WriteTerrainParams(TerrainOf(*this), writer, ElemKindSidewalk) &&
+                                     writer.ExchangeReal(meshLevel, LP_original_mesh_level, LPWrite);
+                writer.params.Attach(nullptr);
+                return written;
+            });
             if (!done)
                 return false;
             // The contour lines rebuilt in the same step: one undo takes the update back.

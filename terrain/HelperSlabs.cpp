@@ -155,28 +155,38 @@ bool LinkToOwner(const API_Elem_Head& operatorHead, const API_Elem_Head& targetH
     return Link(targetHead.guid, operatorHead.guid, "SSUD");
 }
 
-bool UnlinkElement(const API_Element& element)
+bool ReadSolidLinks(const API_Guid& target, MV_List<API_SolidLinkInfo>& links)
 {
-    const API_Guid& target = element.header.guid;
-    GSHandle links = nullptr;
+    links.Clear();
+    GSHandle handle = nullptr;
     Int32 count = 0;
-    const GSErrCode err = ACAPI_Element_SolidLink_GetOperators(target, &links, &count);
+    const GSErrCode err = ACAPI_Element_SolidLink_GetOperators(target, &handle, &count);
     if (err != NoError) {
-        BMKillHandle(&links);
+        BMKillHandle(&handle);
         return err == APIERR_GENERAL;  // no links
     }
     // Never past the handle, whatever the count says.
     const Int32 held =
-        links == nullptr ? 0 : BMGetHandleSize(links) / Int32(sizeof(API_SolidLinkInfo));
+        handle == nullptr ? 0 : BMGetHandleSize(handle) / Int32(sizeof(API_SolidLinkInfo));
     const Int32 n = count < held ? count : held;
-    bool removed = true;
-    for (Int32 i = 0; i < n && removed; ++i) {
-        const API_Guid op = reinterpret_cast<const API_SolidLinkInfo*>(*links)[i].operatorGuid;
-        if (!(op == APINULLGuid))
-            removed = ACAPI_Element_SolidLink_Remove(target, op) == NoError;
+    for (Int32 i = 0; i < n; ++i)
+        links.Insert(reinterpret_cast<const API_SolidLinkInfo*>(*handle)[i], -1);
+    BMKillHandle(&handle);
+    return links.count == n;
+}
+
+bool UnlinkElement(const API_Element& element)
+{
+    const API_Guid& target = element.header.guid;
+    MV_List<API_SolidLinkInfo> links;
+    if (!ReadSolidLinks(target, links))
+        return false;
+    for (Int32 i = 0; i < links.count; ++i) {
+        const API_Guid op = links[i].operatorGuid;
+        if (!(op == APINULLGuid) && ACAPI_Element_SolidLink_Remove(target, op) != NoError)
+            return false;
     }
-    BMKillHandle(&links);
-    return removed;
+    return true;
 }
 
 // --- the element lookup ------------------------------------------------------------------------

@@ -38,6 +38,9 @@ bool LinkTerrainObjects(const BaseCls& terrain, const API_Guid& cutObject,
                         const API_Guid& fillObject);
 // The target element cut by the operator element with downward extrusion; true when linked.
 bool LinkToOwner(const API_Elem_Head& operatorHead, const API_Elem_Head& targetHead);
+// The target's solid links in link order (empty and true when it has none); false when they
+// cannot be read.
+bool ReadSolidLinks(const API_Guid& target, MV_List<API_SolidLinkInfo>& links);
 // Removes every solid link whose target is the element. True when it had none or all went;
 // false when its links cannot be read or one cannot be removed.
 bool UnlinkElement(const API_Element& element);
