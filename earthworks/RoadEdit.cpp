@@ -59,19 +59,6 @@ bool ReadCompleteTriple(const API_Element& road, CutFillTriple& triple)
            ElementGuidExists(triple.fill);
 }
 
-// Plan polygons taken into the object's frame (position, angle, mirroring), codes kept.
-void FrameToObject(const API_Element& object, MV_List<MV_CoordLong>& frame)
-{
-    MV_List<MV_Coord3DLong> points;
-    for (Int32 i = 0; i < frame.count; ++i)
-        points.Insert({frame[i].x, frame[i].y, 0.0, frame[i].code}, -1);
-    ToObjectLocalCoords3D(object, points);
-    for (Int32 i = 0; i < frame.count; ++i) {
-        frame[i].x = points[i].x;
-        frame[i].y = points[i].y;
-    }
-}
-
 }  // namespace
 
 void MergeModifiedRoadFields(const UInt8 (&modified)[RoadFieldCount], RoadSettings& object,
@@ -329,8 +316,8 @@ bool RoadCls::RoadReevaluateBody(const API_Element& road, const API_Element& ter
             // Edges and cut nodes alike in the object's frame, whatever its angle and mirroring.
             WorldToObject(road, leftEdgePoints);
             WorldToObject(road, rightEdgePoints);
-            FrameToObject(road, frameA);
-            FrameToObject(road, frameB);
+            ToObjectLocalCoords(road, frameA);
+            ToObjectLocalCoords(road, frameB);
             double skirt = terrain.mesh.skirtLevel;
             double meshLevel = terrain.mesh.level + GetStoryLevel(road.header.floorInd);
             Int16 language = Int16(LanguageIndex + 1);
