@@ -11,53 +11,21 @@
 
 namespace {
 
-RoadSettings Own()
+// Settings whose every field differs with the offset: 1 for a road's own, 11 for the edit.
+RoadSettings Numbered(UInt16 offset)
 {
     RoadSettings s;
     s.Clear();
-    s.leftCutAngle = 0.5;
-    s.rightCutAngle = 0.6;
-    s.leftFillAngle = 0.7;
-    s.rightFillAngle = 0.8;
-    s.surfaceMaterial = 3;
-    s.fillMaterial = 4;
-    s.cutMaterial = 5;
-    s.arcResolution = 6;
-    s.shown2D = 1;
-    s.pen2D = 7;
-    s.layer = 2;
-    s.pen3D = 8;
-    s.obstaclesShown = 1;
-    s.obstaclePen = 9;
-    s.obstacleLineType = 10;
-    s.cutExtension = 2.0;
-    s.fillExtension = 3.0;
+    for (Int16 i = 0; i < Int16(RoadFieldCount); ++i) {
+        if (UInt16* v = s.ShortField(i))
+            *v = UInt16(offset + i);
+        else if (double* r = s.RealField(i))
+            *r = (offset + i) / 10.0;
+    }
     return s;
 }
-
-RoadSettings Edited()
-{
-    RoadSettings s;
-    s.Clear();
-    s.leftCutAngle = 1.1;
-    s.rightCutAngle = 1.2;
-    s.leftFillAngle = 1.3;
-    s.rightFillAngle = 1.4;
-    s.surfaceMaterial = 13;
-    s.fillMaterial = 14;
-    s.cutMaterial = 15;
-    s.arcResolution = 16;
-    s.shown2D = 0;
-    s.pen2D = 17;
-    s.layer = 12;
-    s.pen3D = 18;
-    s.obstaclesShown = 0;
-    s.obstaclePen = 19;
-    s.obstacleLineType = 20;
-    s.cutExtension = 5.0;
-    s.fillExtension = 6.0;
-    return s;
-}
+RoadSettings Own() { return Numbered(1); }
+RoadSettings Edited() { return Numbered(11); }
 
 // The value of settings field i as a number (the ID text as its length).
 double Field(RoadSettings& s, Int16 i)
