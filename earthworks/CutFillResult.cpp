@@ -124,6 +124,28 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
            SyncCutFillResult(changed, kind, false);
 }
 
+Int32 EditTripleObjects(const std::function<bool()>& read, const std::function<Int32()>& dialogs,
+                        const std::function<bool()>& apply)
+{
+    constexpr Int32 MessageObjectError = 43;  // "Error while modifying/creating the object."
+    ACAPI_Element_Select(nullptr, 0, false);
+    const bool in3D = IsModelWindowCurrent();
+    if (in3D && !SwitchDatabase(APIDb_FloorPlanID))
+        return 0;
+    ACAPI_Element_Select(nullptr, 0, false);
+    if (!read()) {
+        LeaveFloorPlanDatabase(in3D, false, 0);
+        return MessageObjectError;
+    }
+    if (dialogs() != 0) {
+        LeaveFloorPlanDatabase(in3D, true, 0);
+        return 0;
+    }
+    const bool done = apply();
+    LeaveFloorPlanDatabase(in3D, in3D, 0);
+    return done ? 0 : MessageObjectError;
+}
+
 bool RunEarthworkCommand(const std::function<bool()>& body)
 {
     bool done = false;

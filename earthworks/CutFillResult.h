@@ -66,6 +66,13 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
                         const MV_String* idText, Int32 kind,
                         const std::function<bool(API_ElementMemo& memo)>& writeParams);
 
+// The edit of placed triples: the selection cleared and the floor plan made current when the 3D
+// window is (a refused switch gives 0); read the first object's settings (false: 43), run the
+// dialogs (not 0: cancelled, 0), then apply inside one undoable command (false: 43, nothing
+// changed); back to the 3D window with a rebuild when the edit began there.
+Int32 EditTripleObjects(const std::function<bool()>& read, const std::function<Int32()>& dialogs,
+                        const std::function<bool()>& apply);
+
 // Runs an earthwork tool's body as one undoable command; a false body reports its failure to
 // the host, which takes back the whole step: nothing half made, no undo entry. The body's result.
 bool RunEarthworkCommand(const std::function<bool()>& body);

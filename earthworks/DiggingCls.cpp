@@ -346,33 +346,24 @@ bool DiggingCls::ApplyPlateauChanges(const MV_List<API_Element>& objects, bool s
 
 Int32 DiggingCls::EditPlateaus(const MV_List<API_Element>& plateaus)
 {
-    ACAPI_Element_Select(nullptr, 0, false);
-    const bool in3D = IsModelWindowCurrent();
-    if (in3D && !SwitchDatabase(APIDb_FloorPlanID))
-        return 0;
-    ACAPI_Element_Select(nullptr, 0, false);
     bool allSloped = false;
-    if (!ReadPlateauSettings(plateaus) || !CheckSlopedSelection(allSloped, plateaus)) {
-        LeaveFloorPlanDatabase(in3D, false, 0);
-        return MessageObjectError;
-    }
-    headerMode = 3;
-    editedCount = plateaus.count;
-    directionGiven = 0;
-    if (PlateauSettingsLoop(&slopeDirection, &directionGiven, 1, allSloped) != 0) {
-        LeaveFloorPlanDatabase(in3D, true, 0);
-        return 0;
-    }
-    // Angles the parts refuse would leave bodiless objects: nothing is changed.
-    const bool anglesEdited = modified[3] != 0 || modified[4] != 0;
-    const bool done = (!anglesEdited || PlateauAnglesValid(settings)) &&
-                      RunEarthworkCommand([&] {
-                          if (!ApplyPlateauChanges(plateaus, allSloped))
-                              return false;
-                          if (AnyModified(modified) || directionGiven != 0)
-                              RefreshEditedTerrains(plateaus);
-                          return true;
-                      });
-    LeaveFloorPlanDatabase(in3D, in3D, 0);
-    return done ? 0 : MessageObjectError;
+    return EditTripleObjects(
+        [&] { return ReadPlateauSettings(plateaus) && CheckSlopedSelection(allSloped, plateaus); },
+        [&] {
+            headerMode = 3;
+            editedCount = plateaus.count;
+            directionGiven = 0;
+            return PlateauSettingsLoop(&slopeDirection, &directionGiven, 1, allSloped);
+        },
+        [&] {
+            // Angles the parts refuse would leave bodiless objects: nothing is changed.
+            const bool anglesEdited = modified[3] != 0 || modified[4] != 0;
+            return (!anglesEdited || PlateauAnglesValid(settings)) && RunEarthworkCommand([&] {
+                       if (!ApplyPlateauChanges(plateaus, allSloped))
+                           return false;
+                       if (AnyModified(modified) || directionGiven != 0)
+                           RefreshEditedTerrains(plateaus);
+                       return true;
+                   });
+        });
 }

@@ -34,16 +34,6 @@ bool IsNullGuid(const API_Guid& guid)
     return std::memcmp(&guid, &null, sizeof(guid)) == 0;
 }
 
-template <typename T>
-void Reverse(MV_List<T>& list)
-{
-    for (Int32 i = 0, j = list.count - 1; i < j; ++i, --j) {
-        const T swap = list[i];
-        list[i] = list[j];
-        list[j] = swap;
-    }
-}
-
 // Counter-clockwise angle from a to b, in [0, 2 pi).
 double SweepFrom(double a, double b)
 {
@@ -154,8 +144,8 @@ void OrientRoadSides(MV_List<MV_Coord3DLong>& first, MV_List<MV_Coord3DLong>& se
         return;
     MV_List<MV_Coord3DLong> left = second;
     MV_List<MV_Coord3DLong> right = first;
-    Reverse(left);
-    Reverse(right);
+    ReverseRoadList(left);
+    ReverseRoadList(right);
     first = left;
     second = right;
 }
@@ -285,7 +275,7 @@ bool RoadCls::RoadBuildBodies()
     if (firstSidePoints.count < 2 || secondSidePoints.count < 2)
         return false;
     // The right side in the road's direction; the origin is the left side's first point.
-    Reverse(secondSidePoints);
+    ReverseRoadList(secondSidePoints);
     const API_Coord origin{firstSidePoints[0].x, firstSidePoints[0].y};
     TranslateRoadToOrigin(origin);
     // The terrain's own range: the helper bodies leave that of their last probe.

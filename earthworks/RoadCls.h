@@ -17,6 +17,18 @@
 
 constexpr size_t RoadFieldCount = 18;
 
+struct CutFillTriple;
+
+// One solid operation of the terrain, as the host reports its link.
+struct RoadOperData {
+    API_Guid operatorGuid;
+    Int32 time;        // compared signed
+    UInt32 subTime;
+    Int32 operation;   // 'SSUU', 'SADD', ...
+    Int32 flags;
+    UInt8 own;         // 1 for one of the road's three objects
+};
+
 // Road positions against the polyline (general field 14).
 constexpr UInt16 RoadPolylineLeft = 1;
 constexpr UInt16 RoadPolylineCentre = 2;
@@ -29,7 +41,8 @@ public:
     MV_List<API_Coord3D> leftEdgePoints;    // "road_SX"
     MV_List<API_Coord3D> rightEdgePoints;   // "road_DX", from the road's end back
     Int32 operatorCount = 0;
-    GSHandle operators = nullptr;           // API_Guid records of the terrain's operators
+    GSHandle operators = nullptr;           // API_SolidLinkInfo records of the terrain's links
+    MV_List<RoadOperData> operations;       // the terrain's links in the order they were made
     API_Element terrainCopy;
 
     // Handed over by the command entry: the road section of the global settings (copied in
@@ -53,6 +66,21 @@ public:
     void RoadDefaults();
     Int32 RoadReevaluate(const API_Element& road);
 
+    // Editing placed roads (their "result" objects): the first one's settings read; the edited
+    // fields merged into each road's own and carried to its cut and fill.
+    bool ReadRoadSettings(const MV_List<API_Element>& roads);
+    bool ApplyRoadChanges(const MV_List<API_Element>& roads);
+
+    // Re-evaluation steps (inside its undoable command): the edges draped on a copy of the
+    // terrain that carries only the links made before the road's own.
+    bool RoadReevaluateBody(const API_Element& road, const API_Element& terrain,
+                            const CutFillTriple& triple);
+    bool ReadTerrainOperators(const API_Guid& terrain);
+    bool RemoveStaleOperators(const API_Guid& terrain);
+    bool CollectRoadOperations(const API_Guid& terrain, const CutFillTriple& own);
+    void SortRoadOperations();
+    bool CopyTerrainWithOperations(const API_Element& terrain, bool& made);
+
     // The dialog pair: 0 accepted (settings and modified flags taken; the dialogs wrote the
     // width and the position into the general section), 1 cancelled.
     Int32 RoadSettingsLoop(UInt8 positionFlag, UInt8 widthFlag, UInt8 editFlag);
@@ -75,6 +103,8 @@ public:
                         const char* role);
 
 private:
+    API_Guid OperatorAt(Int32 index) const;
+    void RefreshRoadTerrains(const MV_List<API_Element>& roads);
     Int32 CreateRoad(const API_Element& input, const API_Element& terrain, bool fromHatch);
     bool FindRoadPart();
     void TakeAcceptedSettings();
@@ -93,3 +123,19 @@ void WorldToObject(const API_Element& object, MV_List<API_Coord3D>& points);
 void OrientRoadSides(MV_List<MV_Coord3DLong>& first, MV_List<MV_Coord3DLong>& second);
 // The settings the road parts take: every slope angle above 0 and at most pi/2.
 bool RoadAnglesValid(const RoadSettings& settings);
+// Copies the edited value of each field whose modified flag is set into the object's settings
+// (fields 0, 5 and 12 reach the objects through the element record and the ID text).
+void MergeModifiedRoadFields(const UInt8 (&modified)[RoadFieldCount], RoadSettings& object,
+                             const RoadSettings& edited);
+// Brings the road's sections up to date after a re-evaluation; nothing to do yet.
+void RedrawRoadSections(const API_Element& road);
+// The records in reverse order, in place.
+template <typename T>
+void ReverseRoadList(MV_List<T>& list)
+{
+    for (Int32 i = 0, j = list.count - 1; i < j; ++i, --j) {
+        const T swap = list[i];
+        list[i] = list[j];
+        list[j] = swap;
+    }
+}

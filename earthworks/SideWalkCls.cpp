@@ -184,22 +184,11 @@ bool SideWalkCls::ApplySideWalkChanges(const MV_List<API_Element>& objects)
 
 Int32 SideWalkCls::EditSideWalks(const MV_List<API_Element>& sidewalks)
 {
-    ACAPI_Element_Select(nullptr, 0, false);
-    const bool in3D = IsModelWindowCurrent();
-    if (in3D && !SwitchDatabase(APIDb_FloorPlanID))
-        return 0;
-    ACAPI_Element_Select(nullptr, 0, false);
-    if (!ReadSideWalkSettings(sidewalks)) {
-        LeaveFloorPlanDatabase(in3D, false, 0);
-        return MessageObjectError;
-    }
-    headerMode = 3;
-    editedCount = sidewalks.count;
-    if (SidewalkSettingsLoop(true) != 0) {
-        LeaveFloorPlanDatabase(in3D, true, 0);
-        return 0;
-    }
-    const bool done = RunEarthworkCommand([&] { return ApplySideWalkChanges(sidewalks); });
-    LeaveFloorPlanDatabase(in3D, in3D, 0);
-    return done ? 0 : MessageObjectError;
+    return EditTripleObjects([&] { return ReadSideWalkSettings(sidewalks); },
+                             [&] {
+                                 headerMode = 3;
+                                 editedCount = sidewalks.count;
+                                 return SidewalkSettingsLoop(true);
+                             },
+                             [&] { return RunEarthworkCommand([&] { return ApplySideWalkChanges(sidewalks); }); });
 }

@@ -101,7 +101,8 @@ const Row Rows[] = {
      {51}, {{"RecomputeWalls", {0, 1, 0}}}},
     {"a basin", {Terrain, Sel(ElemKindBasin)},
      {"KeepRoadsWithSection [1]", "DoBasinBuilder [1]"}},
-    {"a road", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]", "RoadReevaluate [0] =road"}},
+    // The road's re-evaluation is real too; this road's tag names no partners, so it fails.
+    {"a road", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
     {"a road section", {RoadSection},
      {"KeepRoadsWithSection [0]", "RecomputeSections [0] =road"}},
     // The plateau's recompute is real; this plateau's tag names no terrain, so it fails.
