@@ -57,13 +57,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "road: %s\n", site.Error().c_str());
         return 1;
     }
-    const UInt64 commandBooleans = StandIn::BooleanCount() - booleans;
     // The carved terrain's body, formed now unless the command formed it (the host shows it).
     StandIn::SharedBody carved;
     const double carveMs = Ms([&] {
         ok = StandIn::ElementBody(site.terrain, true, &carved) == NoError && carved;
     });
     commandMs += carveMs;
+    const UInt64 commandBooleans = StandIn::BooleanCount() - booleans;
     if (!ok) {
         std::fprintf(stderr, "road: the carved terrain has no body\n");
         return 1;
