@@ -24,14 +24,14 @@ namespace {
 
 constexpr int kSegments = 50;
 
-// The road's centre line: a wave across the terrain.
-std::vector<API_Coord> CentreLine()
+// The road's centre line: a wave across the terrain, dy north of the first.
+std::vector<API_Coord> CentreLine(double dy)
 {
     std::vector<API_Coord> out;
     for (int k = 0; k <= kSegments; ++k) {
         const double run = 16.0 * k;
         out.push_back({kX0 + 100.0 + run,
-                       kY0 + 500.0 + 60.0 * std::sin(2.0 * 3.141592653589793 * run / 400.0)});
+                       kY0 + 500.0 + dy + 60.0 * std::sin(2.0 * 3.141592653589793 * run / 400.0)});
     }
     return out;
 }
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     std::vector<API_Guid> made;
     double commandMs = 0.0;
     const UInt64 booleans = StandIn::BooleanCount();
-    if (!site.Road(CentreLine(), 6.0, &made, &commandMs)) {
+    if (!site.Road(CentreLine(0.0), 6.0, &made, &commandMs)) {
         std::fprintf(stderr, "road: %s\n", site.Error().c_str());
         return 1;
     }
@@ -68,6 +68,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "road: the carved terrain has no body\n");
         return 1;
     }
+    // A second road on the terrain the first carved: its edges are probed on a carved terrain.
+    std::vector<API_Guid> second;
+    double secondMs = 0.0;
+    const UInt64 before = StandIn::BooleanCount();
+    const Int32 firstTop = carved->topCount;
+    ok = site.Road(CentreLine(250.0), 6.0, &second, &secondMs);
+    secondMs += Ms([&] {
+        ok = ok && StandIn::ElementBody(site.terrain, true, &carved) == NoError && carved;
+    });
+    if (!ok) {
+        std::fprintf(stderr, "second road: %s\n", site.Error().c_str());
+        return 1;
+    }
+    const UInt64 secondBooleans = StandIn::BooleanCount() - before;
     const double booleanMs = OneBooleanMs(*bare, Site::WithRole(made, "cut"));
     std::printf("terrain of %zu survey points, %d top triangles (the Terrain command %.0f ms)\n",
                 points, bare->topCount, terrainMs);
@@ -75,12 +89,14 @@ int main(int argc, char** argv)
                 "%.0f ms (%.0f ms of it the carved body after the click), %llu booleans, %d top "
                 "triangles after\n",
                 kSegments, 2 * (8 * kSegments + 1), commandMs, carveMs,
-                static_cast<unsigned long long>(commandBooleans), carved->topCount);
+                static_cast<unsigned long long>(commandBooleans), firstTop);
     if (booleanMs < 0) {
         std::printf("  no boolean: the road's cut has no body, or the boolean failed\n");
         return 1;
     }
     std::printf("  one boolean of the terrain and the cut solid: %.0f ms\n", booleanMs);
     std::printf("  command / boolean: %.2f (target at most 3)\n", commandMs / booleanMs);
+    std::printf("  a second road on the carved terrain: %.0f ms, %llu booleans; / boolean: %.2f\n",
+                secondMs, static_cast<unsigned long long>(secondBooleans), secondMs / booleanMs);
     return 0;
 }
