@@ -7,9 +7,10 @@
 // the terrain, width 6 m typed in the road dialog and the rest at the defaults, from the click
 // to the end of the command (the sides and the densified edges draped, the three objects, the
 // two links) plus the carved terrain's body; then one general boolean of the terrain's body
-// without its links and the road's cut body (StandIn::BodyBoolean). Printed: both times, the
-// booleans the command formed, and the ratio (at most 3 is the target). --smoke runs 3,000
-// points; --points N chooses the terrain's points.
+// without its links and the road's cut body (StandIn::BodyBoolean). A second road 250 m north
+// is made the same way after the first, its edges probed on the carved terrain. Printed: the
+// times, the booleans each command formed, and the ratios (at most 3 is the target). --smoke
+// runs 3,000 points; --points N chooses the terrain's points.
 #include "StandInModel.h"
 
 #include "bench/PlateauSite.h"
