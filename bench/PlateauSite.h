@@ -1,10 +1,10 @@
 // bench/PlateauSite.h - what the earthwork benchmarks share: the add-on loaded in process as the
-// host loads it, a survey-sized terrain made through its palette, plateaus made through the
-// palette and the dialogs as a user makes them, and the commands' clicks.
+// host loads it, a survey-sized terrain made through its palette, plateaus and roads made through
+// the palette and the dialogs as a user makes them, and the commands' clicks.
 //
 // The survey points and the outline fill are drawn in one user action (no part of any figure);
 // everything after that is the user's clicks: the Terrain command, the contour-lines object,
-// Earthmoving > Plateau, Parameters > Calculate.
+// Earthmoving > Plateau or Road, Parameters > Calculate.
 #pragma once
 
 #include "Engine.h"
@@ -191,37 +191,28 @@ public:
     bool Plateau(const std::vector<API_Coord>& outline, double level, double cutAngle,
                  double fillAngle, std::vector<API_Guid>* made = nullptr, double* ms = nullptr)
     {
-        std::vector<API_Coord3D> points;
-        for (const API_Coord& p : outline)
-            points.push_back({p.x, p.y, 0.0});
-        API_Guid hatch = APINULLGuid;
-        if (!StandIn::UserAction("draw", [&] {
-                hatch = StandIn::DrawElement(API_HatchID, points);
-                return hatch != APINULLGuid;
-            }))
+        const API_Guid hatch = Drawn(API_HatchID, outline);
+        if (hatch == APINULLGuid)
             return Fail("the plateau's fill was not drawn");
-        const std::vector<API_Guid> before = StandIn::ElementList(API_ObjectID);
-        StandIn::SetSelection({hatch});
         char answer[160];
         std::snprintf(answer, sizeof(answer),
                       "dialog 32553: value 8 %.6f; value 18 %.6f; value 20 %.6f; click 1", level,
                       cutAngle, fillAngle);
-        Answer(answer);
-        bool clicked = false;
-        const double t = Ms([&] { clicked = Click(3, "Plateau"); });
-        if (ms != nullptr)
-            *ms = t;
-        if (!clicked)
-            return false;
-        std::vector<API_Guid> added;
-        for (const API_Guid& g : StandIn::ElementList(API_ObjectID))
-            if (std::find(before.begin(), before.end(), g) == before.end())
-                added.push_back(g);
-        if (added.size() < 3)
-            return Fail("the plateau made " + std::to_string(added.size()) + " objects");
-        if (made != nullptr)
-            *made = added;
-        return true;
+        return Earthwork(hatch, answer, "Plateau", made, ms);
+    }
+
+    // A road along a polyline through Earthmoving > Road, its width typed in the road dialog
+    // and the rest left at the defaults; the new objects as for Plateau. The polyline is drawn
+    // first (outside the timing when ms is given).
+    bool Road(const std::vector<API_Coord>& line, double width, std::vector<API_Guid>* made = nullptr,
+              double* ms = nullptr)
+    {
+        const API_Guid polyline = Drawn(API_PolyLineID, line);
+        if (polyline == APINULLGuid)
+            return Fail("the road's polyline was not drawn");
+        char answer[80];
+        std::snprintf(answer, sizeof(answer), "dialog 32554: value 8 %.6f; click 1", width);
+        return Earthwork(polyline, answer, "Road", made, ms);
     }
 
     // Parameters > Calculate.
@@ -255,6 +246,45 @@ private:
         ResetElemInfo(info);
         info.height = height;
         return WriteElemTag(info, kind, head);
+    }
+
+    // An element of the type drawn through the points in one user action; APINULLGuid on failure.
+    static API_Guid Drawn(Int16 typeID, const std::vector<API_Coord>& plan)
+    {
+        std::vector<API_Coord3D> points;
+        for (const API_Coord& p : plan)
+            points.push_back({p.x, p.y, 0.0});
+        API_Guid guid = APINULLGuid;
+        StandIn::UserAction("draw", [&] {
+            guid = StandIn::DrawElement(typeID, points);
+            return guid != APINULLGuid;
+        });
+        return guid;
+    }
+
+    // The element selected, the dialog's answer queued and the Earthmoving button clicked
+    // (timed into ms when given); the new objects in the order made, at least three.
+    bool Earthwork(const API_Guid& selected, const std::string& answer, const std::string& button,
+                   std::vector<API_Guid>* made, double* ms)
+    {
+        const std::vector<API_Guid> before = StandIn::ElementList(API_ObjectID);
+        StandIn::SetSelection({selected});
+        Answer(answer);
+        bool clicked = false;
+        const double t = Ms([&] { clicked = Click(3, button); });
+        if (ms != nullptr)
+            *ms = t;
+        if (!clicked)
+            return false;
+        std::vector<API_Guid> added;
+        for (const API_Guid& g : StandIn::ElementList(API_ObjectID))
+            if (std::find(before.begin(), before.end(), g) == before.end())
+                added.push_back(g);
+        if (added.size() < 3)
+            return Fail(button + " made " + std::to_string(added.size()) + " objects");
+        if (made != nullptr)
+            *made = added;
+        return true;
     }
 
     void Answer(const std::string& text)
