@@ -61,6 +61,9 @@ TEST(HostMemory, TouchingPastTheReportedSizeIsReportedBySanitizer)
         {"shrink to nothing", {3, 0}, false},
         {"zero-byte block", {0}, false},
         {"read after a shrink", {64, 40}, true},
+        {"shrink and grow within one granule", {64, 13, 15, 12}, false},
+        {"one byte at a time across granules", {5, 6, 7, 8, 9, 10, 9, 7}, false},
+        {"grow across granules after shrinks", {64, 20, 17, 30}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

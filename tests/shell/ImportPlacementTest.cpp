@@ -283,8 +283,7 @@ TEST_F(ImportPlacementTest, AFailurePartWayLeavesTheProjectAsItWas)
     TextFileCls importer;
     Int32 depth = 0;
     fault_sweep::Sweep sweep;
-    sweep.setUp = [&] {
-        Prepare();
+    const auto points = [&] {
         importer.finalPoints.Clear();
         importer.overwriteCode = 1;
         importer.pointSettings.code = MV_String("S");
@@ -292,7 +291,18 @@ TEST_F(ImportPlacementTest, AFailurePartWayLeavesTheProjectAsItWas)
         global_.number = 40;
         for (int i = 0; i < 5; ++i)
             AddPoint(importer, 2.0e5 + i, 5.0e6 - i, 100.0 + i, "C", "c");
+    };
+    sweep.setUp = [&] {
+        Prepare();
+        points();
         depth = StandIn::UndoDepth();
+    };
+    // A clean failure left the host as it was: only the inputs are put back.
+    sweep.again = [&] {
+        ImportOffset = {0.0, 0.0};
+        flagAtBatch = false;
+        global_.Clear();
+        points();
     };
     sweep.operation = [&] { return PlaceTextFilePoints(importer, global_); };
     sweep.endedRight = [&] {

@@ -4,6 +4,10 @@
 // operation) failing, for n = 1, 2, ... until a run finishes with nothing injected. A run that
 // reports success must have ended right; one that reports failure must have failed cleanly with
 // the data unchanged; the run with nothing injected must succeed. Each run is traced with its n.
+//
+// A run that failed cleanly left the data as it was, so the next run may start from there: with
+// again set, only a run that succeeded (or a test already failing) is followed by the whole setUp.
+// That keeps a sweep linear in the operation where setUp rebuilds the host.
 #pragma once
 
 #include "StandInFiles.h"
@@ -21,6 +25,9 @@ namespace fault_sweep {
 struct Sweep {
     // Puts the data back as it was before each run, with no fault armed (optional).
     std::function<void()> setUp;
+    // Puts back what a clean failure may leave changed, before the run that follows it
+    // (optional: setUp then).
+    std::function<void()> again;
     // Runs the operation once (objects it makes live within it); true when it reports success.
     std::function<bool()> operation;
     // Expectations after a success.
@@ -43,9 +50,12 @@ inline void Run(const Sweep& sweep, const std::string& what,
                 const std::function<void(Int32)>& inject, const std::function<bool()>& injected,
                 const std::function<void()>& stop)
 {
+    bool fresh = true;  // the next run needs the whole setUp
     for (Int32 n = 1;; ++n) {
         SCOPED_TRACE(what + " " + std::to_string(n) + " fails");
-        if (sweep.setUp)
+        if (!fresh && sweep.again)
+            sweep.again();
+        else if (sweep.setUp)
             sweep.setUp();
         const StandIn::MemoryStats before = StandIn::GetMemoryStats();
         inject(n);
@@ -65,6 +75,7 @@ inline void Run(const Sweep& sweep, const std::string& what,
             EXPECT_EQ(after.liveHandles, before.liveHandles);
             EXPECT_EQ(after.liveBlocks, before.liveBlocks);
         }
+        fresh = succeeded || ::testing::Test::HasFailure();
         if (!fired)
             return;
         ASSERT_LT(n, sweep.bound) << "the operation never ran clean";

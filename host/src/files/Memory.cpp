@@ -78,12 +78,24 @@ void UnpoisonStorage(const Block* block)
     ASAN_UNPOISON_MEMORY_REGION(block->data, StorageBytes(block->capacity));
 }
 
-// Sets the reported size; everything past it up to the storage's end is poisoned.
+// Sets the reported size; everything past it up to the storage's end is poisoned. Only the
+// bytes between the old and the new size change, so n appends of one record stay O(n).
 void SetSize(Block* block, size_t size)
 {
-    UnpoisonStorage(block);
+    if (size > block->size)
+        ASAN_UNPOISON_MEMORY_REGION(block->data + block->size, size - block->size);
+    else if (size < block->size)
+        ASAN_POISON_MEMORY_REGION(block->data + size, block->size - size);
     block->size = size;
-    ASAN_POISON_MEMORY_REGION(block->data + size, StorageBytes(block->capacity) - size);
+}
+
+// Gives the block new storage, all of it addressable as malloc gave it, at the size.
+void SetStorage(Block* block, char* storage, size_t capacity, size_t size)
+{
+    block->data = storage;
+    block->capacity = capacity;
+    block->size = StorageBytes(capacity);
+    SetSize(block, size);
 }
 
 }  // namespace
@@ -95,13 +107,12 @@ extern "C" GSHandle BMAllocateHandle(Int32 size, Int32 /*flags*/, Int32 /*action
     Block* block = static_cast<Block*>(std::malloc(sizeof(Block)));
     if (block == nullptr)
         return nullptr;
-    block->data = NewStorage(size_t(size));
-    if (block->data == nullptr) {
+    char* storage = NewStorage(size_t(size));
+    if (storage == nullptr) {
         std::free(block);
         return nullptr;
     }
-    block->capacity = size_t(size);
-    SetSize(block, size_t(size));
+    SetStorage(block, storage, size_t(size), size_t(size));
     ++stats.liveHandles;
     return &block->data;
 }
@@ -128,9 +139,7 @@ extern "C" GSHandle BMReallocHandle(GSHandle handle, Int32 newSize, Int32 /*flag
     std::memcpy(storage, block->data, wanted < block->size ? wanted : block->size);
     UnpoisonStorage(block);
     std::free(block->data);
-    block->data = storage;
-    block->capacity = capacity;
-    SetSize(block, wanted);
+    SetStorage(block, storage, capacity, wanted);
     ++stats.storageMoves;
     return handle;
 }

@@ -452,12 +452,22 @@ bool ParseResourceBlob(const UInt8* data, size_t size, ResourceModule* module, s
 
 bool ReadModuleResources(const std::string& path, ResourceModule* module, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
+    // One read of the whole file: a module of the sanitizer build is about 100 MB.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         *error = "cannot open " + path;
         return false;
     }
-    std::vector<UInt8> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff end = in.tellg();
+    if (end < 0 || !in.seekg(0)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<UInt8> image(static_cast<size_t>(end));
+    if (!in.read(reinterpret_cast<char*>(image.data()), std::streamsize(image.size()))) {
+        *error = "cannot read " + path;
+        return false;
+    }
     UInt64 offset = 0;
     UInt64 length = 0;
     if (!FindElfSection(image, kSectionName, &offset, &length, error)) {
