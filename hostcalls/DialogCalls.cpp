@@ -1,4 +1,4 @@
-// shell/hostcalls/DialogCalls.cpp - palette registration through the host's table.
+// hostcalls/DialogCalls.cpp - palette registration through the host's table.
 #include "hostcalls/DialogCalls.h"
 
 #include "hostcalls/HostCalls.h"

@@ -1,4 +1,4 @@
-// shell/hostcalls/ElementCalls.cpp - element, memo, selection and attribute calls through the table.
+// hostcalls/ElementCalls.cpp - element, memo, selection and attribute calls through the table.
 #include "hostcalls/ElementCalls.h"
 
 #include "hostcalls/HostCalls.h"

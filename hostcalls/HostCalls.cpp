@@ -1,4 +1,4 @@
-// shell/hostcalls/HostCalls.cpp - calls through the host's function table.
+// hostcalls/HostCalls.cpp - calls through the host's function table.
 #include "hostcalls/HostCalls.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// shell/hostcalls/LibraryCalls.cpp - the library store's calls through the host's table.
+// hostcalls/LibraryCalls.cpp - the library store's calls through the host's table.
 #include "hostcalls/LibraryCalls.h"
 
 #include "hostcalls/HostCalls.h"

@@ -1,4 +1,4 @@
-// shell/hostcalls/ModelCalls.cpp - 3D model and solid-link calls through the table.
+// hostcalls/ModelCalls.cpp - 3D model and solid-link calls through the table.
 #include "hostcalls/ModelCalls.h"
 
 #include "hostcalls/HostCalls.h"

@@ -1,4 +1,4 @@
-// shell/hostcalls/ProjectCalls.cpp - undoable commands and module data through the host's table.
+// hostcalls/ProjectCalls.cpp - undoable commands and module data through the host's table.
 #include "hostcalls/ProjectCalls.h"
 
 #include "hostcalls/HostCalls.h"
