@@ -894,8 +894,11 @@ GSErrCode ElementGetElemList(API_Token token, Int16 typeID, GSHandle* guids, UIn
         for (const StoredElement& stored : elements)
             take(stored);
     } else {
-        for (const StoredElement* stored : elements.OfType(typeID))
-            take(*stored);
+        StoredElement stored;
+        for (const API_Guid& guid : elements.GuidsOfType(typeID)) {
+            elements.Packed(guid)->Unpack(&stored);
+            take(stored);
+        }
     }
     *guids = BMAllocateHandle(Int32(list.size() * sizeof(API_Guid)), 0, 0);
     if (*guids == nullptr)
