@@ -227,4 +227,30 @@ TEST_F(ProjectFileTest, ElementsAreWrittenOneALineAndReadBackAsWritten)
     EXPECT_EQ(StandIn::ProjectToJson(read), written);
 }
 
+// GUID texts as the file writes them (upper case) and as people type them (lower case); the rest
+// is refused.
+TEST(GuidTextTest, ReadsTheWrittenFormAndRefusesOthers)
+{
+    struct Case {
+        const char* text;
+        bool reads;
+    } cases[] = {
+        {"0A1B2C3D-4E5F-4000-8001-23456789ABCD", true},
+        {"0a1b2c3d-4e5f-4000-8001-23456789abcd", true},
+        {"0A1B2C3D-4E5F-4000-8001-23456789ABC", false},
+        {"0A1B2C3D4-E5F-4000-8001-23456789ABCD", false},
+        {"0A1B2C3D-4E5F-4000-8001-23456789ABCG", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        API_Guid guid{};
+        EXPECT_EQ(StandIn::ParseGuidText(c.text, &guid), c.reads) << c.text;
+        if (c.reads) {
+            EXPECT_EQ(StandIn::GuidText(guid), "0A1B2C3D-4E5F-4000-8001-23456789ABCD") << c.text;
+            EXPECT_EQ(guid.time_low, 0x0A1B2C3Du);
+            EXPECT_EQ(guid.node[5], 0xCD);
+        }
+    }
+}
+
 }  // namespace

@@ -72,13 +72,14 @@ struct Unpacker {
 
 PackedElement::PackedElement(const StoredElement& stored)
 {
-    const auto* record = reinterpret_cast<const UInt8*>(&stored.element);
-    size_t size = sizeof(stored.element);
-    while (size > 0 && record[size - 1] == 0)
-        --size;
-    Put(bytes_, UInt16(size));
-    PutBytes(bytes_, record, size);
+    const size_t size = TrimmedSize(&stored.element, sizeof(stored.element));
     const StoredMemo& memo = stored.memo;
+    size_t partBytes = 0;
+    for (const auto& part : memo.parts)
+        partBytes += part ? sizeof(UInt64) + part->size() : 0;
+    bytes_.reserve(size + partBytes + 64);
+    Put(bytes_, UInt16(size));
+    PutBytes(bytes_, &stored.element, size);
     UInt32 present = 0;
     for (size_t part = 0; part < MemoPartCount; ++part)
         present |= memo.parts[part] ? UInt32(1) << part : 0;

@@ -68,6 +68,20 @@ private:
 
 using SharedElement = std::shared_ptr<const StoredElement>;
 
+// The size of a record without its trailing zero bytes.
+inline size_t TrimmedSize(const void* record, size_t size)
+{
+    const auto* bytes = static_cast<const UInt8*>(record);
+    for (UInt64 word = 0; size >= sizeof(word); size -= sizeof(word)) {
+        std::memcpy(&word, bytes + size - sizeof(word), sizeof(word));
+        if (word != 0)
+            break;
+    }
+    while (size > 0 && bytes[size - 1] == 0)
+        --size;
+    return size;
+}
+
 // An element's record without its trailing zero bytes, its memo's present parts, its user data,
 // database and editability, in one block of bytes; unpacks to the element exactly.
 class PackedElement {

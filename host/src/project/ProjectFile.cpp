@@ -58,13 +58,13 @@ bool FromHex(const std::string& text, Bytes* bytes)
     const auto digit = [](char c) {
         return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     };
-    bytes->clear();
+    bytes->resize(text.size() / 2);
     for (size_t i = 0; i < text.size(); i += 2) {
         const int hi = digit(text[i]);
         const int lo = digit(text[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
-        bytes->push_back(char(hi * 16 + lo));
+        (*bytes)[i / 2] = char(hi * 16 + lo);
     }
     return true;
 }
@@ -72,10 +72,7 @@ bool FromHex(const std::string& text, Bytes* bytes)
 // A fixed-size record without its trailing zeros.
 std::string RecordHex(const void* record, size_t size)
 {
-    const auto* bytes = static_cast<const UInt8*>(record);
-    while (size > 0 && bytes[size - 1] == 0)
-        --size;
-    return ToHex(record, size);
+    return ToHex(record, TrimmedSize(record, size));
 }
 
 void AppendQuotedHex(std::string& out, const std::optional<Bytes>& bytes)
@@ -169,7 +166,7 @@ struct FileError {
 Bytes HexField(const json& j)
 {
     Bytes bytes;
-    if (!j.is_string() || !FromHex(j.get<std::string>(), &bytes))
+    if (!j.is_string() || !FromHex(j.get_ref<const std::string&>(), &bytes))
         throw FileError{"bad hex block"};
     return bytes;
 }
