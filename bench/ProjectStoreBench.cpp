@@ -5,10 +5,14 @@
 // a deletion in turn), each timed with the undo memory its entry holds (median), and the heap
 // the commands add (mean, with the undo history's default bound of 100 entries in force);
 // then change-all and delete-all of every element, and save and open of the project, for each N.
+// "B/elem" is the heap that making the N hotspots (each with a tag as its element ID text, as a
+// survey's points have) took per element, their undo entry included; "file B/elem" the saved
+// project's size per element.
 // Times in ms, each the best of three runs; the "x" line gives how much more time ten times the
 // elements took.
 // --smoke runs small sizes once; --sizes N... chooses the sizes. The run fails when a command
 // breaks its budget (5 ms, 64 KB) or undo is not exact.
+#include "GSRoot.h"
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInProject.h"
@@ -66,13 +70,19 @@ API_Element Hotspot(double x, double y)
 GSErrCode CreateHotspots(size_t count, std::vector<API_Guid>* guids)
 {
     auto create = Slot<HostProc_Element_Create>(Slot_Element_Create);
-    for (size_t i = 0; i < count; ++i) {
+    API_ElementMemo memo{};
+    const std::u16string tag = std::u16string(u"P123456 KOTE 2") + u'\0';
+    memo.elemInfoString = reinterpret_cast<GS::UniChar**>(
+        BMAllocateHandle(Int32(tag.size() * sizeof(char16_t)), 0, 0));
+    std::memcpy(*memo.elemInfoString, tag.data(), tag.size() * sizeof(char16_t));
+    GSErrCode err = NoError;
+    for (size_t i = 0; i < count && err == NoError; ++i) {
         API_Element e = Hotspot(600000.0 + double(i % 1000), 6600000.0 + double(i / 1000));
-        if (const GSErrCode err = create(0, &e, nullptr); err != NoError)
-            return err;
+        err = create(0, &e, &memo);
         guids->push_back(e.header.guid);
     }
-    return NoError;
+    BMKillHandle(reinterpret_cast<GSHandle*>(&memo.elemInfoString));
+    return err;
 }
 
 GSErrCode SetPen(const API_Guid& guid, Int16 pen)
@@ -103,6 +113,7 @@ double Median(std::vector<double> values)
 struct Figures {
     size_t n = 0;
     double create = 0, change = 0, remove = 0, save = 0, open = 0;
+    double bytesPerElement = 0, fileBytesPerElement = 0;
     double commandMedianMs = 0, commandMaxMs = 0, undoMedianBytes = 0, heapMeanBytes = 0;
     bool exact = true;
 };
@@ -115,7 +126,9 @@ Figures Run(size_t n, size_t commands)
     f.n = n;
     std::vector<API_Guid> guids;
     guids.reserve(n + commands);
+    const double before = double(mallinfo2().uordblks);
     f.create = Ms([&] { InStep([&] { return CreateHotspots(n, &guids); }); });
+    f.bytesPerElement = (double(mallinfo2().uordblks) - before) / double(n);
 
     // The heap is read around all commands: reading it costs time that grows with the heap.
     std::vector<double> times, undoBytes;
@@ -162,6 +175,7 @@ Figures Run(size_t n, size_t commands)
                                  .string();
     std::string error;
     f.save = Ms([&] { StandIn::SaveProjectFile(file, &error); });
+    f.fileBytesPerElement = double(std::filesystem::file_size(file)) / double(guids.size());
     f.open = Ms([&] { f.exact = StandIn::OpenProjectFile(file, &error) && f.exact; });
     std::filesystem::remove(file);
     f.exact = f.exact && StandIn::ElementList().size() == guids.size();
@@ -185,9 +199,9 @@ int main(int argc, char** argv)
     }
     const size_t commands = smoke ? 300 : 1000;
     const int runs = smoke ? 1 : 3;
-    std::printf("%9s %10s | %8s %8s %10s %10s | %10s %10s %10s %10s %s\n", "elements",
-                "create ms", "cmd med", "cmd max", "undo B", "heap B/cmd", "change ms", "delete ms",
-                "save ms", "open ms", "exact");
+    std::printf("%9s %10s %7s | %8s %8s %10s %10s | %10s %10s %10s %10s %11s %s\n", "elements",
+                "create ms", "B/elem", "cmd med", "cmd max", "undo B", "heap B/cmd", "change ms",
+                "delete ms", "save ms", "open ms", "file B/elem", "exact");
     std::vector<Figures> all;
     bool ok = true;
     for (size_t n : sizes) {
@@ -205,10 +219,11 @@ int main(int argc, char** argv)
             f.commandMaxMs = std::min(f.commandMaxMs, g.commandMaxMs);
             f.exact = f.exact && g.exact;
         }
-        std::printf("%9zu %10.0f | %8.3f %8.3f %10.0f %10.0f | %10.0f %10.0f %10.0f %10.0f %s\n",
-                    f.n, f.create, f.commandMedianMs, f.commandMaxMs, f.undoMedianBytes,
-                    f.heapMeanBytes, f.change, f.remove, f.save, f.open,
-                    f.exact ? "yes" : "NO");
+        std::printf(
+            "%9zu %10.0f %7.0f | %8.3f %8.3f %10.0f %10.0f | %10.0f %10.0f %10.0f %10.0f %11.0f %s\n",
+            f.n, f.create, f.bytesPerElement, f.commandMedianMs, f.commandMaxMs, f.undoMedianBytes,
+            f.heapMeanBytes, f.change, f.remove, f.save, f.open, f.fileBytesPerElement,
+            f.exact ? "yes" : "NO");
         std::fflush(stdout);
         ok = ok && f.exact && f.commandMedianMs <= 5.0 && f.undoMedianBytes <= 65536;
         all.push_back(f);

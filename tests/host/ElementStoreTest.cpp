@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -152,12 +154,109 @@ TEST(ElementStoreTest, CopiesShareRecordsUntilOneSideChanges)
     ASSERT_TRUE(store.Append(Hotspot(GuidOf(1), 3)));
     EXPECT_FALSE(store.Append(Hotspot(GuidOf(1), 4))) << "a GUID is taken once";
     const ElementStore copy = store;
-    EXPECT_EQ(copy.Find(GuidOf(1)), store.Find(GuidOf(1)));
+    EXPECT_EQ(copy.Packed(GuidOf(1)), store.Packed(GuidOf(1))) << "one packed record for both";
     store.Writable(GuidOf(1))->element.hotspot.pen = 8;
     EXPECT_EQ(copy.Find(GuidOf(1))->element.hotspot.pen, 3);
     EXPECT_EQ(store.Find(GuidOf(1))->element.hotspot.pen, 8);
     EXPECT_EQ(store.Writable(GuidOf(2)), nullptr);
     EXPECT_FALSE(store.Erase(GuidOf(2)));
+}
+
+StandIn::Bytes BytesOf(const std::string& text)
+{
+    return StandIn::Bytes(text.begin(), text.end());
+}
+
+void ExpectSameElement(const StoredElement& a, const StoredElement& b, const char* what)
+{
+    EXPECT_EQ(std::memcmp(&a.element, &b.element, sizeof(a.element)), 0) << what;
+    EXPECT_TRUE(a.memo == b.memo) << what;
+    EXPECT_TRUE(a.userData == b.userData) << what;
+    EXPECT_TRUE(a.database == b.database) << what;
+    EXPECT_EQ(a.editable, b.editable) << what;
+}
+
+// Packing keeps every byte: records with and without trailing zeros, every kind of memo part
+// (empty, absent, parameter and sub-element blocks with gaps), user data and the database.
+TEST(PackedElementTest, UnpacksToTheElementItWasPackedFrom)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StoredElement&)> make;
+    } cases[] = {
+        {"bare hotspot", [](StoredElement&) {}},
+        {"tagged point at projected coordinates",
+         [](StoredElement& s) {
+             s.element.hotspot.pos = {512345.678, 6612345.125};
+             s.memo.parts[StandIn::MemoElemInfo] = BytesOf(std::string("P\0001\0\0\0", 6));
+         }},
+        {"record used to its last byte",
+         [](StoredElement& s) { s.element.bytes[sizeof(s.element) - 1] = 0x5A; }},
+        {"every memo part, one empty",
+         [](StoredElement& s) {
+             for (size_t part = 0; part < StandIn::MemoPartCount; ++part)
+                 s.memo.parts[part] = BytesOf(std::string(part * 3, char('a' + part)));
+         }},
+        {"parameter and sub-element blocks with gaps",
+         [](StoredElement& s) {
+             s.memo.paramArrays = {std::nullopt, BytesOf("abc"), BytesOf("")};
+             s.memo.subElementBlocks = {{BytesOf("x"), std::nullopt, BytesOf("yz")},
+                                        {std::nullopt, std::nullopt, std::nullopt}};
+         }},
+        {"user data, another database, not editable",
+         [](StoredElement& s) {
+             s.userData = StandIn::StoredUserData{2, 0x1234, 7, BytesOf(std::string(600, '\xFF'))};
+             s.database = {APIDb_WorksheetID, GuidOf(77)};
+             s.editable = false;
+         }},
+        {"empty user data", [](StoredElement& s) { s.userData = StandIn::StoredUserData{}; }},
+    };
+    for (const Case& c : cases) {
+        StoredElement stored = Hotspot(GuidOf(9), 4);
+        c.make(stored);
+        const StandIn::PackedElement packed(stored);
+        StoredElement back = Hotspot(GuidOf(1), 1);
+        back.memo.parts[StandIn::MemoCoords] = BytesOf("stale");
+        back.userData = StandIn::StoredUserData{};
+        packed.Unpack(&back);
+        ExpectSameElement(back, stored, c.what);
+        EXPECT_TRUE(StandIn::PackedElement(back) == packed) << c.what;
+    }
+}
+
+// Past the limit of open elements the oldest are packed again: what was changed through them
+// stays, the step's journal has it, and undo and redo restore both sides.
+TEST(ElementStoreTest, ElementsClosedPastTheOpenLimitKeepTheirChanges)
+{
+    ElementStore store;
+    const UInt32 count = UInt32(ElementStore::kOpenLimit) * 2 + 100;
+    for (UInt32 n = 1; n <= count; ++n)
+        ASSERT_TRUE(store.Append(Hotspot(GuidOf(n), 1)));
+    const StandIn::SharedElement parent = store.Shared(GuidOf(1));
+    store.BeginJournal();
+    for (UInt32 n = 1; n <= count; ++n) {
+        StoredElement* writable = store.Writable(GuidOf(n));
+        ASSERT_NE(writable, nullptr);
+        writable->element.hotspot.pen = Int16(n % 1000);
+        writable->memo.parts[StandIn::MemoElemInfo] = BytesOf(std::to_string(n));
+    }
+    EXPECT_EQ(parent->element.hotspot.pen, 1) << "a parent held keeps the record as it was";
+    const auto expect = [&](bool changed, const char* when) {
+        for (UInt32 n = 1; n <= count; ++n) {
+            const StoredElement* found = store.Find(GuidOf(n));
+            ASSERT_NE(found, nullptr) << when;
+            ASSERT_EQ(found->element.hotspot.pen, changed ? Int16(n % 1000) : 1) << when << n;
+            ASSERT_EQ(found->memo.parts[StandIn::MemoElemInfo].has_value(), changed) << when;
+        }
+    };
+    expect(true, "inside the step");
+    const std::vector<RecordChange> changes = store.TakeJournal();
+    EXPECT_EQ(changes.size(), count);
+    expect(true, "after the step");
+    store.Apply(changes, true);
+    expect(false, "undone");
+    store.Apply(changes, false);
+    expect(true, "redone");
 }
 
 }  // namespace

@@ -940,9 +940,11 @@ TEST_F(ProjectTest, PastItsBoundTheHistoryDropsTheOldestStepsAndUndoesTheRestExa
         EXPECT_TRUE(ModelText() == states[3 + forward]);
     }
 
-    // A byte bound: each step changes six elements and keeps their records; the bound holds
-    // eight records, so only the newest step fits.
-    const size_t bound = 8 * sizeof(StandIn::StoredElement);
+    // A byte bound: each step changes six elements and keeps their packed records; the bound
+    // holds eight records and a step's own bookkeeping, so only the newest step fits.
+    const size_t record = sizeof(StandIn::PackedElement) + 32 +
+                          Project().model.elements.Packed(made[0])->Size();
+    const size_t bound = 8 * record + 1024;
     StandIn::SetUndoLimits({100, bound});
     for (Int16 pen = 20; pen < 23; ++pen)
         ASSERT_EQ(InStep([&] {

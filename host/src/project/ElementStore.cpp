@@ -10,20 +10,138 @@ namespace StandIn {
 
 namespace {
 
-bool SameRecord(const StoredElement& a, const StoredElement& b)
-{
-    return std::memcmp(&a.element, &b.element, sizeof(a.element)) == 0 && a.memo == b.memo &&
-           a.userData == b.userData && a.database == b.database && a.editable == b.editable;
-}
-
-bool SameState(const SharedElement& a, const SharedElement& b)
+bool SameState(const PackedRecord& a, const PackedRecord& b)
 {
     if (a == b)
         return true;
-    return a != nullptr && b != nullptr && SameRecord(*a, *b);
+    return a != nullptr && b != nullptr && *a == *b;
 }
 
+void PutBytes(std::string& out, const void* data, size_t size)
+{
+    out.append(static_cast<const char*>(data), size);
+}
+
+template <typename T>
+void Put(std::string& out, T value)
+{
+    PutBytes(out, &value, sizeof(value));
+}
+
+void PutBlock(std::string& out, const Bytes& bytes)
+{
+    Put(out, UInt64(bytes.size()));
+    PutBytes(out, bytes.data(), bytes.size());
+}
+
+void PutOptional(std::string& out, const std::optional<Bytes>& bytes)
+{
+    Put(out, UInt8(bytes ? 1 : 0));
+    if (bytes)
+        PutBlock(out, *bytes);
+}
+
+// Reads what the packer wrote; the bytes never leave the store, so they are trusted.
+struct Unpacker {
+    const char* at;
+
+    template <typename T>
+    T Get()
+    {
+        T value;
+        std::memcpy(&value, at, sizeof(value));
+        at += sizeof(value);
+        return value;
+    }
+    Bytes Block()
+    {
+        const auto size = size_t(Get<UInt64>());
+        Bytes bytes(at, at + size);
+        at += size;
+        return bytes;
+    }
+    std::optional<Bytes> Optional()
+    {
+        if (Get<UInt8>() == 0)
+            return std::nullopt;
+        return Block();
+    }
+};
+
 }  // namespace
+
+PackedElement::PackedElement(const StoredElement& stored)
+{
+    const size_t size = TrimmedSize(&stored.element, sizeof(stored.element));
+    const StoredMemo& memo = stored.memo;
+    size_t partBytes = 0;
+    for (const auto& part : memo.parts)
+        partBytes += part ? sizeof(UInt64) + part->size() : 0;
+    bytes_.reserve(size + partBytes + 64);
+    Put(bytes_, UInt16(size));
+    PutBytes(bytes_, &stored.element, size);
+    UInt32 present = 0;
+    for (size_t part = 0; part < MemoPartCount; ++part)
+        present |= memo.parts[part] ? UInt32(1) << part : 0;
+    Put(bytes_, present);
+    for (const auto& part : memo.parts)
+        if (part)
+            PutBlock(bytes_, *part);
+    Put(bytes_, UInt64(memo.paramArrays.size()));
+    for (const auto& array : memo.paramArrays)
+        PutOptional(bytes_, array);
+    Put(bytes_, UInt64(memo.subElementBlocks.size()));
+    for (const auto& blocks : memo.subElementBlocks)
+        for (const auto& block : blocks)
+            PutOptional(bytes_, block);
+    Put(bytes_, UInt8(stored.userData ? 1 : 0));
+    if (stored.userData) {
+        Put(bytes_, stored.userData->dataVersion);
+        Put(bytes_, stored.userData->platformSign);
+        Put(bytes_, stored.userData->flags);
+        PutBlock(bytes_, stored.userData->data);
+    }
+    Put(bytes_, stored.database.typeID);
+    Put(bytes_, stored.database.unId);
+    Put(bytes_, UInt8(stored.editable ? 1 : 0));
+    bytes_.shrink_to_fit();
+}
+
+void PackedElement::Unpack(StoredElement* out) const
+{
+    Unpacker in{bytes_.data()};
+    const auto size = size_t(in.Get<UInt16>());
+    std::memset(&out->element, 0, sizeof(out->element));
+    std::memcpy(&out->element, in.at, size);
+    in.at += size;
+    StoredMemo& memo = out->memo;
+    const auto present = in.Get<UInt32>();
+    for (size_t part = 0; part < MemoPartCount; ++part)
+        if (present & (UInt32(1) << part))
+            memo.parts[part] = in.Block();
+        else
+            memo.parts[part].reset();
+    memo.paramArrays.resize(size_t(in.Get<UInt64>()));
+    for (auto& array : memo.paramArrays)
+        array = in.Optional();
+    memo.subElementBlocks.resize(size_t(in.Get<UInt64>()));
+    for (auto& blocks : memo.subElementBlocks)
+        for (auto& block : blocks)
+            block = in.Optional();
+    out->userData.reset();
+    if (in.Get<UInt8>() != 0) {
+        StoredUserData data;
+        data.dataVersion = in.Get<Int16>();
+        data.platformSign = in.Get<UInt16>();
+        data.flags = in.Get<UInt32>();
+        data.data = in.Block();
+        out->userData = std::move(data);
+    }
+    out->database.typeID = in.Get<Int32>();
+    out->database.unId = in.Get<API_Guid>();
+    out->editable = in.Get<UInt8>() != 0;
+    assert(in.at == bytes_.data() + bytes_.size());
+}
 
 size_t GuidIndex::Probe(const API_Guid& guid) const
 {
@@ -87,16 +205,82 @@ std::optional<size_t> ElementStore::SlotOf(const API_Guid& guid) const
     return index_.Find(guid);
 }
 
+StoredElement* ElementStore::Open(size_t at) const
+{
+    Slot& slot = slots_[at];
+    if (slot.open)
+        return slot.open.get();
+    if (!slot.packed)
+        return nullptr;
+    slot.open = std::make_shared<StoredElement>();
+    slot.packed->Unpack(slot.open.get());
+    StoredElement* opened = slot.open.get();
+    opened_.push_back(at);
+    while (opened_.size() > kOpenLimit) {
+        Close(slots_[opened_.front()]);
+        opened_.pop_front();
+    }
+    return opened;
+}
+
+void ElementStore::Close(Slot& slot) const
+{
+    if (slot.changed && slot.open)
+        slot.packed = std::make_shared<const PackedElement>(*slot.open);
+    slot.changed = false;
+    slot.open.reset();
+}
+
+void ElementStore::PackChanged() const
+{
+    for (const size_t at : opened_) {
+        Slot& slot = slots_[at];
+        if (slot.changed && slot.open)
+            slot.packed = std::make_shared<const PackedElement>(*slot.open);
+        slot.changed = false;
+    }
+}
+
+// After the slots moved: the open ones are listed again in their order.
+void ElementStore::ReopenedAfterMove() const
+{
+    opened_.clear();
+    for (size_t at = 0; at < slots_.size(); ++at)
+        if (slots_[at].open)
+            opened_.push_back(at);
+}
+
 const StoredElement* ElementStore::Find(const API_Guid& guid) const
 {
     const auto at = SlotOf(guid);
-    return at ? slots_[*at].element.get() : nullptr;
+    return at ? Open(*at) : nullptr;
+}
+
+bool ElementStore::Contains(const API_Guid& guid) const
+{
+    const auto at = SlotOf(guid);
+    return at && slots_[*at].packed;
+}
+
+PackedRecord ElementStore::Packed(const API_Guid& guid) const
+{
+    const auto at = SlotOf(guid);
+    if (!at || !slots_[*at].packed)
+        return nullptr;
+    Slot& slot = slots_[*at];
+    if (slot.changed && slot.open) {
+        slot.packed = std::make_shared<const PackedElement>(*slot.open);
+        slot.changed = false;
+    }
+    return slot.packed;
 }
 
 SharedElement ElementStore::Shared(const API_Guid& guid) const
 {
     const auto at = SlotOf(guid);
-    return at ? SharedElement(slots_[*at].element) : nullptr;
+    if (!at || !Open(*at))
+        return nullptr;
+    return slots_[*at].open;
 }
 
 void ElementStore::Journal(Slot& slot)
@@ -104,21 +288,24 @@ void ElementStore::Journal(Slot& slot)
     if (!journaling_ || slot.journaledIn == journalNumber_)
         return;
     slot.journaledIn = journalNumber_;
-    journal_.push_back(RecordChange{slot.guid, slot.place, slot.element, nullptr});
+    assert(!slot.changed && "what changed was packed when the journal began");
+    journal_.push_back(RecordChange{slot.guid, slot.place, slot.packed, nullptr});
     journalSlots_.push_back(size_t(&slot - slots_.data()));
 }
 
 StoredElement* ElementStore::Writable(const API_Guid& guid)
 {
     const auto at = SlotOf(guid);
-    if (!at || !slots_[*at].element)
+    if (!at || !slots_[*at].packed)
         return nullptr;
     Slot& slot = slots_[*at];
     Journal(slot);
     snaps_.Touch(guid, live_ + 1024);
-    if (slot.element.use_count() > 1)
-        slot.element = std::make_shared<StoredElement>(*slot.element);
-    return slot.element.get();
+    Open(*at);
+    if (slot.open.use_count() > 1)
+        slot.open = std::make_shared<StoredElement>(*slot.open);
+    slot.changed = true;
+    return slot.open.get();
 }
 
 bool ElementStore::Append(StoredElement element)
@@ -130,9 +317,9 @@ bool ElementStore::Append(StoredElement element)
     index_.Insert(guid, slots_.size());
     byType_[typeID].push_back(slots_.size());
     slots_.push_back(
-        Slot{nextPlace_++, guid, nullptr, 0, journaling_ ? journalNumber_ : 0, typeID});
+        Slot{nextPlace_++, guid, nullptr, nullptr, 0, journaling_ ? journalNumber_ : 0, typeID});
     Journal(slots_.back());
-    slots_.back().element = std::make_shared<StoredElement>(std::move(element));
+    slots_.back().packed = std::make_shared<const PackedElement>(element);
     ++live_;
     snaps_.Touch(guid, live_ + 1024);
     return true;
@@ -141,11 +328,13 @@ bool ElementStore::Append(StoredElement element)
 bool ElementStore::Erase(const API_Guid& guid)
 {
     const auto at = SlotOf(guid);
-    if (!at || !slots_[*at].element)
+    if (!at || !slots_[*at].packed)
         return false;
     Slot& slot = slots_[*at];
     Journal(slot);
-    slot.element.reset();
+    slot.packed.reset();
+    slot.open.reset();
+    slot.changed = false;
     --live_;
     snaps_.Touch(guid, live_ + 1024);
     if (!journaling_)
@@ -158,8 +347,9 @@ void ElementStore::SweepWhenSparse()
     const size_t dead = slots_.size() - live_;
     if (dead < 1024 || dead < live_)
         return;
-    std::erase_if(slots_, [](const Slot& slot) { return !slot.element; });
+    std::erase_if(slots_, [](const Slot& slot) { return !slot.packed; });
     RebuildIndex();
+    ReopenedAfterMove();
 }
 
 void ElementStore::RebuildIndex()
@@ -183,6 +373,7 @@ bool ElementStore::MadeInJournal(const API_Guid& guid) const
 
 void ElementStore::BeginJournal()
 {
+    PackChanged();
     journaling_ = true;
     ++journalNumber_;
     journal_.clear();
@@ -191,11 +382,12 @@ void ElementStore::BeginJournal()
 
 std::vector<RecordChange> ElementStore::TakeJournal()
 {
+    PackChanged();
     std::vector<RecordChange> changes = std::move(journal_);
     journal_ = {};
     journaling_ = false;
     for (size_t i = 0; i < changes.size(); ++i)
-        changes[i].after = slots_[journalSlots_[i]].element;
+        changes[i].after = slots_[journalSlots_[i]].packed;
     journalSlots_ = {};
     // An element changed and changed back, or made and deleted in the same step, is no change.
     std::erase_if(changes, [](const RecordChange& c) { return SameState(c.before, c.after); });
@@ -207,10 +399,11 @@ std::vector<RecordChange> ElementStore::TakeJournal()
 void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
 {
     assert(!journaling_);
+    PackChanged();
     std::vector<const RecordChange*> missing;
     for (const RecordChange& change : changes) {
         snaps_.Touch(change.guid, live_ + 1024);
-        const SharedElement& target = before ? change.before : change.after;
+        const PackedRecord& target = before ? change.before : change.after;
         const auto at = SlotOf(change.guid);
         if (!at) {
             if (target)
@@ -219,8 +412,9 @@ void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
         }
         Slot& slot = slots_[*at];
         live_ += target ? 1 : 0;
-        live_ -= slot.element ? 1 : 0;
-        slot.element = std::const_pointer_cast<StoredElement>(target);
+        live_ -= slot.packed ? 1 : 0;
+        slot.packed = target;
+        slot.open.reset();
     }
     if (missing.empty()) {
         SweepWhenSparse();
@@ -232,10 +426,11 @@ void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
     std::vector<Slot> back;
     back.reserve(missing.size());
     for (const RecordChange* change : missing) {
-        const SharedElement& target = before ? change->before : change->after;
-        back.push_back(Slot{change->place, change->guid,
-                            std::const_pointer_cast<StoredElement>(target), 0, 0,
-                            target->element.header.typeID});
+        const PackedRecord& target = before ? change->before : change->after;
+        StoredElement element;
+        target->Unpack(&element);
+        back.push_back(
+            Slot{change->place, change->guid, target, nullptr, 0, 0, element.element.header.typeID});
     }
     live_ += back.size();
     const bool atEnd = slots_.empty() || slots_.back().place < back.front().place;
@@ -251,6 +446,7 @@ void ElementStore::Apply(const std::vector<RecordChange>& changes, bool before)
         std::inplace_merge(slots_.begin(), slots_.begin() + std::ptrdiff_t(oldSize), slots_.end(),
                            [](const Slot& a, const Slot& b) { return a.place < b.place; });
         RebuildIndex();
+        ReopenedAfterMove();
     }
     SweepWhenSparse();
 }
@@ -261,9 +457,30 @@ std::vector<const StoredElement*> ElementStore::OfType(Int16 typeID) const
     const auto list = byType_.find(typeID);
     if (list == byType_.end())
         return found;
+    // Opened without the limit, so that every pointer of the list stays valid.
+    for (const size_t at : list->second) {
+        Slot& slot = slots_[at];
+        if (!slot.packed)
+            continue;
+        if (!slot.open) {
+            slot.open = std::make_shared<StoredElement>();
+            slot.packed->Unpack(slot.open.get());
+            opened_.push_back(at);
+        }
+        found.push_back(slot.open.get());
+    }
+    return found;
+}
+
+std::vector<API_Guid> ElementStore::GuidsOfType(Int16 typeID) const
+{
+    std::vector<API_Guid> found;
+    const auto list = byType_.find(typeID);
+    if (list == byType_.end())
+        return found;
     for (const size_t at : list->second)
-        if (slots_[at].element)
-            found.push_back(slots_[at].element.get());
+        if (slots_[at].packed)
+            found.push_back(slots_[at].guid);
     return found;
 }
 
@@ -271,14 +488,19 @@ std::vector<const StoredElement*> ElementStore::SnapCandidates(double x, double 
 {
     if (!snaps_.Built()) {
         snaps_.Start();
+        StoredElement element;
         for (const Slot& slot : slots_)
-            if (slot.element)
-                snaps_.Put(slot.guid, slot.place, slot.element.get());
+            if (slot.open)
+                snaps_.Put(slot.guid, slot.place, slot.open.get());
+            else if (slot.packed) {
+                slot.packed->Unpack(&element);
+                snaps_.Put(slot.guid, slot.place, &element);
+            }
     } else {
         for (const API_Guid& guid : snaps_.TakePending()) {
             const auto at = SlotOf(guid);
             if (at)
-                snaps_.Put(guid, slots_[*at].place, slots_[*at].element.get());
+                snaps_.Put(guid, slots_[*at].place, Open(*at));
             else
                 snaps_.Put(guid, 0, nullptr);
         }

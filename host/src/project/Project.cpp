@@ -494,18 +494,70 @@ API_Guid NewGuid()
     return guid;
 }
 
+namespace {
+
+// The GUID's bytes in the order its text shows them.
+std::array<UInt8, 16> GuidTextBytes(const API_Guid& guid)
+{
+    return {UInt8(guid.time_low >> 24), UInt8(guid.time_low >> 16), UInt8(guid.time_low >> 8),
+            UInt8(guid.time_low), UInt8(guid.time_mid >> 8), UInt8(guid.time_mid),
+            UInt8(guid.time_hi_and_version >> 8), UInt8(guid.time_hi_and_version),
+            guid.clock_seq_hi_and_reserved, guid.clock_seq_low, guid.node[0], guid.node[1],
+            guid.node[2], guid.node[3], guid.node[4], guid.node[5]};
+}
+
+bool IsGuidDash(size_t at)
+{
+    return at == 8 || at == 13 || at == 18 || at == 23;
+}
+
+}  // namespace
+
 std::string GuidText(const API_Guid& guid)
 {
-    char text[40];
-    std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  guid.time_low, guid.time_mid, guid.time_hi_and_version,
-                  guid.clock_seq_hi_and_reserved, guid.clock_seq_low, guid.node[0], guid.node[1],
-                  guid.node[2], guid.node[3], guid.node[4], guid.node[5]);
+    static const char digits[] = "0123456789ABCDEF";
+    const std::array<UInt8, 16> bytes = GuidTextBytes(guid);
+    std::string text(36, '-');
+    size_t at = 0;
+    for (const UInt8 byte : bytes) {
+        at += IsGuidDash(at) ? 1 : 0;
+        text[at++] = digits[byte >> 4];
+        text[at++] = digits[byte & 15];
+    }
     return text;
 }
 
 bool ParseGuidText(const std::string& text, API_Guid* guid)
 {
+    // The written form (hex digits, dashes in their places) straight; anything else as scanf
+    // takes it.
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    std::array<UInt8, 16> bytes{};
+    bool plain = text.size() == 36;
+    for (size_t at = 0, n = 0; plain && at < 36; ++n) {
+        at += IsGuidDash(at) && text[at] == '-' ? 1 : 0;
+        const int hi = IsGuidDash(at) ? -1 : digit(text[at]);
+        const int lo = digit(text[at + 1]);
+        plain = hi >= 0 && lo >= 0;
+        bytes[n] = UInt8(hi * 16 + lo);
+        at += 2;
+    }
+    if (plain) {
+        guid->time_low = UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 |
+                         bytes[3];
+        guid->time_mid = UInt16(bytes[4] << 8 | bytes[5]);
+        guid->time_hi_and_version = UInt16(bytes[6] << 8 | bytes[7]);
+        guid->clock_seq_hi_and_reserved = bytes[8];
+        guid->clock_seq_low = bytes[9];
+        for (int i = 0; i < 6; ++i)
+            guid->node[i] = bytes[size_t(10 + i)];
+        return true;
+    }
     unsigned v[11];
     char tail = 0;
     if (text.size() != 36 ||
@@ -894,8 +946,11 @@ GSErrCode ElementGetElemList(API_Token token, Int16 typeID, GSHandle* guids, UIn
         for (const StoredElement& stored : elements)
             take(stored);
     } else {
-        for (const StoredElement* stored : elements.OfType(typeID))
-            take(*stored);
+        StoredElement stored;
+        for (const API_Guid& guid : elements.GuidsOfType(typeID)) {
+            elements.Packed(guid)->Unpack(&stored);
+            take(stored);
+        }
     }
     *guids = BMAllocateHandle(Int32(list.size() * sizeof(API_Guid)), 0, 0);
     if (*guids == nullptr)

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace StandIn {
 
@@ -27,16 +26,23 @@ using nlohmann::json;
 
 namespace {
 
-std::string ToHex(const void* data, size_t size)
+void AppendHex(std::string& out, const void* data, size_t size)
 {
     static const char digits[] = "0123456789abcdef";
     const auto* bytes = static_cast<const UInt8*>(data);
-    std::string text;
-    text.reserve(size * 2);
+    const size_t at = out.size();
+    out.resize(at + size * 2);
+    char* to = out.data() + at;
     for (size_t i = 0; i < size; ++i) {
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 15]);
+        *to++ = digits[bytes[i] >> 4];
+        *to++ = digits[bytes[i] & 15];
     }
+}
+
+std::string ToHex(const void* data, size_t size)
+{
+    std::string text;
+    AppendHex(text, data, size);
     return text;
 }
 
@@ -52,13 +58,13 @@ bool FromHex(const std::string& text, Bytes* bytes)
     const auto digit = [](char c) {
         return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     };
-    bytes->clear();
+    bytes->resize(text.size() / 2);
     for (size_t i = 0; i < text.size(); i += 2) {
         const int hi = digit(text[i]);
         const int lo = digit(text[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
-        bytes->push_back(char(hi * 16 + lo));
+        (*bytes)[i / 2] = char(hi * 16 + lo);
     }
     return true;
 }
@@ -66,10 +72,90 @@ bool FromHex(const std::string& text, Bytes* bytes)
 // A fixed-size record without its trailing zeros.
 std::string RecordHex(const void* record, size_t size)
 {
-    const auto* bytes = static_cast<const UInt8*>(record);
-    while (size > 0 && bytes[size - 1] == 0)
-        --size;
-    return ToHex(record, size);
+    return ToHex(record, TrimmedSize(record, size));
+}
+
+void AppendQuotedHex(std::string& out, const std::optional<Bytes>& bytes)
+{
+    if (!bytes) {
+        out += "null";
+        return;
+    }
+    out += '"';
+    AppendHex(out, bytes->data(), bytes->size());
+    out += '"';
+}
+
+void AppendMemo(std::string& out, const StoredMemo& memo)
+{
+    out += '{';
+    bool first = true;
+    const auto key = [&](const char* name) {
+        out += first ? "\"" : ",\"";
+        out += name;
+        out += "\":";
+        first = false;
+    };
+    for (size_t part = 0; part < MemoPartCount; ++part)
+        if (memo.parts[part]) {
+            key(kMemoParts[part].name);
+            AppendQuotedHex(out, memo.parts[part]);
+        }
+    if (!memo.paramArrays.empty()) {
+        key("paramArrays");
+        for (size_t i = 0; i < memo.paramArrays.size(); ++i) {
+            out += i == 0 ? '[' : ',';
+            AppendQuotedHex(out, memo.paramArrays[i]);
+        }
+        out += ']';
+    }
+    if (!memo.subElementBlocks.empty()) {
+        key("subElementBlocks");
+        for (size_t i = 0; i < memo.subElementBlocks.size(); ++i) {
+            const auto& blocks = memo.subElementBlocks[i];
+            out += i == 0 ? "[[" : ",[";
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                if (b > 0)
+                    out += ',';
+                AppendQuotedHex(out, blocks[b]);
+            }
+            out += ']';
+        }
+        out += ']';
+    }
+    out += '}';
+}
+
+// One element as one line of JSON (keys as the reader takes them, in any order).
+void AppendElement(std::string& out, const StoredElement& stored)
+{
+    out += "  {\"guid\":\"";
+    out += GuidText(stored.element.header.guid);
+    out += "\",\"type\":";
+    out += std::to_string(stored.element.header.typeID);
+    out += ",\"database\":{\"type\":";
+    out += std::to_string(stored.database.typeID);
+    out += ",\"id\":\"";
+    out += GuidText(stored.database.unId);
+    out += "\"},\"editable\":";
+    out += stored.editable ? "true" : "false";
+    out += ",\"record\":\"";
+    out += RecordHex(&stored.element, sizeof(stored.element));
+    out += "\",\"memo\":";
+    AppendMemo(out, stored.memo);
+    if (const auto& data = stored.userData) {
+        out += ",\"userData\":{\"version\":";
+        out += std::to_string(data->dataVersion);
+        out += ",\"platform\":";
+        out += std::to_string(data->platformSign);
+        out += ",\"flags\":";
+        out += std::to_string(data->flags);
+        out += ",\"data\":\"";
+        AppendHex(out, data->data.data(), data->data.size());
+        out += '"';
+        out += '}';
+    }
+    out += '}';
 }
 
 // Reading fails with a message through this exception, caught at the top of ProjectFromJson.
@@ -80,7 +166,7 @@ struct FileError {
 Bytes HexField(const json& j)
 {
     Bytes bytes;
-    if (!j.is_string() || !FromHex(j.get<std::string>(), &bytes))
+    if (!j.is_string() || !FromHex(j.get_ref<const std::string&>(), &bytes))
         throw FileError{"bad hex block"};
     return bytes;
 }
@@ -184,9 +270,16 @@ const char* MemoDisagreement(const StoredElement& stored)
     return nullptr;
 }
 
+// What reading the elements gathers for the checks that need the whole file.
+struct ElementReading {
+    std::vector<std::pair<API_Guid, Int16>> layers;  // each element's layer
+    UInt32 guidsAbove = 1;                           // see GuidCounterAbove
+    bool compact = false;                            // an entry of the compact form was seen
+};
+
 // The current story must exist; an element on a layer the project lacks goes to layer 1, as a
 // new element does (when there is one).
-void CheckReferences(ProjectState& read)
+void CheckReferences(ProjectState& read, const ElementReading& elements)
 {
     if (std::none_of(read.stories.begin(), read.stories.end(),
                      [&](const API_StoryType& story) { return story.index == read.currentStory; }))
@@ -195,43 +288,34 @@ void CheckReferences(ProjectState& read)
     const AttributeTable& layers = ModelTable(read.model, API_LayerID);
     if (layers.empty() || !layers[0])
         return;
-    std::vector<API_Guid> stray;
-    for (const StoredElement& stored : read.model.elements) {
-        const Int16 layer = stored.element.header.layer;
+    for (const auto& [guid, layer] : elements.layers)
         if (layer < 1 || size_t(layer) > layers.size() || !layers[size_t(layer) - 1])
-            stray.push_back(stored.element.header.guid);
-    }
-    for (const API_Guid& guid : stray)
-        read.model.elements.Writable(guid)->element.header.layer = 1;
+            read.model.elements.Writable(guid)->element.header.layer = 1;
 }
 
-// The smallest GUID counter above every GUID of the host's numbered form in the project, so
-// that a new GUID never repeats one of the file's.
-UInt32 GuidCounterAbove(const ProjectState& read)
+// Moves above a GUID of the host's numbered form, so that a new GUID never repeats it.
+void SeeGuid(const API_Guid& guid, UInt32* above)
 {
-    UInt32 above = 1;
-    const auto see = [&](const API_Guid& guid) {
-        API_Guid numbered = guid;
-        numbered.time_low = 0;
-        API_Guid form = APINULLGuid;
-        form.time_hi_and_version = 0x4000;
-        form.clock_seq_hi_and_reserved = 0x80;
-        if (numbered == form && guid.time_low != UINT32_MAX)
-            above = std::max(above, guid.time_low + 1);
-    };
-    see(read.floorPlanUnId);
+    API_Guid numbered = guid;
+    numbered.time_low = 0;
+    API_Guid form = APINULLGuid;
+    form.time_hi_and_version = 0x4000;
+    form.clock_seq_hi_and_reserved = 0x80;
+    if (numbered == form && guid.time_low != UINT32_MAX)
+        *above = std::max(*above, guid.time_low + 1);
+}
+
+// The smallest GUID counter above every GUID of the host's numbered form in the project (those
+// of the elements are in above already).
+UInt32 GuidCounterAbove(const ProjectState& read, UInt32 above)
+{
+    SeeGuid(read.floorPlanUnId, &above);
     for (const StoredWorksheet& sheet : read.worksheets)
-        see(sheet.unId);
-    for (const StoredElement& stored : read.model.elements) {
-        see(stored.element.header.guid);
-        see(stored.database.unId);
-        if (MarkerDatabaseType(stored.element.header.typeID) != 0)
-            see(stored.element.cutPlane.databaseUnId);
-    }
+        SeeGuid(sheet.unId, &above);
     for (const auto& [type, table] : read.model.attributes)
         for (const auto& attr : *table)
             if (attr)
-                see(attr->header.guid);
+                SeeGuid(attr->header.guid, &above);
     return above;
 }
 
@@ -308,7 +392,101 @@ void ReadSolidLinks(const json& j, ProjectState& read)
 
 }  // namespace
 
-std::string ProjectToJson(const ProjectState& project)
+namespace {
+
+// The keys of an element entry of the compact form, which the file's expansion fills in.
+bool CompactEntry(const json& e)
+{
+    for (const char* key : {"number", "libPart", "params", "points", "level", "markerDatabase", "tag"})
+        if (e.contains(key))
+            return true;
+    return !e.contains("record") || !e.contains("memo");
+}
+
+void ReadElement(const json& e, ProjectState& read, ElementReading& reading)
+{
+    if (!e.is_object())
+        throw FileError{"an element entry must be an object"};
+    StoredElement stored;
+    ReadRecord(e.at("record"), &stored.element, sizeof(stored.element));
+    const std::string guidText = e.at("guid").get<std::string>();
+    const auto fail = [&](const std::string& what) {
+        throw FileError{"element " + guidText + ": " + what};
+    };
+    if (!(stored.element.header.guid == ReadGuid(e.at("guid"))))
+        fail("GUID and record disagree");
+    const Int16 type = stored.element.header.typeID;
+    if (type <= API_ZombieElemID || type > API_LastElemTypeID)
+        fail("unknown element type " + std::to_string(type));
+    if (e.at("type").get<Int16>() != type)
+        fail("type field and record disagree");
+    stored.database.typeID = e.at("database").at("type").get<Int32>();
+    stored.database.unId = ReadGuid(e.at("database").at("id"));
+    stored.editable = e.at("editable").get<bool>();
+    stored.memo = ReadMemo(e.at("memo"));
+    if (e.contains("userData")) {
+        const json& u = e.at("userData");
+        StoredUserData data;
+        data.dataVersion = u.at("version").get<Int16>();
+        data.platformSign = u.at("platform").get<UInt16>();
+        data.flags = u.at("flags").get<UInt32>();
+        data.data = HexField(u.at("data"));
+        stored.userData = std::move(data);
+    }
+    if (const char* bad = MemoDisagreement(stored))
+        fail(bad);
+    const API_Elem_Head& head = stored.element.header;
+    reading.layers.emplace_back(head.guid, head.layer);
+    SeeGuid(head.guid, &reading.guidsAbove);
+    SeeGuid(stored.database.unId, &reading.guidsAbove);
+    if (MarkerDatabaseType(type) != 0)
+        SeeGuid(stored.element.cutPlane.databaseUnId, &reading.guidsAbove);
+    if (!read.model.elements.Append(std::move(stored)))
+        fail("GUID used twice");
+}
+
+// Parses the file's text; each entry of the top-level "elements" array is read as soon as it is
+// parsed and then dropped, so the text's tree never holds the elements. With stopAtCompact, an
+// entry of the compact form stops the reading (reading.compact tells).
+json ParseReadingElements(const std::string& text, ProjectState& read, ElementReading& reading,
+                          bool stopAtCompact)
+{
+    struct Stop {};
+    bool elementsKey = false;  // the last top-level key was "elements"
+    bool inElements = false;
+    const json::parser_callback_t take = [&](int depth, json::parse_event_t event,
+                                             json& parsed) -> bool {
+        if (depth == 1 && event == json::parse_event_t::key) {
+            elementsKey = parsed == "elements";
+            if (parsed == "olderVersion")
+                reading.compact = true;
+            if (parsed == "olderVersion" && stopAtCompact)
+                throw Stop{};
+            return true;
+        }
+        if (depth == 1 && event == json::parse_event_t::array_start)
+            inElements = elementsKey;
+        if (depth == 1 && event == json::parse_event_t::array_end)
+            inElements = false;
+        if (depth != 2 || event != json::parse_event_t::object_end || !inElements)
+            return true;
+        if (CompactEntry(parsed)) {
+            reading.compact = true;
+            if (stopAtCompact)
+                throw Stop{};
+        }
+        ReadElement(parsed, read, reading);
+        return false;
+    };
+    try {
+        return json::parse(text, take, false);
+    } catch (const Stop&) {
+        return json(json::value_t::discarded);
+    }
+}
+
+// Everything but the elements.
+std::string ProjectHeadJson(const ProjectState& project)
 {
     json j;
     j["format"] = "glebixon-host-project";
@@ -339,23 +517,6 @@ std::string ProjectToJson(const ProjectState& project)
     j["attributes"] = attributes;
     j["solidLinks"] = SolidLinksJson(*project.model.solidLinks);
     j["nextLinkTime"] = project.model.solidLinks->nextTime;
-    json elements = json::array();
-    for (const StoredElement& stored : project.model.elements) {
-        json e;
-        e["guid"] = GuidText(stored.element.header.guid);
-        e["type"] = stored.element.header.typeID;
-        e["database"] = {{"type", stored.database.typeID}, {"id", GuidText(stored.database.unId)}};
-        e["editable"] = stored.editable;
-        e["record"] = RecordHex(&stored.element, sizeof(stored.element));
-        e["memo"] = MemoJson(stored.memo);
-        if (stored.userData)
-            e["userData"] = {{"version", stored.userData->dataVersion},
-                             {"platform", stored.userData->platformSign},
-                             {"flags", stored.userData->flags},
-                             {"data", ToHex(stored.userData->data)}};
-        elements.push_back(e);
-    }
-    j["elements"] = elements;
     json defaults = json::array();
     for (const auto& [type, tool] : project.defaults)
         defaults.push_back({{"type", type},
@@ -378,15 +539,66 @@ std::string ProjectToJson(const ProjectState& project)
     return j.dump(1);
 }
 
-bool ProjectFromJson(const std::string& text, ProjectState* project, std::string* error)
+// The project file's text into buffer; with a stream, written to it a piece at a time. The
+// elements come last, one a line.
+void WriteProject(const ProjectState& project, std::string& buffer, std::ostream* out)
 {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        return *error = "not a JSON project file", false;
+    constexpr size_t kPiece = size_t(1) << 20;
+    buffer = ProjectHeadJson(project);
+    buffer.resize(buffer.size() - 2);  // the closing "\n}"
+    buffer += ",\n \"elements\": [";
+    bool first = true;
+    for (const StoredElement& stored : project.model.elements) {
+        buffer += first ? "\n" : ",\n";
+        first = false;
+        AppendElement(buffer, stored);
+        if (out != nullptr && buffer.size() >= kPiece) {
+            out->write(buffer.data(), std::streamsize(buffer.size()));
+            buffer.clear();
+        }
+    }
+    buffer += first ? "]\n}" : "\n ]\n}";
+    if (out != nullptr) {
+        out->write(buffer.data(), std::streamsize(buffer.size()));
+        buffer.clear();
+    }
+}
+
+}  // namespace
+
+std::string ProjectToJson(const ProjectState& project)
+{
+    std::string text;
+    WriteProject(project, text, nullptr);
+    return text;
+}
+
+
+namespace {
+
+// Reads a project file's text into project (the embedded library's files into library); false
+// with a message when it is not a sound project file, or (with stopAtCompact) when it holds
+// entries of the compact form (*compact tells).
+bool ReadProject(const std::string& text, ProjectState* project,
+                 std::map<std::string, std::vector<UInt8>>* library, std::string* error,
+                 bool stopAtCompact, bool* compact)
+{
     try {
+        ProjectState read;
+        ElementReading reading;
+        const json j = ParseReadingElements(text, read, reading, stopAtCompact);
+        *compact = reading.compact;
+        if (reading.compact && stopAtCompact)
+            return *error = "entries of the compact form", false;
+        if (j.is_discarded() || !j.is_object())
+            return *error = "not a JSON project file", false;
         if (j.value("format", "") != "glebixon-host-project" || j.value("version", 0) != 1)
             throw FileError{"not a project file of this host"};
-        ProjectState read;
+        const json& elements = j.at("elements");
+        if (!elements.is_array())
+            throw FileError{"the elements must be an array"};
+        for (const json& e : elements)
+            ReadElement(e, read, reading);  // what was not an object: refused there
         read.floorPlanUnId = ReadGuid(j.at("floorPlan"));
         read.currentDatabase = DatabaseRef{APIDb_FloorPlanID, read.floorPlanUnId};
         read.nextGuid = j.at("nextGuid").get<UInt32>();
@@ -423,41 +635,9 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
                 table.push_back(attr);
             }
         }
-        for (const json& e : j.at("elements")) {
-            StoredElement stored;
-            ReadRecord(e.at("record"), &stored.element, sizeof(stored.element));
-            const std::string guidText = e.at("guid").get<std::string>();
-            const auto fail = [&](const std::string& what) {
-                throw FileError{"element " + guidText + ": " + what};
-            };
-            if (!(stored.element.header.guid == ReadGuid(e.at("guid"))))
-                fail("GUID and record disagree");
-            const Int16 type = stored.element.header.typeID;
-            if (type <= API_ZombieElemID || type > API_LastElemTypeID)
-                fail("unknown element type " + std::to_string(type));
-            if (e.at("type").get<Int16>() != type)
-                fail("type field and record disagree");
-            stored.database.typeID = e.at("database").at("type").get<Int32>();
-            stored.database.unId = ReadGuid(e.at("database").at("id"));
-            stored.editable = e.at("editable").get<bool>();
-            stored.memo = ReadMemo(e.at("memo"));
-            if (e.contains("userData")) {
-                const json& u = e.at("userData");
-                StoredUserData data;
-                data.dataVersion = u.at("version").get<Int16>();
-                data.platformSign = u.at("platform").get<UInt16>();
-                data.flags = u.at("flags").get<UInt32>();
-                data.data = HexField(u.at("data"));
-                stored.userData = std::move(data);
-            }
-            if (const char* bad = MemoDisagreement(stored))
-                fail(bad);
-            if (!read.model.elements.Append(std::move(stored)))
-                fail("GUID used twice");
-        }
         ReadSolidLinks(j, read);
-        CheckReferences(read);
-        read.nextGuid = std::max(read.nextGuid, GuidCounterAbove(read));
+        CheckReferences(read, reading);
+        read.nextGuid = std::max(read.nextGuid, GuidCounterAbove(read, reading.guidsAbove));
         for (const json& d : j.at("defaults")) {
             ToolDefault tool;
             ReadRecord(d.at("record"), &tool.element, sizeof(tool.element));
@@ -477,6 +657,13 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
             data.data = HexField(m.at("data"));
             read.moduleData[name] = std::move(data);
         }
+        library->clear();
+        if (j.contains("embeddedLibrary") && j["embeddedLibrary"].is_object())
+            for (const auto& [name, hex] : j["embeddedLibrary"].items()) {
+                Bytes bytes;
+                if (hex.is_string() && FromHex(hex.get<std::string>(), &bytes))
+                    (*library)[name].assign(bytes.begin(), bytes.end());
+            }
         *project = std::move(read);
         return true;
     } catch (const FileError& e) {
@@ -486,6 +673,16 @@ bool ProjectFromJson(const std::string& text, ProjectState* project, std::string
     }
     return false;
 }
+
+}  // namespace
+
+bool ProjectFromJson(const std::string& text, ProjectState* project, std::string* error)
+{
+    std::map<std::string, std::vector<UInt8>> library;
+    bool compact = false;
+    return ReadProject(text, project, &library, error, false, &compact);
+}
+
 
 // --- the project's life ------------------------------------------------------------------------
 
@@ -500,21 +697,6 @@ void StartCommand()
 void FrontFloorPlan()
 {
     Host().environment.windowType = APIWind_FloorPlanID;
-}
-
-// The embedded library's part files of a project file's text (checked by ProjectFromJson).
-std::map<std::string, std::vector<UInt8>> EmbeddedLibraryOf(const std::string& text)
-{
-    std::map<std::string, std::vector<UInt8>> files;
-    const json j = json::parse(text, nullptr, false);
-    if (!j.is_object() || !j.contains("embeddedLibrary") || !j["embeddedLibrary"].is_object())
-        return files;
-    for (const auto& [name, hex] : j["embeddedLibrary"].items()) {
-        Bytes bytes;
-        if (hex.is_string() && FromHex(hex.get<std::string>(), &bytes))
-            files[name].assign(bytes.begin(), bytes.end());
-    }
-    return files;
 }
 
 }  // namespace
@@ -536,14 +718,25 @@ bool OpenProjectFile(const std::string& path, std::string* error)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return *error = "cannot open " + path, false;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
+    std::string content;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0)
+        return *error = "cannot read " + path, false;
+    content.resize(size_t(size));
+    if (!in.read(content.data(), size))
+        return *error = "cannot read " + path, false;
     ElementNumbers numbers;
     bool older = false;
     ProjectState read;
-    if (!ExpandProjectEntries(content, &numbers, &older, error) ||
-        !ProjectFromJson(content, &read, error)) {
+    std::map<std::string, std::vector<UInt8>> library;
+    // A file of the current form is read in one pass; one with compact entries is expanded first.
+    bool compact = false;
+    if (ReadProject(content, &read, &library, error, true, &compact)) {
+        numbers.database = read.floorPlanUnId;
+    } else if (!compact || !ExpandProjectEntries(content, &numbers, &older, error) ||
+               !ReadProject(content, &read, &library, error, false, &compact)) {
         *error = path + ": " + *error;
         return false;
     }
@@ -555,7 +748,7 @@ bool OpenProjectFile(const std::string& path, std::string* error)
     read.nextGuid = std::max(read.nextGuid, project.nextGuid);
     project = std::move(read);
     project.lastProjectEvents = std::move(events);
-    SetEmbeddedLibraryFiles(EmbeddedLibraryOf(text.str()));
+    SetEmbeddedLibraryFiles(std::move(library));
     FrontFloorPlan();
     UseElementNumbers(std::move(numbers));
     SendProjectEvent(APINotify_Open);
@@ -570,8 +763,8 @@ bool SaveProjectFile(const std::string& path, std::string* error)
     StartCommand();
     SendProjectEvent(APINotify_PreSave);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string text = ProjectToJson(Project());
-    out << text;
+    std::string buffer;
+    WriteProject(Project(), buffer, &out);
     out.close();
     if (!out)
         return *error = "cannot write " + path, false;

@@ -74,17 +74,9 @@ SolidLinkTable& WritableSolidLinks()
 
 namespace {
 
-size_t RecordBytes(const StoredElement& stored)
+size_t RecordBytes(const PackedElement& packed)
 {
-    size_t bytes = sizeof(StoredElement) + 32;  // with the shared record's control block
-    for (const auto& part : stored.memo.parts)
-        bytes += part ? part->capacity() : 0;
-    for (const auto& array : stored.memo.paramArrays)
-        bytes += sizeof(array) + (array ? array->capacity() : 0);
-    for (const auto& blocks : stored.memo.subElementBlocks)
-        for (const auto& block : blocks)
-            bytes += sizeof(block) + (block ? block->capacity() : 0);
-    return bytes + (stored.userData ? stored.userData->data.capacity() : 0);
+    return sizeof(PackedElement) + 32 + packed.Size();  // with the shared block's control block
 }
 
 size_t TablesBytes(const std::optional<AttributeTables>& tables)
@@ -110,7 +102,7 @@ size_t EntryBytes(const UndoStep& entry, bool holdsBefore)
     size_t bytes = sizeof(UndoStep) + entry.name.capacity() * sizeof(char16_t) +
                    entry.elements.capacity() * sizeof(RecordChange);
     for (const RecordChange& change : entry.elements)
-        if (const SharedElement& held = holdsBefore ? change.before : change.after)
+        if (const PackedRecord& held = holdsBefore ? change.before : change.after)
             bytes += RecordBytes(*held);
     return bytes + TablesBytes(holdsBefore ? entry.attributesBefore : entry.attributesAfter) +
            LinksBytes(holdsBefore ? entry.linksBefore : entry.linksAfter);
