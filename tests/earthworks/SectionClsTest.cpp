@@ -1,6 +1,7 @@
-// tests/earthworks/SectionHeightsTest.cpp - the heights a section gives its road: by index, a
-// longer section only to the points the road has, a shorter one leaving the rest; plan positions
-// and codes kept, at projected coordinates.
+// tests/earthworks/SectionClsTest.cpp - the heights a section gives its road: by index, a longer
+// section only to the points the road has, a shorter one leaving the rest; plan positions and
+// codes kept, at projected coordinates. The edited section settings merged into an object's by
+// the modified flags.
 #include "earthworks/SectionCls.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,44 @@ TEST(SectionHeights, GoToTheRoadPointsByIndex)
             EXPECT_EQ(roadList[i].x, road[size_t(i)].x) << i;
             EXPECT_EQ(roadList[i].y, road[size_t(i)].y) << i;
             EXPECT_EQ(roadList[i].code, road[size_t(i)].code) << i;
+        }
+    }
+}
+
+TEST(SectionFields, OnlyTheFlaggedFieldsAreMerged)
+{
+    SectionSettings object;
+    object.SetDefaults(MV_String("Arial"));
+    SectionSettings edited;
+    edited.layer = 9;
+    edited.bottomLevel = 95.5;
+    edited.straightPen = 33;
+    edited.font = MV_String("Courier");
+    edited.textSize = 3.5;
+    edited.rightFlipped = 1;
+    struct Row {
+        const char* name;
+        std::vector<int> flags;
+    };
+    const Row rows[] = {{"none", {}}, {"the layer travels in the record", {0}},
+                        {"a real, a short and the font", {1, 2, 9}},
+                        {"every field", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UInt8 modified[SectionFieldCount] = {};
+        for (const int f : r.flags)
+            modified[f] = 1;
+        SectionSettings merged = object;
+        MergeModifiedSectionFields(modified, merged, edited);
+        EXPECT_EQ(merged.layer, object.layer);
+        for (Int16 i = 1; i < Int16(SectionFieldCount); ++i) {
+            const SectionSettings& from = modified[i] != 0 ? edited : object;
+            if (i == 9)
+                EXPECT_EQ(CompareText(merged.font, 0, from.font, 0, 0), 0) << i;
+            else if (i == 1 || i == 10)
+                EXPECT_EQ(merged.GetReal(i), from.GetReal(i)) << i;
+            else
+                EXPECT_EQ(merged.GetShort(i), from.GetShort(i)) << i;
         }
     }
 }
