@@ -3,6 +3,7 @@
 
 #include "Alerts.h"
 
+#include "common/FontList.h"
 #include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "common/ResString.h"
@@ -208,6 +209,14 @@ void FilterNumericItemText(Int16 dialId, Int16 numberItem, Int16 codeItem, Int16
         default:
             break;
     }
+}
+
+MV_List<MV_String> FontNames()
+{
+    MV_List<MV_String> names;
+    for (Int32 i = 0; i < FontList.count; ++i)
+        names.Insert(FontName(FontList[i]), -1);
+    return names;
 }
 
 void FillFontPopup(Int16 dialId, Int16 popupItem, const MV_String& currentName,

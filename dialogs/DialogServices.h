@@ -77,6 +77,8 @@ enum PointCodeMode : Int16 {
 void FilterNumericItemText(Int16 dialId, Int16 numberItem, Int16 codeItem, Int16 mode,
                            PointSettings& point);
 
+// The names of the project's fonts (FontList), in its order.
+MV_List<MV_String> FontNames();
 // Fills the pop-up with the font names, one entry each, and selects the current font (matched
 // ignoring case), else the default font, else entry 1.
 void FillFontPopup(Int16 dialId, Int16 popupItem, const MV_String& currentName,

@@ -108,14 +108,6 @@ void EnableRaise(Int16 d, const SlopeLayout& m)
         DGDisableItem(d, m.raise);
 }
 
-MV_List<MV_String> FontNames()
-{
-    MV_List<MV_String> names;
-    for (Int32 i = 0; i < FontList.count; ++i)
-        names.Insert(FontName(FontList[i]), -1);
-    return names;
-}
-
 void Init(SettingsDlgHead& head)
 {
     const SlopeLayout& m = LayoutOf(head);

@@ -127,8 +127,6 @@ bool RoadAnglesValid(const RoadSettings& settings);
 // (fields 0, 5 and 12 reach the objects through the element record and the ID text).
 void MergeModifiedRoadFields(const UInt8 (&modified)[RoadFieldCount], RoadSettings& object,
                              const RoadSettings& edited);
-// Brings the road's sections up to date after a re-evaluation; nothing to do yet.
-void RedrawRoadSections(const API_Element& road);
 // The records in reverse order, in place.
 template <typename T>
 void ReverseRoadList(MV_List<T>& list)

@@ -3,6 +3,7 @@
 #include "RoadCls.h"
 
 #include "CutFillResult.h"
+#include "SectionCls.h"
 
 #include "common/ElementCreation.h"
 #include "common/Language.h"
@@ -73,11 +74,6 @@ void MergeModifiedRoadFields(const UInt8 (&modified)[RoadFieldCount], RoadSettin
         else if (double* real = object.RealField(field))
             *real = *source.RealField(field);
     }
-}
-
-void RedrawRoadSections(const API_Element& road)
-{
-    (void)road;
 }
 
 // --- editing ---------------------------------------------------------------------------------
@@ -335,8 +331,7 @@ bool RoadCls::RoadReevaluateBody(const API_Element& road, const API_Element& ter
         if (!done || GetElementByGuid(changed, road.header.guid) != NoError ||
             !SyncCutFillResult(changed, ElemKindRoad, false))
             return false;
-        RedrawRoadSections(changed);
-        return true;
+        return RedrawRoadSections(changed);
     }();
     if (made) {
         const API_Elem_Head head = terrainCopy.header;

@@ -257,6 +257,7 @@ void DoRoadFromSelection(GlobalSettingsCls& settings)
 void DoRoadSection(GlobalSettingsCls& settings)
 {
     SectionCls tool;
+    tool.section = &settings.crossSection;
     BeginCommandEntry(settings);
     Int32 roadPart = -1;
     if (!FindObjectPart("GX3_ROAD", &roadPart))

@@ -18,6 +18,10 @@
 //                                   elements with new GUIDs and the originals' user data, each
 //                                   with a new-element event; the copies become the selection
 // A verb fails the step when nothing is selected or the host refuses the edit.
+//   edit-param N NAME ROW COL VALUE the user types VALUE into the N-th element's parameter
+//                                   NAME (cell ROW, COL from 1 of an array; 0 0 for a number),
+//                                   as in the object's settings or by dragging an editable
+//                                   point: one undo step whose change event reaches the add-on
 //   observe all|N                   what an add-on's observer request does, for scripts of the
 //                                   host's batches: the element's (every element's) copies,
 //                                   changes, edits and deletions reach the observer handler
@@ -252,6 +256,22 @@ bool Observe(Scenario&, const std::string& rest, std::string* error)
     return StandIn::ObserveElement(guid);
 }
 
+bool EditParam(Scenario&, const std::string& rest, std::string* error)
+{
+    const std::vector<std::string> words = Words(rest);
+    const char* usage = "edit-param needs N NAME ROW COL VALUE";
+    API_Guid guid{};
+    std::vector<double> v;
+    if (words.size() != 5 || !NthElement(words[0], &guid) ||
+        !Numbers(words[2] + " " + words[3] + " " + words[4], 3, 3, &v) || v[0] < 0 || v[1] < 0 ||
+        v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]))
+        return *error = usage, false;
+    const bool done = StandIn::UserAction("edit " + words[1], [&] {
+        return StandIn::SetElementParamCell(guid, words[1], size_t(v[0]), size_t(v[1]), v[2]);
+    });
+    return done || (*error = "the element has no such parameter cell", false);
+}
+
 const ScenarioActions editActions(
     {
         {"drag", Drag},
@@ -263,6 +283,7 @@ const ScenarioActions editActions(
         {"resize", Resize},
         {"copy-paste", CopyPaste},
         {"observe", Observe},
+        {"edit-param", EditParam},
     },
     EditQuery);
 

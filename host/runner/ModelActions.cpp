@@ -15,7 +15,8 @@
 //   link-time release       each link gets a time of its own again
 // Queries: shown-3d (how many elements the 3D window shows), shape N (the shape primitives of
 // the N-th element in the host's order, StandIn::ShapeSummary), shape N fills (the pens of its
-// filled polygons) and shape N texts (its texts); links N ("L links, D dead": the N-th element's
+// filled polygons), shape N texts (its texts) and shape N polyline K (its K-th polyline: "pen
+// P: X Y; X Y; ..."); links N ("L links, D dead": the N-th element's
 // solid links as a target, dead ones those whose operator was deleted), link N K (its K-th link
 // in link order: "OPERATION TIME.SUBTIME operator M", M the operator's place in the host's
 // order, or "OPERATION TIME.SUBTIME dead"); volume N (the quantities call's volume of the N-th
@@ -413,6 +414,9 @@ bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* v
             *value = StandIn::ShapeFillPens(all[n - 1]);
         else if (detail == "texts")
             *value = StandIn::ShapeTexts(all[n - 1]);
+        else if (detail.rfind("polyline ", 0) == 0)
+            *value = StandIn::ShapePolyline(all[n - 1],
+                                            size_t(std::strtoul(detail.c_str() + 9, nullptr, 10)));
         else if (detail.empty())
             *value = StandIn::ShapeSummary(all[n - 1]);
         else

@@ -37,5 +37,12 @@ bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data);
 // array: that row's cells (%.15g, space-separated); false for a row the array does not have.
 bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text,
                       size_t row = 0);
+// Inside a user action: the user types a value into the element's parameter, as in the
+// object's settings (its cell row, column from 1 of a number array; row and column 0 for a
+// number that is no array); the change reaches the add-on as a change event with its parent.
+// False when there is no such element, parameter or cell, the value is not finite, or there
+// is no step.
+bool SetElementParamCell(const API_Guid& guid, const std::string& name, size_t row,
+                         size_t column, double value);
 
 }  // namespace StandIn

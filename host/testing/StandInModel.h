@@ -42,6 +42,9 @@ std::string ShapeSummary(const API_Guid& guid);
 // texts in stream order joined by " | ". "error 0x..." when the stream fails.
 std::string ShapeFillPens(const API_Guid& guid);
 std::string ShapeTexts(const API_Guid& guid);
+// Its k-th polyline (from 1) in stream order: "pen P: X Y; X Y; ..." (plan coordinates, %.10g);
+// "no polyline k" when it has fewer.
+std::string ShapePolyline(const API_Guid& guid, size_t k);
 
 // While held, the solid links made get one time (the next one's) and sub-times rising from
 // firstSubTime; released, links get a time of their own and sub-time 0 again. A new project

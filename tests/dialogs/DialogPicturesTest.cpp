@@ -15,6 +15,7 @@
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
 #include "dialogs/RoadDlgs.h"
+#include "dialogs/SectionDlgs.h"
 #include "dialogs/SideWalkDlgs.h"
 #include "dialogs/PointDlgs.h"
 #include "dialogs/SettingsCaptureDlgs.h"
@@ -227,6 +228,11 @@ std::vector<Opener> Openers()
         UInt8 modified[RoadFlagCount] = {};
         GeneralSettings general{};
         RunRoadSettingsPair(settings, modified, general, 1, 1, 0, 0, 0);
+    });
+    AddPair(openers, CrossSectionBasicDlgId, 48, CrossSectionAdvancedDlgId, [] {
+        SectionSettings settings{};
+        UInt8 modified[SectionFlagCount] = {};
+        RunSectionSettingsPair(settings, modified, 2, 0);
     });
     AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
         SidewalkSettings settings{};

@@ -105,11 +105,14 @@ const Row Rows[] = {
     {"road from polyline", DoRoadFromSelection, {Terrain, Polyline}, {}, {"message 43"}},
     {"road from polyline and hatch", DoRoadFromSelection, {Terrain, Polyline, Hatch}, {},
      {"dialog 32554: click 2"}},
-    {"sections edited", DoRoadSection, {SelectedPlaced(ElemKindRoad, "GX3_ROAD")},
-     {"KeepRoadsWithSection 1", "EditSections 1"}, {}, {}, 1},
-    {"profile of a road without section", DoRoadSection, {Sel(ElemKindRoad)},
-     {"KeepRoadsWithSection 1", "SectionDrawProfile 1"}, {}, {{"KeepRoadsWithSection", {2}}}},
-    {"section defaults", DoRoadSection, {Terrain}, {"KeepRoadsWithSection 0", "SectionDefaults 0"}},
+    // The section tool is real (the edit of placed sections: scenario section-profile): a
+    // road object ("sezione" 0) is no section, its profile is prepared; without a road the
+    // defaults open.
+    {"profile of a placed road", DoRoadSection, {SelectedPlaced(ElemKindRoad, "GX3_ROAD")}, {},
+     {"dialog 32556: click 2"}},
+    {"profile of a road object of another part", DoRoadSection, {Sel(ElemKindRoad)}, {},
+     {"dialog 32556: click 2"}},
+    {"section defaults", DoRoadSection, {Terrain}, {}, {"dialog 32556: click 2"}},
     // The sidewalk tool is real too (its scenarios cover the operations).
     {"sidewalk edited", DoSideWalk, {SelectedPlaced(ElemKindSidewalk, "GX3_SIDEWALK")}, {},
      {"dialog 32552: click 2"}, {}, 1},

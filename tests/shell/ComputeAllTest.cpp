@@ -22,6 +22,7 @@
 #include "hostcalls/ElementCalls.h"
 
 #include "InProcessAddOn.h"
+#include "StandInModel.h"
 #include "StandInProject.h"
 
 #include "tests/terrain/TerrainMeshes.h"
@@ -42,11 +43,15 @@ struct Elem {
     Int32 kind = 0;              // tag kind; 0 untagged
     bool selected = true;
     const char* part = nullptr;  // library part of an object
+    bool section = false;        // placed with its part's parameters and "sezione" 1
 };
 const Elem Terrain{API_MeshID, ElemKindTerrain, false};
 const Elem SelectedTerrain{API_MeshID, ElemKindTerrain, true};
 const Elem Hatch{API_HatchID};
-const Elem RoadSection{API_ObjectID, 0, true, "GX3_ROAD"};
+// An object of the road part with "sezione" 1 and no section tag (so no road), and one without
+// parameters, whose "sezione" cannot be read.
+const Elem RoadSection{API_ObjectID, 0, true, "GX3_ROAD", true};
+const Elem BareRoadPart{API_ObjectID, 0, true, "GX3_ROAD"};
 Elem Sel(Int32 kind) { return {API_ObjectID, kind}; }
 
 struct Row {
@@ -66,9 +71,8 @@ struct Row {
 // i and j: every terrain is drawn with its skirt above its lowest point.
 constexpr double ShallowSkirt = -5.0;
 
-// The selected objects are no road sections (the stand-in keeps every object otherwise).
-const std::vector<std::pair<const char*, std::vector<Int32>>> NoSections = {
-    {"KeepRoadsWithSection", {2}}};
+// No fake results.
+const std::vector<std::pair<const char*, std::vector<Int32>>> NoSections = {};
 
 const Row Rows[] = {
     {"nothing selected: every terrain", {Terrain, Terrain},
@@ -85,42 +89,41 @@ const Row Rows[] = {
     {"terrain refresh failing: nothing deepened", {Terrain}, {"UpdateProjectDlg"}, {43}, {}, 1,
      true, true},
     {"a terrain and one more element without marker", {SelectedTerrain, Hatch},
-     {"KeepRoadsWithSection []"}, {52}},
+     {}, {52}},
     {"the terrain's level marker", {SelectedTerrain, Sel(ElemKindLevelMarker)},
-     {"KeepRoadsWithSection [1]", "RecomputeMarkers [1] @0"}},
+     {"RecomputeMarkers [1] @0"}},
     {"a level marker beside two terrains", {Terrain, SelectedTerrain, Sel(ElemKindLevelMarker)},
-     {"KeepRoadsWithSection [2]"}, {52}},
+     {}, {52}},
     {"three walls in one step", {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
-     {"KeepRoadsWithSection [0,1,2]", "RecomputeWalls [0]", "RecomputeWalls [1]",
+     {"RecomputeWalls [0]", "RecomputeWalls [1]",
       "RecomputeWalls [2]"},
      {}, {}},
     {"one wall failing, the others recomputed",
      {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
-     {"KeepRoadsWithSection [0,1,2]", "RecomputeWalls [0]", "RecomputeWalls [1]",
+     {"RecomputeWalls [0]", "RecomputeWalls [1]",
       "RecomputeWalls [2]"},
      {51}, {{"RecomputeWalls", {0, 1, 0}}}},
     {"a basin", {Terrain, Sel(ElemKindBasin)},
-     {"KeepRoadsWithSection [1]", "DoBasinBuilder [1]"}},
+     {"DoBasinBuilder [1]"}},
     // The road's re-evaluation is real too; this road's tag names no partners, so it fails.
-    {"a road", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
-    {"a road section", {RoadSection},
-     {"KeepRoadsWithSection [0]", "RecomputeSections [0] =road"}},
+    {"a road", {Sel(ElemKindRoad)}, {}, {43}, NoSections},
+    // A section without a road link is kept: the update fails and changes nothing.
+    {"a road section without its road", {RoadSection}, {}, {43}},
     // The plateau's recompute is real; this plateau's tag names no terrain, so it fails.
-    {"a plateau", {Sel(ElemKindPlateau)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
+    {"a plateau", {Sel(ElemKindPlateau)}, {}, {43}, NoSections},
     // So is the sidewalk's.
-    {"a sidewalk", {Sel(ElemKindSidewalk)}, {"KeepRoadsWithSection [0]"}, {43}, NoSections},
+    {"a sidewalk", {Sel(ElemKindSidewalk)}, {}, {43}, NoSections},
     {"a retaining wall", {Sel(ElemKindRetainingWall)},
-     {"KeepRoadsWithSection [0]", "RecomputeRetainingWalls [0]"}, {}, NoSections},
+     {"RecomputeRetainingWalls [0]"}, {}, NoSections},
     {"a building", {Sel(ElemKindBuilding)},
-     {"KeepRoadsWithSection [0]", "RecomputeBuildings [0]"}, {}, NoSections},
-    {"a coloured area", {Sel(ElemKindPaint)}, {"KeepRoadsWithSection [0]", "RecomputePaints [0]"},
+     {"RecomputeBuildings [0]"}, {}, NoSections},
+    {"a coloured area", {Sel(ElemKindPaint)}, {"RecomputePaints [0]"},
      {}, NoSections},
     {"an object that is none of these", {Sel(ElemKindPointMarker)},
-     {"KeepRoadsWithSection [0]"}, {52}, NoSections},
+     {}, {52}, NoSections},
     {"a road and a plateau", {Sel(ElemKindRoad), Sel(ElemKindPlateau)},
-     {"KeepRoadsWithSection [0,1]"}, {52}},
-    {"road sections unreadable", {Sel(ElemKindRoad)}, {"KeepRoadsWithSection [0]"}, {10},
-     {{"KeepRoadsWithSection", {1}}}},
+     {}, {52}},
+    {"road sections unreadable", {Sel(ElemKindRoad), BareRoadPart}, {}, {10}},
 };
 
 using terrain_meshes::DrawTerrainMesh;
@@ -182,6 +185,17 @@ protected:
             mesh.corners = {{512000, 6600000, 2}, {512020, 6600000, 3}, {512020, 6600015, 4}};
             mesh.skirt = ShallowSkirt;
             return DrawTerrainMesh(mesh);
+        }
+        if (e.section) {
+            API_Guid placed = APINULLGuid;
+            std::string error;
+            StandIn::UserAction("place", [&] {
+                placed = StandIn::PlaceObject(u"GX3_ROAD", {512005, 6600005, 0},
+                                              {{"sezione", "1"}}, &error);
+                return !(placed == APINULLGuid);
+            });
+            EXPECT_EQ(error, "");
+            return placed;
         }
         API_Element element = project_builders::Record(e.type);
         if (e.part != nullptr)

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -182,20 +183,33 @@ bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data)
     return true;
 }
 
+// The stored element's parameter record of that name: its byte offset in the parameter part
+// and its index; false when it has none.
+static bool FindParamRecord(const StoredElement& stored, const std::string& name, API_AddParType* param,
+                            size_t* at, size_t* index)
+{
+    if (!stored.memo.parts[MemoParams])
+        return false;
+    const Bytes& records = *stored.memo.parts[MemoParams];
+    for (*at = 0, *index = 0; *at + sizeof(API_AddParType) <= records.size();
+         *at += sizeof(API_AddParType), ++*index) {
+        std::memcpy(param, records.data() + *at, sizeof(*param));
+        param->name[sizeof(param->name) - 1] = 0;
+        if (name == param->name)
+            return true;
+    }
+    return false;
+}
+
 bool ElementParamText(const API_Guid& guid, const std::string& name, std::string* text,
                       size_t row)
 {
     const StoredElement* stored = FindElement(guid);
-    if (stored == nullptr || !stored->memo.parts[MemoParams])
+    API_AddParType param;
+    size_t at = 0, index = 0;
+    if (stored == nullptr || !FindParamRecord(*stored, name, &param, &at, &index))
         return false;
-    const Bytes& records = *stored->memo.parts[MemoParams];
-    for (size_t at = 0, index = 0; at + sizeof(API_AddParType) <= records.size();
-         at += sizeof(API_AddParType), ++index) {
-        API_AddParType param;
-        std::memcpy(&param, records.data() + at, sizeof(param));
-        param.name[sizeof(param.name) - 1] = 0;
-        if (name != param.name)
-            continue;
+    {
         if (param.dim1 != 0 && param.dim2 != 0) {
             // Its size and, for numbers, its first six cells.
             *text = "(array " + std::to_string(param.dim1) + " x " + std::to_string(param.dim2) + ")";
@@ -239,6 +253,40 @@ bool ElementParamText(const API_Guid& guid, const std::string& name, std::string
         return true;
     }
     return false;
+}
+
+bool SetElementParamCell(const API_Guid& guid, const std::string& name, size_t row,
+                         size_t column, double value)
+{
+    const StoredElement* stored = FindElement(guid);
+    API_AddParType param;
+    size_t at = 0, index = 0;
+    if (stored == nullptr || !std::isfinite(value) || RequireStep("parameter edit") != NoError ||
+        !FindParamRecord(*stored, name, &param, &at, &index) || param.typeID == APIParT_CString)
+        return false;
+    const bool array = param.dim1 != 0 && param.dim2 != 0;
+    if (array != (row != 0 && column != 0) || (!array && (row != 0 || column != 0)))
+        return false;
+    const size_t cell = array ? (row - 1) * size_t(param.dim2) + (column - 1) : 0;
+    if (array) {
+        const auto& cells = index < stored->memo.paramArrays.size()
+                                ? stored->memo.paramArrays[index]
+                                : std::optional<Bytes>();
+        if (row > size_t(param.dim1) || column > size_t(param.dim2) || !cells ||
+            (cell + 1) * sizeof(double) > cells->size())
+            return false;
+    }
+    SharedElement parent = Project().model.elements.Shared(guid);
+    StoredElement* changed = WritableElement(guid);
+    if (array) {
+        std::memcpy(changed->memo.paramArrays[index]->data() + cell * sizeof(double), &value,
+                    sizeof(value));
+    } else {
+        param.value.real = value;
+        std::memcpy(changed->memo.parts[MemoParams]->data() + at, &param, sizeof(param));
+    }
+    RecordEvent(3, changed->element.header, std::move(parent));
+    return true;
 }
 
 }  // namespace StandIn

@@ -205,4 +205,26 @@ std::string ShapeTexts(const API_Guid& guid)
     return error.empty() ? out : error;
 }
 
+std::string ShapePolyline(const API_Guid& guid, size_t k)
+{
+    std::string out;
+    size_t seen = 0;
+    const std::string error = VisitShape(guid, [&](const API_ShapePrim& prim, const void* par1,
+                                                   const void*) {
+        if (prim.head.kind != APIShapePrim_PolyLine || ++seen != k || par1 == nullptr)
+            return;
+        const auto* coords = static_cast<const API_Coord*>(par1);
+        out = "pen " + std::to_string(prim.head.pen) + ":";
+        for (Int32 i = 1; i <= prim.polyLine.nCoords; ++i) {
+            char text[64];
+            std::snprintf(text, sizeof(text), "%s %.10g %.10g", i > 1 ? ";" : "", coords[i].x,
+                          coords[i].y);
+            out += text;
+        }
+    });
+    if (!error.empty())
+        return error;
+    return seen >= k && !out.empty() ? out : "no polyline " + std::to_string(k);
+}
+
 }  // namespace StandIn

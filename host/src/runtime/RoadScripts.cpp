@@ -22,12 +22,13 @@
 // The bands are the plateau's on an open chain (miter at a reflex vertex, bevel at a convex
 // one), square to the first and last chord at the sides' ends. Cut and fill are clipped to the
 // terrain's frame (the cut nodes) and the fill at the terrain's bottom. A road section object
-// ("sezione" not 0) draws nothing here.
+// ("sezione" not 0) has no body; in plan it draws the road's profile (SectionScripts.cpp).
 // Sidewalk: vertical sides; "result" the slab "thck" thick on the strip, "cut" above the strip,
 // "fill" below it, as the road's.
 // In plan, when "show_2d" is 1: the strip's outline as lines of pen "penna_2D".
 #include "RoadScripts.h"
 #include "EarthworkSolids.h"
+#include "SectionScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -441,7 +442,9 @@ bool SidewalkSolid(const ScriptParams& p, PartModel* out, std::string* error)
 bool Road2D(const PartContext& context, Drawing2D* out, std::string* error)
 {
     const ScriptParams& p = context.params;
-    if (p.Number("show_2d") != 1.0 || p.Number("sezione") != 0.0)
+    if (p.Number("sezione") != 0.0)
+        return RoadSection2D(context, out, error);
+    if (p.Number("show_2d") != 1.0)
         return true;
     const int resolution = Resolution(p);
     Side left, right;
