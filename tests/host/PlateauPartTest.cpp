@@ -457,6 +457,11 @@ TEST(ContourLinesPart, ListsTheVolumesItReceives)
               (std::vector<std::u16string>{u"Earthwork", u"Terrain", u"Cut m3", u"Fill m3",
                                            u"PL-1", u"T-1", u"120.50", u"3.25", u"RD-2", u"T-1",
                                            u"0.00", u"40.00", u"Total", u"120.50", u"43.25"}));
+    // A fill residue below half a hundredth is 0.00, not -0.00.
+    EXPECT_EQ(Texts(ContourContext(1, {-2.5, -1e-12}, {u"SW-1", u"T-1"})),
+              (std::vector<std::u16string>{u"Earthwork", u"Terrain", u"Cut m3", u"Fill m3",
+                                           u"SW-1", u"T-1", u"-2.50", u"0.00", u"Total", u"-2.50",
+                                           u"0.00"}));
     // The empty list: one row of zeros and empty texts.
     EXPECT_TRUE(Texts(ContourContext(1, {0.0, 0.0}, {u"", u""})).empty());
     StandIn::Drawing2D drawing;

@@ -314,7 +314,8 @@ std::string Volume(double v)
 {
     char text[48];
     std::snprintf(text, sizeof(text), "%.2f", v);
-    return text;
+    // A residue that rounds to zero is no negative volume.
+    return std::string(text) == "-0.00" ? "0.00" : text;
 }
 
 // The volume table from (A + a line, *top) down, *top then its bottom; false with *error when
