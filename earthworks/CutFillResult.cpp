@@ -101,6 +101,17 @@ bool CreateTripleBody(API_Element& record, API_ElementMemo& memo)
     return true;
 }
 
+API_Element TripleEditMask(bool layerEdited, bool penEdited)
+{
+    API_Element mask;
+    std::memset(&mask, 0, sizeof(mask));
+    if (layerEdited)
+        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
+    if (penEdited)
+        std::memset(&mask.object.pen, 0xFF, sizeof(mask.object.pen));
+    return mask;
+}
+
 bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
                         const MV_String* idText, Int32 kind,
                         const std::function<bool(API_ElementMemo& memo)>& writeParams)

@@ -58,6 +58,9 @@ bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple);
 // Creates the object from the record and the memo (the memo kept) and attaches an observer.
 bool CreateTripleBody(API_Element& record, API_ElementMemo& memo);
 
+// The change mask of a triple's edit: the layer and the 3D pen, each only when it was edited.
+API_Element TripleEditMask(bool layerEdited, bool penEdited);
+
 // One edited object of a triple (inside the tool's undoable command): its memo read, the ID text
 // set when idText is given, writeParams run on the memo, the record (its layer and pen as far as
 // the mask lets them) and the memo applied, then the change carried to the partners. False at

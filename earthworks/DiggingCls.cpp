@@ -308,12 +308,7 @@ bool DiggingCls::ApplyPlateauChanges(const MV_List<API_Element>& objects, bool s
     if (!AnyModified(modified) && directionGiven == 0)
         return true;
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mask;
-    std::memset(&mask, 0, sizeof(mask));
-    if (modified[2] != 0)
-        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
-    if (modified[13] != 0)
-        std::memset(&mask.object.pen, 0xFF, sizeof(mask.object.pen));
+    const API_Element mask = TripleEditMask(modified[2] != 0, modified[13] != 0);
     for (Int32 i = 0; i < objects.count; ++i) {
         API_Element element = objects[i];
         element.header.layer = Int16(settings.layer);

@@ -99,12 +99,7 @@ bool RoadCls::ApplyRoadChanges(const MV_List<API_Element>& roads)
     if (!AnyModified(modified))
         return true;
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mask;
-    std::memset(&mask, 0, sizeof(mask));
-    if (modified[0] != 0)
-        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
-    if (modified[12] != 0)
-        std::memset(&mask.object.pen, 0xFF, sizeof(mask.object.pen));
+    const API_Element mask = TripleEditMask(modified[0] != 0, modified[12] != 0);
     for (Int32 i = 0; i < roads.count; ++i) {
         // A road whose cut or fill is gone could not follow its result: nothing is changed.
         CutFillTriple triple;

@@ -152,12 +152,7 @@ bool SideWalkCls::ApplySideWalkChanges(const MV_List<API_Element>& objects)
     if (!AnyModified(modified))
         return true;
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mask;
-    std::memset(&mask, 0, sizeof(mask));
-    if (modified[0] != 0)
-        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
-    if (modified[9] != 0)
-        std::memset(&mask.object.pen, 0xFF, sizeof(mask.object.pen));
+    const API_Element mask = TripleEditMask(modified[0] != 0, modified[9] != 0);
     for (Int32 i = 0; i < objects.count; ++i) {
         API_Element element = objects[i];
         element.header.layer = Int16(settings.layer);
