@@ -6,6 +6,7 @@
 #include "import/DbfReader.h"
 #include "import/ShpReader.h"
 
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/StrTesting.h"
 
 #include <cstring>
@@ -154,6 +155,7 @@ TEST_F(ShpReaderTest, AMixedFileFillsOneListPerTypeInFileOrderPastNullShapesAndP
         {X0, Y0}, {X0 + 1, Y0 + 2}, {X0 + 3, Y0 + 1}, {X0 + 5, Y0 + 5}};
     const std::string pointPadded = PointZ(X0 + 0.125, Y0 + 0.25, 101.5, true, 7.0) +
                                     std::string(6, '\x55');  // bytes the reader does not take
+    const host_leaks::Balanced balanced;
     ShpReaderRec reader;
     Int32 message = -1;
     ASSERT_TRUE(Read(reader,
@@ -262,6 +264,7 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const host_leaks::Balanced balanced;
         ShpReaderRec reader;
         reader.points.Insert(GISPointShape(), -1);  // held before: kept on a refusal
         Int32 message = -1;
@@ -290,6 +293,7 @@ TEST_F(ShpReaderTest, TheTableGivesKindsNamesAndTrimmedValuesRecordAfterRecord)
                  {"ELEVENCHARS", 'D', 8, 0}},
                 {std::string(" ") + "  road  " + "   101.250" + "  12" + "20240101",
                  std::string("*") + "        " + "          " + "   3" + "20240202"});
+    const host_leaks::Balanced balanced;
     ShpImportRec record;
     record.reader.path = Write("roads.shp", ShpFile({}));
     Write("roads.dbf", table);

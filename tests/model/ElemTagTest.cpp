@@ -7,6 +7,7 @@
 
 #include "ElemTagTestFixture.h"
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 #include "GSRoot.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
@@ -131,6 +132,7 @@ TEST_F(ElemTagTest, EveryKindRoundTripsAndOnlyItsOwnKindReadsIt)
     const ElemInfo full = FullInfo();
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
+        const host_leaks::Balanced balanced;
         const API_Elem_Head head = NewElement(c.typeID);
         ASSERT_TRUE(Write(full, c.kind, head));
         API_ElementUserData header{};
@@ -522,6 +524,7 @@ TEST_F(ElemTagTest, FailedRewriteKeepsTheOldTag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const host_leaks::Balanced balanced;
         const API_Elem_Head head = NewElement(API_ObjectID);
         std::vector<char> bytes(600, 0);
         bytes[0] = ElemTagKindChar(c.kind);
