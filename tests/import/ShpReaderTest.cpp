@@ -202,6 +202,27 @@ TEST_F(ShpReaderTest, AMixedFileFillsOneListPerTypeInFileOrderPastNullShapesAndP
     EXPECT_EQ(reader.polylines.count + reader.polygons.count + reader.multipatches.count, 0);
 }
 
+// Counts and offsets past 16 bits: every byte of the little-endian counts and of the
+// big-endian file and content lengths is read.
+TEST_F(ShpReaderTest, CountsAboveSixteenBitsAreReadWhole)
+{
+    constexpr Int32 n = 70001, secondPart = 66000;
+    std::vector<std::pair<double, double>> xy;
+    for (Int32 i = 0; i < n; ++i)
+        xy.emplace_back(X0 + 0.001 * i, Y0 + 0.002 * i);
+    ShpReaderRec reader;
+    Int32 message = -1;
+    ASSERT_TRUE(Read(reader, ShpFile({PolyZ(13, {0, secondPart}, xy, false)}), &message));
+    ASSERT_EQ(reader.polylinesZ.count, 1);
+    const GISPolyZ& pl = reader.polylinesZ[0];
+    ASSERT_EQ(pl.points.count, n);
+    ASSERT_EQ(pl.partStarts.count, 2);
+    EXPECT_EQ(pl.partStarts[1], secondPart);
+    EXPECT_DOUBLE_EQ(pl.points[n - 1].x, X0 + 0.001 * (n - 1));
+    ASSERT_EQ(pl.zValues.count, n);
+    EXPECT_DOUBLE_EQ(pl.zValues[n - 1], 100.0 + double(n - 1));
+}
+
 TEST_F(ShpReaderTest, EmptyPartsAndTheOtherTypesAreKept)
 {
     Bytes empty;
@@ -261,6 +282,8 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
         {"part count beyond the content", ShpFile({good, partsOver.b}), false, 0},
         {"bytes after the last record too few for a record header: left", cutHeader, true, 1},
         {"a content too short for its shape type", zeroContent, false, 0},
+        {"a polyline cut inside its box", ShpFile({good, Bytes().I(3).Ds({X0, Y0}).b}), false, 0},
+        {"a multipoint cut inside its box", ShpFile({Bytes().I(8).D(X0).b}), false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,6 +335,14 @@ TEST_F(ShpReaderTest, TheTableGivesKindsNamesAndTrimmedValuesRecordAfterRecord)
         EXPECT_EQ(record.values[i].count, 11);  // longest field + 1
         EXPECT_STREQ(record.values[i].Records(), texts[i]) << i;
     }
+    // A second table read into the same record holds only its own fields and values.
+    Write("roads.dbf", DbfFile({{"ID", 'N', 3, 0}}, {std::string(" ") + "  7"}));
+    ASSERT_TRUE(DbfRead(record, &message));
+    ASSERT_EQ(record.fields.count, 1);
+    EXPECT_EQ(Str(record.fields[0].name), "ID");
+    EXPECT_EQ(record.dbfRecordCount, 1u);
+    ASSERT_EQ(record.values.count, 1);
+    EXPECT_STREQ(record.values[0].Records(), "7");
 }
 
 TEST_F(ShpReaderTest, BadTablesAreRefusedWithoutValues)
