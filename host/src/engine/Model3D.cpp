@@ -660,7 +660,15 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredElement& op, Int32 ope
         }
     }
     Body result;
-    if (const GSErrCode err = LinkBoolean(*target, *opBody, operation, &result); err != NoError)
+    // A terrain cutting an object that lies wholly above the terrain's flat bottom: the downward
+    // sweep adds nothing under the object, so the plain difference is the same body, and it
+    // needs no sweep of a carved surface (whose steps the sweep does not always take).
+    const bool aboveBottom = operation == APICode("SSUD") &&
+                             op.element.header.typeID == API_MeshID &&
+                             target->box.zMin >= opBody->box.zMin;
+    if (const GSErrCode err = aboveBottom ? BodyBoolean(*target, *opBody, false, &result)
+                                          : LinkBoolean(*target, *opBody, operation, &result);
+        err != NoError)
         return err;
     out->reset();
     if (!result.vertices.empty())

@@ -8,9 +8,9 @@
 // "spessore" lies left of the line (looking along it), right of it or half each side as
 // "posizione" says ("left", "right", any other text the middle, as the settings dialogs read
 // it), its edges mitred at the
-// vertices; a band that turns over or crosses itself fails. The body rises from a flat bottom 1
-// below the lower of "mesh_min_level" and the line's lowest z to z + "ZZYZX" over each vertex,
-// linear between vertices, all of material "mat". The terrain cuts it ('SSUD'): what is left
+// vertices; a band that turns over or crosses itself fails. The body rises from a flat bottom
+// (0.01 above the terrain's bottom "mesh_min_level", or 1 below the line's lowest z when that is
+// lower) to z + "ZZYZX" over each vertex, linear between vertices, all of material "mat". The terrain cuts it ('SSUD'): what is left
 // stands on the ground. In plan: the band as a fill of "retino" in "penna_fill" on
 // "penna_bkg_fill", its contour in "penna_2D".
 #include "WallScripts.h"
@@ -27,6 +27,8 @@ namespace {
 using namespace earthwork;
 
 constexpr double kBottomClearance = 1.0;
+// The bottom stays just above the terrain's own bottom: every point of the ground lies above it.
+constexpr double kAboveMeshBottom = 0.01;
 // A mitre longer than this many thicknesses is a turn too sharp for the band.
 constexpr double kMitreLimit = 20.0;
 
@@ -82,8 +84,8 @@ bool ReadWall(const ScriptParams& p, WallValues* v, std::string* error)
     const auto is = [&](std::u16string_view text) { return position == text; };
     v->left = is(u"left") ? v->thickness : is(u"right") ? 0.0 : v->thickness / 2.0;
     v->right = v->thickness - v->left;
-    v->lowest = std::min(meshLowest, *std::min_element(v->z.begin(), v->z.end())) -
-                kBottomClearance;
+    v->lowest = std::min(meshLowest + kAboveMeshBottom,
+                         *std::min_element(v->z.begin(), v->z.end()) - kBottomClearance);
     v->material = Int16(p.Number("mat"));
     return true;
 }
