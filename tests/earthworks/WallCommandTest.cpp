@@ -375,6 +375,44 @@ TEST_F(WallCommandTest, TheUpdateFollowsTheRaisedTerrainWithTheWallsOwnValues)
     EXPECT_TRUE(Linked(wall, terrain_));
 }
 
+// A stored line whose middle row a user coded as an arc's midpoint: the update segments the arc
+// with the wall's own resolution; on three points in a line there is no arc, and the rows stay.
+TEST_F(WallCommandTest, TheUpdateSegmentsRowsCodedAsArcsWithTheWallsResolution)
+{
+    Plane(kPlaces[1], 0);
+    const struct {
+        const char* what;
+        std::vector<API_Coord> points;
+        size_t rows;
+    } cases[] = {{"through three points", {{20, 20}, {40, 35}, {60, 40}}, 5},
+                 {"three points in a line", {{20, 20}, {40, 30}, {60, 40}}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WallSettings section = Settings("middle");
+        section.arcResolution = 4;
+        ASSERT_EQ(Place(Polyline(c.points), section), 0);
+        const API_Element wall = Walls().back();
+        ASSERT_TRUE(StandIn::UserAction("code", [&] {
+            return StandIn::SetElementParamCell(wall.header.guid, "perimetro_base", 2, 3, 2.0);
+        }));
+        // Today's resolution differs; the wall's own (4) counts.
+        section.arcResolution = 24;
+        WallCls tool;
+        ASSERT_TRUE(StandIn::UserAction("update", [&] { return tool.RecomputeWalls(Reread(wall)); }));
+        const std::vector<MV_Coord3DLong> line = Line(Reread(wall));
+        ASSERT_EQ(line.size(), c.rows);
+        for (const MV_Coord3DLong& p : line) {
+            EXPECT_EQ(p.code, 0);
+            EXPECT_NEAR(p.z, ground_(p.x, p.y), 1e-5);
+        }
+        EXPECT_NEAR(line.back().x, x0_ + 60, 1e-9);
+        EXPECT_GT(Volume(Reread(wall)), 0.0);
+        EXPECT_TRUE(StandIn::Undo());
+        EXPECT_TRUE(StandIn::Undo());
+        EXPECT_TRUE(StandIn::Undo());
+    }
+}
+
 TEST_F(WallCommandTest, CopiesLoseTheirTerrainAndTheToolsOwnWallsKeepIt)
 {
     Plane(kPlaces[1], 0);
