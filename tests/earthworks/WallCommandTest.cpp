@@ -17,6 +17,7 @@
 #include "terrain/ModelData.h"
 #include "terrain/TerrainServices.h"
 
+#include "Host3D.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
 #include "StandInLegacy.h"
@@ -49,6 +50,21 @@ struct Position {
     double left;  // the band's reach left of the line, in thicknesses
 };
 constexpr Position kPositions[] = {{"left", 1.0}, {"right", 0.0}, {"middle", 0.5}};
+
+// The host's link call, refused for links whose target is an object while refuseObjectLinks is
+// set (the draping probes link helper slabs to the terrain, the wall is the target of its own).
+bool refuseObjectLinks = false;
+HostProc_Element_SolidLink_Create hostLink = nullptr;
+
+GSErrCode WatchedLink(API_Token token, const API_Guid* target, const API_Guid* op,
+                      Int32 operation, Int32 flags)
+{
+    API_Element element{};
+    if (refuseObjectLinks && target != nullptr && StandIn::GetElement(*target, &element) &&
+        element.header.typeID == API_ObjectID)
+        return APIERR_GENERAL;
+    return hostLink(token, target, op, operation, flags);
+}
 
 class WallCommandTest : public CalculationFixture {
 protected:
@@ -514,6 +530,37 @@ TEST_F(WallCommandTest, NoHeightOrThicknessReachesAWall)
         EXPECT_TRUE(StandIn::Undo());
         EXPECT_TRUE(StandIn::Undo());
     }
+}
+
+// A refused link: the placement reports 43 and leaves nothing; the update reports its failure
+// and a later update links the wall again.
+TEST_F(WallCommandTest, ARefusedLinkLeavesNoWall)
+{
+    hostLink = reinterpret_cast<HostProc_Element_SolidLink_Create>(
+        table_[Slot_Element_SolidLink_Create]);
+    table_[Slot_Element_SolidLink_Create] = reinterpret_cast<void*>(WatchedLink);
+    HostInterface::BindTable(table_.data());
+    Plane(kPlaces[1], 0);
+    const API_Element line = Polyline({{20, 20}, {80, 50}});
+    WallSettings section = Settings("left");
+    const Int32 depth = StandIn::UndoDepth();
+    refuseObjectLinks = true;
+    EXPECT_EQ(Place(line, section), 43);
+    refuseObjectLinks = false;
+    EXPECT_TRUE(Walls().empty());
+    EXPECT_EQ(StandIn::UndoDepth(), depth);
+    EXPECT_FALSE(CreatingOwnElements);
+
+    ASSERT_EQ(Place(line, section), 0);
+    const API_Element wall = Walls()[0];
+    refuseObjectLinks = true;
+    WallCls tool;
+    bool done = true;
+    StandIn::UserAction("update", [&] { return done = tool.RecomputeWalls(Reread(wall)); });
+    refuseObjectLinks = false;
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(StandIn::UserAction("update", [&] { return tool.RecomputeWalls(Reread(wall)); }));
+    EXPECT_TRUE(Linked(wall, terrain_));
 }
 
 // Each element creation, change and tag of the placement, the edit and the update fails in
