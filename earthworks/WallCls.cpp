@@ -15,6 +15,7 @@
 #include "terrain/ElementHelpers.h"
 #include "terrain/ElementUtils.h"
 #include "terrain/FloorPlanScope.h"
+#include "terrain/Geometry.h"
 #include "terrain/HelperSlabs.h"
 #include "terrain/OutlinePrims.h"
 #include "terrain/TerrainServices.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr Int32 MessageClosedPolygon = 45;  // "The selected polygon must be ope
 constexpr Int16 MergedFields[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11};
 // The host's answer when the two elements have no link between them.
 constexpr GSErrCode NoSuchLink = GSErrCode(0x810600DF);
+// A mitre longer than this many thicknesses is a turn too sharp for a wall (as its part has it).
+constexpr double MitreLimit = 20.0;
 // Points of every chord checked against the terrain's outline, its ends included.
 constexpr Int32 ChordSamples = 8;
 
@@ -101,6 +105,69 @@ bool BuildableSettings(const WallSettings& s)
 {
     return s.height > 0.0 && s.thickness > 0.0 && std::isfinite(s.height) &&
            std::isfinite(s.thickness);
+}
+
+// The band's reach left of the line: all of it, none, or half as the position says.
+double LeftReach(const WallSettings& s)
+{
+    if (CompareText(s.position, 0, MV_String("left"), 0, 0) == 0)
+        return s.thickness;
+    if (CompareText(s.position, 0, MV_String("right"), 0, 0) == 0)
+        return 0.0;
+    return s.thickness / 2.0;
+}
+
+API_Coord LeftNormal(API_Coord a, API_Coord b)
+{
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    return {-(b.y - a.y) / len, (b.x - a.x) / len};
+}
+
+double Orient(API_Coord a, API_Coord b, API_Coord c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// The wall's band as its part lays it: chains at the position's reaches left and right of the
+// line, mitred at the vertices. False when a turn is too sharp (a mitre beyond MitreLimit
+// thicknesses), a piece of the band turns over, or its outline crosses itself.
+bool WallBandFits(const MV_List<MV_Coord3DLong>& line, const WallSettings& s)
+{
+    std::vector<API_Coord> points;
+    for (Int32 i = 0; i < line.count; ++i)
+        if (points.empty() ||
+            std::hypot(line[i].x - points.back().x, line[i].y - points.back().y) >= CoordTolerance)
+            points.push_back({line[i].x, line[i].y});
+    const size_t n = points.size();
+    if (n < 2)
+        return false;
+    const double left = LeftReach(s);
+    const double right = s.thickness - left;
+    std::vector<API_Coord> leftChain, rightChain;
+    for (size_t i = 0; i < n; ++i) {
+        const API_Coord before = LeftNormal(points[i == 0 ? 0 : i - 1], points[i == 0 ? 1 : i]);
+        const API_Coord after =
+            LeftNormal(points[i + 1 == n ? n - 2 : i], points[i + 1 == n ? n - 1 : i + 1]);
+        const API_Coord sum{before.x + after.x, before.y + after.y};
+        const double cosHalf = std::hypot(sum.x, sum.y) / 2.0;
+        if (cosHalf < 1.0 / MitreLimit)
+            return false;
+        const double scale = 1.0 / (2.0 * cosHalf * cosHalf);
+        leftChain.push_back({points[i].x + sum.x * scale * left, points[i].y + sum.y * scale * left});
+        rightChain.push_back({points[i].x - sum.x * scale * right, points[i].y - sum.y * scale * right});
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (Orient(rightChain[i], rightChain[i + 1], leftChain[i + 1]) <= 0.0 ||
+            Orient(leftChain[i + 1], leftChain[i], rightChain[i]) <= 0.0)
+            return false;
+    MV_List<API_Coord> ring;
+    for (const API_Coord& c : rightChain)
+        ring.Insert(c, -1);
+    for (size_t i = n; i-- > 0;)
+        ring.Insert(leftChain[i], -1);
+    MV_Poly band;
+    band.SetFromCoords(ring, true);
+    return !CheckPolygonSegments(band);
 }
 
 // The line, the terrain marker and level and the settings written into the wall's parameters.
@@ -221,8 +288,10 @@ Int32 WallCls::PlaceWall(const API_Element& polyline, const API_Element& terrain
     if (section != nullptr)
         CopyWallSettings(*section, settings);
     SegmentWallPath(edges, settings.arcResolution, line);
-    // A wall needs a length, a height and a thickness, and the whole line on the terrain.
-    if (!HasLength(line) || !BuildableSettings(settings) || !LineOnTerrain(*this, line))
+    // A wall needs a length, a height and a thickness, a band its part can lay, and the whole
+    // line on the terrain.
+    if (!HasLength(line) || !BuildableSettings(settings) || !WallBandFits(line, settings) ||
+        !LineOnTerrain(*this, line))
         return MessageObjectError;
     const bool built = RunEarthworkCommand([&] {
         // The draping's probe leaves the 3D database current when its window is in front.
@@ -336,7 +405,10 @@ bool WallCls::ApplyWallChanges(const MV_List<API_Element>& objects)
         bool ok = ExchangeWallParams(lp, own, LPRead);
         if (ok) {
             MergeModifiedWallFields(modified, own, settings);
-            ok = ExchangeWallParams(lp, own, LPWrite);
+            // A thickness or position the wall's line cannot carry is refused.
+            MV_List<MV_Coord3DLong> stored;
+            ok = ExchangePerimeterBase(lp, stored, LPRead) && BuildableSettings(own) &&
+                 WallBandFits(stored, own) && ExchangeWallParams(lp, own, LPWrite);
         }
         lp.params.Attach(nullptr);
         API_Elem_Head head = record.header;

@@ -477,6 +477,7 @@ TEST_F(WallCommandTest, RefusedInputMakesNothing)
         {"one point twice", {{20, 20}, {20, 20}}, Settings("left"), false, 43},
         {"leaving the terrain", {{20, 20}, {150, 20}}, Settings("left"), true, 43},
         {"a vertex off the terrain", {{20, 20}, {60, -5}, {80, 20}}, Settings("middle"), true, 43},
+        {"a turn too sharp for the band", {{20, 20}, {60, 20}, {20, 20.5}}, Settings("middle"), true, 43},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,6 +531,38 @@ TEST_F(WallCommandTest, NoHeightOrThicknessReachesAWall)
         EXPECT_TRUE(StandIn::Undo());
         EXPECT_TRUE(StandIn::Undo());
     }
+}
+
+// An edit whose thickness the wall's line cannot carry (the band would turn over inside an arc
+// of radius 2) is refused with 43 and changes nothing; one it can carry is taken.
+TEST_F(WallCommandTest, AnEditTheLineCannotCarryIsRefused)
+{
+    Plane(kPlaces[1], 0);
+    WallSettings section = Settings("left");
+    section.arcResolution = 8;
+    ASSERT_EQ(Place(Polyline({{20, 20}, {40, 20}, {42, 22}}, {0.0, std::numbers::pi / 2.0}), section), 0);
+    const API_Element wall = Walls()[0];
+    MV_List<API_Element> walls;
+    walls.Insert(Reread(wall), -1);
+    const struct {
+        const char* answer;
+        Int32 message;
+        const char* thickness;
+    } cases[] = {{"dialog 32550: value 10 3; click 1", 43, "0.45"},
+                 {"dialog 32550: value 10 1.5; click 1", 0, "1.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const Int32 depth = StandIn::UndoDepth();
+        StandIn::DialogAnswer answer;
+        std::string error;
+        ASSERT_TRUE(StandIn::ParseDialogAnswer(c.answer, &answer, &error)) << error;
+        StandIn::QueueDialogAnswer(answer);
+        WallCls tool;
+        EXPECT_EQ(tool.EditWalls(walls), c.message);
+        EXPECT_EQ(Param(wall, "spessore"), c.thickness);
+        EXPECT_EQ(StandIn::UndoDepth(), depth + (c.message == 0 ? 1 : 0));
+    }
+    EXPECT_GT(Volume(Reread(wall)), 0.0);
 }
 
 // A refused link: the placement reports 43 and leaves nothing; the update reports its failure
