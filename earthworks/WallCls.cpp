@@ -38,7 +38,7 @@ constexpr Int32 MessageClosedPolygon = 45;  // "The selected polygon must be ope
 constexpr Int16 MergedFields[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11};
 // The host's answer when the two elements have no link between them.
 constexpr GSErrCode NoSuchLink = GSErrCode(0x810600DF);
-// A mitre longer than this many thicknesses is a turn too sharp for a wall (as its part has it).
+// A mitre longer than this many thicknesses makes a turn too sharp for the wall's band.
 constexpr double MitreLimit = 20.0;
 // Points of every chord checked against the terrain's outline, its ends included.
 constexpr Int32 ChordSamples = 8;
