@@ -103,8 +103,8 @@ const Row Rows[] = {
      {"RecomputeWalls [0]", "RecomputeWalls [1]",
       "RecomputeWalls [2]"},
      {51}, {{"RecomputeWalls", {0, 1, 0}}}},
-    {"a basin", {Terrain, Sel(ElemKindBasin)},
-     {"DoBasinBuilder [1]"}},
+    // The basin's recompute is real; the fixture's terrain has no outline to load, so it fails.
+    {"a basin", {Terrain, Sel(ElemKindBasin)}, {}, {43}},
     // The road's re-evaluation is real too; this road's tag names no partners, so it fails.
     {"a road", {Sel(ElemKindRoad)}, {}, {43}, NoSections},
     // A section without a road link is kept: the update fails and changes nothing.
