@@ -503,3 +503,55 @@ TEST_F(BasinToolTest, RecomputeFollowsTheOldOutline)
 }
 
 }  // namespace
+
+namespace {
+
+// A fault at any creation, change or link of the recompute leaves the basin as it was, its
+// perimeter and its terrain link included, with no undo entry.
+TEST_F(BasinToolTest, AFailedRecomputeLeavesTheBasinLinked)
+{
+    Build(kTwoPits, kPlaces[1]);
+    Click(38, 33);
+    ASSERT_EQ(Create(), 0);
+    const API_Element basin = Basins().at(0);
+    const auto before = Perimeter(basin);
+    ASSERT_TRUE(StandIn::UserAction("elevate", [&] {
+        return StandIn::EditElements({terrain_.header.guid}, StandIn::ElevateParams(0.5), nullptr) ==
+               NoError;
+    }));
+    for (const StandIn::ElementOperation operation :
+         {StandIn::ElementOperation::Create, StandIn::ElementOperation::Change}) {
+        SCOPED_TRACE(Int32(operation));
+        Int32 faulted = 0;
+        bool completed = false;
+        for (Int32 k = 0; k < 20 && !completed; ++k) {
+            SCOPED_TRACE("fault at call " + std::to_string(k + 1));
+            const Int32 depth = StandIn::UndoDepth();
+            StandIn::InjectElementErrorAfter(k, operation, APIERR_GENERAL);
+            Basin::BasinCls tool;
+            const Int32 result = tool.RecomputeBasin(Reread(basin));
+            const bool fired = StandIn::InjectedElementErrors() > 0;
+            StandIn::StopElementErrors();
+            if (!fired) {
+                completed = true;
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(StandIn::SolidLinkEntries(basin.header.guid).size(), 1u);
+                EXPECT_TRUE(StandIn::Undo());
+                continue;
+            }
+            ++faulted;
+            EXPECT_EQ(result, 43);
+            EXPECT_EQ(StandIn::UndoDepth(), depth);
+            EXPECT_EQ(StandIn::ElementList(API_ObjectID).size(), 1u);
+            const auto now = Perimeter(Reread(basin));
+            ASSERT_EQ(now.size(), before.size());
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_EQ(now[i].size(), before[i].size());
+            EXPECT_EQ(StandIn::SolidLinkEntries(basin.header.guid).size(), 1u);
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_GE(faulted, 1);
+    }
+}
+
+}  // namespace
