@@ -102,8 +102,9 @@ Int32 BasinCls::DoBasin(const API_Element& terrain)
         return 0;
     if (!GoToStory(terrain.header.floorInd))
         return MessageDatabaseError;
+    // Read in the floor plan's database, which the scope keeps current.
     MV_Poly terrainOutline;
-    if (!LoadTerrain(*this, terrain, true) || !terrainOutline.SetFromElement(terrain.header, 1))
+    if (!LoadTerrain(*this, terrain, false) || !terrainOutline.SetFromElement(terrain.header, 1))
         return MessageObjectError;
     headerMode = 2;
     if (section != nullptr)
