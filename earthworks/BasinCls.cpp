@@ -139,8 +139,7 @@ Int32 BasinCls::DoBasin(const API_Element& terrain)
             return false;
         pickedZ = z;
         settings.depth = z;
-        // At the terrain's top no ground bounds the water.
-        if (!(z < terrainBox[5]))
+        if (!LevelBelowTerrainTop(*this, z))
             return false;
         MV_Explode explode;
         if (!PlaceBuilder(explode) || !ComputeBasinOutline(pickedX, pickedY, explode, outline))

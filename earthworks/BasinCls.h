@@ -63,6 +63,9 @@ public:
 
 }  // namespace Basin
 
+// Whether the level lies below the loaded terrain's top by 1e-7 or more: at or above it no
+// ground bounds the water.
+bool LevelBelowTerrainTop(const BaseCls& tool, double level);
 // Removes, in place, every polygon record not drawn inside a fill (group code 1).
 void KeepFillPolygons(MV_Explode& explode);
 // All contours of the record, codes 0 and -1 at each contour's last point (its closing repeat).

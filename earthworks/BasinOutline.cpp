@@ -2,6 +2,7 @@
 // from its fills: the seed fill nearest the clicked point, the fills touching it, their union.
 #include "BasinCls.h"
 
+#include "common/Constants.h"
 #include "common/ElementCreation.h"
 #include "common/PolyClip.h"
 #include "common/PolyConvert.h"
@@ -108,6 +109,11 @@ double FootDistance(MV_List<API_Coord> coords, double originX, double originY)
 double GridUp(double v) { return std::ceil(v * 1e9) * 1e-9; }
 
 }  // namespace
+
+bool LevelBelowTerrainTop(const BaseCls& tool, double level)
+{
+    return level < tool.terrainBox[5] - CoordTolerance;
+}
 
 void KeepFillPolygons(MV_Explode& explode)
 {

@@ -60,8 +60,7 @@ Int32 BasinCls::RecomputeBasin(const API_Element& basin)
     pickedZ = stored.depth;
     settings.depth = stored.depth;
     ToWorldCoords(basin, outline);
-    // Above the whole terrain no ground bounds the water.
-    if (!(pickedZ < terrainBox[5]))
+    if (!LevelBelowTerrainTop(*this, pickedZ))
         return MessageObjectError;
     const bool done = RunEarthworkCommand([&] {
         MV_Explode explode;

@@ -61,7 +61,11 @@ struct Ground {
     std::function<double(double, double)> z;
     double width, depth, cell;
 };
+// A table hill: flat at 20 within 20 m of (40, 30), falling away outside.
+double Table(double x, double y) { return std::min(20.0, 30.0 - std::hypot(x - 40, y - 30) / 2.0); }
+
 const Ground kTwoPits{TwoPits, 110.0, 60.0, 5.0};
+const Ground kTable{Table, 80.0, 60.0, 5.0};
 const Ground kMoat{Moat, 80.0, 60.0, 2.5};
 
 // GEOS handles, freed by the context at the end.
@@ -400,6 +404,24 @@ TEST_F(BasinToolTest, ClicksOnOrOffTheTerrainAreAskedAgain)
     EXPECT_EQ(Create(), 0);
     EXPECT_EQ(StandIn::UndoDepth(), depth);
     EXPECT_EQ(Basins().size(), 1u);
+}
+
+// A click on the terrain's top: no ground bounds the water, 43 and nothing made.
+TEST_F(BasinToolTest, ALevelAtTheTerrainsTopIsRefused)
+{
+    for (const Spot& at : kPlaces) {
+        SCOPED_TRACE(at.name);
+        Build(kTable, at);
+        const Int32 depth = StandIn::UndoDepth();
+        Click(42, 31);
+        EXPECT_EQ(Create(), 43);
+        EXPECT_TRUE(StandIn::ElementList(API_ObjectID).empty());
+        EXPECT_EQ(StandIn::UndoDepth(), depth);
+        // Lower on the slope the ground below the level reaches the boundary: a basin all the same.
+        Click(65, 30);
+        EXPECT_EQ(Create(), 0);
+        EXPECT_EQ(Basins().size(), 1u);
+    }
 }
 
 // Each element creation, change and tag of the command fails in turn until a run meets no
