@@ -195,16 +195,8 @@ bool BasinCls::CreateBasinObject()
     if (written)
         WriteLanguage(lp);
     lp.params.Attach(nullptr);
-    if (!written) {
-        DisposeElemMemo(&memo);
+    if (!CreateOwnObject(element, memo, written))
         return false;
-    }
-    CreatingOwnElements = true;
-    const GSErrCode err = CreateElementSafe(&element, &memo, true);
-    if (err != NoError) {
-        CreatingOwnElements = false;
-        return false;
-    }
     ACAPI_Element_AttachObserver(element.header.guid);
     ElemInfo info;
     ResetElemInfo(info);

@@ -61,6 +61,11 @@ public:
     bool PlaceBuilder(MV_Explode& explode);
 };
 
+// Creates an object of the tool from the record and the memo its parameters were written into
+// (the memo disposed of in every case), the own-creation flag set; false when written is false
+// or the host refuses it.
+bool CreateOwnObject(API_Element& element, API_ElementMemo& memo, bool written);
+
 }  // namespace Basin
 
 // Whether the level lies below the loaded terrain's top by 1e-7 or more: at or above it no

@@ -289,6 +289,14 @@ bool BasinCls::CreateObject(const MV_String& name, Int16, Int16, const MV_List<C
                          lp.ExchangeReal(skirt, LP_mesh_skirt, LPWrite) &&
                          WriteTerrainParams(terrain, lp, ElemKindBasin);
     lp.params.Attach(nullptr);
+    if (!CreateOwnObject(element, memo, written))
+        return false;
+    ownElement = element;
+    return true;
+}
+
+bool CreateOwnObject(API_Element& element, API_ElementMemo& memo, bool written)
+{
     if (!written) {
         DisposeElemMemo(&memo);
         return false;
@@ -298,7 +306,6 @@ bool BasinCls::CreateObject(const MV_String& name, Int16, Int16, const MV_List<C
         CreatingOwnElements = false;
         return false;
     }
-    ownElement = element;
     return true;
 }
 
