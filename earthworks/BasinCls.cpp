@@ -36,7 +36,6 @@ constexpr Int32 MessageObjectError = 43;   // "Error while modifying/creating th
 constexpr Int32 MessageClickInside = 47;   // "Click on a point inside the terrain selected."
 constexpr GSErrCode InputCancelled = GSErrCode(0x81060003);
 constexpr Int16 PointPromptEntry = 5;      // "Define the point"
-constexpr Int32 LP_perimetro_base = 39;
 constexpr Int32 LP_language = 43;
 
 Int32 g_basinPartIndex = -1;  // GX3_BASIN, shared by every basin tool

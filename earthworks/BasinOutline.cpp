@@ -190,7 +190,7 @@ bool ComputeBasinOutline(double px, double py, const MV_Explode& explode,
                 queue.push_back(k);
             }
     }
-    MV_List<MV_HPoly> result;
+    std::vector<MV_HPoly> result;
     for (Int32 k = 0; k < n; ++k) {
         if (!gathered[size_t(k)])
             continue;
@@ -202,19 +202,19 @@ bool ComputeBasinOutline(double px, double py, const MV_Explode& explode,
         }
         MV_HPoly p;
         CoordLongsToPolys(p.contours, contours, 1);
-        for (Int32 j = result.count - 1; j >= 0; --j) {
+        for (size_t j = result.size(); j-- > 0;) {
             MV_List<MV_HPoly> united;
             ClipPolygons(result[j].contours, kClipUnion, p.contours, united);
             if (united.count == 1) {
                 p = united[0];
-                result.Delete(j);
+                result.erase(result.begin() + std::ptrdiff_t(j));
             }
         }
-        result.Insert(p, -1);
+        result.push_back(p);
     }
-    for (Int32 j = 0; j < result.count; ++j)
-        for (Int32 c = 0; c < result[j].contours.count; ++c)
-            result[j].contours[c].ToCoordLongs(outline, 1);
+    for (const MV_HPoly& h : result)
+        for (Int32 c = 0; c < h.contours.count; ++c)
+            h.contours[c].ToCoordLongs(outline, 1);
     return outline.count > 0;
 }
 

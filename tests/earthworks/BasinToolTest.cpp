@@ -314,11 +314,8 @@ protected:
     static std::pair<int, int> Counts(const std::vector<std::vector<API_Coord>>& rings)
     {
         int outer = 0, holes = 0;
+        // A contour inside an odd number of others is a hole.
         for (const auto& ring : rings) {
-            double area = 0.0;
-            for (size_t i = 0; i < ring.size(); ++i)
-                area += (ring[i].x - ring[0].x) * (ring[(i + 1) % ring.size()].y - ring[0].y) -
-                        (ring[(i + 1) % ring.size()].x - ring[0].x) * (ring[i].y - ring[0].y);
             bool inside = false;
             for (const auto& other : rings) {
                 if (&other == &ring)
