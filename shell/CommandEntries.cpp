@@ -325,6 +325,8 @@ void DoTrees(GlobalSettingsCls& settings)
 void DoBasinCommand(GlobalSettingsCls& settings)
 {
     Basin::BasinCls tool;
+    tool.section = &settings.basin;
+    tool.showMessage = [](Int32 message) { ShowCommandMessage(message); };
     BeginCommandEntry(settings);
     if (EditSelected(settings, ElemKindBasin, false,
                      [&](const MV_List<API_Element>& e) { return tool.EditBasins(e); }))

@@ -5,6 +5,7 @@
 // dialog opens, and nothing otherwise. The walk reads every dialog of resources/dialogs, opens
 // each that has such an item through its real opener (a pair's advanced dialog through the
 // pair's switch) with the 22 build's resources, and fails on an item left without a picture.
+#include "dialogs/BasinDlgs.h"
 #include "dialogs/ConstraintDlgs.h"
 #include "dialogs/ContourAltitudeDlgs.h"
 #include "dialogs/ContourDlgs.h"
@@ -234,6 +235,11 @@ std::vector<Opener> Openers()
         SectionSettings settings{};
         UInt8 modified[SectionFlagCount] = {};
         RunSectionSettingsPair(settings, modified, 2, 0);
+    });
+    AddPair(openers, BasinBasicDlgId, 33, BasinAdvancedDlgId, [] {
+        BasinSettings settings{};
+        UInt8 modified[BasinFlagCount] = {};
+        RunBasinSettingsPair(settings, modified, 2, 0);
     });
     AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
         SidewalkSettings settings{};

@@ -99,8 +99,8 @@ const Row Rows[] = {
     {"three walls in one step", {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
      {}, {51}, NoSections},
     {"one wall", {Sel(ElemKindWall)}, {}, {51}, NoSections},
-    {"a basin", {Terrain, Sel(ElemKindBasin)},
-     {"DoBasinBuilder [1]"}},
+    // The basin's recompute is real; the fixture's terrain has no outline to load, so it fails.
+    {"a basin", {Terrain, Sel(ElemKindBasin)}, {}, {43}},
     // The road's re-evaluation is real too; this road's tag names no partners, so it fails.
     {"a road", {Sel(ElemKindRoad)}, {}, {43}, NoSections},
     // A section without a road link is kept: the update fails and changes nothing.

@@ -45,6 +45,7 @@
 // In 3D, when "mostra_3D" is not 0: the polygons raised by "alzatore", coloured by class.
 // Arrays whose sizes do not agree, a point count beyond the mask's rows or values that are
 // not finite fail the script.
+#include "BasinScripts.h"
 #include "Contours.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
@@ -657,6 +658,8 @@ constexpr NativeScript kNatives[] = {
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
     {"wall", Wall2D, Wall3D},
+    {"basin_builder", BasinBuilder2D, nullptr},
+    {"basin", Basin2D, Basin3D},
 };
 
 }  // namespace
