@@ -45,6 +45,7 @@
 // In 3D, when "mostra_3D" is not 0: the polygons raised by "alzatore", coloured by class.
 // Arrays whose sizes do not agree, a point count beyond the mask's rows or values that are
 // not finite fail the script.
+#include "BuildingScripts.h"
 #include "Contours.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
@@ -655,6 +656,7 @@ constexpr NativeScript kNatives[] = {
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
+    {"building", Building2D, Building3D},
 };
 
 }  // namespace
