@@ -27,7 +27,6 @@
 namespace {
 
 constexpr Int32 MessageObjectError = 43;  // "Error while modifying/creating the object."
-constexpr Int16 LayerField = 9;
 constexpr Int16 NameField = 10;
 
 bool AnyModified(const UInt8 (&flags)[BuildingFieldCount])
