@@ -398,6 +398,44 @@ TEST_F(BuildingToolTest, AFaultAtAnyHostCallLeavesNothing)
     }
 }
 
+// A fault at any creation or change of the update leaves the pad as it was, its link to the
+// terrain included, with 43 and no undo entry.
+TEST_F(BuildingToolTest, AFailedUpdateKeepsThePadAndItsLink)
+{
+    Build(5e5, 6.6e6);
+    ASSERT_EQ(Create({Hatch(kFirst)}, "dialog 32561: value 8 0.5; click 1"), 0);
+    const API_Element pad = Objects().front();
+    const double top = Stored(pad).height;
+    for (const StandIn::ElementOperation operation :
+         {StandIn::ElementOperation::Create, StandIn::ElementOperation::Change}) {
+        SCOPED_TRACE(Int32(operation));
+        bool completed = false;
+        bool faulted = false;
+        for (Int32 k = 0; k < 40 && !completed; ++k) {
+            SCOPED_TRACE("fault at call " + std::to_string(k + 1));
+            const Int32 depth = StandIn::UndoDepth();
+            StandIn::InjectElementErrorAfter(k, operation, APIERR_GENERAL);
+            BuildingCls tool;
+            const Int32 result = tool.RecomputeBuilding(Reread(pad));
+            const bool fired = StandIn::InjectedElementErrors() > 0;
+            StandIn::StopElementErrors();
+            if (!fired) {
+                completed = true;
+                EXPECT_EQ(result, 0);
+                EXPECT_TRUE(StandIn::Undo());
+                continue;
+            }
+            faulted = true;
+            EXPECT_EQ(result, 43);
+            EXPECT_EQ(StandIn::UndoDepth(), depth);
+            EXPECT_EQ(StandIn::SolidLinkEntries(pad.header.guid).size(), 1u);
+            EXPECT_EQ(Stored(Reread(pad)).height, top);
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(faulted);
+    }
+}
+
 // A copy loses its terrain link: the marker, the tag's terrain text and its solid links.
 TEST_F(BuildingToolTest, CopiesAreUnlinked)
 {
