@@ -308,6 +308,34 @@ TEST_F(BuildingToolTest, FlatGroundGivesTheLowestPointPlusTheHeight)
     }
 }
 
+// A fill with a hole: the pad is open over the hole; only the outer contour is draped.
+TEST_F(BuildingToolTest, AHoleOfTheFillIsOpenThroughThePad)
+{
+    for (const auto& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        Build(place.x0, place.y0, true);
+        const auto at = [&](double dx, double dy) { return API_Coord{place.x0 + dx, place.y0 + dy}; };
+        API_Element record = project_builders::Record(API_HatchID);
+        std::vector<API_Coord> coords{{0, 0},        at(20, 20), at(60, 20), at(60, 50), at(20, 50),
+                                      at(20, 20),    at(30, 30), at(30, 40), at(40, 40), at(40, 30),
+                                      at(30, 30)};
+        std::vector<Int32> ends{0, 5, 10};
+        record.hatch.poly = {10, 2, 0, 0};
+        API_ElementMemo memo{};
+        memo.coords = reinterpret_cast<API_Coord**>(project_builders::HandleOf(coords));
+        memo.pends = reinterpret_cast<Int32**>(project_builders::HandleOf(ends));
+        ASSERT_TRUE(StandIn::UserAction("hatch", [&] { return ACAPI_Element_Create(&record, &memo) == NoError; }));
+        ACAPI_DisposeElemMemoHdls(&memo);
+        const std::vector<API_Element> before = Objects();
+        ASSERT_EQ(Create({Reread(record)}, "dialog 32561: value 8 4; click 1"), 0);
+        const API_Element pad = Made(before);
+        EXPECT_NEAR(Stored(pad).height, 54.0, place.tolerance);
+        double volume = 0.0;
+        ASSERT_EQ(StandIn::ElementVolume(pad.header.guid, &volume), NoError);
+        EXPECT_NEAR(volume, (1200.0 - 100.0) * 4.0, 1e-6);
+    }
+}
+
 TEST_F(BuildingToolTest, TheTopIsSplitAtMinusOneTenMillionth)
 {
     Build(5e5, 6.6e6);

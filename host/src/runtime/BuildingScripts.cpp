@@ -11,12 +11,14 @@
 // terrain's cut takes away what lies below the ground. With "mostra_falda" 1 and a convex first
 // contour, a hip roof sits on the top: every edge carries a roof face rising inward at
 // "angolo_falda" (above 0, below a right angle), the faces meeting where they cross (the lower
-// envelope of the edges' planes), in "mat_falda"; otherwise the top is flat. Holes are not cut
-// out of the pad. The first contour must be a simple polygon with an area.
+// envelope of the edges' planes), in "mat_falda"; otherwise the top is flat. Every further
+// contour with an area is a hole through the pad (and its roof), cut out by the engine's
+// boolean. The first contour must be a simple polygon with an area.
 // 2D: every contour as one fill of "retino" (the first the outer one, the others its holes),
 // foreground pen "penna_fill", background pen "penna_bkg_fill", contour pen "penna_2D".
 #include "BuildingScripts.h"
 #include "EarthworkSolids.h"
+#include "StandIn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,7 +235,34 @@ bool Building3D(const PartContext& context, PartModel* out, std::string* error)
         return false;
     if (roof)
         std::fill(body.topMaterials.begin(), body.topMaterials.end(), Int16(p.Number("mat_falda")));
-    out->bodies.push_back(std::move(body));
+    // The holes: prisms from below the pad to above its roof taken away.
+    double highest = top;
+    for (const API_Coord3D& v : body.vertices)
+        highest = std::max(highest, v.z);
+    PartModel holes;
+    for (size_t k = 1; k < contours.size(); ++k) {
+        std::vector<API_Coord> hole;
+        std::string ignored;
+        if (!OuterRing(contours[k], &hole, &ignored))
+            continue;
+        ModelBody prism;
+        if (!BuildSolid(RoofPlan(hole, highest + kFooting, 0.0, false), Flat(lowest - 2.0 * kFooting),
+                        false, 0, &prism, error))
+            return false;
+        holes.bodies.push_back(std::move(prism));
+    }
+    if (holes.bodies.empty()) {
+        out->bodies.push_back(std::move(body));
+        return true;
+    }
+    PartModel pad;
+    pad.bodies.push_back(std::move(body));
+    Body cut;
+    if (BodyBoolean(BodyFromModel(pad), BodyFromModel(holes), false, &cut) != NoError)
+        return Failure(error, "the holes cannot be cut out of the building");
+    ModelBody kept = ModelFromBody(cut, true);
+    if (!kept.Empty())
+        out->bodies.push_back(std::move(kept));
     return true;
 }
 
