@@ -105,6 +105,9 @@ Int32 BuildingCls::CreateBuildings(const MV_List<API_Element>& hatches, const AP
     for (Int32 i = hatches.count - 1; i >= 0; --i)
         if (!LoadBuildingInput(hatches[i], terrain))
             return MessageObjectError;
+    FloorPlanScope floorPlan;
+    if (!floorPlan.ok())
+        return MessageObjectError;
     bool cancelled = false;
     const bool built = RunEarthworkCommand([&] {
         if (!DrapeBuildingOutline())

@@ -121,6 +121,10 @@ bool BuildingCls::DrapeBuildingOutline()
     double highest = 0.0;
     if (scratch.count == 0 || !CreateLinkedHelperSlab(data, terrainElement, scratch, lowest, highest))
         return false;
+    // The probe leaves the 3D database current when its window is in front; the pad is read
+    // and written in the floor plan's (the caller's scope goes back).
+    if (IsModelWindowCurrent() && !SwitchDatabase(APIDb_FloorPlanID))
+        return false;
     for (Int32 i = 0; i < count; ++i)
         vertices[i].z = scratch[i].z;
     return true;
