@@ -44,18 +44,18 @@ constexpr Rect kSecond{70, 40, 90, 70};
 
 class BuildingToolTest : public CalculationFixture {
 protected:
-    // A 120 x 90 terrain on the plane (flat at 50 with flat) with its corner at (x0, y0).
-    void Build(double x0, double y0, bool flat = false)
+    // A 120 x 90 terrain on the plane (flat at flatHeight with flat) with its corner at (x0, y0).
+    void Build(double x0, double y0, bool flat = false, double flatHeight = 50.0)
     {
         x0_ = x0;
         y0_ = y0;
         terrain_shapes::Terrain t;
         terrain_shapes::Contour outline;
         for (auto [dx, dy] : {std::pair{0.0, 0.0}, {120.0, 0.0}, {120.0, 90.0}, {0.0, 90.0}})
-            outline.push_back({x0 + dx, y0 + dy, flat ? 50.0 : PlaneAt(dx, dy)});
+            outline.push_back({x0 + dx, y0 + dy, flat ? flatHeight : PlaneAt(dx, dy)});
         t.contours.push_back(outline);
         t.level = 0.0;
-        t.skirt = 20.0;
+        t.skirt = 100.0;  // the bottom below the mesh's level
         terrain_ = MakeTerrain(t);
     }
     API_Element Hatch(const std::vector<std::pair<double, double>>& corners)
@@ -290,21 +290,26 @@ TEST_F(BuildingToolTest, UpdateAfterATerrainEditFollowsTheTopRule)
     }
 }
 
+// Also on ground far below the mesh's level: the new pad reaches down to it.
 TEST_F(BuildingToolTest, FlatGroundGivesTheLowestPointPlusTheHeight)
 {
     for (const auto& place : kPlaces) {
-        SCOPED_TRACE(place.name);
-        Build(place.x0, place.y0, true);
-        const std::vector<API_Element> before = Objects();
-        ASSERT_EQ(Create({Hatch(kSecond)}, "dialog 32561: value 8 4; click 1"), 0);
-        const API_Element pad = Made(before);
-        EXPECT_NEAR(Stored(pad).height, 54.0, place.tolerance);
-        BuildingCls tool;
-        ASSERT_EQ(tool.RecomputeBuilding(pad), 0);
-        EXPECT_NEAR(Stored(Reread(pad)).height, 54.001, place.tolerance);
-        double volume = 0.0;
-        ASSERT_EQ(StandIn::ElementVolume(pad.header.guid, &volume), NoError);
-        EXPECT_NEAR(volume, kSecond.Area() * 4.001, 1e-6);
+        for (const double ground : {50.0, -20.0}) {
+            SCOPED_TRACE(std::string(place.name) + ", ground " + std::to_string(ground));
+            Build(place.x0, place.y0, true, ground);
+            const std::vector<API_Element> before = Objects();
+            ASSERT_EQ(Create({Hatch(kSecond)}, "dialog 32561: value 8 4; click 1"), 0);
+            const API_Element pad = Made(before);
+            EXPECT_NEAR(Stored(pad).height, ground + 4.0, place.tolerance);
+            double volume = 0.0;
+            ASSERT_EQ(StandIn::ElementVolume(pad.header.guid, &volume), NoError);
+            EXPECT_NEAR(volume, kSecond.Area() * 4.0, 1e-6);
+            BuildingCls tool;
+            ASSERT_EQ(tool.RecomputeBuilding(pad), 0);
+            EXPECT_NEAR(Stored(Reread(pad)).height, ground + 4.001, place.tolerance);
+            ASSERT_EQ(StandIn::ElementVolume(pad.header.guid, &volume), NoError);
+            EXPECT_NEAR(volume, kSecond.Area() * 4.001, 1e-6);
+        }
     }
 }
 

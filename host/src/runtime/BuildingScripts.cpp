@@ -7,9 +7,9 @@
 // dropped. The top is the absolute height "ZZYZX" + "negative_level".
 //
 // 3D: the pad over the first contour, with vertical walls from 1 m below the lowest of its
-// base, its perimeter heights (absolute) and its top, up to the top, in "mat_oggetto"; the
-// terrain's cut takes away what lies below the ground. With "mostra_falda" 1 and a convex first
-// contour, a hip roof sits on the top: every edge carries a roof face rising inward at
+// base, its perimeter heights (absolute) and 100 m below its top, up to the top, in
+// "mat_oggetto"; the terrain's cut takes away what lies below the ground. With "mostra_falda" 1
+// and a convex first contour, a hip roof sits on the top: every edge carries a roof face rising inward at
 // "angolo_falda" (above 0, below a right angle), the faces meeting where they cross (the lower
 // envelope of the edges' planes), in "mat_falda"; otherwise the top is flat. Every further
 // contour with an area is a hole through the pad (and its roof), cut out by the engine's
@@ -31,6 +31,7 @@ namespace {
 using namespace earthwork;
 
 constexpr double kFooting = 1.0;   // metres below the lowest point the pad reaches
+constexpr double kReach = 100.0;   // metres the pad reaches at least below its top
 constexpr double kSameRoofPoint = 1e-7;
 
 struct Contour {
@@ -223,7 +224,9 @@ bool Building3D(const PartContext& context, PartModel* out, std::string* error)
     const double angle = p.Number("angolo_falda");
     if (!std::isfinite(base) || !std::isfinite(top) || !std::isfinite(angle))
         return Failure(error, "a building value is not finite");
-    double lowest = std::min(top, 0.0);
+    // Down to below the ground whatever the terrain's heights: a new pad carries no draped
+    // heights yet.
+    double lowest = std::min(top - kReach, 0.0);
     for (double z : contours.front().z)
         lowest = std::min(lowest, z - base);
     const bool roof = p.Number("mostra_falda") == 1.0 && angle > 0.0 &&
