@@ -13,6 +13,7 @@
 #include "model/ParamExchange.h"
 #include "model/ParamNames.h"
 #include "model/SiteLinks.h"
+#include "model/SiteObjectHelpers.h"
 #include "terrain/TerrainServices.h"
 
 #include "StandInModel.h"
@@ -467,6 +468,44 @@ TEST_F(BuildingToolTest, AFailedUpdateKeepsThePadAndItsLink)
         EXPECT_TRUE(completed);
         EXPECT_TRUE(faulted);
     }
+}
+
+// Editing two pads: a pen reaches both and each keeps its own ID text and top; an ID text typed
+// reaches both.
+TEST_F(BuildingToolTest, EditingSeveralPadsKeepsTheirOwnIdsAndTops)
+{
+    Build(5e5, 6.6e6);
+    std::vector<API_Element> before = Objects();
+    ASSERT_EQ(Create({Hatch(kFirst)}, "dialog 32561: text 35 NORTH; value 8 2; click 1"), 0);
+    const API_Element north = Made(before);
+    before = Objects();
+    ASSERT_EQ(Create({Hatch(kSecond)}, "dialog 32561: text 35 SOUTH; value 8 3; click 1"), 0);
+    const API_Element south = Made(before);
+    const double tops[] = {Stored(north).height, Stored(south).height};
+    const auto hasId = [](const API_Element& pad, const char* expected) {
+        MV_String text;
+        GetElementIdString(text, Reread(pad));
+        return CompareText(text, 0, MV_String(expected), 0, 0) == 0;
+    };
+    const auto edit = [&](const std::string& answer) {
+        MV_List<API_Element> both;
+        both.Insert(Reread(north), -1);
+        both.Insert(Reread(south), -1);
+        Answer(answer);
+        BuildingCls tool;
+        return tool.EditBuildings(both);
+    };
+    ASSERT_EQ(edit("dialog 32561: value 24 9; click 1"), 0);
+    EXPECT_EQ(Stored(Reread(north)).pen2D, 9);
+    EXPECT_EQ(Stored(Reread(south)).pen2D, 9);
+    EXPECT_TRUE(hasId(north, "NORTH"));
+    EXPECT_TRUE(hasId(south, "SOUTH"));
+    EXPECT_EQ(Stored(Reread(north)).height, tops[0]);
+    EXPECT_EQ(Stored(Reread(south)).height, tops[1]);
+    ASSERT_EQ(edit("dialog 32561: text 35 HALL; click 1"), 0);
+    EXPECT_TRUE(hasId(north, "HALL"));
+    EXPECT_TRUE(hasId(south, "HALL"));
+    EXPECT_EQ(Stored(Reread(south)).height, tops[1]);
 }
 
 // A copy loses its terrain link: the marker, the tag's terrain text and its solid links.
