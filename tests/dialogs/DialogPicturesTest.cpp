@@ -22,6 +22,7 @@
 #include "dialogs/SettingsCaptureDlgs.h"
 #include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/TerrainDlgs.h"
+#include "dialogs/WallDlgs.h"
 
 #include "import/AscGridReader.h"
 #include "import/DxfImportDlgs.h"
@@ -246,6 +247,11 @@ std::vector<Opener> Openers()
         UInt8 modified[BuildingFlagCount] = {};
         const double base = 100.0, rise = 2.5;
         RunBuildingSettingsPair(settings, modified, &base, &rise, 0, 0, 0, 0, 2, 0);
+    });
+    AddPair(openers, WallBasicDlgId, 34, WallAdvancedDlgId, [] {
+        WallSettings settings{};
+        UInt8 modified[WallFlagCount] = {};
+        RunWallSettingsPair(settings, modified, 2, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};

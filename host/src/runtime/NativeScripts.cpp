@@ -50,6 +50,7 @@
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
+#include "WallScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -657,6 +658,7 @@ constexpr NativeScript kNatives[] = {
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
     {"building", Building2D, Building3D},
+    {"wall", Wall2D, Wall3D},
 };
 
 }  // namespace
