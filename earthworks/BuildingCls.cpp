@@ -201,31 +201,22 @@ bool BuildingCls::ApplyBuildingEdits(const MV_List<API_Element>& buildings)
     ACAPI_Element_Select(nullptr, 0, false);
     const API_Element mask = MakeBuildingChangeMask(modified);
     for (Int32 i = 0; i < buildings.count; ++i) {
-        API_Element record = buildings[i];
-        API_ElementMemo memo;
-        if (GetElementMemoAll(memo, record) != NoError || memo.params == nullptr) {
-            DisposeElemMemo(&memo);
-            return false;
-        }
-        record.header.layer = Int16(settings.layer);
         // The ID text only when it was edited: the others keep their own.
-        if (modified[NameField] != 0) {
-            MV_String id = settings.name;
-            SetMemoElementIdText(memo, id);
-        }
-        BuildingLP lp(ElemKindBuilding);
-        lp.params.Attach(memo.params);
-        BuildingSettings own;
-        bool ok = ExchangeBuildingParams(lp, own, LPRead);
-        if (ok) {
-            MergeModifiedBuildingFields(modified, own, settings);
-            ok = ExchangeBuildingParams(lp, own, LPWrite);
-        }
-        lp.params.Attach(nullptr);
-        API_Elem_Head head = record.header;
-        ok = ok && ACAPI_Element_ChangeParameters(&head, 1, &record, &memo, &mask) == NoError;
-        DisposeElemMemo(&memo);
-        if (!ok)
+        const bool done = ChangeSiteObject(buildings[i], Int16(settings.layer), mask,
+                                           modified[NameField] != 0 ? &settings.name : nullptr,
+                                           [&](API_ElementMemo& memo) {
+            BuildingLP lp(ElemKindBuilding);
+            lp.params.Attach(memo.params);
+            BuildingSettings own;
+            bool ok = ExchangeBuildingParams(lp, own, LPRead);
+            if (ok) {
+                MergeModifiedBuildingFields(modified, own, settings);
+                ok = ExchangeBuildingParams(lp, own, LPWrite);
+            }
+            lp.params.Attach(nullptr);
+            return ok;
+        });
+        if (!done)
             return false;
     }
     return true;
