@@ -116,7 +116,18 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
                         const MV_String* idText, Int32 kind,
                         const std::function<bool(API_ElementMemo& memo)>& writeParams)
 {
+    API_Element changed;
+    return ChangeSiteObject(element, element.header.layer, mask, idText, writeParams) &&
+           GetElementByGuid(changed, element.header.guid) == NoError &&
+           SyncCutFillResult(changed, kind, false);
+}
+
+bool ChangeSiteObject(const API_Element& element, Int16 layer, const API_Element& mask,
+                      const MV_String* idText,
+                      const std::function<bool(API_ElementMemo& memo)>& writeParams)
+{
     API_Element record = element;
+    record.header.layer = layer;
     API_ElementMemo memo;
     if (GetElementMemoAll(memo, record) != NoError || memo.params == nullptr) {
         DisposeElemMemo(&memo);
@@ -130,9 +141,7 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
     const bool ok = writeParams(memo) &&
                     ACAPI_Element_ChangeParameters(&head, 1, &record, &memo, &mask) == NoError;
     DisposeElemMemo(&memo);
-    API_Element changed;
-    return ok && GetElementByGuid(changed, record.header.guid) == NoError &&
-           SyncCutFillResult(changed, kind, false);
+    return ok;
 }
 
 Int32 EditTripleObjects(const std::function<bool()>& read, const std::function<Int32()>& dialogs,

@@ -69,6 +69,13 @@ bool ChangeTripleObject(const API_Element& element, const API_Element& mask,
                         const MV_String* idText, Int32 kind,
                         const std::function<bool(API_ElementMemo& memo)>& writeParams);
 
+// One edited object that stands alone (inside the tool's undoable command): its memo read, the
+// record's layer := layer, the ID text set when idText is given, writeParams run on the memo,
+// the record and the memo applied through the mask. False at the first failure.
+bool ChangeSiteObject(const API_Element& element, Int16 layer, const API_Element& mask,
+                      const MV_String* idText,
+                      const std::function<bool(API_ElementMemo& memo)>& writeParams);
+
 // The edit of placed triples: the selection cleared and the floor plan made current when the 3D
 // window is (a refused switch gives 0); read the first object's settings (false: 43), run the
 // dialogs (not 0: cancelled, 0), then apply inside one undoable command (false: 43, nothing

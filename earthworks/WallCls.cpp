@@ -387,34 +387,25 @@ bool WallCls::ApplyWallChanges(const MV_List<API_Element>& objects)
     ACAPI_Element_Select(nullptr, 0, false);
     const API_Element mask = TripleEditMask(modified[8] != 0, false);
     for (Int32 i = 0; i < objects.count; ++i) {
-        API_Element record = objects[i];
-        record.header.layer = Int16(settings.layer);
-        API_ElementMemo memo;
-        if (GetElementMemoAll(memo, record) != NoError || memo.params == nullptr) {
-            DisposeElemMemo(&memo);
-            return false;
-        }
         // The ID text only when it was edited: the others keep their own.
-        if (modified[9] != 0) {
-            MV_String id = settings.name;
-            SetMemoElementIdText(memo, id);
-        }
-        WallLP lp(ElemKindWall);
-        lp.params.Attach(memo.params);
-        WallSettings own;
-        bool ok = ExchangeWallParams(lp, own, LPRead);
-        if (ok) {
-            MergeModifiedWallFields(modified, own, settings);
-            // A thickness or position the wall's line cannot carry is refused.
-            MV_List<MV_Coord3DLong> stored;
-            ok = ExchangePerimeterBase(lp, stored, LPRead) && BuildableSettings(own) &&
-                 WallBandFits(stored, own) && ExchangeWallParams(lp, own, LPWrite);
-        }
-        lp.params.Attach(nullptr);
-        API_Elem_Head head = record.header;
-        ok = ok && ACAPI_Element_ChangeParameters(&head, 1, &record, &memo, &mask) == NoError;
-        DisposeElemMemo(&memo);
-        if (!ok)
+        const bool done = ChangeSiteObject(objects[i], Int16(settings.layer), mask,
+                                           modified[9] != 0 ? &settings.name : nullptr,
+                                           [&](API_ElementMemo& memo) {
+            WallLP lp(ElemKindWall);
+            lp.params.Attach(memo.params);
+            WallSettings own;
+            bool ok = ExchangeWallParams(lp, own, LPRead);
+            if (ok) {
+                MergeModifiedWallFields(modified, own, settings);
+                // A thickness or position the wall's line cannot carry is refused.
+                MV_List<MV_Coord3DLong> stored;
+                ok = ExchangePerimeterBase(lp, stored, LPRead) && BuildableSettings(own) &&
+                     WallBandFits(stored, own) && ExchangeWallParams(lp, own, LPWrite);
+            }
+            lp.params.Attach(nullptr);
+            return ok;
+        });
+        if (!done)
             return false;
     }
     return true;

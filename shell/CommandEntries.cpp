@@ -343,6 +343,7 @@ void DoBasinCommand(GlobalSettingsCls& settings)
 void DoBuildingCommand(GlobalSettingsCls& settings)
 {
     BuildingCls tool;
+    tool.section = &settings.building;
     BeginCommandEntry(settings);
     EditCreateOrDefaults(
         settings, ElemKindBuilding, false, [&](const Objects& e) { return tool.EditBuildings(e); },

@@ -6,6 +6,7 @@
 // each that has such an item through its real opener (a pair's advanced dialog through the
 // pair's switch) with the 22 build's resources, and fails on an item left without a picture.
 #include "dialogs/BasinDlgs.h"
+#include "dialogs/BuildingDlgs.h"
 #include "dialogs/ConstraintDlgs.h"
 #include "dialogs/ContourAltitudeDlgs.h"
 #include "dialogs/ContourDlgs.h"
@@ -245,6 +246,13 @@ std::vector<Opener> Openers()
         SidewalkSettings settings{};
         UInt8 modified[SidewalkFlagCount] = {};
         RunSidewalkSettingsPair(settings, modified, 0, 0, 0);
+    });
+    AddPair(openers, BuildingBasicDlgId, 36, BuildingAdvancedDlgId, [] {
+        BuildingSettings settings{};
+        settings.SetDefaults();
+        UInt8 modified[BuildingFlagCount] = {};
+        const double base = 100.0, rise = 2.5;
+        RunBuildingSettingsPair(settings, modified, &base, &rise, 0, 0, 0, 0, 2, 0);
     });
     AddPair(openers, WallBasicDlgId, 34, WallAdvancedDlgId, [] {
         WallSettings settings{};

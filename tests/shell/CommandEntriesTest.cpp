@@ -139,13 +139,16 @@ const Row Rows[] = {
       SelectedPlaced(ElemKindBasin, "GX3_BASIN")},
      {}, {"dialog 32559: click 2"}, {}, 2},
     {"basin defaults", DoBasinCommand, {Hatch}, {}, {"dialog 32559: click 2"}},
-    {"building on a hatch", DoBuildingCommand, {Terrain, Hatch}, {"DoBuilding 1 @0"}},
-    {"buildings on three hatches", DoBuildingCommand, {Terrain, Hatch, Hatch, Hatch},
-     {"NewBuildings 3 @0"}},
-    {"building edited", DoBuildingCommand, {Terrain, Sel(ElemKindBuilding), Hatch},
-     {"EditBuildings 1"}, {}, {}, 1},
-    {"building defaults", DoBuildingCommand, {Hatch, Unselected(ElemKindBuilding)},
-     {"BuildingDefaults 0"}},
+    // The building tool is real (its scenarios cover the operations): these fixture fills lie
+    // off the terrain's outline.
+    {"building on a hatch", DoBuildingCommand, {Terrain, Hatch}, {}, {"message 43"}},
+    {"buildings on three hatches", DoBuildingCommand, {Terrain, Hatch, Hatch, Hatch}, {},
+     {"message 43"}},
+    {"building edited", DoBuildingCommand,
+     {Terrain, SelectedPlaced(ElemKindBuilding, "GX3_BUILDING"), Hatch}, {},
+     {"dialog 32561: click 2"}, {}, 1},
+    {"building defaults", DoBuildingCommand, {Hatch, Unselected(ElemKindBuilding)}, {},
+     {"dialog 32561: click 2"}},
     // The wall tool is real (its scenarios cover the operations): a placed wall opens the edit;
     // this terrain and polyline do not read as a wall's (43); two polylines open the defaults.
     {"wall edited", DoWall, {SelectedPlaced(ElemKindWall, "GX3_WALL")}, {},

@@ -111,8 +111,8 @@ const Row Rows[] = {
     {"a sidewalk", {Sel(ElemKindSidewalk)}, {}, {43}, NoSections},
     {"a retaining wall", {Sel(ElemKindRetainingWall)},
      {"RecomputeRetainingWalls [0]"}, {}, NoSections},
-    {"a building", {Sel(ElemKindBuilding)},
-     {"RecomputeBuildings [0]"}, {}, NoSections},
+    // So is the building's: its tag names no terrain.
+    {"a building", {Sel(ElemKindBuilding)}, {}, {43}, NoSections},
     {"a coloured area", {Sel(ElemKindPaint)}, {"RecomputePaints [0]"},
      {}, NoSections},
     {"an object that is none of these", {Sel(ElemKindPointMarker)},

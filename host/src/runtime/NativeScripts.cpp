@@ -46,6 +46,7 @@
 // Arrays whose sizes do not agree, a point count beyond the mask's rows or values that are
 // not finite fail the script.
 #include "BasinScripts.h"
+#include "BuildingScripts.h"
 #include "Contours.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
@@ -657,6 +658,7 @@ constexpr NativeScript kNatives[] = {
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
+    {"building", Building2D, Building3D},
     {"wall", Wall2D, Wall3D},
     {"basin_builder", BasinBuilder2D, nullptr},
     {"basin", Basin2D, Basin3D},
