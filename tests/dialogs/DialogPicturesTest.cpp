@@ -14,6 +14,7 @@
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
+#include "dialogs/RetainingWallDlgs.h"
 #include "dialogs/RoadDlgs.h"
 #include "dialogs/SectionDlgs.h"
 #include "dialogs/SideWalkDlgs.h"
@@ -238,6 +239,12 @@ std::vector<Opener> Openers()
         SidewalkSettings settings{};
         UInt8 modified[SidewalkFlagCount] = {};
         RunSidewalkSettingsPair(settings, modified, 0, 0, 0);
+    });
+    AddPair(openers, RetainingWallBasicDlgId, 36, RetainingWallAdvancedDlgId, [] {
+        RetainingWallSettings settings{};
+        UInt8 modified[RetainingWallFlagCount] = {};
+        double thickness = 0.3;
+        RunRetainingWallSettingsPair(settings, modified, thickness, 0, 0, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};
