@@ -24,6 +24,7 @@
 #include "hostcalls/HostCalls.h"
 #include "hostcalls/ModelCalls.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -321,6 +322,7 @@ Int32 ObstacleCls::RecomputeRetainingWall(const API_Element& wall)
         GetElementByGuid(terrain, terrainGuid) != NoError || !LoadTerrain(*this, terrain, false))
         return leave(MessageObjectError);
     const bool done = RunEarthworkCommand([&] {
+        CreatingOwnElements = true;
         const GSErrCode unlinked = ACAPI_Element_SolidLink_Remove(wall.header.guid, terrain.header.guid);
         if (unlinked != NoError && unlinked != NoSuchLink1 && unlinked != NoSuchLink2)
             return false;
@@ -335,8 +337,18 @@ Int32 ObstacleCls::RecomputeRetainingWall(const API_Element& wall)
         ObstacleLP params(ElemKindRetainingWall);
         params.params.Attach(memo.params);
         Int16 leftSide = 0;
+        MV_List<MV_Coord3DLong> left;
+        MV_List<MV_Coord3DLong> right;
         bool ok = ExchangeObstacleOriginal(params, planVertices, LPRead) &&
-                  params.ExchangeShort(leftSide, LeftSideParam, LPRead) && planVertices.count >= 2;
+                  params.ExchangeShort(leftSide, LeftSideParam, LPRead) && planVertices.count >= 2 &&
+                  ExchangePerimeterLeft(params, left, LPRead) &&
+                  ExchangePerimeterRight(params, right, LPRead) && left.count > 0 && right.count > 0;
+        if (ok) {
+            // The wall keeps its own thickness: its faces start square to its path.
+            thickness = std::hypot(left[0].x - right[0].x, left[0].y - right[0].y);
+            general = nullptr;
+            ok = thickness > 0.0;
+        }
         if (ok) {
             side = leftSide == 1 ? 1 : 0;
             ToWorldCoords(current, planVertices);

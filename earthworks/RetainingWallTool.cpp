@@ -16,6 +16,7 @@
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementUtils.h"
 #include "terrain/OutlinePrims.h"
+#include "terrain/TerrainServices.h"
 
 #include "hostcalls/HostCalls.h"
 
@@ -257,6 +258,7 @@ bool ObstacleCls::ApplyRetainingWallEdits(const MV_List<API_Element>& walls)
     if (!AnyChanged(changed))
         return true;
     ACAPI_Element_Select(nullptr, 0, false);
+    CreatingOwnElements = true;
     const API_Element mask = TripleEditMask(changed[11] != 0, changed[3] != 0);
     for (Int32 i = 0; i < walls.count; ++i) {
         API_Element record = walls[i];
