@@ -92,6 +92,8 @@ public:
     // The first face's plan from the path (edges), the second's from it (no heights).
     void BuildFacePlans();
     void BuildFacePoints();
+    // Every point of both faces lies on the terrain's outline or inside it.
+    bool FacesOnTerrain() const;
     bool DrapeRetainingWallFaces(bool firstCall);
     bool MatchSecondFace();
     void ProjectFirstFacePoints(MV_List<API_Coord3D>& out) const;

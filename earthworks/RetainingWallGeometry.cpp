@@ -232,13 +232,27 @@ void ObstacleCls::BuildFacePlans()
         ReverseEdgeList(secondEdges);
 }
 
+bool ObstacleCls::FacesOnTerrain() const
+{
+    MV_Poly outline;
+    if (!outline.SetFromElement(terrainElement.header, 1))
+        return false;
+    const double tol = CoordTolerance;
+    for (const MV_List<MV_Coord3DLong>* face : {&vertices, &secondPoints})
+        for (Int32 i = 0; i < face->count; ++i)
+            if (outline.TestPoint({(*face)[i].x, (*face)[i].y}, nullptr, &tol) < 0)
+                return false;
+    return true;
+}
+
 bool ObstacleCls::BuildRetainingWallFaces()
 {
     BuildFacePlans();
     if (edges.count == 0 || secondEdges.count == 0)
         return false;
     BuildFacePoints();
-    if (!DrapeRetainingWallFaces(true))
+    // Off the terrain the probes would give no heights.
+    if (!FacesOnTerrain() || !DrapeRetainingWallFaces(true))
         return false;
     return MatchSecondFace();
 }
