@@ -192,6 +192,50 @@ TEST(RetainingWallGeometryTest, CrossingsSplitTheFaceInOrderAndCloseOnesAreSkipp
     }
 }
 
+TEST(RetainingWallGeometryTest, SegmentLookupAgreesWithAWalkOverEverySegment)
+{
+    for (const Origin& o : Origins) {
+        SCOPED_TRACE(o.what);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> place(0.0, 30.0);
+        std::uniform_real_distribution<double> along(0.0, 1.0);
+        // A zigzag face whose segments overlap in x, and points on them, at their ends or off.
+        MV_List<PrimPoly> face;
+        API_Coord at{o.x, o.y};
+        for (int k = 0; k < 40; ++k) {
+            const API_Coord next{o.x + place(random), o.y + place(random)};
+            face.Insert(Straight(at, next), -1);
+            at = next;
+        }
+        MV_List<API_Coord3D> points;
+        for (int i = 0; i < 300; ++i) {
+            const PrimPoly& e = face[i % face.count];
+            const double u = i % 3 == 0 ? 1.0 : along(random);
+            const double off = i % 5 == 0 ? 1e-3 : 0.0;
+            points.Insert(API_Coord3D{e.begin.x + u * (e.end.x - e.begin.x) + off,
+                                      e.begin.y + u * (e.end.y - e.begin.y), 0.0},
+                          -1);
+        }
+        MV_List<Int32> index;
+        ObstacleCls::FindPointSegments(points, face, index);
+        ASSERT_EQ(index.count, points.count);
+        for (Int32 i = 0; i < points.count; ++i) {
+            // The walk: the first segment that alone holds the point.
+            Int32 walk = -1;
+            for (Int32 k = 0; k < face.count && walk < 0; ++k) {
+                MV_List<PrimPoly> one;
+                one.Insert(face[k], -1);
+                MV_List<API_Coord3D> single;
+                single.Insert(points[i], -1);
+                MV_List<Int32> found;
+                if (ObstacleCls::FindPointSegments(single, one, found))
+                    walk = k;
+            }
+            EXPECT_EQ(index[i], walk) << i;
+        }
+    }
+}
+
 MV_CoordLong Node(double n) { return MV_CoordLong{n, -n, 0}; }
 
 TEST(RetainingWallGeometryTest, ObstacleRemovalByNodeIndex)
