@@ -368,6 +368,9 @@ void DoWall(GlobalSettingsCls& settings)
 void DoObstacle(GlobalSettingsCls& settings)
 {
     ObstacleCls tool;
+    tool.section = &settings.retainingWall;
+    tool.general = &settings.general;
+    tool.showMessage = [](Int32 message) { ShowCommandMessage(message); };
     BeginCommandEntry(settings);
     if (EditSelected(settings, ElemKindRetainingWall, false,
                      [&](const MV_List<API_Element>& e) { return tool.EditRetainingWalls(e); }))
@@ -397,7 +400,7 @@ void DoObstacle(GlobalSettingsCls& settings)
     else if (polylines.count == 1 && object != nullptr)
         ShowCommandMessage(tool.PlaceRetainingWall(polylines[0], terrains[0], *object, kind));
     else if (polylines.count == 0 && object != nullptr)
-        ShowCommandMessage(tool.PlaceRetainingWallAround(*object, kind));
+        ShowCommandMessage(tool.RemoveObstacle(*object, kind));
     else
         tool.RetainingWallDefaults();
 }

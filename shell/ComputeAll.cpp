@@ -171,7 +171,9 @@ bool RecomputeSelected(const ComputeSelection& s, const MV_List<API_Element>& te
         CommandMessage = tool.RecomputeSideWalks(s.sidewalks[0]);
     } else if (single(s.retainingWalls)) {
         ObstacleCls tool;
-        CommandMessage = tool.RecomputeRetainingWalls(s.retainingWalls[0]);
+        tool.section = &GlobalSettings.retainingWall;
+        tool.general = &GlobalSettings.general;
+        CommandMessage = tool.RecomputeRetainingWall(s.retainingWalls[0]);
     } else if (single(s.buildings)) {
         BuildingCls tool;
         CommandMessage = tool.RecomputeBuildings(s.buildings[0]);

@@ -231,7 +231,9 @@ void OnTerrainElementsChanged(ElementEventRec& record)
     }
     if (code != 4) {
         if (code != 5) {
-            CollectEditedRetainingWalls(record.heads, walls);
+            // The retaining walls the add-on makes or rebuilds itself are no user edit.
+            if (!CreatingOwnElements)
+                CollectEditedRetainingWalls(record.heads, walls);
             KeepOwnElementHeads(record.heads, &record.parents);
         }
         if (record.heads.count == 0) {

@@ -79,6 +79,14 @@ struct API_Box3D {
     double zMax;
 };
 
+// 'GZOM' (ACAPI_Database): par1 the floor plan's zoom box.
+struct API_Box {
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
+};
+
 // Counts of an element's polygon; the lists themselves are in the memo.
 struct API_Polygon {
     Int32 nCoords;    // coordinates, the closing repeat of each contour's first included

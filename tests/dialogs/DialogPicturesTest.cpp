@@ -16,6 +16,7 @@
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
+#include "dialogs/RetainingWallDlgs.h"
 #include "dialogs/RoadDlgs.h"
 #include "dialogs/SectionDlgs.h"
 #include "dialogs/SideWalkDlgs.h"
@@ -258,6 +259,12 @@ std::vector<Opener> Openers()
         WallSettings settings{};
         UInt8 modified[WallFlagCount] = {};
         RunWallSettingsPair(settings, modified, 2, 0);
+    });
+    AddPair(openers, RetainingWallBasicDlgId, 36, RetainingWallAdvancedDlgId, [] {
+        RetainingWallSettings settings{};
+        UInt8 modified[RetainingWallFlagCount] = {};
+        double thickness = 0.3;
+        RunRetainingWallSettingsPair(settings, modified, thickness, 0, 0, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};

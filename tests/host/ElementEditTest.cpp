@@ -283,7 +283,9 @@ TEST_F(ElementEditTest, AnglesLevelsSizesAndHeightsFollowTheEdit)
     EXPECT_NEAR(run("rotate", API_ObjectID).object.angle, Pi / 2, 1e-12);
     const API_Element mirrored = run("mirror", API_ObjectID);
     EXPECT_TRUE(mirrored.object.reflected);
-    EXPECT_NEAR(mirrored.object.angle, Pi, 1e-12) << "twice the vertical axis' angle";
+    // Mirrored in a vertical axis, an object of angle 0 is its own mirror image with its x
+    // mirrored: still angle 0.
+    EXPECT_NEAR(mirrored.object.angle, 0.0, 1e-12) << "the frame mirrored, not turned";
     EXPECT_EQ(run("elevate", API_ObjectID).object.level, 1.25);
     const API_Element resized = run("resize", API_ObjectID);
     EXPECT_EQ(resized.object.xRatio, 4.0);

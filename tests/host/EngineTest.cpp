@@ -369,6 +369,9 @@ TEST_F(EngineTest, CutsByHelperSlabsAreTheSurfaceInsideTheHole)
         std::vector<API_Coord> hole;  // about the outline's first corner
         double area;
         API_Coord centroid;
+        // A non-convex hole is clipped as the triangles of its triangulation: its cut may have
+        // vertices on their diagonals, which the general boolean does not make.
+        bool convex = true;
     };
     const Case cases[] = {
         {"inside", {{30, 30}, {32, 30}, {32, 28}, {30, 28}}, 4.0, {31, 29}},
@@ -377,6 +380,10 @@ TEST_F(EngineTest, CutsByHelperSlabsAreTheSurfaceInsideTheHole)
         {"on the outline", {{0, 10}, {3, 10}, {3, 5}, {0, 5}}, 15.0, {1.5, 7.5}},
         {"triangle", {{60, 60}, {66, 60}, {60, 66}}, 18.0, {62, 62}},
         {"outside", {{-30, -30}, {-20, -30}, {-20, -40}, {-30, -40}}, 0.0, {0, 0}},
+        {"L-shaped", {{30, 30}, {40, 30}, {40, 32}, {32, 32}, {32, 40}, {30, 40}}, 36.0,
+         {33.2222222222222, 33.2222222222222}, false},
+        {"a bending band", {{50, 10}, {60, 12}, {70, 8}, {70, 9}, {60, 13}, {50, 11}}, 20.0,
+         {60.0, 11.0}, false},
     };
     for (const Place& at : kPlaces) {
         std::mt19937 rng(11);
@@ -437,7 +444,7 @@ TEST_F(EngineTest, CutsByHelperSlabsAreTheSurfaceInsideTheHole)
                     return false;
                 };
                 for (const API_Coord3D& v : bodies[0].vertices) {
-                    if (v.z > bottom + 1e-7) {
+                    if (v.z > bottom + 1e-7 && c.convex) {
                         EXPECT_TRUE(has(general[0], v)) << v.x - at.x0 << " " << v.y - at.y0;
                     }
                 }

@@ -10,6 +10,8 @@
 // chords' deviation and their turn at the path's ends, and cleaning keeps such a path whole. Cleaned moved paths of folding paths must be simple.
 // A road's two edges for each of its positions against the library's curves at the position's
 // distances (the polyline itself at distance 0), on paths with sharp corners and tangent arcs.
+// A retaining wall's two faces against the library's curves at their distances from its path.
+#include "earthworks/ObstacleCls.h"
 #include "earthworks/RoadCls.h"
 #include "terrain/RoadEdges.h"
 
@@ -410,6 +412,51 @@ TEST_F(OffsetOracle, RoadEdgesOfEachPositionLieOnTheLibrarysCurves)
                 EXPECT_LT(std::hypot(first.x - near0.x, first.y - near0.y), tol)
                     << "round " << round << " position " << p.value << " side " << k;
             }
+        }
+    }
+}
+
+// The retaining wall's faces in plan: the first 0.001 from the path on the side away from the
+// wall, the second at the thickness from the first (t - 0.001 from the path on the wall's side),
+// both running along the path; the wall on either side, near the origin and at projected
+// coordinates.
+TEST(OffsetOracleTest, RetainingWallFacesAreTheOffsetCurvesOfThePath)
+{
+    Geos geos;
+    constexpr double t = 0.4;
+    // A path with turns both ways, one of them sharp.
+    const std::vector<API_Coord> shape = {{0, 0}, {12, 1}, {20, 9}, {27, 4}, {40, 6}};
+    for (const API_Coord origin : {API_Coord{0.0, 0.0}, API_Coord{5e5, 6.6e6}}) {
+        for (const UInt8 side : {UInt8(0), UInt8(1)}) {
+            SCOPED_TRACE(std::to_string(origin.x) + (side == 1 ? ", wall on the left" : ", on the right"));
+            std::vector<API_Coord> path;
+            for (const API_Coord& p : shape)
+                path.push_back({origin.x + p.x, origin.y + p.y});
+            ObstacleCls tool;
+            tool.thickness = t;
+            tool.side = side;
+            for (size_t i = 0; i + 1 < path.size(); ++i)
+                tool.edges.Insert(Straight(path[i], path[i + 1]), -1);
+            tool.BuildFacePlans();
+            const struct {
+                const MV_List<PrimPoly>& face;
+                double distance;  // positive: to the left
+            } faces[] = {{tool.edges, side == 1 ? -0.001 : 0.001},
+                         {tool.secondEdges, side == 1 ? t - 0.001 : 0.001 - t}};
+            for (const auto& f : faces) {
+                const std::vector<API_Coord> ours = PathPoints(f.face, 1);
+                std::vector<API_Coord> theirs = GeosOffset(path, f.distance, path[0]);
+                if (theirs.size() > 1 && std::hypot(theirs[0].x - path[0].x, theirs[0].y - path[0].y) >
+                                             std::hypot(theirs.back().x - path[0].x, theirs.back().y - path[0].y))
+                    std::reverse(theirs.begin(), theirs.end());
+                ASSERT_EQ(ours.size(), theirs.size());
+                for (size_t k = 0; k < ours.size(); ++k) {
+                    EXPECT_NEAR(ours[k].x, theirs[k].x, 1e-8) << k;
+                    EXPECT_NEAR(ours[k].y, theirs[k].y, 1e-8) << k;
+                }
+            }
+            ASSERT_EQ(tool.vertices.count, tool.edges.count + 1);
+            EXPECT_EQ(tool.vertices[0].x, tool.edges[0].begin.x);
         }
     }
 }

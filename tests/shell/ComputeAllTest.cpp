@@ -109,8 +109,8 @@ const Row Rows[] = {
     {"a plateau", {Sel(ElemKindPlateau)}, {}, {43}, NoSections},
     // So is the sidewalk's.
     {"a sidewalk", {Sel(ElemKindSidewalk)}, {}, {43}, NoSections},
-    {"a retaining wall", {Sel(ElemKindRetainingWall)},
-     {"RecomputeRetainingWalls [0]"}, {}, NoSections},
+    // And the retaining wall's; this wall's tag names no terrain, so it fails.
+    {"a retaining wall", {Sel(ElemKindRetainingWall)}, {}, {43}, NoSections},
     // So is the building's: its tag names no terrain.
     {"a building", {Sel(ElemKindBuilding)}, {}, {43}, NoSections},
     {"a coloured area", {Sel(ElemKindPaint)}, {"RecomputePaints [0]"},

@@ -5,6 +5,7 @@
 #include "DialogCodes.h"
 #include "GSRoot.h"
 #include "Host.h"
+#include "PartRuntime.h"
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInDialogs.h"
@@ -505,7 +506,14 @@ bool ElementNeighbour(const StoredElement& stored, double x, double y, API_Neig*
     switch (element.header.typeID) {
     case API_ObjectID:
     case API_LampID:
-        if (WithinSnap(x, y, element.object.pos.x, element.object.pos.y))
+        // A node of the object's symbol reports its index; the reference point reports none.
+        for (const ObjectNode& node : ObjectNodes(stored))
+            if (WithinSnap(x, y, node.at.x, node.at.y)) {
+                kind = APINeig_Symb;
+                index = node.index;
+                break;
+            }
+        if (kind == APINeig_None && WithinSnap(x, y, element.object.pos.x, element.object.pos.y))
             kind = APINeig_Symb;
         break;
     case API_HotspotID:

@@ -6,8 +6,9 @@
 // derived data: built when asked for and kept beside the project (never in its undo history),
 // keyed by the shared records they were built from, which the store replaces on every change.
 // Links apply in link order. A subtraction with downward extrusion by a slab that covers the
-// target's whole plan and height except convex holes leaves the target's part inside the holes:
-// its top triangles clipped to each hole, with walls and bottom below (for a target on a flat
+// target's whole plan and height except holes leaves the target's part inside the holes: its top
+// triangles clipped to each hole (a simple non-convex hole as the triangles of its
+// triangulation), with walls and bottom below (for a target on a flat
 // bottom whose top does not step inside a hole); operators without a body change nothing;
 // other links go through the general boolean (Boolean.cpp) with the operator swept past the
 // target (Sweep.cpp). The body after each prefix of a target's link chain is kept.
@@ -541,8 +542,8 @@ bool ClipToHoles(const Body& body, const std::vector<std::vector<API_Coord3D>>& 
     return true;
 }
 
-// The convex holes (counter-clockwise) of a slab that covers box in plan and reaches above it;
-// false when the slab does not have that form.
+// The holes (counter-clockwise) of a slab that covers box in plan and reaches above it; false
+// when the slab does not have that form.
 bool CoveringHoles(const StoredElement& slab, double story, const Body& target,
                    std::vector<std::vector<API_Coord3D>>* holes)
 {
@@ -577,14 +578,52 @@ bool CoveringHoles(const StoredElement& slab, double story, const Body& target,
                           hole[(i + 1) % hole.size()].y - hole[0].y);
         if (area < 0.0)
             std::reverse(hole.begin(), hole.end());
-        for (size_t i = 0; i < hole.size(); ++i) {
-            const API_Coord3D& a = hole[i];
-            const API_Coord3D& b = hole[(i + 1) % hole.size()];
-            const API_Coord3D& c = hole[(i + 2) % hole.size()];
-            if (Orient(a.x, a.y, b.x, b.y, c.x, c.y) < 0.0)
-                return false;
-        }
         holes->push_back(std::move(hole));
+    }
+    return true;
+}
+
+// The holes as convex counter-clockwise pieces: a convex hole as it is, any other simple hole
+// as the triangles of its triangulation; false when a hole cannot be triangulated (it crosses
+// itself).
+bool ConvexPieces(const std::vector<std::vector<API_Coord3D>>& holes,
+                  std::vector<std::vector<API_Coord3D>>* pieces)
+{
+    for (const auto& hole : holes) {
+        const size_t n = hole.size();
+        bool convex = true;
+        for (size_t i = 0; convex && i < n; ++i) {
+            const API_Coord3D& a = hole[i];
+            const API_Coord3D& b = hole[(i + 1) % n];
+            const API_Coord3D& c = hole[(i + 2) % n];
+            convex = Orient(a.x, a.y, b.x, b.y, c.x, c.y) >= 0.0;
+        }
+        if (convex) {
+            pieces->push_back(hole);
+            continue;
+        }
+        // Triangulated about the hole's first corner, where the plan keeps its precision; each
+        // corner carries its index in z.
+        const API_Coord3D origin = hole.front();
+        SurfaceInput input;
+        input.contours.emplace_back();
+        for (size_t k = 0; k < n; ++k)
+            input.contours[0].push_back({hole[k].x - origin.x, hole[k].y - origin.y, double(k)});
+        Surface surface;
+        if (TriangulateSurface(input, &surface) != NoError || surface.vertices.size() != n)
+            return false;
+        for (size_t t = 0; t < surface.TriangleCount(); ++t) {
+            std::vector<API_Coord3D> triangle;
+            for (size_t j = 0; j < 3; ++j) {
+                const Int32 s = surface.sides[3 * t + j];
+                const auto& edge = surface.edges[size_t((s > 0 ? s : -s) - 1)];
+                const double place = surface.vertices[size_t(s > 0 ? edge[0] : edge[1])].z;
+                if (!(place >= 0.0 && place < double(n)))
+                    return false;
+                triangle.push_back(hole[size_t(place)]);
+            }
+            pieces->push_back(std::move(triangle));
+        }
     }
     return true;
 }
@@ -640,7 +679,9 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredElement& op, Int32 ope
         op.element.header.typeID == API_SlabID && target->topCount > 0 &&
         CoveringHoles(op, StoryLevelOf(op.element.header.floorInd), *target, &holes)) {
         Body cut;
-        if (!StepsMeet(*target, holes) && (holes.empty() || ClipToHoles(*target, holes, &cut))) {
+        std::vector<std::vector<API_Coord3D>> pieces;
+        if (ConvexPieces(holes, &pieces) && !StepsMeet(*target, pieces) &&
+            (pieces.empty() || ClipToHoles(*target, pieces, &cut))) {
             out->reset();
             if (!cut.vertices.empty())
                 *out = std::make_shared<Body>(std::move(cut));

@@ -1,4 +1,5 @@
-// host/src/project/ElementBounds.cpp - the 3D bounding box of an element ('CABO' of ACAPI_Database).
+// host/src/project/ElementBounds.cpp - the 3D bounding box of an element ('CABO' of ACAPI_Database)
+// and the floor plan's zoom box ('GZOM': the plan extent of the current database's elements).
 //
 // The box is what the element's record and memo say, with z above the project zero (the level
 // of the element's story added): objects and lamps are their turned a x b rectangle from their
@@ -251,6 +252,31 @@ bool ElementBox(const StoredElement& stored, Box* box)
 
 bool BoundsDatabaseCode(Int32 code, void* par1, void* par2, GSErrCode* result)
 {
+    if (code == APICode("GZOM")) {
+        // The floor plan's zoom box: the plan extent of the current database's elements.
+        auto* zoom = static_cast<API_Box*>(par1);
+        if (zoom == nullptr) {
+            *result = APIERR_BADPARS;
+            return true;
+        }
+        const ProjectState& project = Project();
+        Box all;
+        for (const StoredElement& stored : project.model.elements) {
+            Box box;
+            if (stored.database == project.currentDatabase && ElementBox(stored, &box) && !box.Empty())
+                for (int k = 0; k < 3; ++k) {
+                    all.lo[k] = std::min(all.lo[k], box.lo[k]);
+                    all.hi[k] = std::max(all.hi[k], box.hi[k]);
+                }
+        }
+        if (all.Empty()) {
+            *result = APIERR_GENERAL;
+            return true;
+        }
+        *zoom = API_Box{all.lo[0], all.lo[1], all.hi[0], all.hi[1]};
+        *result = NoError;
+        return true;
+    }
     if (code != APICode("CABO"))
         return false;
     const auto* guid = static_cast<const API_Guid*>(par1);

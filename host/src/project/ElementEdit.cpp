@@ -4,7 +4,8 @@
 // edit parameters become a plane transformation (a point map, an angle map, a length scale and
 // a vertical shift), every element is transformed on a copy of its record and memo first, and
 // only when all of them could be does the model change. Per type: objects and lamps move their
-// position, turn and mirror their angle (mirroring flips their reflected switch), scale their
+// position, turn and mirror their angle (mirroring flips their reflected switch and turns their
+// frame, which mirrors its own x first, into the true mirror image), scale their
 // a and b, rise with their level, and a vertical stretch raises "ZZYZX"; hotspots move and rise
 // with their height; lines, markers, arcs and circles, texts and the polygons of polylines,
 // fills, zones, slabs, meshes and splines move point by point (mesh level points too; arcs of a
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace StandIn {
 
@@ -206,8 +208,15 @@ bool TransformElement(StoredElement& stored, const EditOp& op)
         if (!moves)
             break;
         o.angle = MapAngle(op, o.angle);
-        if (op.kind == APIEdit_Mirror)
+        if (op.kind == APIEdit_Mirror) {
+            // The object's frame mirrors its own x before it turns: the mirror image of a frame
+            // turned by a is that mirrored frame turned by 2 axis - a + pi.
+            const double turn = 2.0 * std::numbers::pi;
+            o.angle = std::fmod(o.angle + std::numbers::pi, turn);
+            if (o.angle < 0.0)
+                o.angle += turn;
             o.reflected = !o.reflected;
+        }
         o.xRatio *= op.ratio;
         o.yRatio *= op.ratio;
         if (op.kind == APIEdit_Elevate)

@@ -275,6 +275,8 @@ void SendSymbol(Stream& stream, const API_Element& element, const Drawing2D& sym
             stream.Line(prim.points[0], prim.points[1], pen);
         } else if (prim.kind == Prim2D::Kind::PolyLine && prim.points.size() >= 2) {
             API_ShapePrim line = stream.Prim(APIShapePrim_PolyLine, pen);
+            if (prim.lineType > 0)
+                line.head.ltypeInd = prim.lineType;
             line.polyLine.nCoords = Int32(prim.points.size());
             coords.assign(1, API_Coord{0, 0});  // the callback counts from 1
             coords.insert(coords.end(), prim.points.begin(), prim.points.end());

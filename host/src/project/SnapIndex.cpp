@@ -2,6 +2,7 @@
 #include "SnapIndex.h"
 
 #include "ElementStore.h"
+#include "PartRuntime.h"
 #include "Project.h"
 
 #include <algorithm>
@@ -216,6 +217,8 @@ void SnapIndex::Put(const API_Guid& guid, UInt64 place, const StoredElement* sto
     case API_ObjectID:
     case API_LampID:
         point(element.object.pos.x, element.object.pos.y);
+        for (const ObjectNode& node : ObjectNodes(*stored))
+            point(node.at.x, node.at.y);
         break;
     case API_HotspotID:
         point(element.hotspot.pos.x, element.hotspot.pos.y);

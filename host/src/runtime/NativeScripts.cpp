@@ -52,6 +52,7 @@
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
 #include "WallScripts.h"
+#include "RetainingWallScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -662,6 +663,7 @@ constexpr NativeScript kNatives[] = {
     {"wall", Wall2D, Wall3D},
     {"basin_builder", BasinBuilder2D, nullptr},
     {"basin", Basin2D, Basin3D},
+    {"retaining_wall", RetainingWall2D, RetainingWall3D},
 };
 
 }  // namespace

@@ -255,6 +255,21 @@ bool CallMacro(const PartContext& caller, const std::u16string& name,
     return PartModelOf(context, model, error);
 }
 
+std::vector<ObjectNode> ObjectNodes(const StoredElement& stored)
+{
+    std::vector<ObjectNode> nodes;
+    if (stored.element.header.typeID != API_ObjectID)
+        return nodes;
+    Drawing2D symbol;
+    std::string error;
+    if (!ObjectSymbol(stored, &symbol, &error))
+        return nodes;
+    for (const Prim2D& prim : symbol.prims)
+        if (prim.kind == Prim2D::Kind::Point && prim.node > 0 && !prim.points.empty())
+            nodes.push_back({prim.points[0], prim.node});
+    return nodes;
+}
+
 bool ObjectSymbol(const StoredElement& stored, Drawing2D* out, std::string* error)
 {
     error->clear();

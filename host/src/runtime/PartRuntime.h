@@ -59,6 +59,8 @@ struct Prim2D {
     double size = 0.0;
     double angle = 0.0;  // Text: radians, counter-clockwise from the x axis
     Int16 font = 0;      // Text: the font attribute's index, 0 the host's default
+    Int16 lineType = 0;  // PolyLine: above 0, the line type's index (else the object's)
+    Int32 node = 0;      // Point: above 0, a node that a click on it reports with this index
 };
 struct Drawing2D {
     std::vector<Prim2D> prims;
@@ -108,6 +110,13 @@ bool PartModelOf(const PartContext& context, std::shared_ptr<const PartModel>* m
 bool ObjectSymbol(const StoredElement& stored, Drawing2D* out, std::string* error);
 bool ObjectBody(const StoredElement& stored, double storyLevel, SharedBody* out,
                 std::string* error);
+// The clickable nodes of an object's symbol (points of a node index above 0), in plan
+// coordinates; none for other elements and when the symbol cannot be drawn.
+struct ObjectNode {
+    API_Coord at;
+    Int32 index;
+};
+std::vector<ObjectNode> ObjectNodes(const StoredElement& stored);
 
 // Forgets the runtime's caches.
 void ResetPartRuntime();

@@ -30,6 +30,7 @@
 // In plan, when "show_2d" is 1: the outline's edges as lines of pen "penna_2D".
 #include "PlateauScripts.h"
 #include "EarthworkSolids.h"
+#include "RetainingWallScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,7 @@ bool PlateauSolid(const ScriptParams& p, bool sloped, PartModel* out, std::strin
 bool Plateau2D(const PartContext& context, Drawing2D* out, std::string* error)
 {
     const ScriptParams& p = context.params;
+    ObstacleLines(p, out);
     if (p.Number("show_2d") != 1.0)
         return true;
     std::vector<API_Coord> ring;

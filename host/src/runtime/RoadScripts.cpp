@@ -28,6 +28,7 @@
 // In plan, when "show_2d" is 1: the strip's outline as lines of pen "penna_2D".
 #include "RoadScripts.h"
 #include "EarthworkSolids.h"
+#include "RetainingWallScripts.h"
 #include "SectionScripts.h"
 
 #include <algorithm>
@@ -444,6 +445,7 @@ bool Road2D(const PartContext& context, Drawing2D* out, std::string* error)
     const ScriptParams& p = context.params;
     if (p.Number("sezione") != 0.0)
         return RoadSection2D(context, out, error);
+    ObstacleLines(p, out);
     if (p.Number("show_2d") != 1.0)
         return true;
     const int resolution = Resolution(p);
