@@ -5,6 +5,7 @@
 // dialog opens, and nothing otherwise. The walk reads every dialog of resources/dialogs, opens
 // each that has such an item through its real opener (a pair's advanced dialog through the
 // pair's switch) with the 22 build's resources, and fails on an item left without a picture.
+#include "dialogs/CameraDlgs.h"
 #include "dialogs/ConstraintDlgs.h"
 #include "dialogs/ContourAltitudeDlgs.h"
 #include "dialogs/ContourDlgs.h"
@@ -248,6 +249,10 @@ std::vector<Opener> Openers()
         double offset = 0.0;
         RunTerrainSettingsPair(settings, modified, contour, contourModified,
                                TerrainDlgModeCreation, 2, 0, 90.0, 120.0, morphology, offset);
+    });
+    AddPair(openers, CameraBasicDlgId, 9, CameraAdvancedDlgId, [] {
+        double distance = 3.0;
+        RunCameraSettingsPair(distance, 10.0, 2);
     });
     AddPair(openers, PrefsBasicDlgId, 15, PrefsAdvancedDlgId, [] {
         const SettingsCaptureActions actions{[] {}, [] {}};

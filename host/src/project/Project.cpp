@@ -6,6 +6,7 @@
 // expect. The host's element order is the creation order; edits keep the GUID, the stamp that
 // follows it (a number given once at creation) and the element's place in the order.
 #include "Project.h"
+#include "Cameras.h"
 #include "ElementEdit.h"
 
 #include "GSRoot.h"
@@ -676,6 +677,8 @@ GSErrCode CreateStoredElement(API_Element* element, StoredMemo memo)
         return APIERR_BADDATABASE;
     if (const GSErrCode err = RequireStep("element creation"); err != NoError)
         return err;
+    if (const GSErrCode err = CheckCameraRecord(*element); err != NoError)
+        return err;
     ProjectState& project = Project();
     StoredElement stored;
     stored.element = *element;
@@ -1207,6 +1210,8 @@ GSErrCode ProjectEnvironment(Int32 code, void* par1, void* par2)
     if (GSErrCode served = NoError; GroupEnvironment(code, par1, &served))
         return served;
     if (GSErrCode served = NoError; PreferencesEnvironmentCode(code, par1, &served))
+        return served;
+    if (GSErrCode served = NoError; DisplayOptionsEnvironmentCode(code, par1, &served))
         return served;
     return StoryEnvironment(code, par1, par2);
 }

@@ -253,6 +253,7 @@ struct ProjectState {
         UInt32 nextSubTime = 0;
     } linkTimeHold;
     View3D view3D;
+    API_DisplayOptions displayOptions{1, 1, {}};  // 'GDOP'/'CDOP', outside undo
 
     std::vector<UndoStep> undo;
     std::vector<UndoStep> redo;
