@@ -11,6 +11,7 @@
 #include "hostcalls/ProjectCalls.h"
 #include "model/SettingsRecords.h"
 #include "terrain/ElementHelpers.h"
+#include "terrain/Geometry.h"
 #include "terrain/OutlinePrims.h"
 
 #include <algorithm>
@@ -103,6 +104,14 @@ void CameraCls::ComputeCameraPath()
     const MV_CoordLong& end = planVertices[last];
     if (Apart(positions[positions.count - 1], end.x, end.y))
         append(end.x, end.y, false);
+}
+
+bool CameraCls::StationsOnTerrain() const
+{
+    for (Int32 i = 0; i < positions.count; ++i)
+        if (!positionFlags[i] && !TestPointInPolygon(terrainOutline, {positions[i].x, positions[i].y}))
+            return false;
+    return true;
 }
 
 void CameraCls::DropVertexStations()
@@ -201,7 +210,8 @@ bool CameraCls::CameraDialogLoop()
 Int32 CameraCls::DoCamera(const API_Element& polyline, const API_Element& terrain)
 {
     inputHead = polyline.header;
-    if (!LoadTerrain(*this, terrain, true) || !LoadPathPrims(*this))
+    if (!LoadTerrain(*this, terrain, true) || !LoadPathPrims(*this) ||
+        !terrainOutline.SetFromElement(terrain.header, 0))
         return MessageObject;
     if (closed)
         return MessageClosedPath;
@@ -220,6 +230,8 @@ Int32 CameraCls::DoCamera(const API_Element& polyline, const API_Element& terrai
         refused != 0)
         return refused;
     ComputeCameraPath();
+    if (!StationsOnTerrain())
+        return MessageCameraOffTerrain;
     bool made = false;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         made = SetStationHeights();
