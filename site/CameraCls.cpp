@@ -10,14 +10,12 @@
 #include "hostcalls/HostCalls.h"
 #include "hostcalls/ProjectCalls.h"
 #include "model/SettingsRecords.h"
-#include "terrain/ElementHelpers.h"
 #include "terrain/Geometry.h"
 #include "terrain/OutlinePrims.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <numbers>
 
 namespace {
