@@ -1,6 +1,7 @@
 // host/testing/StandInPlan.h - the floor plan as the host shows it, as an SVG picture.
 //
-// The elements of the floor plan's current story on shown layers, in the host's order with
+// The elements of the window in front (the floor plan's current story, or a section or
+// worksheet window's database; the 3D window draws the floor plan) on shown layers, in the host's order with
 // fills and mesh areas below the rest: fills with their outlines, lines, arcs, polylines,
 // hotspots, texts (at 1:100), meshes with their outline, their level lines and (when the mesh
 // shows them) their triangles, objects as the part runtime draws their symbols (boxes for

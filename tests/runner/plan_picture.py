@@ -5,7 +5,8 @@
 # terrain at projected coordinates with its contour-lines object, a line, a hotspot and a fill,
 # and writes the plan with the verb "plan"; runs it with --plan as well. Both pictures must
 # parse, hold the same drawing, and show the contour lines where the plane's levels lie once
-# their coordinates are moved back by the picture's origin.
+# their coordinates are moved back by the picture's origin. A section window's picture holds
+# what was drawn there and nothing of the floor plan.
 import os
 import subprocess
 import sys
@@ -27,6 +28,11 @@ draw line 6600000 4600000 6600200 4600100
 draw hotspot 6600010 4600010
 draw hatch 6600000,4600000 6600050,4600000 6600050,4600050
 plan plan-verb.svg
+draw section 6600000 4599900 6600200 4599900
+window section
+draw line 10 0 30 5
+plan section-verb.svg
+window floor-plan
 """
 
 
@@ -87,6 +93,16 @@ def main():
         fail("the runner failed:\n" + run.stdout + run.stderr)
     if check(os.path.join(folder, "plan-verb.svg")) != check(option):
         fail("the verb's and the option's pictures differ")
+    section = ET.parse(os.path.join(folder, "section-verb.svg")).getroot()
+    kinds = sorted(g.get("class") for g in section.iter(SVG + "g") if g.get("data-guid"))
+    if kinds != ["line"]:
+        fail("the section window's picture holds %s, one line expected" % kinds)
+    x0 = float(section.get("data-origin-x"))
+    y0 = float(section.get("data-origin-y"))
+    line = section.find(".//" + SVG + "g[@class='line']/" + SVG + "polyline")
+    ends = [(x0 + x, y0 - y) for x, y in points(line.get("points"))]
+    if any(abs(a - b) > 1e-9 for p, q in zip(ends, [(10, 0), (30, 5)]) for a, b in zip(p, q)):
+        fail("the section window's line lies at %s, drawn from (10, 0) to (30, 5)" % ends)
     print("plan_picture: both pictures hold the terrain and its 24 contour lines")
 
 

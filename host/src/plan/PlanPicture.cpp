@@ -392,10 +392,18 @@ double BarLength(double width)
 std::string PlanPicture()
 {
     const ProjectState& project = Project();
+    // The floor plan's current story, or the section or worksheet window in front; the 3D
+    // window has no drawing of its own and draws the floor plan.
+    DatabaseRef shown = project.currentDatabase;
+    if (!CurrentDatabaseHoldsElements())
+        shown = DatabaseRef{};
+    const bool floorPlan = shown.typeID == APIDb_FloorPlanID;
     std::vector<ElementMarks> elements;
     for (const StoredElement& stored : project.model.elements) {
         const API_Elem_Head& head = stored.element.header;
-        if (stored.database.typeID != APIDb_FloorPlanID || head.floorInd != project.currentStory ||
+        if (!(floorPlan ? stored.database.typeID == APIDb_FloorPlanID &&
+                              head.floorInd == project.currentStory
+                        : stored.database == shown) ||
             !PassesFilter(stored, APIFilt_OnVisLayer, 0))
             continue;
         ElementMarks marks;
