@@ -154,6 +154,7 @@ enum class ElementOperation : Int32 {
     Create,       // ACAPI_Element_Create
     SetUserData,  // ACAPI_Element_SetUserData
     Change,       // ACAPI_Element_Change and ACAPI_Element_ChangeParameters
+    DisplayOptions,  // 'GDOP' and 'CDOP' of ACAPI_Environment
     Count
 };
 void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error);

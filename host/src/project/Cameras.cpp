@@ -44,6 +44,10 @@ bool DisplayOptionsEnvironmentCode(Int32 code, void* par1, GSErrCode* result)
     const bool get = code == APICode("GDOP");
     if (!get && code != APICode("CDOP"))
         return false;
+    if (const GSErrCode err = TakeElementFault(ElementOperation::DisplayOptions); err != NoError) {
+        *result = err;
+        return true;
+    }
     auto* options = static_cast<API_DisplayOptions*>(par1);
     if (options == nullptr) {
         *result = APIERR_BADPARS;

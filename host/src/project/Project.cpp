@@ -442,6 +442,8 @@ struct ElementFault {
 std::array<ElementFault, size_t(ElementOperation::Count)> elementFaults;
 Int32 injectedElementCalls = 0;
 
+}  // namespace
+
 // The error injected for this call of the operation; NoError when none is due.
 GSErrCode TakeElementFault(ElementOperation operation)
 {
@@ -456,8 +458,6 @@ GSErrCode TakeElementFault(ElementOperation operation)
     ++injectedElementCalls;
     return fault.error;
 }
-
-}  // namespace
 
 void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error)
 {
