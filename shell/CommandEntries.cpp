@@ -353,6 +353,7 @@ void DoBuildingCommand(GlobalSettingsCls& settings)
 void DoWall(GlobalSettingsCls& settings)
 {
     WallCls tool;
+    tool.section = &settings.wall;
     BeginCommandEntry(settings);
     EditCreateOrDefaults(
         settings, ElemKindWall, false, [&](const Objects& e) { return tool.EditWalls(e); },

@@ -22,6 +22,7 @@
 #include "dialogs/SettingsCaptureDlgs.h"
 #include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/TerrainDlgs.h"
+#include "dialogs/WallDlgs.h"
 
 #include "import/AscGridReader.h"
 #include "import/DxfImportDlgs.h"
@@ -239,6 +240,11 @@ std::vector<Opener> Openers()
         SidewalkSettings settings{};
         UInt8 modified[SidewalkFlagCount] = {};
         RunSidewalkSettingsPair(settings, modified, 0, 0, 0);
+    });
+    AddPair(openers, WallBasicDlgId, 34, WallAdvancedDlgId, [] {
+        WallSettings settings{};
+        UInt8 modified[WallFlagCount] = {};
+        RunWallSettingsPair(settings, modified, 2, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};

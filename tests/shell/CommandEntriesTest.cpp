@@ -144,9 +144,13 @@ const Row Rows[] = {
      {"EditBuildings 1"}, {}, {}, 1},
     {"building defaults", DoBuildingCommand, {Hatch, Unselected(ElemKindBuilding)},
      {"BuildingDefaults 0"}},
-    {"wall edited", DoWall, {Sel(ElemKindWall)}, {"EditWalls 1"}, {}, {}, 1},
-    {"wall on a polyline", DoWall, {Terrain, Polyline}, {"PlaceWall 1 @0"}},
-    {"wall on two polylines", DoWall, {Terrain, Polyline, Polyline}, {"WallDefaults 0"}},
+    // The wall tool is real (its scenarios cover the operations): a placed wall opens the edit;
+    // this terrain and polyline do not read as a wall's (43); two polylines open the defaults.
+    {"wall edited", DoWall, {SelectedPlaced(ElemKindWall, "GX3_WALL")}, {},
+     {"dialog 32550: click 2"}, {}, 1},
+    {"wall on a polyline", DoWall, {Terrain, Polyline}, {}, {"message 43"}},
+    {"wall on two polylines", DoWall, {Terrain, Polyline, Polyline}, {},
+     {"dialog 32550: click 2"}},
     {"retaining wall edited", DoObstacle, {Sel(ElemKindRetainingWall)},
      {"EditRetainingWalls 1"}, {}, {}, 1},
     {"retaining wall without terrain", DoObstacle, {Polyline}, {"RetainingWallDefaults 0"}},

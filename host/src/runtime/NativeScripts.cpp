@@ -49,6 +49,7 @@
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
+#include "WallScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -655,6 +656,7 @@ constexpr NativeScript kNatives[] = {
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
+    {"wall", Wall2D, Wall3D},
 };
 
 }  // namespace
