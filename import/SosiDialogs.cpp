@@ -667,12 +667,69 @@ void TypeDlgUpdate(SettingsDlgHead& head, Int16 item, DGUserUpdateData* update)
     }
 }
 
+// How a run of items follows a resize: moved by (dx, dy) and grown by (dx, dy), each as marked.
+struct ItemFollow {
+    Int16 first, last;
+    bool moveX, moveY, growX, growY;
+};
+
+constexpr ItemFollow CommonFollows[] = {
+    {1, 2, true, true, false, false},     {3, 3, false, false, false, true},
+    {5, 5, false, true, false, false},    {10, 10, false, false, true, false},
+    {13, 16, true, false, false, false},  {17, 17, false, false, true, true},
+    {18, 18, false, true, true, false},   {19, 22, false, true, false, false},
+    {23, 25, true, true, false, false},
+};
+constexpr ItemFollow TerrainFollows[] = {
+    {28, 31, true, false, false, false},  {32, 32, true, true, false, false},
+    {33, 33, false, true, true, false},   {34, 35, false, true, false, false},
+};
+constexpr ItemFollow WorksheetFollows[] = {{26, 29, false, true, true, false}};
+
+template <size_t N>
+void FollowGrowth(Int16 d, const ItemFollow (&follows)[N], Int16 dx, Int16 dy)
+{
+    for (const ItemFollow& f : follows)
+        for (Int16 item = f.first; item <= f.last; ++item)
+            DGMoveGrowItem(d, item, f.moveX ? dx : 0, f.moveY ? dy : 0, f.growX ? dx : 0,
+                           f.growY ? dy : 0);
+}
+
+// The user resized the dialog: the buttons and pictures follow its corner, the list and the
+// rows under it its size; the list's name column widens, the columns after it move along.
+void TypeDlgGrow(SettingsDlgHead& head, DGGrowData* grow)
+{
+    if (grow == nullptr || grow->kind != 2 || grow->flag == 0)
+        return;
+    SosiTypeSelection& data = DataOf(head);
+    const TypeDlgLayout& l = *data.layout;
+    const Int16 d = head.dialogId;
+    const Int16 dx = grow->dx;
+    const Int16 dy = grow->dy;
+    DGBeginMoveGrowItems(d);
+    FollowGrowth(d, CommonFollows, dx, dy);
+    if (l.terrain)
+        FollowGrowth(d, TerrainFollows, dx, dy);
+    else if (l.resourceId == DrawingLayout.resourceId)
+        FollowGrowth(d, WorksheetFollows, dx, dy);
+    DGEndMoveGrowItems(d);
+    for (Int16 field = l.name; field <= l.columnCount; ++field) {
+        Int16 begin = 0;
+        Int16 end = 0;
+        DGListGetTabFieldData(d, Item_List, field, &begin, &end);
+        DGListSetTabFieldData(d, Item_List, field, field == l.name ? begin : Int16(begin + dx),
+                              Int16(end + dx));
+    }
+    if (l.terrain || l.resourceId == DrawingLayout.resourceId || data.reader->mode == 1)
+        DGRedrawDialog(d);
+}
+
 template <const TypeDlgLayout& L, void (*Init)(SettingsDlgHead&),
           void (*Accept)(SettingsDlgHead&), Int16 (*Click)(SettingsDlgHead&, Int16)>
 struct TypeDlg {
     static constexpr SettingsDlgHandlers Handlers = {
         L.width, L.height, Init,    Accept, Click, TypeDlgChange, TypeDlgTrack, TypeDlgUpdate,
-        nullptr};
+        TypeDlgGrow};
     static Int16 Proc(Int16 message, Int16 dialId, Int16 item, void* userData, void* msgData)
     {
         if (message == DG_MSG_CLICK && userData != nullptr) {

@@ -555,6 +555,7 @@ void DoMarker(GlobalSettingsCls& settings)
 void DoCameraCommand(GlobalSettingsCls& settings)
 {
     CameraCls tool;
+    tool.general = &settings.general;
     BeginCommandEntry(settings);
     MV_List<API_Element> terrains;
     if (!CollectProjectTerrains(terrains))

@@ -6,7 +6,8 @@
 
 void ShowMessage(Int32 message, Int16 alertKind)
 {
-    if (message < 1 || message == 71 || message > LastOwnMessage)
+    const bool camera = message >= FirstCameraMessage && message <= LastCameraMessage;
+    if (message < 1 || message == 71 || (message > LastOwnMessage && !camera))
         return;
     const MV_String text =
         message <= 68 || message >= MessageWrongAscExtension

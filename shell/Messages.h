@@ -32,5 +32,9 @@ constexpr Int32 MessageNotLocator = 70;
 constexpr Int32 MessageWrongAscExtension = 72;
 // The contour lines' own messages: no embedded library for the terrain model (73), an
 // equidistance of 0 (74), a final altitude below the first (75); the DXF options' unit scale
-// not above 0 (76).
+// not above 0 (76). 77 to 79 are the dialogs' own. The camera path's: a path of no length (80), a
+// distance between cameras not above 0 (81), more cameras than a path holds (82), a camera
+// position off the terrain (83).
 constexpr Int32 LastOwnMessage = 76;
+constexpr Int32 FirstCameraMessage = 80;
+constexpr Int32 LastCameraMessage = 83;

@@ -299,6 +299,40 @@ struct API_MarkerType {
     API_Coord endC;
 };
 
+// A perspective view: where the eye stands and what it looks at. Heights are above the
+// project's zero.
+struct API_PerspPars {
+    API_Coord pos;
+    API_Coord target;
+    double cameraZ;     // eye height
+    double targetZ;
+    double azimuth;     // radians, from pos toward target
+    double viewCone;    // radians
+    double rollAngle;   // radians
+    double distance;    // to the next camera of its set
+    double pathWeight;  // how strongly the walk bends through the camera
+    double pathSpeed;   // walking speed factor at the camera
+};
+
+// A camera of a camera set (26): its view and its neighbours along the set's path.
+struct API_CameraType {
+    API_Elem_Head head;
+    API_Guid camSetGuid;
+    API_Guid prevCam;   // null for the first
+    API_Guid nextCam;   // null: the set's order follows prevCam
+    API_PerspPars perspCam;
+};
+
+// A camera set (27): a named walk through its cameras in their order.
+struct API_CamSetType {
+    API_Elem_Head head;
+    GS::UniChar name[64];
+    Int32 openedPath;   // 1: the walk does not return to its first camera
+    Int32 inFrames;     // frames between two cameras
+    Int32 showCams;     // 1: the plan shows the cameras
+    Int32 reserved0;
+};
+
 // Element record: the header, then the fields of the element's type.
 union API_Element {
     API_Elem_Head header;
@@ -321,6 +355,8 @@ union API_Element {
     API_MarkerType cutPlane;
     API_MarkerType elevation;
     API_MarkerType interiorElevation;
+    API_CameraType camera;
+    API_CamSetType camset;
     UInt8 bytes[2048];
 };
 static_assert(sizeof(API_Element) == 2048, "element record size");
@@ -561,6 +597,14 @@ struct API_StoryCmdType {
     Int16 index;
     Int16 reserved0;
     UInt8 reserved1[24];
+};
+
+// The project's display options, 'GDOP' and 'CDOP' of ACAPI_Environment (par1 the record):
+// kept with the project, outside undo.
+struct API_DisplayOptions {
+    Int32 cameraDisplay;  // 0 no cameras, 1 the current set's, 2 every set's path and cameras
+    Int32 hotspotDisplay; // 1: hotspots shown
+    Int32 reserved[6];
 };
 
 // 'RDRW' (ACAPI_Automate, no parameters): redraw the plan window.

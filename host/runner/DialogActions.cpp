@@ -3,7 +3,8 @@
 // Every dialog or alert the add-on will show is announced before the action that shows it:
 //   answer alert [BUTTON]
 //   answer dialog ID[: STEP; STEP; ...]   steps: click ITEM [ROW [X]], select ITEM ROW, value ITEM
-//                                         NUMBER, track ITEM NUMBER, text ITEM TEXT, close ITEM
+//                                         NUMBER, track ITEM NUMBER, text ITEM TEXT, close ITEM,
+//                                         grow DX DY (the user resizes the dialog)
 //                                         (see StandInDialogs.h)
 //   answer color R G B | answer color cancel
 //   answer tool-settings: [set NAME VALUE; ...] ok|cancel      the host's tool settings dialog
@@ -28,7 +29,8 @@
 //   alert.title, alert.text, alert.small, alert.kind, alert.buttons, alert.button  (last alert)
 //   message                  the text of the last alert
 //   dialog ID title|result|size
-//   dialog ID item N text|value|enabled|visible|image|rows|selected
+//   dialog ID item N text|value|enabled|visible|image|rows|selected|rect|fields   (rect "LEFT
+//                            TOP WIDTH HEIGHT"; fields: a list's tab fields "BEGIN-END,...")
 //   dialog ID item N row R text|icon [FIELD]
 //   dialog ID item N tooltip  the help text the item's help index selects
 //   palettes                 ids of the open modeless dialogs
@@ -245,6 +247,15 @@ bool ItemQuery(const ShownItem& item, std::istringstream& words, std::string* va
         *value = Join(rows);
     } else if (what == "row")
         return RowQuery(item, words, value);
+    else if (what == "rect")
+        *value = std::to_string(item.left) + " " + std::to_string(item.top) + " " +
+                 std::to_string(item.width) + " " + std::to_string(item.height);
+    else if (what == "fields") {
+        std::vector<std::string> fields;
+        for (const auto& [begin, end] : item.tabFields)
+            fields.push_back(std::to_string(begin) + "-" + std::to_string(end));
+        *value = Join(fields);
+    }
     else
         return false;
     return true;

@@ -29,7 +29,9 @@
 // hotspot "X Y HEIGHT"; object and lamp "X Y LEVEL ANGLE A B" and "reflected" when mirrored
 // (angle in degrees); line and markers "X1 Y1 X2 Y2"; arc and circle "CX CY R BEGIN END"
 // (degrees); text "X Y ANGLE"; mesh "level L skirt S: CONTOUR"; slab "level L thickness T:
-// CONTOUR"; polyline, fill and zone "CONTOUR"; CONTOUR is "X Y; X Y; ..."; numbers with
+// CONTOUR"; polyline, fill and zone "CONTOUR"; camera "X Y EYE TX TY TARGET cone C roll R
+// distance D weight W speed S first|after N"; camera set "NAME open O frames F show S cameras
+// N"; CONTOUR is "X Y; X Y; ..."; numbers with
 // ten significant digits. "selected-numbers" lists the selected elements by their places in the
 // host's order ("5,6"), so a test can tell copies from originals.
 #include "Scenario.h"
@@ -191,6 +193,39 @@ std::string Contour(const API_Guid& guid)
     return text;
 }
 
+// "X Y EYE TX TY TARGET cone C roll R distance D weight W speed S first|after N" (N the place
+// of the previous camera in the host's order; angles in degrees).
+std::string CameraGeometry(const API_CameraType& c)
+{
+    const API_PerspPars& p = c.perspCam;
+    std::string text = Format({p.pos.x, p.pos.y, p.cameraZ, p.target.x, p.target.y, p.targetZ}) +
+                       " cone " + Format({Degrees(p.viewCone)}) + " roll " +
+                       Format({Degrees(p.rollAngle)}) + " distance " + Format({p.distance}) +
+                       " weight " + Format({p.pathWeight}) + " speed " + Format({p.pathSpeed});
+    if (c.prevCam == APINULLGuid)
+        return text + " first";
+    const std::vector<API_Guid> all = StandIn::ElementList();
+    const auto at = std::find(all.begin(), all.end(), c.prevCam);
+    return text + " after " + std::to_string(at - all.begin() + 1);
+}
+
+// "NAME open O frames F show S cameras N" (N the cameras that belong to the set).
+std::string CameraSetGeometry(const API_Guid& guid, const API_CamSetType& s)
+{
+    std::string name;
+    for (size_t i = 0; i < std::size(s.name) && s.name[i] != 0; ++i)
+        name += char(s.name[i] < 128 ? s.name[i] : '?');
+    size_t cameras = 0;
+    for (const API_Guid& each : StandIn::ElementList(API_CameraID)) {
+        API_Element camera{};
+        if (StandIn::GetElement(each, &camera) && camera.camera.camSetGuid == guid)
+            ++cameras;
+    }
+    return name + " open " + std::to_string(s.openedPath) + " frames " +
+           std::to_string(s.inFrames) + " show " + std::to_string(s.showCams) + " cameras " +
+           std::to_string(cameras);
+}
+
 std::string Geometry(const API_Guid& guid, const API_Element& e)
 {
     switch (e.header.typeID) {
@@ -218,6 +253,8 @@ std::string Geometry(const API_Guid& guid, const API_Element& e)
     case API_SlabID:
         return "level " + Format({e.slab.level}) + " thickness " + Format({e.slab.thickness}) +
                ": " + Contour(guid);
+    case API_CameraID: return CameraGeometry(e.camera);
+    case API_CamSetID: return CameraSetGeometry(guid, e.camset);
     default: return Contour(guid);
     }
 }

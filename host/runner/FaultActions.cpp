@@ -9,7 +9,9 @@
 //                          no bytes, once
 //   fail-element CALL N [ERROR]
 //                          the N-th call from now on of the element operation CALL (create,
-//                          user-data) answers ERROR (a number; APIERR_GENERAL by default), once
+//                          user-data, change: ACAPI_Element_Change and ChangeParameters,
+//                          display-options: 'GDOP' and 'CDOP') answers ERROR (a number;
+//                          APIERR_GENERAL by default), once
 //   no-faults              disarms all of them
 // Queries: faults-injected ("A allocations, F file calls": refused since the last
 // fail-allocation and the last fail-file), element-faults-injected (calls refused since the last
@@ -71,7 +73,7 @@ bool FailFile(Scenario& /*scenario*/, const std::string& rest, std::string* erro
 }
 
 constexpr std::array<std::string_view, size_t(StandIn::ElementOperation::Count)> kElementCalls = {
-    "create", "user-data"};
+    "create", "user-data", "change", "display-options"};
 
 bool FailElement(Scenario& /*scenario*/, const std::string& rest, std::string* error)
 {
@@ -84,8 +86,8 @@ bool FailElement(Scenario& /*scenario*/, const std::string& rest, std::string* e
     if (words.size() < 2 || words.size() > 3 || call == kElementCalls.size() ||
         !Number(words[1], 1, INT32_MAX, &n) ||
         (words.size() == 3 && !Number(words[2], INT32_MIN, UINT32_MAX, &code)))
-        return *error = "fail-element needs create or user-data, a count from 1 and an optional "
-                        "error",
+        return *error = "fail-element needs create, user-data, change or display-options, a count "
+                        "from 1 and an optional error",
                false;
     StandIn::StopElementErrors();
     StandIn::InjectElementErrorAfter(Int32(n - 1), StandIn::ElementOperation(call),

@@ -22,10 +22,13 @@
 //                         back to the first
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
+//   display-option cameras|hotspots N       the user sets a display option (outside undo)
+//   story N               the user goes to the story of index N
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
 // rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
-// the empty name), layer N (the name of the layer of index N; "none" without it).
+// the empty name), layer N (the name of the layer of index N; "none" without it),
+// display-options ("cameras N hotspots M").
 #include "Scenario.h"
 #include "StandInProject.h"
 
@@ -50,6 +53,7 @@ constexpr TypeName kTypes[] = {
     {"polyline", API_PolyLineID}, {"arc", API_ArcID},         {"circle", API_CircleID},
     {"spline", API_SplineID},     {"hotspot", API_HotspotID}, {"section", API_CutPlaneID},
     {"elevation", API_ElevationID}, {"interior-elevation", API_InteriorElevationID},
+    {"camera", API_CameraID},     {"camera-set", API_CamSetID},
 };
 
 bool TypeFromName(const std::string& name, Int16* type)
@@ -391,6 +395,27 @@ std::string BlockText(const std::vector<char>& data)
     return hex;
 }
 
+bool DisplayOptionVerb(Scenario&, const std::string& rest, std::string* error)
+{
+    const std::vector<std::string> words = Words(rest);
+    double n = 0;
+    if (words.size() != 2 || (words[0] != "cameras" && words[0] != "hotspots") ||
+        !Number(words[1], &n) || n != Int32(n))
+        return *error = "display-option needs cameras|hotspots N", false;
+    API_DisplayOptions options = StandIn::DisplayOptions();
+    (words[0] == "cameras" ? options.cameraDisplay : options.hotspotDisplay) = Int32(n);
+    StandIn::SetDisplayOptions(options);
+    return true;
+}
+
+bool StoryVerb(Scenario&, const std::string& rest, std::string* error)
+{
+    double n = 0;
+    if (!Number(rest, &n) || n != Int16(n) || !StandIn::GoToStory(Int16(n)))
+        return *error = "story needs the index of a story", false;
+    return true;
+}
+
 bool ProjectQuery(const Scenario&, const std::string& key, std::string* value)
 {
     if (key == "elements") {
@@ -440,6 +465,12 @@ bool ProjectQuery(const Scenario&, const std::string& key, std::string* value)
         *value = StandIn::ModuleData(wide, &data) ? BlockText(data) : "absent";
         return true;
     }
+    if (key == "display-options") {
+        const API_DisplayOptions options = StandIn::DisplayOptions();
+        *value = "cameras " + std::to_string(options.cameraDisplay) + " hotspots " +
+                 std::to_string(options.hotspotDisplay);
+        return true;
+    }
     if (key.rfind("layer ", 0) == 0) {
         const std::string index = key.substr(6);
         char* end = nullptr;
@@ -467,6 +498,8 @@ const ScenarioActions projectActions(
         {"select", Select},
         {"delete-selected", DeleteSelected},
         {"move-selected", MoveSelected},
+        {"display-option", DisplayOptionVerb},
+        {"story", StoryVerb},
     },
     ProjectQuery);
 

@@ -28,7 +28,8 @@
 // then a change message), "value ITEM NUMBER" and "text ITEM TEXT" (set, kept inside the item's
 // range, then a change message), "track ITEM NUMBER" (the value dragged there, as a slider or
 // an attribute control is: set, then a track message), "close ITEM" (the host closes the dialog with that item, as Esc
-// does with 2). A step on a missing, hidden or disabled item is reported and skipped. ITEM may
+// does with 2), "grow DX DY" (the user drags the dialog's corner: its client size grows by DX,
+// DY, never below 1, and the grow message reports the growth made, kind 2 with its flag set). A step on a missing, hidden or disabled item is reported and skipped. ITEM may
 // be PAGE/ITEM: the item of the dialog's tab page PAGE (its messages carry the page id).
 #pragma once
 
@@ -42,7 +43,7 @@
 namespace StandIn {
 
 struct DialogStep {
-    enum Kind { Click, Select, Value, Text, Close, Track };
+    enum Kind { Click, Select, Value, Text, Close, Track, Grow };
     Kind kind = Click;
     Int16 item = 0;
     Int32 row = 0;
@@ -50,6 +51,8 @@ struct DialogStep {
     std::u16string text;
     Int16 page = 0;  // a tab page of the dialog; 0 for the dialog itself
     Int16 x = 0;     // a list click: the horizontal position in the item
+    Int16 dx = 0;    // a grow: the growth of the client width and height
+    Int16 dy = 0;
 };
 
 struct DialogAnswer {
@@ -101,6 +104,7 @@ struct ShownItem {
     Int32 fontSize = 0;
     Int16 rowHeight = 0;               // list boxes: the row height set (0: none)
     std::vector<std::pair<Int16, Int16>> tabFields;  // list boxes: each field's left, right
+    Int16 left = 0, top = 0, width = 0, height = 0;  // where it stands (after moves and growth)
 };
 struct ShownDialog {
     bool alert = false;

@@ -142,6 +142,11 @@ std::vector<Int32> LastElementBatch();
 bool ModuleData(const std::u16string& name, std::vector<char>* data);
 // The name of the layer of that index (UTF-8); false when there is none.
 bool LayerName(Int16 index, std::string* name);
+// The user goes to the story of that index; false when there is none.
+bool GoToStory(Int16 index);
+// The project's display options, as 'GDOP' reads and 'CDOP' writes them.
+API_DisplayOptions DisplayOptions();
+void SetDisplayOptions(const API_DisplayOptions& options);
 
 // Faults of the element database, for tests: the next call of the operation (after successes
 // more calls have run) answers error and changes nothing, once.
@@ -149,6 +154,7 @@ enum class ElementOperation : Int32 {
     Create,       // ACAPI_Element_Create
     SetUserData,  // ACAPI_Element_SetUserData
     Change,       // ACAPI_Element_Change and ACAPI_Element_ChangeParameters
+    DisplayOptions,  // 'GDOP' and 'CDOP' of ACAPI_Environment
     Count
 };
 void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error);

@@ -7,6 +7,7 @@
 // pair's switch) with the 22 build's resources, and fails on an item left without a picture.
 #include "dialogs/BasinDlgs.h"
 #include "dialogs/BuildingDlgs.h"
+#include "dialogs/CameraDlgs.h"
 #include "dialogs/ConstraintDlgs.h"
 #include "dialogs/ContourAltitudeDlgs.h"
 #include "dialogs/ContourDlgs.h"
@@ -275,6 +276,10 @@ std::vector<Opener> Openers()
         double offset = 0.0;
         RunTerrainSettingsPair(settings, modified, contour, contourModified,
                                TerrainDlgModeCreation, 2, 0, 90.0, 120.0, morphology, offset);
+    });
+    AddPair(openers, CameraBasicDlgId, 9, CameraAdvancedDlgId, [] {
+        double distance = 3.0;
+        RunCameraSettingsPair(distance, 10.0, 2);
     });
     AddPair(openers, PrefsBasicDlgId, 15, PrefsAdvancedDlgId, [] {
         const SettingsCaptureActions actions{[] {}, [] {}};

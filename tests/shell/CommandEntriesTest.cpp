@@ -72,7 +72,8 @@ struct Row {
     // in, VALUE the kind or change_level the call carried.
     std::vector<std::string> calls;
     // What the user answered: "message N" (text of message N), "text LIST/ENTRY", "dialog ID"
-    // (confirmed, or answered with the steps after a colon),
+    // (confirmed, or answered with the steps after a colon), "tool-settings: ..." (the host's
+    // tool settings, answered so and not listed among the dialogs shown),
     // "info ..." for an information alert, else the alert's literal text.
     std::vector<std::string> shown = {};
     std::vector<std::pair<const char*, std::vector<Int32>>> results = {};  // queued per operation
@@ -201,10 +202,12 @@ const Row Rows[] = {
     {"volumes of the terrain", DoCalculationCommand, {Terrain}, {}},
     {"volumes of two terrains", DoCalculationCommand, {Terrain, Terrain}, {},
      {"Command is applied when you have a terrain!"}},
+    // The gravity tool is real (scenario gravity-place-drop): the fixture's terrain has no
+    // outline to find objects in or to place on; without one the host's object settings open.
     {"gravity drops objects and lamps", DoGravityCommand, {Terrain, Sel(ElemKindRoad), Lamp},
-     {"GravityDropSelected 2"}, {}, {}, 2},
-    {"gravity places on the terrain", DoGravityCommand, {Terrain}, {"GravityPlaceObjects 0 @0"}},
-    {"gravity places without terrain", DoGravityCommand, {}, {"GravityPlaceObjects 0"}},
+     {}, {"message 43"}, {}, 2},
+    {"gravity places on the terrain", DoGravityCommand, {Terrain}, {}, {"message 43"}},
+    {"gravity places without terrain", DoGravityCommand, {}, {}, {"tool-settings: cancel"}},
     {"point markers", DoMarker, {Terrain}, {"PlacePointMarkers 0"}},
     {"markers edited", DoMarker, {Sel(ElemKindLevelMarker), Sel(ElemKindPointMarker)},
      {"EditMarkers 2"}, {}, {}, 2},
@@ -212,7 +215,9 @@ const Row Rows[] = {
      {"PlaceLevelMarkers 0 @1"}},
     {"terrain and level marker", DoMarker, {SelectedTerrain, Sel(ElemKindLevelMarker)}, {},
      {"message 52"}},
-    {"camera path", DoCameraCommand, {Terrain, Polyline}, {"DoCamera 1 @0"}},
+    // The camera path is real (scenarios camera-path, camera-bad-input): the fixture's terrain
+    // cannot be loaded.
+    {"camera path", DoCameraCommand, {Terrain, Polyline}, {}, {"message 43"}},
     {"camera without polyline", DoCameraCommand, {Terrain}, {},
      {"Command is applied when you have a terrain and a selected polyline!"}},
     {"camera without terrain", DoCameraCommand, {Polyline}, {},
@@ -458,7 +463,9 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
             for (const Int32 result : results)
                 QueueFakeResult(operation, result);
         for (const std::string& shown : row.shown)
-            Answer(shown.rfind("dialog ", 0) == 0 ? shown : "alert");
+            Answer(shown.rfind("dialog ", 0) == 0 || shown.rfind("tool-settings", 0) == 0
+                       ? shown
+                       : "alert");
         if (row.input != nullptr) {
             StandIn::InputAnswer answer;
             std::string error;
@@ -486,7 +493,8 @@ TEST_F(CommandEntriesTest, SelectionAndProjectChooseTheOperation)
             shown.push_back(ShownText(dialogs[i]));
         std::vector<std::string> expectedShown;
         for (const std::string& text : row.shown)
-            expectedShown.push_back(ExpectedShown(text));
+            if (text.rfind("tool-settings", 0) != 0)
+                expectedShown.push_back(ExpectedShown(text));
         EXPECT_EQ(shown, expectedShown);
         EXPECT_EQ(StandIn::TakeScenarioFailures(), std::vector<std::string>{});
         EXPECT_EQ(settings.EditedEntityCount, row.edited);

@@ -47,8 +47,8 @@ TEST_F(MessagesTest, LoadResStringFallsBackToInternationalThenErrorText)
         {4, 32524, 10, "Error while finding data."},    // from 32521
         {4, 32524, 1, "No se puede asignar memoria."},  // found in its own list
         {3, 32523, 54, "Fehler"},
-        {1, 32521, 80, ""},                             // the empty closing entry is found
-        {1, 32521, 81, "_ERR_NO_"},                     // missing everywhere
+        {1, 32521, 84, ""},                             // the empty closing entry is found
+        {1, 32521, 85, "_ERR_NO_"},                     // missing everywhere
         {4, 32524, 500, "_ERR_NO_"},
         {2, 32592, 1, "ASC File Import"},               // French: only 32591 exists
         {1, 32591, 1, "ASC File Import"},
@@ -63,7 +63,7 @@ TEST_F(MessagesTest, LoadResStringFallsBackToInternationalThenErrorText)
 TEST_F(MessagesTest, EveryListHasTheSameEntriesInEveryLanguage)
 {
     // Per base: the index of its closing empty entry.
-    const std::pair<Int16, Int16> lists[] = {{32500, 5},  {32510, 5},  {32520, 80},
+    const std::pair<Int16, Int16> lists[] = {{32500, 5},  {32510, 5},  {32520, 84},
                                              {32530, 12}, {32550, 32}, {32560, 4},
                                              {32570, 37}, {32580, 38}, {32710, 86}};
     for (const auto& [base, last] : lists)
@@ -85,7 +85,7 @@ TEST_F(MessagesTest, EveryListHasItsSizeInEveryLanguage)
         Int32 entries;
         Int32 internationalExtra;
     };
-    const Case cases[] = {{32500, 4, 0},  {32510, 4, 0},  {32520, 79, 0}, {32530, 11, 0},
+    const Case cases[] = {{32500, 4, 0},  {32510, 4, 0},  {32520, 83, 0}, {32530, 11, 0},
                           {32540, 232, 1}, {32550, 31, 0}, {32560, 3, 0},  {32570, 36, 0},
                           {32580, 37, 0}, {32710, 85, 0}};
     for (const Case& c : cases)
@@ -204,7 +204,7 @@ TEST_F(MessagesTest, ShowMessageShowsTitleTextAndOk)
 
 TEST_F(MessagesTest, NumbersOutsideTheMessagesShowNothing)
 {
-    for (Int32 n : {0, 71, -1, 77, 1000})
+    for (Int32 n : {0, 71, -1, 77, 84, 1000})
         ShowMessage(n, -1);
     EXPECT_TRUE(StandIn::ShownDialogs().empty());
     EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());

@@ -105,6 +105,14 @@ bool ParseHostDialogAnswer(const std::string& line, DialogAnswer* answer, std::s
     return false;
 }
 
+// A whole number from -9999 to 9999.
+bool ParseSigned(const std::string& text, long* value)
+{
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && *value >= -9999 && *value <= 9999;
+}
+
 }  // namespace
 
 bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
@@ -113,6 +121,19 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
     std::string verb;
     std::string item;
     in >> verb >> item;
+    if (verb == "grow") {
+        long dx = 0, dy = 0;
+        std::string rest;
+        std::getline(in, rest);
+        step->kind = DialogStep::Grow;
+        if (ParseSigned(item, &dx) && ParseSigned(Trim(rest), &dy)) {
+            step->dx = Int16(dx);
+            step->dy = Int16(dy);
+            return true;
+        }
+        *error = "step \"" + text + "\" needs grow DX DY (pixels, -9999 to 9999)";
+        return false;
+    }
     std::string rest;
     std::getline(in, rest);
     rest = Trim(rest);
@@ -163,7 +184,7 @@ bool ParseStep(const std::string& text, DialogStep* step, std::string* error)
         return true;
     }
     *error = "bad step \"" + text + "\" (click ITEM [ROW], select ITEM ROW, value ITEM NUMBER, "
-             "track ITEM NUMBER, text ITEM TEXT, close ITEM)";
+             "track ITEM NUMBER, text ITEM TEXT, close ITEM, grow DX DY)";
     return false;
 }
 

@@ -113,6 +113,9 @@ ItemState* FindItem(Int16 dialId, Int16 item, const char* call);
 
 // Sends a message to the dialog's callback and returns its answer (0 without a callback).
 Int16 SendDialogMessage(OpenDialog& dialog, Int16 message, Int16 item, void* msgData);
+// The user resizes the dialog: its client size grows by dx, dy (never below 1), then the grow
+// message (kind 2, flag set, the growth made).
+void GrowDialog(OpenDialog& dialog, Int16 dx, Int16 dy);
 // Marks the dialog as closing with that item; the first close wins.
 void CloseDialog(OpenDialog& dialog, Int16 item);
 

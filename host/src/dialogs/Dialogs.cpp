@@ -8,6 +8,7 @@
 #include "Host.h"
 #include "ImageCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,6 +83,10 @@ ShownDialog Snapshot(const OpenDialog& dialog)
         s.fontName = ToUtf8(item.fontName);
         s.fontSize = item.fontSize;
         s.rowHeight = item.rowHeight;
+        s.left = item.resource.left;
+        s.top = item.resource.top;
+        s.width = item.resource.width;
+        s.height = item.resource.height;
         for (Int16 field = 1; field <= item.fieldCount; ++field) {
             const auto edges = item.fieldEdges.find(field);
             s.tabFields.push_back(edges != item.fieldEdges.end() ? edges->second
@@ -405,6 +410,16 @@ Int16 SendDialogMessage(OpenDialog& dialog, Int16 message, Int16 item, void* msg
     return answer;
 }
 
+void GrowDialog(OpenDialog& dialog, Int16 dx, Int16 dy)
+{
+    const Int16 width = Int16(std::max(1, dialog.width + dx));
+    const Int16 height = Int16(std::max(1, dialog.height + dy));
+    DGGrowData grow{2, 1, 0, Int16(width - dialog.width), Int16(height - dialog.height)};
+    dialog.width = width;
+    dialog.height = height;
+    SendDialogMessage(dialog, DG_MSG_GROW, 0, &grow);
+}
+
 void CloseDialog(OpenDialog& dialog, Int16 item)
 {
     if (dialog.closing)
@@ -479,6 +494,10 @@ void AnswerDialog(OpenDialog& dialog)
             ReportScenarioFailure(DialogName(dialog) + " closed before all its steps ran");
             return;
         }
+        if (step.kind == DialogStep::Grow) {
+            GrowDialog(dialog, step.dx, step.dy);
+            continue;
+        }
         OpenDialog* target = step.page != 0 ? FindDialog(step.page, "scripted step") : &dialog;
         ItemState* item = target ? FindItem(target->id, step.item, "scripted step") : nullptr;
         if (item == nullptr)
@@ -542,6 +561,7 @@ void AnswerDialog(OpenDialog& dialog)
             SendDialogMessage(*target, DG_MSG_CHANGE, step.item, nullptr);
             break;
         case DialogStep::Close:
+        case DialogStep::Grow:
             break;
         }
     }

@@ -65,6 +65,7 @@ const char* TypeName(Int16 type)
     case API_SplineID: return "spline";
     case API_HotspotID: return "hotspot";
     case API_GroupID: return "group";
+    case API_CameraID: return "camera";
     default: return "element";
     }
 }

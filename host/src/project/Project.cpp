@@ -6,6 +6,7 @@
 // expect. The host's element order is the creation order; edits keep the GUID, the stamp that
 // follows it (a number given once at creation) and the element's place in the order.
 #include "Project.h"
+#include "Cameras.h"
 #include "ElementEdit.h"
 
 #include "GSRoot.h"
@@ -441,6 +442,8 @@ struct ElementFault {
 std::array<ElementFault, size_t(ElementOperation::Count)> elementFaults;
 Int32 injectedElementCalls = 0;
 
+}  // namespace
+
 // The error injected for this call of the operation; NoError when none is due.
 GSErrCode TakeElementFault(ElementOperation operation)
 {
@@ -455,8 +458,6 @@ GSErrCode TakeElementFault(ElementOperation operation)
     ++injectedElementCalls;
     return fault.error;
 }
-
-}  // namespace
 
 void InjectElementErrorAfter(Int32 successes, ElementOperation operation, GSErrCode error)
 {
@@ -675,6 +676,8 @@ GSErrCode CreateStoredElement(API_Element* element, StoredMemo memo)
     if (!CurrentDatabaseHoldsElements())
         return APIERR_BADDATABASE;
     if (const GSErrCode err = RequireStep("element creation"); err != NoError)
+        return err;
+    if (const GSErrCode err = CheckCameraRecord(*element); err != NoError)
         return err;
     ProjectState& project = Project();
     StoredElement stored;
@@ -1207,6 +1210,8 @@ GSErrCode ProjectEnvironment(Int32 code, void* par1, void* par2)
     if (GSErrCode served = NoError; GroupEnvironment(code, par1, &served))
         return served;
     if (GSErrCode served = NoError; PreferencesEnvironmentCode(code, par1, &served))
+        return served;
+    if (GSErrCode served = NoError; DisplayOptionsEnvironmentCode(code, par1, &served))
         return served;
     return StoryEnvironment(code, par1, par2);
 }

@@ -253,6 +253,7 @@ struct ProjectState {
         UInt32 nextSubTime = 0;
     } linkTimeHold;
     View3D view3D;
+    API_DisplayOptions displayOptions{1, 1, {}};  // 'GDOP'/'CDOP', outside undo
 
     std::vector<UndoStep> undo;
     std::vector<UndoStep> redo;
@@ -305,6 +306,9 @@ bool IsObserved(const API_Guid& guid);
 // Undo steps. A model change outside an open step is refused: RequireStep reports it to the
 // scenario and answers APIERR_NOTINUNDOSTEP; what passes marks the step changed.
 GSErrCode RequireStep(const char* what);
+// The error a test injected for this call of the operation (StandIn::InjectElementErrorAfter);
+// NoError when none is due.
+GSErrCode TakeElementFault(ElementOperation operation);
 void BeginStep(const std::u16string& name);
 // Delivers the step's element batch (outermost step only), then closes the step.
 void EndStep();

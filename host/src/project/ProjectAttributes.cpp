@@ -431,6 +431,12 @@ void InitDefaults(ProjectState& project)
         return tool.element;
     };
     make(API_HotspotID).hotspot.pen = 1;
+    API_PerspPars& camera = make(API_CameraID).camera.perspCam;
+    camera.cameraZ = 1.7;  // eye height
+    camera.targetZ = 1.7;
+    camera.viewCone = 1.0471975511965976;  // 60 degrees
+    camera.pathWeight = 1.0;
+    camera.pathSpeed = 1.0;
     API_Element& line = make(API_LineID);
     line.line.pen = 1;
     line.line.ltypeInd = 1;

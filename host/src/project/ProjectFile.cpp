@@ -739,6 +739,7 @@ std::string ProjectHeadJson(const ProjectState& project)
                             {"record", RecordHex(&tool.element, sizeof(tool.element))},
                             {"memo", MemoJson(tool.memo)}});
     j["defaults"] = defaults;
+    j["displayOptions"] = RecordHex(&project.displayOptions, sizeof(project.displayOptions));
     json modules = json::array();
     for (const auto& [name, data] : project.moduleData)
         modules.push_back({{"name", ToHex(name.data(), name.size() * sizeof(char16_t))},
@@ -860,6 +861,8 @@ bool ReadProject(const std::string& text, ProjectState* project,
             tool.memo = ReadMemo(d.at("memo"));
             read.defaults[d.at("type").get<Int16>()] = std::move(tool);
         }
+        if (j.contains("displayOptions"))
+            ReadRecord(j.at("displayOptions"), &read.displayOptions, sizeof(read.displayOptions));
         for (const json& m : j.at("moduleData")) {
             const Bytes nameBytes = HexField(m.at("name"));
             if (nameBytes.size() % 2 != 0)

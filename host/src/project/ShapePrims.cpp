@@ -7,6 +7,7 @@
 // contours), or, for a part without a 2D script, its hotspot and the outline of its box; a group streams a reference to each member. The memo's arrays are
 // checked against the counts of the element record before anything is sent.
 #include "ShapePrims.h"
+#include "Cameras.h"
 #include "Host.h"
 #include "PartRuntime.h"
 #include "Project.h"
@@ -410,6 +411,12 @@ GSErrCode StreamShape(const StoredElement& stored, const ShapeSink& sink)
     case API_ObjectID:
     case API_LampID: return StreamObject(stored, sink);
     case API_GroupID: return StreamGroup(stored, sink);
+    case API_CameraID: {
+        Stream stream(sink, element, 1, 1);
+        for (const auto& [a, b] : CameraSymbol(element.camera))
+            stream.Line(a, b);
+        return stream.result();
+    }
     default: return NoError;  // nothing the stand-in draws in plan
     }
 }
