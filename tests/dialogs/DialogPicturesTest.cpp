@@ -11,6 +11,7 @@
 #include "dialogs/CurveSegmentationDlg.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/ImportChoiceDlgs.h"
+#include "dialogs/MarkerDlgs.h"
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
@@ -238,6 +239,11 @@ std::vector<Opener> Openers()
         SidewalkSettings settings{};
         UInt8 modified[SidewalkFlagCount] = {};
         RunSidewalkSettingsPair(settings, modified, 0, 0, 0);
+    });
+    AddPair(openers, SpotHeightBasicDlgId, 39, SpotHeightAdvancedDlgId, [] {
+        MarkerSettings settings{};
+        UInt8 modified[MarkerFlagCount] = {};
+        RunMarkerSettingsPair(settings, modified, true, false, false, 2, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};
