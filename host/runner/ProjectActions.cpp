@@ -22,6 +22,7 @@
 //                         back to the first
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
+//   story N               the user makes story N current (new elements are drawn on it)
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
 // rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
@@ -333,6 +334,15 @@ bool RedoVerb(Scenario&, const std::string&, std::string* error)
     return StandIn::Redo() || (*error = "nothing to redo", false);
 }
 
+bool StoryVerb(Scenario&, const std::string& rest, std::string* error)
+{
+    char* end = nullptr;
+    const long index = std::strtol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end != 0 || !StandIn::ChangeStory(Int16(index)))
+        return *error = "story takes the index of a story of the project", false;
+    return true;
+}
+
 bool Window(Scenario&, const std::string& rest, std::string* error)
 {
     for (const WindowName& w : kWindows) {
@@ -463,6 +473,7 @@ const ScenarioActions projectActions(
         {"undo", UndoVerb},
         {"redo", RedoVerb},
         {"window", Window},
+        {"story", StoryVerb},
         {"draw", Draw},
         {"select", Select},
         {"delete-selected", DeleteSelected},

@@ -58,6 +58,8 @@ size_t UndoHistoryBytes();
 // its database becomes current and the window-change event (0x80000) is sent.
 bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId = APINULLGuid);
 Int32 CurrentWindow();
+// The user makes the story of that index current; false when the project has none.
+bool ChangeStory(Int16 index);
 Int32 Rebuilds();
 // Redraws of the plan the add-on asked for ('RDRW').
 Int32 Redraws();
