@@ -87,12 +87,14 @@ void SetPenPair(Int16 d, Int16 edit, Int16 control, UInt16 pen)
 }
 
 // The controls and values both dialogs show. A type outside 1 to 8 shows as the last one.
-void InitCommonItems(Int16 d, const CommonItems& m, const MarkerSettings& s)
+void InitCommonItems(SpotHeightDlgData& data, const CommonItems& m, const MarkerSettings& s)
 {
+    const Int16 d = data.dialogId;
     RegisterUserControl(UserControl_Pen, d, m.textPenControl);
     RegisterUserControl(UserControl_Pen, d, m.markerPenControl);
     RegisterUserControl(UserControl_Layer, d, m.layer);
     FillFontPopup(d, m.font, s.font, GetDefaultTextFontName(), FontNames());
+    data.extras.fontEntry = DGPopUpGetSelected(d, m.font);
     for (Int16 t = 0; t < TypeCount; ++t)
         SetItemIcon(d, m.typeRadios[t], TypeIcons[t]);
     const UInt16 type = s.markerType;
@@ -106,14 +108,17 @@ void InitCommonItems(Int16 d, const CommonItems& m, const MarkerSettings& s)
     SetPenPair(d, m.markerPen, m.markerPenControl, s.markerPen);
 }
 
-void ReadCommonItems(Int16 d, const CommonItems& m, MarkerSettings& w)
+// A font the host does not list shows as another entry: it is kept unless the user chose one.
+void ReadCommonItems(const SpotHeightDlgData& data, const CommonItems& m, MarkerSettings& w)
 {
+    const Int16 d = data.dialogId;
     w.markerType = CheckedType(d, m);
     w.markerSize = DGGetItemValDouble(d, m.size);
     w.textPen = ItemShort(d, m.textPen);
     w.textAngle = DGGetItemValDouble(d, m.angle) * RadiansPerDegree;
     w.markerPen = ItemShort(d, m.markerPen);
-    w.font = GetPopupItemString(d, m.font, 0);
+    if (DGPopUpGetSelected(d, m.font) != data.extras.fontEntry)
+        w.font = GetPopupItemString(d, m.font, 0);
     w.textSize = DGGetItemValDouble(d, m.textSize);
     w.italic = DGGetCheckBoxState(d, m.italic) ? 1 : 0;
     w.layer = ItemShort(d, m.layer);
@@ -178,7 +183,7 @@ void BasicInit(SettingsDlgHead& head)
         DGPopUpSetItemText(d, basic::Texts, entry, TextUnits(DialogText(ChoiceTexts[entry - 1])));
     }
     SetIcons(d, BasicIcons);
-    InitCommonItems(d, Basic, s);
+    InitCommonItems(data, Basic, s);
     DGSetCheckBoxState(d, basic::Active, s.active == 1);
     DGPopUpSelectItem(d, basic::Texts, MarkerTextChoice(s));
     if (!TextsEditable(data)) {
@@ -195,7 +200,7 @@ void BasicReadItems(SettingsDlgHead& head)
     SpotHeightDlgData& data = DataOf(head);
     const Int16 d = data.dialogId;
     MarkerSettings& w = data.work;
-    ReadCommonItems(d, Basic, w);
+    ReadCommonItems(data, Basic, w);
     w.active = DGGetCheckBoxState(d, basic::Active) ? 1 : 0;
     // Level markers being placed show the altitude alone, whatever the pop-up says.
     if (TextsEditable(data))
@@ -258,9 +263,13 @@ void AdvancedInit(SettingsDlgHead& head)
     for (Int16 entry = 1; entry <= 7; ++entry)
         SetText(d, Int16(advanced::FirstText + entry - 1), DialogText(ChoiceTexts[entry - 1]));
     SetIcons(d, AdvancedIcons);
-    InitCommonItems(d, Advanced, s);
+    InitCommonItems(data, Advanced, s);
     DGSelectRadio(d, Int16(advanced::FirstText + MarkerTextChoice(s) - 1));
     const bool grid = GridUsable(data);
+    if (!grid) {  // shown as 0.0 below the items' range
+        DGSetItemMinDouble(d, advanced::StepX, 0.0);
+        DGSetItemMinDouble(d, advanced::StepY, 0.0);
+    }
     DGSetCheckBoxState(d, advanced::Grid, grid && s.distancePair != 0);
     DGSetItemValDouble(d, advanced::StepX, grid ? s.distance1 : 0.0);
     DGSetItemValDouble(d, advanced::StepY, grid ? s.distance2 : 0.0);
@@ -280,7 +289,7 @@ void AdvancedReadItems(SettingsDlgHead& head)
     SpotHeightDlgData& data = DataOf(head);
     const Int16 d = data.dialogId;
     MarkerSettings& w = data.work;
-    ReadCommonItems(d, Advanced, w);
+    ReadCommonItems(data, Advanced, w);
     if (TextsEditable(data)) {
         const Int16 checked = DGGetCheckedRadio(d, advanced::FirstText);
         SetMarkerTextChoice(w, checked == 0 ? 7 : Int16(checked - advanced::FirstText + 1));
@@ -397,26 +406,29 @@ Int32 RunMarkerSettingsPair(MarkerSettings& settings, UInt8 (&modified)[MarkerFl
                             Int16 headerMode, Int32 editedCount)
 {
     const MarkerSettings original = settings;
+    // The pair works on a copy: a cancel after a switch leaves the caller's record as it was.
+    MarkerSettings record = settings;
     SpotHeightDlgData basicData;
     SpotHeightDlgData advancedData;
     const auto prepare = [&](SpotHeightDlgData& data) {
         data.extras.headerMode = headerMode;
         data.extras.editedCount = editedCount;
     };
-    const auto showBasic = [&](SpotHeightDlgData& data, MarkerSettings* record) {
+    const auto showBasic = [&](SpotHeightDlgData& data, MarkerSettings* shown) {
         prepare(data);
-        return SpotHeightBasicDlg(data, record, placingLevelMarkers, editingMarkers,
+        return SpotHeightBasicDlg(data, shown, placingLevelMarkers, editingMarkers,
                                   pointMarkersOnly);
     };
-    const auto showAdvanced = [&](SpotHeightDlgData& data, MarkerSettings* record) {
+    const auto showAdvanced = [&](SpotHeightDlgData& data, MarkerSettings* shown) {
         prepare(data);
-        return SpotHeightAdvancedDlg(data, record, placingLevelMarkers, editingMarkers,
+        return SpotHeightAdvancedDlg(data, shown, placingLevelMarkers, editingMarkers,
                                      pointMarkersOnly);
     };
     const SettingsPairOutcome outcome =
-        RunSettingsPairLoop(settings, basicData, advancedData, showBasic, showAdvanced);
+        RunSettingsPairLoop(record, basicData, advancedData, showBasic, showAdvanced);
     if (outcome.result != 0)
         return 1;
+    settings = record;
     std::memcpy(modified, (outcome.byAdvanced ? advancedData : basicData).modified,
                 sizeof(modified));
     // A change typed in one dialog and confirmed in the other counts as changed too.

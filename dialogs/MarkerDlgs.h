@@ -21,6 +21,7 @@ struct SpotHeightDlgExtras {
     UInt8 pointMarkersOnly = 0;
     Int16 headerMode = 0;
     Int32 editedCount = 0;
+    Int16 fontEntry = 0;  // the font entry selected when the dialog opened
 };
 using SpotHeightDlgData = SettingsDlgData<MarkerSettings, MarkerFlagCount, SpotHeightDlgExtras>;
 
