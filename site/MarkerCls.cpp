@@ -54,7 +54,7 @@ constexpr double EdgeTolerance = 1e-7;
 constexpr Int32 MarkerLayerField = 1;
 
 // The marker parameters written by name.
-constexpr Int32 LevelsParam = 8, StepXParam = 9, StepYParam = 10, MatrixParam = 11;
+constexpr Int32 StepXParam = 9, StepYParam = 10, MatrixParam = 11;
 constexpr Int32 SingleLevelParam = 12, CodeParam = 13, CommentParam = 14;
 constexpr Int32 ShowLevelParam = 15, ShowCodeParam = 16, ShowCommentParam = 17;
 constexpr Int32 OffsetXParam = 22, OffsetYParam = 23, OffsetZParam = 24;
