@@ -22,6 +22,7 @@
 #include "terrain/ElementHelpers.h"
 #include "terrain/ElementUtils.h"
 #include "terrain/Geometry.h"
+#include "terrain/HelperSlabs.h"
 #include "terrain/OutlinePrims.h"
 #include "terrain/TerrainServices.h"
 
@@ -72,6 +73,40 @@ bool FloorPlanCurrent() { return IsFloorPlanWindow() || SwitchToFloorPlan() == N
 bool OnTerrain(const MV_Poly& outline, API_Coord p)
 {
     return FindPolyEdgeAtPoint(outline, p, &EdgeTolerance) >= 1 || PointInPolygon(outline, p);
+}
+
+// The terrain's height at a point on or inside its outline, through a helper slab's square hole
+// with the point as its first corner. The square is turned into the terrain: read beside a
+// point on the east or south edge it would find no ground there and answer 0. False when the
+// probe fails.
+bool HeightOnTerrain(BaseCls& tool, const MV_Poly& outline, API_Coord p, double& height)
+{
+    constexpr double Side = 0.5;
+    constexpr int Turns[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    int sx = 1, sy = -1;
+    for (const auto& t : Turns)
+        if (PointInPolygon(outline, API_Coord{p.x + t[0] * Side / 2.0, p.y + t[1] * Side / 2.0})) {
+            sx = t[0];
+            sy = t[1];
+            break;
+        }
+    const MV_Coord3DLong alongX{p.x + sx * Side, p.y, 0.0, 15};
+    const MV_Coord3DLong alongY{p.x, p.y + sy * Side, 0.0, 15};
+    // Clockwise, as the plain probe's square.
+    const bool turned = sx * sy > 0;
+    MV_List<MV_Coord3DLong> square;
+    square.Insert({p.x, p.y, 0.0, 15}, -1);
+    square.Insert(turned ? alongY : alongX, -1);
+    square.Insert({p.x + sx * Side, p.y + sy * Side, 0.0, 15}, -1);
+    square.Insert(turned ? alongX : alongY, -1);
+    square.Insert({p.x, p.y, 0.0, -1}, -1);
+    double lowest = tool.lowestZ;
+    double highest = tool.highestZ;
+    ModelData data;
+    if (CreateLinkedHelperSlabForPoints(data, tool.terrainElement, square, lowest, highest) == 0)
+        return false;
+    height = square[0].z;
+    return true;
 }
 
 // The lattice value on or after from that the loops of the layout reach, as a count of steps.
@@ -321,7 +356,7 @@ void MarkerCls::ComputeLevelMarkerGrid(const MV_Poly& outline)
             const API_Coord node{grid.x0 + c * settings.distance1, grid.y0 + r * settings.distance2};
             double height = 0.0;
             const bool inside = index.FindEdge(node) >= 1 || index.TestPoint(node) >= 0;
-            gridHeights.Insert(inside && CreatePointHelperBodyAt(*this, node, height) != 0
+            gridHeights.Insert(inside && HeightOnTerrain(*this, outline, node, height)
                                  ? height
                                  : MarkerNoHeight, -1);
         }
@@ -388,7 +423,7 @@ Int32 MarkerCls::PlaceSingleLevelMarkers(const MV_Poly& outline)
         const bool made = RunRolledBackCommand([&] {
             CreatingOwnElements = true;
             double height = 0.0;
-            if (CreatePointHelperBodyAt(*this, API_Coord{point.x, point.y}, height) == 0)
+            if (!HeightOnTerrain(*this, outline, API_Coord{point.x, point.y}, height))
                 return false;
             point.z = height;
             return FloorPlanCurrent() && CreateSingleLevelMarker();
@@ -578,7 +613,7 @@ Int32 MarkerCls::RecomputeMarkers(const API_Element& terrain, const API_Element&
                 if (!OnTerrain(outline, API_Coord{point.x, point.y}))
                     return ACAPI_Element_Delete(&head, 1) == NoError;
                 double height = 0.0;
-                if (CreatePointHelperBodyAt(*this, API_Coord{point.x, point.y}, height) == 0 ||
+                if (!HeightOnTerrain(*this, outline, API_Coord{point.x, point.y}, height) ||
                     !FloorPlanCurrent())
                     return false;
                 if (!lp.ExchangeReal(height, SingleLevelParam, LPWrite))
