@@ -75,7 +75,8 @@ public:
 private:
     Int32 PlaceSingleLevelMarkers(const MV_Poly& outline);
     Int32 PlaceLevelMarkerGrid(const MV_Poly& outline);
-    // 0 with the accepted click in point; otherwise the message (0 on cancel) in *message.
+    // True with the accepted click in point (clicks off the terrain show 47 and ask again);
+    // false with the message in *message (0 on cancel, 12 for another input error).
     bool AskPointOnTerrain(const MV_Poly& outline, Int32* message);
     bool CreatePointMarkerObject();
     bool CreateSingleLevelMarker();
