@@ -239,12 +239,19 @@ bool ReadAndParse(const API_Elem_Head& element, Parse parse)
 
 void ResetElemInfo(ElemInfo& info)
 {
-    info = ElemInfo();
+    // Field by field, so that the texts keep their buffers: a tag read resets its record
+    // several times. A field added to ElemInfo is added here.
     const MV_String empty("");
     for (MV_String* text : {&info.code, &info.comment, &info.name, &info.contourTerrainName,
                             &info.paintTerrainName, &info.resultLink, &info.fillLink,
                             &info.cutLink, &info.terrainLink, &info.roadLink})
         *text = empty;
+    info.pointNumber = 0;
+    info.height = 0.0;
+    info.numberInCode = false;
+    info.guid = API_Guid{};
+    info.number = 0;
+    info.value1 = info.value2 = info.value3 = 0.0;
 }
 
 char ElemTagKindChar(Int32 kind)
@@ -333,6 +340,16 @@ bool ReadElemTagDirect(ElemInfo& info, Int32 kind, const API_Elem_Head& element)
     ResetElemInfo(info);
     return ReadAndParse(element, [&](const API_ElementUserData& userData) {
         return ReadElemTag(info, kind, userData);
+    });
+}
+
+bool HasElemTag(Int32 kind, const API_Elem_Head& element)
+{
+    if (!ValidKind(kind))
+        return false;
+    return ReadAndParse(element, [&](const API_ElementUserData& userData) {
+        const char* record = RecordOf(userData);
+        return record != nullptr && record[0] == KindChars[kind];
     });
 }
 

@@ -77,6 +77,8 @@ bool ParseElemTagFields(ElemInfo& info, Int32 kind, const API_ElementUserData& u
 bool ReadElemTagOfElement(ElemInfo& info, Int32 kind, const API_Elem_Head& element,
                           bool switchDatabase);
 bool ReadElemTagDirect(ElemInfo& info, Int32 kind, const API_Elem_Head& element);
+// True when ReadElemTagDirect would read the element's tag as the kind, without parsing it.
+bool HasElemTag(Int32 kind, const API_Elem_Head& element);
 
 // The older layout: kind character at byte 0; kind 1 height at 2 and code at 28; kinds 4, 5
 // and 8 their one text at 28. Kinds 16 and 17 do not exist there. Only byte 0 is tested.

@@ -7,6 +7,8 @@
 
 #include "common/Constants.h"
 
+#include <cstring>
+
 namespace {
 
 template <typename R>
@@ -587,6 +589,7 @@ void BasinSettings::SetDefaults()
     fillBackPen = 105;
     name = Text("BASIN");
     depth = 1.0;
+    material = 28;
     ResetFixedFields();
 }
 
@@ -594,7 +597,28 @@ void BasinSettings::ResetFixedFields()
 {
     layer = 1;
     fillShown = 1;
-    material = 28;
+}
+
+API_Element MakeBasinChangeMask(const UInt8 (&flags)[11])
+{
+    API_Element mask;
+    std::memset(&mask, 0, sizeof(mask));
+    if (flags[8] != 0)
+        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
+    if (flags[3] != 0)
+        std::memset(&mask.object.ltypeInd, 0xFF, sizeof(mask.object.ltypeInd));
+    return mask;
+}
+
+void MergeModifiedBasinFields(const UInt8 (&flags)[11], BasinSettings& target,
+                              const BasinSettings& source)
+{
+    constexpr Int16 merged[] = {0, 1, 2, 4, 5, 6, 7};
+    for (const Int16 field : merged)
+        if (flags[field] != 0)
+            target.SetShort(field, UInt16(source.GetShort(field)));
+    if (flags[10] != 0)
+        target.depth = source.depth;
 }
 
 // --- MarkerSettings, SlopeRangeSettings --------------------------------------------------------

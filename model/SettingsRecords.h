@@ -9,6 +9,8 @@
 
 #include "common/MVString.h"
 
+#include "HostElements.h"
+
 #include <cstddef>
 
 // Field tables: which member holds the field of an index, per kind.
@@ -487,8 +489,15 @@ struct BasinSettings : IndexedSettings<BasinSettings> {
 
     void Clear();
     void SetDefaults();
+    // The fields the preferences do not hold (show fill, layer); the saved ones stay.
     void ResetFixedFields();
 };
+// The element mask of a basin edit: the layer when flag 8 is set, the line type when flag 3 is.
+API_Element MakeBasinChangeMask(const UInt8 (&flags)[11]);
+// Fields 0, 1, 2, 4, 5, 6, 7 and 10 whose flag is set, from source into target; the layer, line
+// type and name go through the element record, its mask and the ID text.
+void MergeModifiedBasinFields(const UInt8 (&flags)[11], BasinSettings& target,
+                              const BasinSettings& source);
 
 // Sections 13 and 14: level and point markers, one record for both.
 struct MarkerSettings : IndexedSettings<MarkerSettings> {

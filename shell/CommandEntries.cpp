@@ -326,6 +326,8 @@ void DoTrees(GlobalSettingsCls& settings)
 void DoBasinCommand(GlobalSettingsCls& settings)
 {
     Basin::BasinCls tool;
+    tool.section = &settings.basin;
+    tool.showMessage = [](Int32 message) { ShowCommandMessage(message); };
     BeginCommandEntry(settings);
     if (EditSelected(settings, ElemKindBasin, false,
                      [&](const MV_List<API_Element>& e) { return tool.EditBasins(e); }))
@@ -354,6 +356,7 @@ void DoBuildingCommand(GlobalSettingsCls& settings)
 void DoWall(GlobalSettingsCls& settings)
 {
     WallCls tool;
+    tool.section = &settings.wall;
     BeginCommandEntry(settings);
     EditCreateOrDefaults(
         settings, ElemKindWall, false, [&](const Objects& e) { return tool.EditWalls(e); },

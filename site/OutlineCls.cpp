@@ -158,11 +158,28 @@ bool OutlineSettingsDialog(OutlineCls& outline, bool inputFlag, bool editFlag)
     return false;
 }
 
+const std::vector<OutlineCls::SurveyPoint>& OutlineSurveyPoints(OutlineCls& outline)
+{
+    if (!outline.surveyPointsRead) {
+        outline.surveyPoints.clear();
+        for (const API_Guid& guid : ListPlanHotspots()) {
+            API_Element hotspot;
+            if (GetElementByGuid(hotspot, guid) == NoError &&
+                hotspot.header.typeID == API_HotspotID &&
+                HasElemTag(ElemKindPoint, hotspot.header))
+                outline.surveyPoints.push_back({hotspot.hotspot.pos, hotspot.header.floorInd});
+        }
+        outline.surveyPointsRead = true;
+    }
+    return outline.surveyPoints;
+}
+
 void DefaultCorridorWidth(OutlineCls& outline)
 {
     outline.corridor = DefaultCorridor;
     MV_List<API_Coord> points;
-    CollectSurveyPointPositions(points, AnySurveyStory);
+    for (const OutlineCls::SurveyPoint& p : OutlineSurveyPoints(outline))
+        points.Insert(p.position, -1);
     if (points.count == 0)
         return;
     const MV_Box box = BoxOfPoints(points);
@@ -215,16 +232,15 @@ Int32 BuildOutline(OutlineCls& outline, const MV_List<API_Element>& replaced,
                    const API_Elem_Head* toDelete)
 {
     const OutlineCorridor corridor(outline);
-    const std::vector<API_Guid> hotspots = ListPlanHotspots();
+    const std::vector<OutlineCls::SurveyPoint>& points = OutlineSurveyPoints(outline);
     ProcessWindow window(2);
-    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(hotspots.size()));
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(points.size()));
     const Int32 story = GetCurrentStoryIndex();
     outline.candidates.Clear();
-    for (size_t i = 0; i < hotspots.size(); ++i) {
+    for (const OutlineCls::SurveyPoint& p : points) {
         window.Advance();
-        API_Coord p{};
-        if (SurveyPointPosition(hotspots[i], story, p) && corridor.Holds(p))
-            outline.candidates.Insert(p, -1);
+        if (p.story == story && corridor.Holds(p.position))
+            outline.candidates.Insert(p.position, -1);
     }
     if (outline.candidates.count < 3)
         return MessageSearchTooFew;

@@ -40,6 +40,16 @@ struct OutlineCls {
                                          // the corner it shares with the chain before)
     API_Elem_Head outlineHead{};         // the outline fill made last
 
+    // The survey points of every story, read once per operation (OutlineSurveyPoints): the
+    // dialog's corridor, the rectangle and the search all ask for them, and nothing changes
+    // the model in between.
+    struct SurveyPoint {
+        API_Coord position;
+        Int32 story;
+    };
+    std::vector<SurveyPoint> surveyPoints;
+    bool surveyPointsRead = false;
+
     // What the command entry hands over: the outline section of the settings object (read
     // before the dialogs, written back after an accepted creation) and the number of edited
     // elements the editing dialogs' header shows.
@@ -62,6 +72,8 @@ Int32 EditOutline(OutlineCls& outline, const API_Elem_Head& hatch);
 // corridor. True when the user cancelled. On OK the record holds the settings, half the width
 // typed (the offset distance), the angle in radians and the mode.
 bool OutlineSettingsDialog(OutlineCls& outline, bool inputFlag, bool editFlag);
+// The survey points of the plan (every story), read on the first call of the operation.
+const std::vector<OutlineCls::SurveyPoint>& OutlineSurveyPoints(OutlineCls& outline);
 // The corridor before the dialog: a 25th of the diagonal of the survey points' box, 2.0
 // without survey points.
 void DefaultCorridorWidth(OutlineCls& outline);

@@ -232,20 +232,19 @@ bool ValidateOutlinePolygon(OutlineCls& outline)
 
 bool RectangleFromSurveyPoints(OutlineCls& outline)
 {
-    const std::vector<API_Guid> hotspots = ListPlanHotspots();
+    const std::vector<OutlineCls::SurveyPoint>& points = OutlineSurveyPoints(outline);
     ProcessWindow window(1);
-    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(hotspots.size()));
+    window.StartPhase(LocalString(StringList::DialogTexts, NoTitleEntry), Int32(points.size()));
     MV_Poly drawn;
     drawn.SetFromCoords(outline.outlineVertices, false);
     const PolygonPointIndex index(drawn, CoordTolerance);
     const Int32 story = GetCurrentStoryIndex();
     PreviewNodes.Clear();
-    for (size_t i = 0; i < hotspots.size(); ++i) {
+    for (const OutlineCls::SurveyPoint& p : points) {
         window.Advance();
-        API_Coord p{};
-        if (SurveyPointPosition(hotspots[i], story, p) &&
-            (index.FindEdge(p) >= 1 || index.TestPoint(p) != -1))
-            PreviewNodes.Insert(p, -1);
+        if (p.story == story &&
+            (index.FindEdge(p.position) >= 1 || index.TestPoint(p.position) != -1))
+            PreviewNodes.Insert(p.position, -1);
     }
     window.Close();
     if (PreviewNodes.count < 2)

@@ -68,9 +68,8 @@ bool NeighbourIsStoryPoint(const API_Neig& neig)
         return false;
     API_Element hotspot;
     ElemInfo info;
-    ResetElemInfo(info);
     if (GetElementFromNeig(neig, hotspot, nullptr) != NoError ||
-        !ReadElemTagFields(info, ElemKindPoint, hotspot, true))
+        !ReadElemTagOfElement(info, ElemKindPoint, hotspot.header, true))
         return false;
     const Int32 story = GetCurrentStoryIndex();
     return story == NoStoryIndex || hotspot.header.floorInd == story;
@@ -96,11 +95,8 @@ GSErrCode UndoableInput(const std::function<GSErrCode()>& input)
 // The element of a head that passes the filter and carries a break line's tag.
 bool ReadEditableBreakLine(const API_Elem_Head& head, API_Element& line)
 {
-    ElemInfo info;
-    ResetElemInfo(info);
     return ACAPI_Element_Filter(head.guid, APIFilt_IsEditable) &&
-           GetElementByGuid(line, head.guid) == NoError &&
-           ReadElemTagFields(info, ElemKindBreakLine, line, false);
+           GetElementByGuid(line, head.guid) == NoError && HasElemTag(ElemKindBreakLine, line.header);
 }
 
 PlaneSegment SegmentOf(const API_Element& line)

@@ -43,8 +43,7 @@ Int16& NotedMessage()
 
 bool HasTag(const API_Elem_Head& head, Int32 kind)
 {
-    ElemInfo info;
-    return ReadElemTagDirect(info, kind, head);
+    return HasElemTag(kind, head);
 }
 
 bool HasTagOfKinds(const API_Elem_Head& head, std::initializer_list<Int32> kinds)

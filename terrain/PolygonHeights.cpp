@@ -98,8 +98,7 @@ bool SurveyPointPosition(const API_Guid& guid, Int32 story, API_Coord& position)
         return false;
     if (story != AnySurveyStory && hotspot.header.floorInd != story)
         return false;
-    ElemInfo info;
-    if (!ReadElemTagDirect(info, ElemKindPoint, hotspot.header))
+    if (!HasElemTag(ElemKindPoint, hotspot.header))
         return false;
     position = hotspot.hotspot.pos;
     return true;

@@ -112,7 +112,7 @@ void SurveyPointReading::Read()
         API_Element hotspot;
         ElemInfo info;
         if (GetElementByGuid(hotspot, guid) != NoError ||
-            !ReadElemTagFields(info, ElemKindPoint, hotspot, true))
+            !ReadElemTagOfElement(info, ElemKindPoint, hotspot.header, true))
             continue;
         points.push_back({guid, hotspot.hotspot.pos, info.height});
     }
@@ -201,7 +201,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, const SurveyPointReading& 
         API_Element hotspot;
         ElemInfo info;
         if (GetElementByGuid(hotspot, guid) == NoError &&
-            ReadElemTagFields(info, ElemKindPoint, hotspot, false))
+            ReadElemTagDirect(info, ElemKindPoint, hotspot.header))
             visible.push_back({guid, hotspot.hotspot.pos, info.height});
     }
     return CollectOutlineSurveyPoints(work, visible, cornerMissing, plainWalk);

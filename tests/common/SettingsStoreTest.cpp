@@ -3,6 +3,7 @@
 #include "SettingsStoreTestFolder.h"
 
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 
 #include <algorithm>
 
@@ -76,6 +77,11 @@ TEST_F(SettingsStoreTest, WritingKeepsLineBreaksAndPlaces)
     ASSERT_TRUE(SetSetting(MV_String("Language_str"), MV_String("two\r\nlines"), true));
     EXPECT_EQ(StoreText(), "$first: 1\r\n$Language_str: two\r\n#lines\r\n$last: 3\r\n")
         << "replacing keeps the place; the second line opens with #";
+    {
+        // A rewrite of a held key frees whatever the file write took.
+        const host_leaks::Balanced balanced;
+        ASSERT_TRUE(SetSetting(MV_String("Language_str"), MV_String("two\r\nlines"), true));
+    }
     ASSERT_TRUE(SetSetting(MV_String("mixed"), MV_String("a\rb\nc"), true));
     EXPECT_TRUE(StoreText().ends_with("$mixed: a\r#b\n#c\r\n"));
     EXPECT_TRUE(SetSetting(MV_String("absent"), MV_String("x"), false));

@@ -5,6 +5,7 @@
 // dialog opens, and nothing otherwise. The walk reads every dialog of resources/dialogs, opens
 // each that has such an item through its real opener (a pair's advanced dialog through the
 // pair's switch) with the 22 build's resources, and fails on an item left without a picture.
+#include "dialogs/BasinDlgs.h"
 #include "dialogs/ConstraintDlgs.h"
 #include "dialogs/ContourAltitudeDlgs.h"
 #include "dialogs/ContourDlgs.h"
@@ -22,6 +23,7 @@
 #include "dialogs/SettingsCaptureDlgs.h"
 #include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/TerrainDlgs.h"
+#include "dialogs/WallDlgs.h"
 
 #include "import/AscGridReader.h"
 #include "import/DxfImportDlgs.h"
@@ -235,6 +237,11 @@ std::vector<Opener> Openers()
         UInt8 modified[SectionFlagCount] = {};
         RunSectionSettingsPair(settings, modified, 2, 0);
     });
+    AddPair(openers, BasinBasicDlgId, 33, BasinAdvancedDlgId, [] {
+        BasinSettings settings{};
+        UInt8 modified[BasinFlagCount] = {};
+        RunBasinSettingsPair(settings, modified, 2, 0);
+    });
     AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
         SidewalkSettings settings{};
         UInt8 modified[SidewalkFlagCount] = {};
@@ -244,6 +251,11 @@ std::vector<Opener> Openers()
         MarkerSettings settings{};
         UInt8 modified[MarkerFlagCount] = {};
         RunMarkerSettingsPair(settings, modified, true, false, false, 2, 0);
+    });
+    AddPair(openers, WallBasicDlgId, 34, WallAdvancedDlgId, [] {
+        WallSettings settings{};
+        UInt8 modified[WallFlagCount] = {};
+        RunWallSettingsPair(settings, modified, 2, 0);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};

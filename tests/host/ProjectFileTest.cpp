@@ -227,6 +227,83 @@ TEST_F(ProjectFileTest, ElementsAreWrittenOneALineAndReadBackAsWritten)
     EXPECT_EQ(StandIn::ProjectToJson(read), written);
 }
 
+// The writer's own layout is read line by line without a JSON tree: it reads the same project
+// as the parser does from any other layout, refuses what the parser refuses with the same
+// message, and hands every line it does not take (other key orders, spaces) to the parser; a
+// file laid out otherwise is parsed as a whole.
+TEST_F(ProjectFileTest, TheWritersLinesReadAsTheParserReadsThem)
+{
+    FirstWriterProject();
+    const std::string written = StandIn::ProjectToJson(Project());
+    std::vector<std::string> lines;
+    std::istringstream in(written);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    size_t first = 0;  // the first element line
+    while (first < lines.size() && lines[first].rfind("  {\"guid\"", 0) != 0)
+        ++first;
+    ASSERT_LT(first + 4, lines.size());
+    const auto join = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (size_t i = 0; i < parts.size(); ++i)
+            text += (i == 0 ? "" : "\n") + parts[i];
+        return text;
+    };
+    const auto replaced = [&](size_t at, const std::string& from, const std::string& to) {
+        std::vector<std::string> copy = lines;
+        const size_t where = copy[first + at].find(from);
+        EXPECT_NE(where, std::string::npos) << from;
+        if (where != std::string::npos)
+            copy[first + at].replace(where, from.size(), to);
+        return join(copy);
+    };
+    const nlohmann::json tree = nlohmann::json::parse(written);
+    const std::string hotspotGuid = tree["elements"][2]["guid"];
+    const std::string otherGuid = tree["elements"][3]["guid"];
+    std::vector<std::string> doubled = lines;
+    doubled.insert(doubled.begin() + std::ptrdiff_t(first + 3), lines[first + 2]);
+    std::vector<std::string> commaLost = lines;
+    commaLost[first + 1].pop_back();
+    // The hotspot's line with its keys in another order and blanks between them.
+    nlohmann::json entry = tree["elements"][2];
+    std::vector<std::string> reordered = lines;
+    std::string other = entry.dump();
+    other.insert(other.find(':') + 1, " ");
+    reordered[first + 2] = "  " + other + ",";
+    const struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // part of the error; none: read as the written file
+    } cases[] = {
+        {"as written", written, nullptr},
+        {"another layout", tree.dump(1), nullptr},
+        {"keys in another order", join(reordered), nullptr},
+        {"odd hex", replaced(2, "\"record\":\"", "\"record\":\"a"), "bad hex"},
+        {"upper-case hex", replaced(2, "\"record\":\"18", "\"record\":\"1A"), "bad hex"},
+        {"type field apart", replaced(2, "\"type\":24", "\"type\":5"), "disagree"},
+        {"a type out of range", replaced(2, "\"type\":24", "\"type\":70000"), "disagree"},
+        {"GUID and record apart", replaced(2, hotspotGuid, otherGuid), "disagree"},
+        {"an entry twice", join(doubled), "used twice"},
+        {"coordinates cut inside a record",
+         replaced(0, "\"memo\":{\"coords\":\"", "\"memo\":{\"coords\":\"00112233"), "cut inside"},
+        {"a database GUID that is none", replaced(2, "\"id\":\"", "\"id\":\"x"), "bad GUID"},
+        {"a comma missing between entries", join(commaLost), "not a JSON project file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandIn::ProjectState read;
+        std::string error;
+        const bool ok = StandIn::ProjectFromJson(c.text, &read, &error);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(ok) << error;
+            EXPECT_EQ(StandIn::ProjectToJson(read), written);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 // GUID texts as the file writes them (upper case) and as people type them (lower case); the rest
 // is refused.
 TEST(GuidTextTest, ReadsTheWrittenFormAndRefusesOthers)

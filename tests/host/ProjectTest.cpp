@@ -1042,11 +1042,27 @@ TEST_F(ProjectTest, MarkersTakeTheirDatabaseAlongWhenTheyGo)
               (std::vector<API_Guid>{next, marker.header.guid, inSection.header.guid}));
 }
 
+TEST_F(ProjectTest, DeletingAnEmptyListChangesNothingAndSucceeds)
+{
+    API_Element e = Record(API_HotspotID);
+    ASSERT_EQ(InStep([&] { return Create(&e); }), NoError);
+    const Int32 depth = StandIn::UndoDepth();
+    // Outside a step as well: there is nothing to change.
+    const auto deleteNone = [] {
+        return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, nullptr, 0);
+    };
+    EXPECT_EQ(deleteNone(), NoError);
+    EXPECT_EQ(InStep(deleteNone), NoError);
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+    EXPECT_EQ(StandIn::ElementList().size(), 1u);
+    EXPECT_EQ(StandIn::UndoDepth(), depth);
+}
+
 TEST_F(ProjectTest, NothingIsMadeAfterTheProjectIsClosed)
 {
     StandIn::CloseProject();
     API_Element e = Record(API_HotspotID);
-    EXPECT_NE(InStep([&] { return Create(&e); }), NoError);
+    EXPECT_EQ(InStep([&] { return Create(&e); }), APIERR_GENERAL);
     EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u);
     EXPECT_TRUE(StandIn::ElementList().empty());
     EXPECT_EQ(StandIn::UndoDepth(), 0);

@@ -234,6 +234,40 @@ TEST_F(DxfReaderTest, VerticesMergeAndTheGroupOptionJoinsEntitiesThatMeet)
     EXPECT_NE(importer.constraints[2].entity, importer.constraints[0].entity);
 }
 
+// The filter distance thins a closed polyline's sides shorter than it, never one of exactly its
+// length: at projected coordinates, a closed pair of vertices and a closed triangle.
+TEST_F(DxfReaderTest, SidesOfExactlyTheFilterDistanceAreKept)
+{
+    const double x = 512000.0, y = 6600000.0, m = 0.0625;  // a side length exact in binary
+    const auto closed = [&](const std::vector<std::pair<double, double>>& corners) {
+        std::string entity = "0\nLWPOLYLINE\n8\nP\n90\n" + std::to_string(corners.size()) +
+                             "\n70\n1\n";
+        char number[64];
+        for (const auto& [cx, cy] : corners) {
+            std::snprintf(number, sizeof(number), "10\n%.17g\n20\n%.17g\n", cx, cy);
+            entity += number;
+        }
+        return entity;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;
+        Int32 vertices;
+    } cases[] = {
+        {"a pair exactly the distance apart", {{x, y}, {x + m, y}}, 2},
+        {"a pair closer", {{x, y}, {x + m * 0.75, y}}, 1},
+        {"a triangle with a side of exactly the distance", {{x, y}, {x + m, y}, {x, y + 1}}, 3},
+        {"a triangle with a shorter side", {{x, y}, {x + m * 0.75, y}, {x, y + 1}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DXFFileCls importer;
+        importer.constraintFilterDistance = m;
+        ASSERT_TRUE(Read(importer, Drawing(closed(c.corners))));
+        EXPECT_EQ(importer.vertexPoints.count, c.vertices);
+    }
+}
+
 TEST_F(DxfReaderTest, BadInputGivesItsMessageAndNothingElse)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "import/DbfReader.h"
 #include "import/ShpReader.h"
 
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/StrTesting.h"
 
 #include <cstring>
@@ -154,6 +155,7 @@ TEST_F(ShpReaderTest, AMixedFileFillsOneListPerTypeInFileOrderPastNullShapesAndP
         {X0, Y0}, {X0 + 1, Y0 + 2}, {X0 + 3, Y0 + 1}, {X0 + 5, Y0 + 5}};
     const std::string pointPadded = PointZ(X0 + 0.125, Y0 + 0.25, 101.5, true, 7.0) +
                                     std::string(6, '\x55');  // bytes the reader does not take
+    const host_leaks::Balanced balanced;
     ShpReaderRec reader;
     Int32 message = -1;
     ASSERT_TRUE(Read(reader,
@@ -198,6 +200,27 @@ TEST_F(ShpReaderTest, AMixedFileFillsOneListPerTypeInFileOrderPastNullShapesAndP
     EXPECT_DOUBLE_EQ(reader.points[0].y, Y0);
     EXPECT_EQ(reader.points[0].recordIndex, 4);
     EXPECT_EQ(reader.polylines.count + reader.polygons.count + reader.multipatches.count, 0);
+}
+
+// Counts and offsets past 16 bits: every byte of the little-endian counts and of the
+// big-endian file and content lengths is read.
+TEST_F(ShpReaderTest, CountsAboveSixteenBitsAreReadWhole)
+{
+    constexpr Int32 n = 70001, secondPart = 66000;
+    std::vector<std::pair<double, double>> xy;
+    for (Int32 i = 0; i < n; ++i)
+        xy.emplace_back(X0 + 0.001 * i, Y0 + 0.002 * i);
+    ShpReaderRec reader;
+    Int32 message = -1;
+    ASSERT_TRUE(Read(reader, ShpFile({PolyZ(13, {0, secondPart}, xy, false)}), &message));
+    ASSERT_EQ(reader.polylinesZ.count, 1);
+    const GISPolyZ& pl = reader.polylinesZ[0];
+    ASSERT_EQ(pl.points.count, n);
+    ASSERT_EQ(pl.partStarts.count, 2);
+    EXPECT_EQ(pl.partStarts[1], secondPart);
+    EXPECT_DOUBLE_EQ(pl.points[n - 1].x, X0 + 0.001 * (n - 1));
+    ASSERT_EQ(pl.zValues.count, n);
+    EXPECT_DOUBLE_EQ(pl.zValues[n - 1], 100.0 + double(n - 1));
 }
 
 TEST_F(ShpReaderTest, EmptyPartsAndTheOtherTypesAreKept)
@@ -259,9 +282,12 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
         {"part count beyond the content", ShpFile({good, partsOver.b}), false, 0},
         {"bytes after the last record too few for a record header: left", cutHeader, true, 1},
         {"a content too short for its shape type", zeroContent, false, 0},
+        {"a polyline cut inside its box", ShpFile({good, Bytes().I(3).Ds({X0, Y0}).b}), false, 0},
+        {"a multipoint cut inside its box", ShpFile({Bytes().I(8).D(X0).b}), false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const host_leaks::Balanced balanced;
         ShpReaderRec reader;
         reader.points.Insert(GISPointShape(), -1);  // held before: kept on a refusal
         Int32 message = -1;
@@ -290,6 +316,7 @@ TEST_F(ShpReaderTest, TheTableGivesKindsNamesAndTrimmedValuesRecordAfterRecord)
                  {"ELEVENCHARS", 'D', 8, 0}},
                 {std::string(" ") + "  road  " + "   101.250" + "  12" + "20240101",
                  std::string("*") + "        " + "          " + "   3" + "20240202"});
+    const host_leaks::Balanced balanced;
     ShpImportRec record;
     record.reader.path = Write("roads.shp", ShpFile({}));
     Write("roads.dbf", table);
@@ -308,6 +335,14 @@ TEST_F(ShpReaderTest, TheTableGivesKindsNamesAndTrimmedValuesRecordAfterRecord)
         EXPECT_EQ(record.values[i].count, 11);  // longest field + 1
         EXPECT_STREQ(record.values[i].Records(), texts[i]) << i;
     }
+    // A second table read into the same record holds only its own fields and values.
+    Write("roads.dbf", DbfFile({{"ID", 'N', 3, 0}}, {std::string(" ") + "  7"}));
+    ASSERT_TRUE(DbfRead(record, &message));
+    ASSERT_EQ(record.fields.count, 1);
+    EXPECT_EQ(Str(record.fields[0].name), "ID");
+    EXPECT_EQ(record.dbfRecordCount, 1u);
+    ASSERT_EQ(record.values.count, 1);
+    EXPECT_STREQ(record.values[0].Records(), "7");
 }
 
 TEST_F(ShpReaderTest, BadTablesAreRefusedWithoutValues)

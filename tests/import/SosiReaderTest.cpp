@@ -2,6 +2,9 @@
 // line ends, character sets, bad input and the importer's reset.
 #include "SosiTesting.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 const char* const Kurve = ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n100 200\n110 210\n";
@@ -301,6 +304,55 @@ TEST_F(SosiTest, ResetAndClearData)
     EXPECT_EQ(Utf8Of(record.number), "7");
     EXPECT_EQ(prim.lastLine, -1);
     EXPECT_EQ(prim.selected, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers as the reader takes them: sign, digits with one point, an exponent with its sign.
+TEST(SosiNumbers, SignsPointsAndExponents)
+{
+    const struct Case {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"123", true, 123.0},
+        {"-45", true, -45.0},
+        {"+7", true, 7.0},
+        {"6600123.25", true, 6600123.25},
+        {"-0.5", true, -0.5},
+        {"1.5e-2", true, 0.015},
+        {"1.5E+2", true, 150.0},
+        {"-2E-3", true, -0.002},
+        {"25e1", true, 250.0},
+        {"1e-400", true, 0.0},
+        {"1e400", true, HUGE_VAL},
+        {"-1e400", true, -HUGE_VAL},
+        {"12345678901234567", true, 12345678901234567.0},
+        {"e5", false, 0.0},
+        {"1e", false, 0.0},
+        {"1e-", false, 0.0},
+        {"1.2.3", false, 0.0},
+        {"-", false, 0.0},
+        {"12a", false, 0.0},
+        {"", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::u16string units;
+        for (const char* p = c.text; *p != 0; ++p)
+            units.push_back(char16_t(*p));
+        SosiToken token;
+        token.units = reinterpret_cast<const GS::UniChar*>(units.data());
+        token.length = UInt32(units.size());
+        double value = -1.0;
+        ASSERT_EQ(token.Number(&value), c.number);
+        if (c.number) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ElemTagTestFixture.h"
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 #include "GSRoot.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
@@ -131,6 +132,7 @@ TEST_F(ElemTagTest, EveryKindRoundTripsAndOnlyItsOwnKindReadsIt)
     const ElemInfo full = FullInfo();
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
+        const host_leaks::Balanced balanced;
         const API_Elem_Head head = NewElement(c.typeID);
         ASSERT_TRUE(Write(full, c.kind, head));
         API_ElementUserData header{};
@@ -143,6 +145,7 @@ TEST_F(ElemTagTest, EveryKindRoundTripsAndOnlyItsOwnKindReadsIt)
 
         ElemInfo read = FullInfo();
         ASSERT_TRUE(ReadElemTagDirect(read, c.kind, head));
+        EXPECT_TRUE(HasElemTag(c.kind, head));
         auto expect = [&](UInt32 bit, const MV_String& got, const char* want) {
             EXPECT_EQ(Str(got), (c.carried & bit) != 0 ? want : "");
         };
@@ -169,8 +172,27 @@ TEST_F(ElemTagTest, EveryKindRoundTripsAndOnlyItsOwnKindReadsIt)
         for (Int32 other = 0; other <= 20; ++other)
             if (other != c.kind) {
                 EXPECT_FALSE(ReadElemTagDirect(read, other, head)) << "read as " << other;
+                EXPECT_FALSE(HasElemTag(other, head)) << "held as " << other;
             }
     }
+}
+
+TEST_F(ElemTagTest, AResetClearsEveryField)
+{
+    ElemInfo info = FullInfo();
+    info.name = "a name";
+    info.numberInCode = true;
+    ResetElemInfo(info);
+    for (const MV_String* text : {&info.code, &info.comment, &info.name, &info.contourTerrainName,
+                                  &info.paintTerrainName, &info.resultLink, &info.fillLink,
+                                  &info.cutLink, &info.terrainLink, &info.roadLink})
+        EXPECT_EQ(Str(*text), "");
+    EXPECT_EQ(info.pointNumber, 0);
+    EXPECT_EQ(info.height, 0.0);
+    EXPECT_FALSE(info.numberInCode);
+    EXPECT_TRUE(info.guid == API_Guid{});
+    EXPECT_EQ(info.number, 0u);
+    EXPECT_EQ(info.value1 + std::fabs(info.value2) + info.value3, 0.0);
 }
 
 TEST_F(ElemTagTest, PointAndTerrainFieldsAreLaidOutAsText)
@@ -375,6 +397,7 @@ TEST_F(ElemTagTest, DamagedBlocksAreRefusedOrCutNeverReadPast)
     EXPECT_FALSE(ReadElemTag(info, 1, none));
     const API_Elem_Head bare = NewElement(API_HotspotID);
     EXPECT_FALSE(ReadElemTagDirect(info, 1, bare));
+    EXPECT_FALSE(HasElemTag(1, bare));
     EXPECT_FALSE(ReadLegacyElemTag(info, 1, bare));
 }
 
@@ -501,6 +524,7 @@ TEST_F(ElemTagTest, FailedRewriteKeepsTheOldTag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const host_leaks::Balanced balanced;
         const API_Elem_Head head = NewElement(API_ObjectID);
         std::vector<char> bytes(600, 0);
         bytes[0] = ElemTagKindChar(c.kind);

@@ -94,17 +94,13 @@ const Row Rows[] = {
     {"the terrain's level marker", {SelectedTerrain, Sel(ElemKindLevelMarker)}, {}, {43}},
     {"a level marker beside two terrains", {Terrain, SelectedTerrain, Sel(ElemKindLevelMarker)},
      {}, {52}},
+    // The walls' update is real; these walls' tags name no terrain, so each fails and the
+    // update shows 51 once.
     {"three walls in one step", {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
-     {"RecomputeWalls [0]", "RecomputeWalls [1]",
-      "RecomputeWalls [2]"},
-     {}, {}},
-    {"one wall failing, the others recomputed",
-     {Sel(ElemKindWall), Sel(ElemKindWall), Sel(ElemKindWall)},
-     {"RecomputeWalls [0]", "RecomputeWalls [1]",
-      "RecomputeWalls [2]"},
-     {51}, {{"RecomputeWalls", {0, 1, 0}}}},
-    {"a basin", {Terrain, Sel(ElemKindBasin)},
-     {"DoBasinBuilder [1]"}},
+     {}, {51}, NoSections},
+    {"one wall", {Sel(ElemKindWall)}, {}, {51}, NoSections},
+    // The basin's recompute is real; the fixture's terrain has no outline to load, so it fails.
+    {"a basin", {Terrain, Sel(ElemKindBasin)}, {}, {43}},
     // The road's re-evaluation is real too; this road's tag names no partners, so it fails.
     {"a road", {Sel(ElemKindRoad)}, {}, {43}, NoSections},
     // A section without a road link is kept: the update fails and changes nothing.

@@ -231,12 +231,13 @@ TEST(BuiltInDefaults, FixedValuesOverrideWhatWasLoaded)
         {5, Real, 2, 1.0, nullptr},  {5, Short, 3, 1, nullptr},   {5, Real, 16, 25.0, nullptr},
         {1, Short, 1, 1, nullptr},   {1, Real, 5, 0.0, nullptr},  {7, Short, 15, 3, nullptr},
         {6, Short, 15, 5, nullptr},  {10, Text, 3, 0, "left"},    {9, Real, 11, 9.0, nullptr},
-        {12, Short, 1, 28, nullptr}, {13, Real, 14, 10.0, nullptr}, {18, Real, 14, 0.03, nullptr},
+        {12, Short, 7, 1, nullptr},  {13, Real, 14, 10.0, nullptr}, {18, Real, 14, 0.03, nullptr},
         {0, Real, 8, 0.01, nullptr}, {0, Short, 12, 10, nullptr}, {0, Text, 10, 0, ""},
     };
     for (const ValueCase& c : fixed)
         ExpectValue(g, c);
     EXPECT_EQ(g.GetSettingInt(11, 8), 321);  // not a fixed field
+    EXPECT_EQ(g.GetSettingInt(12, 1), 321);  // the saved basin material
     EXPECT_EQ(g.point.number, 1);
     EXPECT_EQ(g.contour.mainLineStep, 5);
 }

@@ -63,9 +63,11 @@ TEST(ModelClasses, EveryToolStartsWithAnEmptyBaseAndReleasesAllItBuilt)
             EXPECT_EQ(tool->terrainBox[0], 1.79769313486231e308);
             EXPECT_EQ(tool->terrainBox[5], -1.79769313486231e308);
             EXPECT_EQ(tool->frameA.count + tool->vertices.count + tool->prims.count, 0);
-            // The contour tool places a real object: without a terrain and its part it fails.
+            // The contour and basin tools place a real object: without a terrain and its part
+            // they fail.
+            const std::string name = c.name;
             EXPECT_EQ(tool->CreateObject(MV_String(), 0, 0, nullptr, nullptr),
-                      std::string(c.name) != "ContourLineCls");
+                      name != "ContourLineCls" && name != "BasinCls");
             // Filled lists are released with the tool too.
             tool->frameA.Insert(MV_CoordLong{1.0, 2.0, 0}, -1);
             tool->terrainInfo.name = MV_String("T");

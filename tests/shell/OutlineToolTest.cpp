@@ -99,8 +99,10 @@ TEST_F(OutlineToolTest, DefaultCorridorFromTheSurveyPointsBox)
     EXPECT_EQ(outline.corridor, 2.0);  // no survey point
     SurveyPoint({1e6, 2e6});
     SurveyPoint({1e6 + 300, 2e6 + 400});
-    DefaultCorridorWidth(outline);
-    EXPECT_DOUBLE_EQ(outline.corridor, 20.0);
+    // The next command reads the survey points again.
+    OutlineCls next;
+    DefaultCorridorWidth(next);
+    EXPECT_DOUBLE_EQ(next.corridor, 20.0);
 }
 
 // A fill with an arc side as the guide: the survey points along the arc, which the chord would

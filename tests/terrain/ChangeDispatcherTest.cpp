@@ -6,6 +6,7 @@
 #include "tests/terrain/SiteInvariants.h"
 #include "tests/terrain/TerrainMeshes.h"
 #include "tests/testing/NearBytes.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "common/Selection.h"
 #include "hostcalls/ModelCalls.h"
@@ -206,6 +207,31 @@ TEST_F(ChangeDispatcher, RoutesEachBatchThroughTheChainInOrder)
         });
         EXPECT_EQ(Calls, c.expected) << c.what;
         EXPECT_FALSE(CreatingOwnElements) << c.what;
+    }
+}
+
+// Host walls and slabs are never the add-on's own, whatever their user data holds: a change of
+// them alone runs nothing, beside a terrain the chain runs.
+TEST_F(ChangeDispatcher, HostWallsAndSlabsAreNotTheAddOnsOwn)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    for (const Int16 type : {Int16(API_WallID), Int16(API_SlabID)}) {
+        SCOPED_TRACE(type);
+        API_Element host = project_builders::Record(type);
+        ASSERT_TRUE(StandIn::UserAction("draw", [&] {
+            return StandIn::CreateStoredElement(&host, StandIn::StoredMemo()) == NoError;
+        }));
+        // A terrain's tag on it does not make it a terrain.
+        ElemInfo info;
+        ResetElemInfo(info);
+        ASSERT_TRUE(StandIn::UserAction("tag", [&] {
+            return WriteElemTag(info, ElemKindTerrain, host.header);
+        }));
+        Calls.clear();
+        Act([&] { return Batch(3, {host}, {host}); });
+        EXPECT_TRUE(Calls.empty());
+        Act([&] { return Batch(3, {host, terrain}, {host, terrain}); });
+        EXPECT_EQ(Calls.size(), 6u);
     }
 }
 

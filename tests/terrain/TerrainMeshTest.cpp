@@ -181,6 +181,57 @@ TEST_F(TerrainMesh, BadOutlinesLeaveTheProjectAsItWas)
     }
 }
 
+// Only hotspots whose tag reads as a survey point's are taken: at projected coordinates, a
+// hotspot inside the outline whose tag is another kind's, one with a tag cut short, and a bare
+// one are left out; the one sound inner point is the mesh's only level point.
+TEST_F(TerrainMesh, HotspotsThatAreNoSurveyPointsAreLeftOut)
+{
+    StandIn::NewProject();
+    const double x = 512000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    for (const API_Coord& c : corners)
+        SurveyPoint(c.x, c.y, 100.0);
+    SurveyPoint(x + 10, y + 10, 104.0);
+    const auto hotspot = [&](double px, double py) {
+        API_Guid guid{};
+        EXPECT_TRUE(StandIn::UserAction("hotspot", [&] {
+            guid = StandIn::DrawElement(API_HotspotID, {{px, py, 0}});
+            return true;
+        }));
+        API_Element e;
+        StandIn::GetElement(guid, &e);
+        return e.header;
+    };
+    const API_Elem_Head otherKind = hotspot(x + 20, y + 10);
+    ElemInfo info;
+    ResetElemInfo(info);
+    info.height = 150.0;
+    ASSERT_TRUE(StandIn::UserAction("tag", [&] {
+        return WriteElemTag(info, ElemKindTerrain, otherKind);
+    }));
+    const API_Elem_Head cut = hotspot(x + 30, y + 20);
+    ASSERT_TRUE(StandIn::UserAction("tag", [&] {
+        API_ElementUserData data{};
+        data.dataVersion = 2;
+        data.platformSign = APIPlatformSign_Win;
+        std::vector<char> bytes(599, 0);
+        bytes[0] = ElemTagKindChar(ElemKindPoint);
+        data.dataHdl = BMAllocateHandle(Int32(bytes.size()), 0, 0);
+        std::memcpy(*data.dataHdl, bytes.data(), bytes.size());
+        const bool set = ACAPI_Element_SetUserData(&cut, &data) == NoError;
+        BMKillHandle(&data.dataHdl);
+        return set;
+    }));
+    hotspot(x + 20, y + 20);
+    ASSERT_EQ(Build(Outline(corners)), 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+    ASSERT_EQ(built.levels.size(), 1u);
+    EXPECT_EQ(built.levels[0].x, x + 10);
+    EXPECT_EQ(built.levels[0].y, y + 10);
+    EXPECT_NEAR(built.levels[0].z, 104.0, 1e-5);
+}
+
 TEST_F(TerrainMesh, ANoOutlineFillIsRefused)
 {
     StandIn::NewProject();

@@ -660,7 +660,15 @@ GSErrCode ApplyLink(const SharedBody& target, const StoredElement& op, Int32 ope
         }
     }
     Body result;
-    if (const GSErrCode err = LinkBoolean(*target, *opBody, operation, &result); err != NoError)
+    // A terrain cutting an object that lies wholly above the terrain's flat bottom: the downward
+    // sweep adds nothing under the object, so the plain difference is the same body, and it
+    // needs no sweep of a carved surface (whose steps the sweep does not always take).
+    const bool aboveBottom = operation == APICode("SSUD") &&
+                             op.element.header.typeID == API_MeshID &&
+                             target->box.zMin >= opBody->box.zMin;
+    if (const GSErrCode err = aboveBottom ? BodyBoolean(*target, *opBody, false, &result)
+                                          : LinkBoolean(*target, *opBody, operation, &result);
+        err != NoError)
         return err;
     out->reset();
     if (!result.vertices.empty())
@@ -674,6 +682,26 @@ void DropResultsOfDeleted()
     auto& results = Engine().results;
     for (auto it = results.begin(); it != results.end();)
         it = FindElement(it->first) == nullptr ? results.erase(it) : std::next(it);
+}
+
+GSErrCode ResultBody(const API_Guid& guid, SharedBody* out);
+
+// The operator's body as the link uses it. A terrain cutting an object standing on it ('SSUD'
+// by a mesh) cuts with its own links applied: the object stands on the carved ground the user
+// sees, not on the terrain before its earthworks. Links nested deeper than a few terrains take
+// the operator's own body (no chain of links can then recurse without end).
+GSErrCode OperatorBody(const StoredSolidLink& link, SharedBody* out)
+{
+    static thread_local int depth = 0;
+    constexpr int kDeepest = 4;
+    const StoredElement* op = FindElement(link.operatorGuid);
+    if (link.operation != APICode("SSUD") || op == nullptr ||
+        op->element.header.typeID != API_MeshID || depth >= kDeepest)
+        return BaseBody(link.operatorGuid, out);
+    ++depth;
+    const GSErrCode err = ResultBody(link.operatorGuid, out);
+    --depth;
+    return err;
 }
 
 // The element's body with its links applied (null: none). The body after each prefix of the
@@ -701,7 +729,7 @@ GSErrCode ResultBody(const API_Guid& guid, SharedBody* out)
         LinkStage stage;
         stage.record = Project().model.elements.Shared(link.operatorGuid);
         stage.operation = link.operation;
-        stage.opError = BaseBody(link.operatorGuid, &stage.opBody);
+        stage.opError = OperatorBody(link, &stage.opBody);
         if (i < cached.stages.size()) {
             const LinkStage& kept = cached.stages[i];
             if (kept.record == stage.record && kept.operation == stage.operation &&

@@ -17,8 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 namespace StandIn {
 
@@ -403,23 +405,49 @@ bool CompactEntry(const json& e)
     return !e.contains("record") || !e.contains("memo");
 }
 
-void ReadElement(const json& e, ProjectState& read, ElementReading& reading)
-{
-    if (!e.is_object())
-        throw FileError{"an element entry must be an object"};
+// What an element entry holds, before it is checked and stored.
+struct ElementEntry {
     StoredElement stored;
-    ReadRecord(e.at("record"), &stored.element, sizeof(stored.element));
-    const std::string guidText = e.at("guid").get<std::string>();
+    API_Guid guid{};
+    std::string guidText;
+    Int16 type = 0;
+};
+
+void StoreElement(ElementEntry& entry, ProjectState& read, ElementReading& reading)
+{
+    StoredElement& stored = entry.stored;
     const auto fail = [&](const std::string& what) {
-        throw FileError{"element " + guidText + ": " + what};
+        throw FileError{"element " + entry.guidText + ": " + what};
     };
-    if (!(stored.element.header.guid == ReadGuid(e.at("guid"))))
+    if (!(stored.element.header.guid == entry.guid))
         fail("GUID and record disagree");
     const Int16 type = stored.element.header.typeID;
     if (type <= API_ZombieElemID || type > API_LastElemTypeID)
         fail("unknown element type " + std::to_string(type));
-    if (e.at("type").get<Int16>() != type)
+    if (entry.type != type)
         fail("type field and record disagree");
+    if (const char* bad = MemoDisagreement(stored))
+        fail(bad);
+    const API_Elem_Head& head = stored.element.header;
+    reading.layers.emplace_back(head.guid, head.layer);
+    SeeGuid(head.guid, &reading.guidsAbove);
+    SeeGuid(stored.database.unId, &reading.guidsAbove);
+    if (MarkerDatabaseType(type) != 0)
+        SeeGuid(stored.element.cutPlane.databaseUnId, &reading.guidsAbove);
+    if (!read.model.elements.Append(std::move(stored)))
+        fail("GUID used twice");
+}
+
+void ReadElement(const json& e, ProjectState& read, ElementReading& reading)
+{
+    if (!e.is_object())
+        throw FileError{"an element entry must be an object"};
+    ElementEntry entry;
+    StoredElement& stored = entry.stored;
+    ReadRecord(e.at("record"), &stored.element, sizeof(stored.element));
+    entry.guidText = e.at("guid").get<std::string>();
+    entry.guid = ReadGuid(e.at("guid"));
+    entry.type = e.at("type").get<Int16>();
     stored.database.typeID = e.at("database").at("type").get<Int32>();
     stored.database.unId = ReadGuid(e.at("database").at("id"));
     stored.editable = e.at("editable").get<bool>();
@@ -433,23 +461,147 @@ void ReadElement(const json& e, ProjectState& read, ElementReading& reading)
         data.data = HexField(u.at("data"));
         stored.userData = std::move(data);
     }
-    if (const char* bad = MemoDisagreement(stored))
-        fail(bad);
-    const API_Elem_Head& head = stored.element.header;
-    reading.layers.emplace_back(head.guid, head.layer);
-    SeeGuid(head.guid, &reading.guidsAbove);
-    SeeGuid(stored.database.unId, &reading.guidsAbove);
-    if (MarkerDatabaseType(type) != 0)
-        SeeGuid(stored.element.cutPlane.databaseUnId, &reading.guidsAbove);
-    if (!read.model.elements.Append(std::move(stored)))
-        fail("GUID used twice");
+    StoreElement(entry, read, reading);
 }
 
-// Parses the file's text; each entry of the top-level "elements" array is read as soon as it is
-// parsed and then dropped, so the text's tree never holds the elements. With stopAtCompact, an
-// entry of the compact form stops the reading (reading.compact tells).
-json ParseReadingElements(const std::string& text, ProjectState& read, ElementReading& reading,
-                          bool stopAtCompact)
+// An element line exactly as AppendElement writes it, memo parts as plain hex texts, read
+// without a JSON tree. False (entry untouched for the caller to drop) on anything else: the
+// line then goes through the JSON parser, which reads or refuses it as it always did.
+class ElementLine {
+public:
+    ElementLine(const char* at, const char* end) : at_(at), end_(end) {}
+
+    bool Read(ElementEntry& entry)
+    {
+        StoredElement& stored = entry.stored;
+        Int64 number = 0;
+        if (!Take("{\"guid\":") || !Guid(&entry.guid, &entry.guidText) || !Take(",\"type\":") ||
+            !Integer(&number) || number < -32768 || number > 32767)
+            return false;
+        entry.type = Int16(number);
+        if (!Take(",\"database\":{\"type\":") || !Integer(&number) || number < INT32_MIN ||
+            number > INT32_MAX)
+            return false;
+        stored.database.typeID = Int32(number);
+        if (!Take(",\"id\":") || !Guid(&stored.database.unId, nullptr) ||
+            !Take("},\"editable\":"))
+            return false;
+        if (Take("true"))
+            stored.editable = true;
+        else if (Take("false"))
+            stored.editable = false;
+        else
+            return false;
+        Bytes record;
+        if (!Take(",\"record\":") || !Hex(&record) || record.size() > sizeof(stored.element))
+            return false;
+        std::memset(&stored.element, 0, sizeof(stored.element));
+        std::memcpy(&stored.element, record.data(), record.size());
+        if (!Take(",\"memo\":{") || !Memo(&stored.memo))
+            return false;
+        if (Take(",\"userData\":{\"version\":")) {
+            StoredUserData data;
+            if (!Integer(&number) || number < -32768 || number > 32767)
+                return false;
+            data.dataVersion = Int16(number);
+            if (!Take(",\"platform\":") || !Integer(&number) || number < 0 || number > 65535)
+                return false;
+            data.platformSign = UInt16(number);
+            if (!Take(",\"flags\":") || !Integer(&number) || number < 0 || number > UINT32_MAX)
+                return false;
+            data.flags = UInt32(number);
+            if (!Take(",\"data\":") || !Hex(&data.data) || !Take("}"))
+                return false;
+            stored.userData = std::move(data);
+        }
+        return Take("}") && at_ == end_;
+    }
+
+private:
+    bool Take(std::string_view text)
+    {
+        if (size_t(end_ - at_) < text.size() || std::memcmp(at_, text.data(), text.size()) != 0)
+            return false;
+        at_ += text.size();
+        return true;
+    }
+
+    // A quoted text without escapes.
+    bool Quoted(std::string_view* text)
+    {
+        if (at_ == end_ || *at_ != '"')
+            return false;
+        const char* close = static_cast<const char*>(std::memchr(at_ + 1, '"', size_t(end_ - at_ - 1)));
+        if (close == nullptr || std::memchr(at_ + 1, '\\', size_t(close - at_ - 1)) != nullptr)
+            return false;
+        *text = std::string_view(at_ + 1, size_t(close - at_ - 1));
+        at_ = close + 1;
+        return true;
+    }
+
+    bool Guid(API_Guid* guid, std::string* text)
+    {
+        std::string_view quoted;
+        if (!Quoted(&quoted) || !ParseGuidText(std::string(quoted), guid))
+            return false;
+        if (text != nullptr)
+            *text = quoted;
+        return true;
+    }
+
+    // Digits with an optional minus sign, as the writer puts them.
+    bool Integer(Int64* value)
+    {
+        const bool negative = at_ != end_ && *at_ == '-';
+        const char* digits = negative ? at_ + 1 : at_;
+        const char* p = digits;
+        Int64 v = 0;
+        while (p != end_ && *p >= '0' && *p <= '9' && p - digits < 12)
+            v = v * 10 + (*p++ - '0');
+        if (p == digits || (p != end_ && *p >= '0' && *p <= '9') || (*digits == '0' && p - digits > 1))
+            return false;
+        *value = negative ? -v : v;
+        at_ = p;
+        return true;
+    }
+
+    bool Hex(Bytes* bytes)
+    {
+        std::string_view text;
+        return Quoted(&text) && FromHex(std::string(text), bytes);
+    }
+
+    // The memo's plain parts up to its closing brace; arrays go to the JSON parser.
+    bool Memo(StoredMemo* memo)
+    {
+        bool first = true;
+        while (!Take("}")) {
+            if (!first && !Take(","))
+                return false;
+            first = false;
+            std::string_view name;
+            if (!Quoted(&name) || !Take(":"))
+                return false;
+            size_t part = 0;
+            while (part < MemoPartCount && name != kMemoParts[part].name)
+                ++part;
+            if (part == MemoPartCount || memo->parts[part] || part == MemoParams ||
+                part == MemoSubElements)
+                return false;
+            Bytes bytes;
+            if (!Hex(&bytes))
+                return false;
+            memo->parts[part] = std::move(bytes);
+        }
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
+
+json ParseWithCallback(const std::string& text, ProjectState& read, ElementReading& reading,
+                       bool stopAtCompact)
 {
     struct Stop {};
     bool elementsKey = false;  // the last top-level key was "elements"
@@ -483,6 +635,70 @@ json ParseReadingElements(const std::string& text, ProjectState& read, ElementRe
     } catch (const Stop&) {
         return json(json::value_t::discarded);
     }
+}
+
+// Parses the file's text; each entry of the top-level "elements" array is read as soon as it is
+// parsed and then dropped, so the text's tree never holds the elements. With stopAtCompact, an
+// entry of the compact form stops the reading (reading.compact tells).
+//
+// A file as WriteProject lays it out (the elements last, one a line) has its element lines read
+// by ElementLine, each line it does not take by the JSON parser, and the rest of the file by the
+// JSON parser with an empty element array in their place.
+json ParseReadingElements(const std::string& text, ProjectState& read, ElementReading& reading,
+                          bool stopAtCompact)
+{
+    static constexpr std::string_view kOpen = ",\n \"elements\": [\n";
+    static constexpr std::string_view kClose = "\n ]\n}";
+    const size_t open = text.rfind(kOpen);
+    if (open == std::string::npos || !text.ends_with(kClose) ||
+        open + kOpen.size() > text.size() - kClose.size())
+        return ParseWithCallback(text, read, reading, stopAtCompact);
+    // The head first: a file of the compact form stops there. A head that does not parse on its
+    // own is no file of that layout: the whole text goes to the parser.
+    json head = ParseWithCallback(text.substr(0, open) + ",\n \"elements\": []\n}", read, reading,
+                                  stopAtCompact);
+    if (reading.compact && stopAtCompact)
+        return head;
+    const auto whole = [&] {
+        read = ProjectState();
+        reading = ElementReading();
+        return ParseWithCallback(text, read, reading, stopAtCompact);
+    };
+    if (head.is_discarded() || !head.is_object())
+        return whole();
+    const char* at = text.data() + open + kOpen.size();
+    const char* const end = text.data() + text.size() - kClose.size();
+    while (at < end) {
+        const char* newline = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        const char* lineEnd = newline != nullptr ? newline : end;
+        const char* body = at;
+        while (body < lineEnd && *body == ' ')
+            ++body;
+        const char* bodyEnd = lineEnd;
+        // Entries one a line, parted by a comma at the end of every line but the last; a file
+        // laid out otherwise is parsed as a whole.
+        if (newline != nullptr) {
+            if (bodyEnd == body || bodyEnd[-1] != ',')
+                return whole();
+            --bodyEnd;
+        }
+        ElementEntry entry;
+        if (ElementLine(body, bodyEnd).Read(entry)) {
+            StoreElement(entry, read, reading);
+        } else {
+            const json e = json::parse(body, bodyEnd, nullptr, false);
+            if (e.is_discarded())
+                return whole();
+            if (CompactEntry(e)) {
+                reading.compact = true;
+                if (stopAtCompact)
+                    return json(json::value_t::discarded);
+            }
+            ReadElement(e, read, reading);
+        }
+        at = lineEnd + 1;
+    }
+    return head;
 }
 
 // Everything but the elements.

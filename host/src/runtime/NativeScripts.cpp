@@ -45,11 +45,13 @@
 // In 3D, when "mostra_3D" is not 0: the polygons raised by "alzatore", coloured by class.
 // Arrays whose sizes do not agree, a point count beyond the mask's rows or values that are
 // not finite fail the script.
+#include "BasinScripts.h"
 #include "Contours.h"
 #include "MarkerScripts.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
+#include "WallScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -656,6 +658,9 @@ constexpr NativeScript kNatives[] = {
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
+    {"wall", Wall2D, Wall3D},
+    {"basin_builder", BasinBuilder2D, nullptr},
+    {"basin", Basin2D, Basin3D},
     {"level_marker", LevelMarker2D, nullptr},
     {"point_marker", PointMarker2D, nullptr},
 };
