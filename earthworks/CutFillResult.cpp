@@ -166,17 +166,7 @@ Int32 EditTripleObjects(const std::function<bool()>& read, const std::function<I
     return done ? 0 : MessageObjectError;
 }
 
-bool RunEarthworkCommand(const std::function<bool()>& body)
-{
-    bool done = false;
-    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
-        done = body();
-        if (!done)
-            CreatingOwnElements = false;
-        return done ? NoError : APIERR_GENERAL;
-    });
-    return done;
-}
+bool RunEarthworkCommand(const std::function<bool()>& body) { return RunRolledBackCommand(body); }
 
 bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple)
 {

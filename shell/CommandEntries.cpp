@@ -36,6 +36,7 @@
 #include "earthworks/SectionCls.h"
 #include "earthworks/SideWalkCls.h"
 #include "earthworks/WallCls.h"
+#include "import/ImportServices.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
 #include "model/SiteLinks.h"
@@ -520,6 +521,9 @@ void DoGravityCommand(GlobalSettingsCls& settings)
 void DoMarker(GlobalSettingsCls& settings)
 {
     MarkerCls tool;
+    tool.section = &settings.markers;
+    tool.importOffset = ImportOffset;
+    tool.showMessage = [](Int32 message) { ShowCommandMessage(message); };
     BeginCommandEntry(settings);
     ElemListPair selection;
     settings.SelectedEntityCount =
@@ -543,6 +547,7 @@ void DoMarker(GlobalSettingsCls& settings)
     const Int32 markers = levelMarkers.count + pointMarkers.count;
     if (markers == settings.SelectedEntityCount) {
         settings.EditedEntityCount = markers;
+        tool.editedCount = markers;
         CommandMessage = tool.EditMarkers(levelMarkers, pointMarkers);
     } else if (terrains.count == 1 && settings.SelectedEntityCount == 1) {
         CommandMessage = tool.PlaceLevelMarkers(terrains[0]);

@@ -10,6 +10,9 @@
 #include "common/Constants.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
+#include "common/ResString.h"
+#include "common/StringLists.h"
 
 #include "HostDialogs.h"
 
@@ -26,6 +29,18 @@ API_Coord3D Point(double x, double y, double z)
 
 ElementEventRec ElementEventRecord;
 bool CreatingOwnElements = false;
+
+bool RunRolledBackCommand(const std::function<bool()>& body)
+{
+    bool done = false;
+    ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
+        done = body();
+        if (!done)
+            CreatingOwnElements = false;
+        return done ? NoError : APIERR_GENERAL;
+    });
+    return done;
+}
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include "HostElements.h"
 
+#include <functional>
+
 // The edit of an edit event as the host's element-edit parameters (API_EditPars): the kind as a
 // four-character code ('GENE', 'DRAG', 'ROTZ', 'MIRR', 'ELEV', 'STRE', 'VSTR', 'RSIZ'), the
 // with-delete flag (set: the host edits the elements themselves, not copies) and the reference
@@ -41,6 +43,10 @@ void ResetElementEventRecord(ElementEventRec& record);
 void CaptureEditParams(ElementEventRec& record);
 // The change dispatcher, run once per batch when it ends, before the record is reset.
 void OnTerrainElementsChanged(ElementEventRec& record);
+// Runs a tool's body as one undoable command; a false body reports its failure to the host,
+// which takes back the whole step (nothing half made, no undo entry), and clears
+// CreatingOwnElements. The body's result.
+bool RunRolledBackCommand(const std::function<bool()>& body);
 // A creator that makes its elements in one undoable step each (an input loop) runs inside a
 // session: CreatingOwnElements is set for the session's length, the end of a batch leaves it set
 // while a session runs, and the end of the last session clears it.

@@ -23,7 +23,7 @@
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
 //   display-option cameras|hotspots N       the user sets a display option (outside undo)
-//   story N               the user goes to the story of index N
+//   story N               the user makes story N current (new elements are drawn on it)
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
 // rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
@@ -337,6 +337,15 @@ bool RedoVerb(Scenario&, const std::string&, std::string* error)
     return StandIn::Redo() || (*error = "nothing to redo", false);
 }
 
+bool StoryVerb(Scenario&, const std::string& rest, std::string* error)
+{
+    char* end = nullptr;
+    const long index = std::strtol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end != 0 || !StandIn::ChangeStory(Int16(index)))
+        return *error = "story takes the index of a story of the project", false;
+    return true;
+}
+
 bool Window(Scenario&, const std::string& rest, std::string* error)
 {
     for (const WindowName& w : kWindows) {
@@ -405,14 +414,6 @@ bool DisplayOptionVerb(Scenario&, const std::string& rest, std::string* error)
     API_DisplayOptions options = StandIn::DisplayOptions();
     (words[0] == "cameras" ? options.cameraDisplay : options.hotspotDisplay) = Int32(n);
     StandIn::SetDisplayOptions(options);
-    return true;
-}
-
-bool StoryVerb(Scenario&, const std::string& rest, std::string* error)
-{
-    double n = 0;
-    if (!Number(rest, &n) || n != Int16(n) || !StandIn::GoToStory(Int16(n)))
-        return *error = "story needs the index of a story", false;
     return true;
 }
 
@@ -494,12 +495,12 @@ const ScenarioActions projectActions(
         {"undo", UndoVerb},
         {"redo", RedoVerb},
         {"window", Window},
+        {"story", StoryVerb},
         {"draw", Draw},
         {"select", Select},
         {"delete-selected", DeleteSelected},
         {"move-selected", MoveSelected},
         {"display-option", DisplayOptionVerb},
-        {"story", StoryVerb},
     },
     ProjectQuery);
 

@@ -58,6 +58,8 @@ size_t UndoHistoryBytes();
 // its database becomes current and the window-change event (0x80000) is sent.
 bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId = APINULLGuid);
 Int32 CurrentWindow();
+// The user makes the story of that index current; false when the project has none.
+bool ChangeStory(Int16 index);
 Int32 Rebuilds();
 // Redraws of the plan the add-on asked for ('RDRW').
 Int32 Redraws();
@@ -142,8 +144,6 @@ std::vector<Int32> LastElementBatch();
 bool ModuleData(const std::u16string& name, std::vector<char>* data);
 // The name of the layer of that index (UTF-8); false when there is none.
 bool LayerName(Int16 index, std::string* name);
-// The user goes to the story of that index; false when there is none.
-bool GoToStory(Int16 index);
 // The project's display options, as 'GDOP' reads and 'CDOP' writes them.
 API_DisplayOptions DisplayOptions();
 void SetDisplayOptions(const API_DisplayOptions& options);

@@ -14,6 +14,7 @@
 #include "dialogs/CurveSegmentationDlg.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/ImportChoiceDlgs.h"
+#include "dialogs/MarkerDlgs.h"
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
 #include "dialogs/PlateauDlgs.h"
@@ -255,6 +256,11 @@ std::vector<Opener> Openers()
         UInt8 modified[BuildingFlagCount] = {};
         const double base = 100.0, rise = 2.5;
         RunBuildingSettingsPair(settings, modified, &base, &rise, 0, 0, 0, 0, 2, 0);
+    });
+    AddPair(openers, SpotHeightBasicDlgId, 39, SpotHeightAdvancedDlgId, [] {
+        MarkerSettings settings{};
+        UInt8 modified[MarkerFlagCount] = {};
+        RunMarkerSettingsPair(settings, modified, true, false, false, 2, 0);
     });
     AddPair(openers, WallBasicDlgId, 34, WallAdvancedDlgId, [] {
         WallSettings settings{};

@@ -208,11 +208,17 @@ const Row Rows[] = {
      {}, {"message 43"}, {}, 2},
     {"gravity places on the terrain", DoGravityCommand, {Terrain}, {}, {"message 43"}},
     {"gravity places without terrain", DoGravityCommand, {}, {}, {"tool-settings: cancel"}},
-    {"point markers", DoMarker, {Terrain}, {"PlacePointMarkers 0"}},
-    {"markers edited", DoMarker, {Sel(ElemKindLevelMarker), Sel(ElemKindPointMarker)},
-     {"EditMarkers 2"}, {}, {}, 2},
-    {"level markers on the selected terrain", DoMarker, {Terrain, SelectedTerrain},
-     {"PlaceLevelMarkers 0 @1"}},
+    // The marker tool is real too (its scenarios cover the operations).
+    {"point markers", DoMarker, {Terrain}, {}, {"dialog 32551: click 2"}},
+    {"markers edited", DoMarker,
+     {SelectedPlaced(ElemKindLevelMarker, "GX3_LEVEL_MARKER"),
+      SelectedPlaced(ElemKindPointMarker, "GX3_POINT_MARKER")},
+     {}, {"dialog 32551: click 2"}, {}, 2},
+    {"markers unreadable", DoMarker, {Sel(ElemKindLevelMarker), Sel(ElemKindPointMarker)}, {},
+     {"message 43"}, {}, 2},
+    // This terrain has no outline to read: the spot heights are refused before the dialogs.
+    {"level markers on the selected terrain", DoMarker, {Terrain, SelectedTerrain}, {},
+     {"message 43"}},
     {"terrain and level marker", DoMarker, {SelectedTerrain, Sel(ElemKindLevelMarker)}, {},
      {"message 52"}},
     // The camera path is real (scenarios camera-path, camera-bad-input): the fixture's terrain

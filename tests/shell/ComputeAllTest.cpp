@@ -90,8 +90,8 @@ const Row Rows[] = {
      true, true},
     {"a terrain and one more element without marker", {SelectedTerrain, Hatch},
      {}, {52}},
-    {"the terrain's level marker", {SelectedTerrain, Sel(ElemKindLevelMarker)},
-     {"RecomputeMarkers [1] @0"}},
+    // The level marker's update is real; this marker has no parameters, so it fails.
+    {"the terrain's level marker", {SelectedTerrain, Sel(ElemKindLevelMarker)}, {}, {43}},
     {"a level marker beside two terrains", {Terrain, SelectedTerrain, Sel(ElemKindLevelMarker)},
      {}, {52}},
     // The walls' update is real; these walls' tags name no terrain, so each fails and the

@@ -62,17 +62,6 @@ bool DisplayOptionsEnvironmentCode(Int32 code, void* par1, GSErrCode* result)
     return true;
 }
 
-bool GoToStory(Int16 index)
-{
-    ProjectState& project = Project();
-    for (const API_StoryType& story : project.stories)
-        if (story.index == index) {
-            project.currentStory = index;
-            return true;
-        }
-    return false;
-}
-
 API_DisplayOptions DisplayOptions() { return Project().displayOptions; }
 
 void SetDisplayOptions(const API_DisplayOptions& options) { Project().displayOptions = options; }

@@ -1320,6 +1320,17 @@ bool ChangeWindow(Int32 windowType, const API_Guid& databaseUnId)
     return true;
 }
 
+bool ChangeStory(Int16 index)
+{
+    ProjectState& project = Project();
+    for (const API_StoryType& story : project.stories)
+        if (story.index == index) {
+            project.currentStory = index;
+            return true;
+        }
+    return false;
+}
+
 Int32 CurrentWindow()
 {
     return Host().environment.windowType;

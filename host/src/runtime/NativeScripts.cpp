@@ -48,6 +48,7 @@
 #include "BasinScripts.h"
 #include "BuildingScripts.h"
 #include "Contours.h"
+#include "MarkerScripts.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
@@ -664,6 +665,8 @@ constexpr NativeScript kNatives[] = {
     {"basin_builder", BasinBuilder2D, nullptr},
     {"basin", Basin2D, Basin3D},
     {"retaining_wall", RetainingWall2D, RetainingWall3D},
+    {"level_marker", LevelMarker2D, nullptr},
+    {"point_marker", PointMarker2D, nullptr},
 };
 
 }  // namespace
