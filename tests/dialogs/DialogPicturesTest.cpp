@@ -21,6 +21,7 @@
 #include "dialogs/SettingsCaptureDlgs.h"
 #include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/TerrainDlgs.h"
+#include "dialogs/TreeDlgs.h"
 
 #include "import/AscGridReader.h"
 #include "import/DxfImportDlgs.h"
@@ -238,6 +239,16 @@ std::vector<Opener> Openers()
         SidewalkSettings settings{};
         UInt8 modified[SidewalkFlagCount] = {};
         RunSidewalkSettingsPair(settings, modified, 0, 0, 0);
+    });
+    AddPair(openers, TreeBasicDlgId, 59, TreeAdvancedDlgId, [] {
+        TreeSettings settings{};
+        UInt8 modified[TreeFlagCount] = {};
+        RunTreeSettingsDialogs(settings, modified, 2, 0);
+    });
+    AddPair(openers, Tree2DBasicDlgId, 37, Tree2DAdvancedDlgId, [] {
+        TreeSettings settings{};
+        UInt8 modified[TreeFlagCount] = {};
+        Tree2DSettingsDlg(settings, modified);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};

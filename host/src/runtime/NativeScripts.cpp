@@ -49,6 +49,7 @@
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
+#include "TreeScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -655,6 +656,12 @@ constexpr NativeScript kNatives[] = {
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
+    {"tree", Tree2D, Tree3D},
+    {"trunk_lines", nullptr, TrunkLines3D},
+    {"trunk_cylinders", nullptr, TrunkCylinders3D},
+    {"trunk_tapered", nullptr, TrunkTapered3D},
+    {"leaves_crown", nullptr, LeavesCrown3D},
+    {"leaves_cluster", nullptr, LeavesCluster3D},
 };
 
 }  // namespace
