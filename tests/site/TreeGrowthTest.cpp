@@ -4,10 +4,12 @@
 // are its parent's); the tips recomputed by a forward kinematics of their own (origin and
 // rotation composed member by member) against the written greatest height and box; the fixed
 // stream of the first tree after seeding; the downward variants; and the writes into a
-// parameter list, refused counts writing nothing.
+// parameter list, refused counts and arrays that cannot be sized writing nothing.
 #include "site/TreeGrowth.h"
 
 #include "../common/LPParamListTestRecords.h"
+
+#include "StandInTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,41 @@ TEST(TreeGrowthTest, MissingOrMistypedParametersAreSkipped)
     EXPECT_EQ(t.p[6].dim1, 4);
     EXPECT_EQ(t.p.Reals(6)[0], 1.0);
     EXPECT_EQ(t.p[9].value.real, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each allocation in turn refused: a tree whose arrays cannot all be sized writes no cell and
+// draws nothing from the generator; the arrays sized before keep nothing but zeros.
+TEST(TreeGrowthTest, AnArrayThatCannotBeSizedWritesNoCell)
+{
+    bool refused = false;
+    for (Int32 k = 0; k < 64; ++k) {
+        TreeParams t;
+        LPParamList list = t.List();
+        SeedTreeRandom(9);
+        StandIn::FailAllocationAfter(k, false);
+        const TreeBuildResult result = BuildTreeBranchArrays(list, 3, 2, 30.0);
+        const bool injected = StandIn::InjectedAllocationFailures() > 0;
+        StandIn::StopFailingAllocations();
+        if (!injected)
+            break;
+        if (result != TreeBuildResult::NotSized)
+            continue;
+        refused = true;
+        EXPECT_EQ(t.p[0].value.real, 3.0) << k;
+        EXPECT_EQ(t.p[2].value.real, 0.5) << k;
+        EXPECT_EQ(t.p[8].value.real, 0.0) << k;
+        for (Int32 i : {3, 4, 5, 6, 7})
+            for (const double cell : t.p.Reals(i))
+                EXPECT_TRUE(cell == 0.0 || (i == 6 && t.p[6].dim1 == 1)) << k << " " << i;
+        const Int32 next = NextTreeRandom();
+        SeedTreeRandom(9);
+        EXPECT_EQ(next, NextTreeRandom()) << "nothing drawn " << k;
+    }
+    EXPECT_TRUE(refused);
 }
 
 }  // namespace
