@@ -4,12 +4,14 @@
 //   part NAME | type object | own UNID | parent UNID
 //   param NAME TYPE[D1xD2] [hidden] "description" = VALUE...
 //   section CODE "text"
+//   preview FILE (a GIF picture, relative to the source: the preview section 'GIFF')
 // Errors name the file and line; nothing is written then.
 #include "PartFile.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -196,6 +198,8 @@ bool ParseParam(Line& line, PartFile::Param* p, std::string* error)
     return true;
 }
 
+std::string sourceFolder;  // of the part source, for preview files
+
 bool ParseLine(const std::string& text, PartFile::Part* part,
                std::vector<PartFile::Param>* params, std::string* error)
 {
@@ -251,6 +255,22 @@ bool ParseLine(const std::string& text, PartFile::Part* part,
         part->sections.push_back(std::move(s));
         return true;
     }
+    if (verb == "preview") {
+        const std::string file = line.Rest();
+        std::ifstream picture(sourceFolder + file, std::ios::binary);
+        if (file.empty() || !picture)
+            return *error = "cannot read preview " + file, false;
+        const std::string bytes((std::istreambuf_iterator<char>(picture)),
+                                std::istreambuf_iterator<char>());
+        PartFile::Section s;
+        s.type = (UInt32('G') << 24) | (UInt32('I') << 16) | (UInt32('F') << 8) | UInt32('F');
+        for (const PartFile::Section& other : part->sections)
+            if (other.type == s.type)
+                return *error = "a second preview", false;
+        s.data.assign(bytes.begin(), bytes.end());
+        part->sections.push_back(std::move(s));
+        return true;
+    }
     return *error = "unknown statement " + verb, false;
 }
 
@@ -263,6 +283,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string input = argv[1];
+    sourceFolder = input.substr(0, input.find_last_of('/') + 1);
     std::ifstream in(input);
     if (!in) {
         std::cerr << input << ": cannot open\n";

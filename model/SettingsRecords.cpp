@@ -702,3 +702,77 @@ void ResetSlopeRangeSettings(SlopeRangeSettings& settings)
 }
 
 SlopeRangeSettings CopySlopeRangeSettings(SlopeRangeSettings& dst, const SlopeRangeSettings& src) { return CopyRecord(dst, src); }
+
+// --- TreeSettings ------------------------------------------------------------------------------
+
+namespace {
+
+Int32* TreeInt(TreeSettings& s, Int16 index)
+{
+    Int32* const fields[] = {&s.branches,     &s.branchesSlider, &s.levels,      &s.levelsSlider,
+                             &s.trunkMaterial, &s.leafMaterial,  &s.doubled,     &s.layer,
+                             &s.symbolType,   &s.pens[0],        &s.pens[1],     &s.pens[2],
+                             &s.pens[3],      &s.penEdits[0],    &s.penEdits[1], &s.penEdits[2],
+                             &s.penEdits[3],  &s.sun,            &s.showText,    &s.textPen,
+                             &s.textPenEdit,  &s.resolution};
+    return index >= 0 && index <= 21 ? fields[index] : nullptr;
+}
+
+double* TreeReal(TreeSettings& s, Int16 index)
+{
+    double* const fields[] = {&s.height, &s.angle, &s.trunk, &s.shadowDirection, &s.textSize};
+    return IsTreeRealField(index) ? fields[index - 24] : nullptr;
+}
+
+MV_String* TreeText(TreeSettings& s, Int16 index)
+{
+    MV_String* const fields[] = {&s.text, &s.font, &s.trunkPart, &s.leafPart};
+    return index >= 29 && index <= 32 ? fields[index - 29] : nullptr;
+}
+
+}  // namespace
+
+Int32 TreeSettings::GetInt(Int16 index) const
+{
+    TreeSettings& s = const_cast<TreeSettings&>(*this);
+    if (index == 22)
+        return trunkStyle;
+    if (index == 23)
+        return leafStyle;
+    const Int32* field = TreeInt(s, index);
+    return field != nullptr ? *field : 0;
+}
+
+void TreeSettings::SetInt(Int16 index, Int32 value)
+{
+    if (index == 22)
+        trunkStyle = Int16(value);
+    else if (index == 23)
+        leafStyle = Int16(value);
+    else if (Int32* field = TreeInt(*this, index))
+        *field = value;
+}
+
+double TreeSettings::GetReal(Int16 index) const
+{
+    const double* field = TreeReal(const_cast<TreeSettings&>(*this), index);
+    return field != nullptr ? *field : 0.0;
+}
+
+void TreeSettings::SetReal(Int16 index, double value)
+{
+    if (double* field = TreeReal(*this, index))
+        *field = value;
+}
+
+const MV_String& TreeSettings::GetText(Int16 index) const
+{
+    const MV_String* field = TreeText(const_cast<TreeSettings&>(*this), index);
+    return field != nullptr ? *field : EmptySettingsText();
+}
+
+void TreeSettings::SetText(Int16 index, const MV_String& value)
+{
+    if (MV_String* field = TreeText(*this, index))
+        *field = value;
+}

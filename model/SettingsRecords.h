@@ -556,3 +556,48 @@ inline void SetSlopeRangeSettingText(SlopeRangeSettings& s, Int16 index, const M
 // Every number 0 except 24 (1), the four texts empty.
 void ResetSlopeRangeSettings(SlopeRangeSettings& settings);
 SlopeRangeSettings CopySlopeRangeSettings(SlopeRangeSettings& dst, const SlopeRangeSettings& src);
+
+// The tree tool's record (kept while the add-on is loaded, not saved). Fields 0 to 21 are
+// 32-bit integers, 22 and 23 16-bit (the trunk style 1 to 4, the leaf style 0 to 3 or -1 for a
+// custom part), 24 to 28 reals (lengths in metres, angles in degrees), 29 to 32 texts.
+struct TreeSettings {
+    static constexpr Int16 FieldCount = 33;
+    Int32 branches = 0;        // 0
+    Int32 branchesSlider = 0;  // 1
+    Int32 levels = 0;          // 2
+    Int32 levelsSlider = 0;    // 3
+    Int32 trunkMaterial = 0;   // 4
+    Int32 leafMaterial = 0;    // 5
+    Int32 doubled = 0;         // 6
+    Int32 layer = 0;           // 7
+    Int32 symbolType = 0;      // 8
+    Int32 pens[4] = {};        // 9 to 12: crown, outline, shadow, second shadow
+    Int32 penEdits[4] = {};    // 13 to 16
+    Int32 sun = 0;             // 17
+    Int32 showText = 0;        // 18
+    Int32 textPen = 0;         // 19
+    Int32 textPenEdit = 0;     // 20
+    Int32 resolution = 0;      // 21
+    Int16 trunkStyle = 0;      // 22
+    Int16 leafStyle = 0;       // 23
+    double height = 0.0;       // 24
+    double angle = 0.0;        // 25
+    double trunk = 0.0;        // 26
+    double shadowDirection = 0.0;  // 27
+    double textSize = 0.0;     // 28
+    MV_String text;            // 29
+    MV_String font;            // 30
+    MV_String trunkPart;       // 31
+    MV_String leafPart;        // 32
+
+    // Fields 0 to 23 as integers; 0 (nothing written) for another index.
+    Int32 GetInt(Int16 index) const;
+    void SetInt(Int16 index, Int32 value);
+    double GetReal(Int16 index) const;
+    void SetReal(Int16 index, double value);
+    const MV_String& GetText(Int16 index) const;
+    void SetText(Int16 index, const MV_String& value);
+};
+// Whether the field is an integer (0 to 23), a real (24 to 28) or a text (29 to 32).
+inline bool IsTreeIntField(Int16 index) { return index >= 0 && index <= 23; }
+inline bool IsTreeRealField(Int16 index) { return index >= 24 && index <= 28; }

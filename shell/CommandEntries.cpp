@@ -30,6 +30,7 @@
 #include "earthworks/BasinCls.h"
 #include "earthworks/BuildingCls.h"
 #include "earthworks/CalculationCls.h"
+#include "earthworks/CutFillResult.h"
 #include "earthworks/DiggingCls.h"
 #include "earthworks/ObstacleCls.h"
 #include "earthworks/RoadCls.h"
@@ -312,15 +313,19 @@ void DoTrees(GlobalSettingsCls& settings)
         ShowCommandMessage(MessageFindError);
         return;
     }
+    // A failed tree run is taken back whole; its message follows.
+    Int32 message = 0;
     if (trees.count >= 1) {
         settings.EditedEntityCount = trees.count;
-        RunUndoableCommand([&trees] { RegenerateTrees(trees); });
-        return;
+        RunEarthworkCommand([&] { return (message = RegenerateTrees(trees)) == 0; });
+    } else {
+        MV_List<API_Element> terrains;
+        if (!CollectProjectTerrains(terrains))
+            return;
+        RunEarthworkCommand([&] { return (message = PlaceTree(FirstOrNone(terrains))) == 0; });
     }
-    MV_List<API_Element> terrains;
-    if (!CollectProjectTerrains(terrains))
-        return;
-    RunUndoableCommand([&terrains] { PlaceTree(FirstOrNone(terrains)); });
+    if (message != 0)
+        ShowCommandMessage(message);
 }
 
 void DoBasinCommand(GlobalSettingsCls& settings)

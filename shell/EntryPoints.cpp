@@ -36,6 +36,7 @@
 #include "earthworks/SectionCls.h"
 #include "earthworks/WallCls.h"
 #include "site/PaintCls.h"
+#include "site/TreeTool.h"
 #include "terrain/ChangeDispatcher.h"
 #include "terrain/ContourLineCls.h"
 #include "terrain/SlopeRangeCls.h"
@@ -177,6 +178,7 @@ GSErrCode Initialize(API_Token token)
     for (SubPaletteState& state : SubPaletteStates)
         state = {0, 0, 1, 0};
     ChangeLevelToggle = InitialChangeLevelToggle;
+    InstallTreeTool({[](Int32 message) { ShowMessage(message, 0); }});
     CurveSegmentationSettings = InitialCurveSegmentation;
     RememberedSosiTypes.Clear();
     ResetSosiObjectDefaults();

@@ -27,6 +27,7 @@
 #include "dialogs/SlopeRangeDlgs.h"
 #include "dialogs/TerrainDlgs.h"
 #include "dialogs/WallDlgs.h"
+#include "dialogs/TreeDlgs.h"
 
 #include "import/AscGridReader.h"
 #include "import/DxfImportDlgs.h"
@@ -272,6 +273,16 @@ std::vector<Opener> Openers()
         UInt8 modified[RetainingWallFlagCount] = {};
         double thickness = 0.3;
         RunRetainingWallSettingsPair(settings, modified, thickness, 0, 0, 0);
+    });
+    AddPair(openers, TreeBasicDlgId, 59, TreeAdvancedDlgId, [] {
+        TreeSettings settings{};
+        UInt8 modified[TreeFlagCount] = {};
+        RunTreeSettingsDialogs(settings, modified, 2, 0);
+    });
+    AddPair(openers, Tree2DBasicDlgId, 37, Tree2DAdvancedDlgId, [] {
+        TreeSettings settings{};
+        UInt8 modified[TreeFlagCount] = {};
+        Tree2DSettingsDlg(settings, modified);
     });
     AddPair(openers, TerrainBasicDlgId, 47, TerrainAdvancedDlgId, [] {
         TerrainSettings settings{};

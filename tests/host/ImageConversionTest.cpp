@@ -255,3 +255,40 @@ TEST_F(ImageTest, DrawnBitmapsAreNamedByTheirFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A GIF of 2 x 2 pixels of colour 0 (10, 20, 30): LZW codes clear, 0, 6 (the string just being
+// made), 0, end; the table reaches 8 entries and the end code is read 4 bits wide.
+const std::vector<UInt8> kSmallGif = {
+    'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,   // screen, a table of 4 colours
+    10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0,                   // the colours
+    0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0,                         // the image
+    2, 2, 0x84, 0x51, 0, 0x3B};
+
+}  // namespace
+
+TEST_F(ImageTest, GifPicturesAreReadByTheirKind)
+{
+    std::vector<UInt8> out;
+    ASSERT_EQ(Picture(PictureKind_Gif, kSmallGif, PictureKind_Bmp, &out), NoError)
+        << StandIn::LastImageError();
+    Int32 w = 0, h = 0;
+    std::vector<UInt8> rgb;
+    std::string error;
+    ASSERT_TRUE(StandIn::DecodeImage(out, &w, &h, &rgb, &error)) << error;
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(rgb, (std::vector<UInt8>{10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30}));
+    // Every cut of the file, and codes past the table, fail with a message.
+    for (size_t n = 6; n + 2 < kSmallGif.size(); ++n) {
+        out.clear();
+        const std::vector<UInt8> cut(kSmallGif.begin(), kSmallGif.begin() + std::ptrdiff_t(n));
+        EXPECT_EQ(Picture(PictureKind_Gif, cut, PictureKind_Bmp, &out), APIERR_GENERAL) << n;
+        EXPECT_TRUE(out.empty());
+    }
+    std::vector<UInt8> damaged = kSmallGif;
+    damaged[damaged.size() - 4] = 0xFF;  // a code beyond the table at once
+    EXPECT_EQ(Picture(PictureKind_Gif, damaged, PictureKind_Bmp, &out), APIERR_GENERAL);
+    EXPECT_EQ(Picture(PictureKind_Gif, png, PictureKind_Bmp, &out), APIERR_BADPARS);
+}

@@ -125,12 +125,14 @@ const Row Rows[] = {
      API_HatchID},
 
     // Street furniture.
-    {"tree without terrain", DoTrees, {}, {"PlaceTree 0"}},
-    {"tree on the terrain", DoTrees, {Terrain, Terrain}, {"PlaceTree 0 @0"}},
-    {"trees regenerated", DoTrees, {Terrain, Tree, Sel(ElemKindRoad)}, {"RegenerateTrees 1"}, {},
-     {}, 1},
-    {"tree from the 3D window clears the selection", DoTrees, {Terrain, Tree},
-     {"PlaceTree 0 @0"}, {}, {}, 0, 1, APIWind_3DModelID},
+    // The tree tool is real (scenarios tree-*): placing opens the tree dialog, so does editing
+    // the selected trees; a terrain whose outline cannot be read ends with message 10.
+    {"tree without terrain", DoTrees, {}, {}, {"dialog 32564: click 2"}},
+    {"tree on an unreadable terrain", DoTrees, {Terrain, Terrain}, {}, {"message 10"}},
+    {"trees regenerated", DoTrees, {Terrain, Tree, Sel(ElemKindRoad)}, {},
+     {"dialog 32564: click 2"}, {}, 1},
+    {"tree from the 3D window clears the selection", DoTrees, {Tree}, {},
+     {"dialog 32564: click 2"}, {}, 0, 1, APIWind_3DModelID},
     {"work in progress", ShowWorkInProgress, {}, {}, {"dialog 32563"}},
     // The basin tool is real (its scenarios cover the operations): the fixture's terrain has
     // no outline to load.

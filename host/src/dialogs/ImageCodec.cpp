@@ -71,6 +71,135 @@ bool IsBmp(const UInt8* d, size_t n)
     return n >= 2 && d[0] == 'B' && d[1] == 'M';
 }
 
+
+bool GifFail(std::string* error, const std::string& message)
+{
+    *error = message;
+    return false;
+}
+
+bool IsGif(const UInt8* d, size_t n)
+{
+    return n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0);
+}
+
+// The first image of a GIF file (the library parts' previews): its colour table and LZW codes.
+// Every count is checked against the bytes there; interlaced images are read row by row as
+// stored.
+bool DecodeGif(const UInt8* d, size_t n, Int32* w, Int32* h, std::vector<UInt8>* rgb,
+               std::string* error)
+{
+    const auto cut = [&] { return GifFail(error, "GIF data is cut short or damaged"); };
+    if (!IsGif(d, n) || n < 13)
+        return cut();
+    size_t at = 13;
+    std::vector<UInt8> palette;
+    const auto table = [&](UInt8 flags) {
+        if ((flags & 0x80) == 0)
+            return true;
+        const size_t bytes = size_t(3) << ((flags & 7) + 1);
+        if (n - at < bytes)
+            return false;
+        palette.assign(d + at, d + at + bytes);
+        at += bytes;
+        return true;
+    };
+    if (!table(d[10]))
+        return cut();
+    const auto skipBlocks = [&] {
+        while (at < n && d[at] != 0) {
+            if (n - at < size_t(d[at]) + 1)
+                return false;
+            at += size_t(d[at]) + 1;
+        }
+        return at++ < n;
+    };
+    while (at < n && d[at] == 0x21) {
+        at += 2;
+        if (at > n || !skipBlocks())
+            return cut();
+    }
+    if (at >= n || d[at] != 0x2C || n - at < 11)
+        return cut();
+    const Int32 width = Int32(d[at + 5] | d[at + 6] << 8);
+    const Int32 height = Int32(d[at + 7] | d[at + 8] << 8);
+    const UInt8 flags = d[at + 9];
+    at += 10;
+    if (!SizeUsable(width, height, error, "GIF"))
+        return false;
+    if (!table(flags) || palette.empty() || at >= n)
+        return cut();
+    const Int32 minSize = d[at++];
+    if (minSize < 2 || minSize > 8)
+        return cut();
+    std::vector<UInt8> codes;
+    while (at < n && d[at] != 0) {
+        const size_t len = d[at];
+        if (n - at < len + 1)
+            return cut();
+        codes.insert(codes.end(), d + at + 1, d + at + 1 + len);
+        at += len + 1;
+    }
+    const size_t pixels = size_t(width) * size_t(height);
+    std::vector<UInt8> indices;
+    indices.reserve(pixels);
+    const Int32 clear = 1 << minSize, end = clear + 1;
+    std::vector<Int32> prefix(4096, -1);
+    std::vector<UInt8> suffix(4096, 0), stack;
+    Int32 size = minSize + 1, next = clear + 2, previous = -1;
+    UInt8 first = 0;
+    size_t bit = 0;
+    for (Int32 i = 0; i < clear; ++i)
+        suffix[size_t(i)] = UInt8(i);
+    while (indices.size() < pixels) {
+        if (bit + size_t(size) > codes.size() * 8)
+            return cut();
+        Int32 code = 0;
+        for (Int32 k = 0; k < size; ++k, ++bit)
+            code |= ((codes[bit / 8] >> (bit % 8)) & 1) << k;
+        if (code == clear) {
+            size = minSize + 1, next = clear + 2, previous = -1;
+            continue;
+        }
+        if (code == end)
+            break;
+        if (code > next || (previous < 0 && code >= clear))
+            return cut();
+        Int32 c = code == next ? previous : code;
+        stack.clear();
+        if (code == next)
+            stack.push_back(first);
+        while (c >= clear) {
+            stack.push_back(suffix[size_t(c)]);
+            c = prefix[size_t(c)];
+        }
+        stack.push_back(UInt8(c));
+        first = UInt8(c);
+        for (auto it = stack.rbegin(); it != stack.rend() && indices.size() < pixels; ++it)
+            indices.push_back(*it);
+        if (previous >= 0 && next < 4096) {
+            prefix[size_t(next)] = previous;
+            suffix[size_t(next)] = first;
+            if (++next == (1 << size) && size < 12)
+                ++size;
+        }
+        previous = code;
+    }
+    if (indices.size() < pixels)
+        return cut();
+    rgb->resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t k = size_t(indices[i]) * 3;
+        if (k + 2 >= palette.size())
+            return cut();
+        for (size_t c = 0; c < 3; ++c)
+            (*rgb)[i * 3 + c] = palette[k + c];
+    }
+    *w = width;
+    *h = height;
+    return true;
+}
+
 bool DecodePng(const UInt8* data, size_t size, Int32* w, Int32* h, std::vector<UInt8>* rgb,
                std::string* error)
 {
@@ -259,6 +388,24 @@ bool Fail(std::string* error, const std::string& message)
     return false;
 }
 
+// A GIF picture (by its kind) to a new bitmap handle; data of another format is refused.
+GSErrCode GifToBmp(GSHandle source, GSHandle* target)
+{
+    *target = nullptr;
+    const Int32 size = BMGetHandleSize(source);
+    const auto* d = reinterpret_cast<const UInt8*>(*source);
+    if (size <= 0 || !IsGif(d, size_t(size))) {
+        lastError = "picture of kind GIF holds no GIF data";
+        return APIERR_BADPARS;
+    }
+    Int32 w = 0, h = 0;
+    std::vector<UInt8> rgb;
+    if (!DecodeGif(d, size_t(size), &w, &h, &rgb, &lastError))
+        return APIERR_GENERAL;
+    *target = HandleOf(EncodeBmp(w, h, rgb));
+    return *target != nullptr ? NoError : APIERR_GENERAL;
+}
+
 }  // namespace
 
 bool DecodeImage(const std::vector<UInt8>& data, Int32* width, Int32* height,
@@ -418,11 +565,13 @@ GSErrCode ConvertPicture(const API_PictureHandle* source, API_PictureHandle* tar
     target->handle = nullptr;
     if (target->kind != PictureKind_Bmp ||
         (source->kind != PictureKind_Unknown && source->kind != PictureKind_Bmp &&
-         source->kind != PictureKind_Jpeg)) {
+         source->kind != PictureKind_Jpeg && source->kind != PictureKind_Gif)) {
         lastError = "picture conversion from kind " + std::to_string(source->kind) +
                     " to kind " + std::to_string(target->kind) + " is not served";
         return APIERR_BADPARS;
     }
+    if (source->kind == PictureKind_Gif)
+        return GifToBmp(source->handle, &target->handle);
     return HandleToBmp(source->handle, &target->handle);
 }
 

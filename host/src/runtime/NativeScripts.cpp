@@ -54,6 +54,7 @@
 #include "RoadScripts.h"
 #include "WallScripts.h"
 #include "RetainingWallScripts.h"
+#include "TreeScripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -667,6 +668,12 @@ constexpr NativeScript kNatives[] = {
     {"retaining_wall", RetainingWall2D, RetainingWall3D},
     {"level_marker", LevelMarker2D, nullptr},
     {"point_marker", PointMarker2D, nullptr},
+    {"tree", Tree2D, Tree3D},
+    {"trunk_lines", nullptr, TrunkLines3D},
+    {"trunk_cylinders", nullptr, TrunkCylinders3D},
+    {"trunk_tapered", nullptr, TrunkTapered3D},
+    {"leaves_crown", nullptr, LeavesCrown3D},
+    {"leaves_cluster", nullptr, LeavesCluster3D},
 };
 
 }  // namespace
