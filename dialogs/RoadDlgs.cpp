@@ -17,7 +17,7 @@ constexpr Int16 TitleEntry = 11;        // "Road settings"
 constexpr UInt32 IdTextLimit = 127;
 constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double RadiansPerDegree = 0.017453292519943295;
-constexpr Int16 WidthIcon = 32640;
+constexpr Int16 WidthIcon = 32720;
 constexpr Int16 WidthIconOff = 32641;
 constexpr Int16 RoadAdvancedPicture = 32644;
 

@@ -15,8 +15,8 @@ namespace {
 constexpr Int16 TitleEntry = 13;  // "Wall settings"
 constexpr UInt32 IdTextLimit = 127;
 constexpr Int16 LeftRadio = 11, MiddleRadio = 12, RightRadio = 13;
-constexpr Int16 LeftIcon = 32665, MiddleIcon = 32666, RightIcon = 32667;
-constexpr Int16 AdvancedPicture = 32668;
+constexpr Int16 LeftIcon = 32721, MiddleIcon = 32722, RightIcon = 32723;
+constexpr Int16 AdvancedPicture = 32724;
 
 // The items of one dialog that both share in meaning.
 struct WallItems {

@@ -243,6 +243,11 @@ bool ReadDialogFile(const std::string& path, DialogFiles* out)
                 std::cerr << where << "expected icon ID : NAME\n";
                 return false;
             }
+            for (const auto& [known, name] : out->icons)
+                if (known == id) {
+                    std::cerr << where << "icon " << id << " is already \"" << name << "\"\n";
+                    return false;
+                }
             out->icons.emplace_back(id, text);
             continue;
         }

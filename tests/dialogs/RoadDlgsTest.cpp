@@ -104,7 +104,7 @@ TEST_F(RoadDlgsTest, WidthAndPositionFollowTheFlagsAndReachTheGeneralSettings)
         const StandIn::ShownDialog shown = Shown().back();
         EXPECT_EQ(Item(shown, 8).value, c.widthEnabled ? 7.25 : c.shownWidth);
         EXPECT_EQ(Item(shown, 8).enabled, c.widthEnabled);
-        EXPECT_EQ(Item(shown, 7).image, c.widthEnabled ? 32640 : 32641);
+        EXPECT_EQ(Item(shown, 7).image, c.widthEnabled ? 32720 : 32641);
         for (const int item : {46, 47, 48})
             EXPECT_EQ(Item(shown, Int16(item)).enabled, c.positionsEnabled) << item;
         EXPECT_EQ(general.roadWidth, c.width);
