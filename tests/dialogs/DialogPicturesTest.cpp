@@ -13,6 +13,7 @@
 #include "dialogs/ImportChoiceDlgs.h"
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
+#include "dialogs/PaintDlgs.h"
 #include "dialogs/PlateauDlgs.h"
 #include "dialogs/RoadDlgs.h"
 #include "dialogs/SectionDlgs.h"
@@ -37,6 +38,7 @@
 #include "common/InfoDialog.h"
 #include "common/Language.h"
 #include "shell/ToolPalette.h"
+#include "site/PaintCls.h"
 
 #include "TestDialogResources.h"
 
@@ -233,6 +235,13 @@ std::vector<Opener> Openers()
         SectionSettings settings{};
         UInt8 modified[SectionFlagCount] = {};
         RunSectionSettingsPair(settings, modified, 2, 0);
+    });
+    AddPair(openers, ColouredAreaBasicDlgId, 36, ColouredAreaAdvancedDlgId, [] {
+        PaintCls paint;
+        MV_List<PaintInfo> polygons;
+        polygons.Insert(PaintInfo{}, -1);
+        const Int32 existing = 1;
+        PaintSettingsDialog(paint, &polygons, &existing, true, nullptr, nullptr, nullptr);
     });
     AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
         SidewalkSettings settings{};

@@ -117,8 +117,8 @@ const Row Rows[] = {
      {"RecomputeRetainingWalls [0]"}, {}, NoSections},
     {"a building", {Sel(ElemKindBuilding)},
      {"RecomputeBuildings [0]"}, {}, NoSections},
-    {"a coloured area", {Sel(ElemKindPaint)}, {"RecomputePaints [0]"},
-     {}, NoSections},
+    // The coloured area's refresh is real; this object's tag names no terrain, so it fails.
+    {"a coloured area", {Sel(ElemKindPaint)}, {}, {43}, NoSections},
     {"an object that is none of these", {Sel(ElemKindPointMarker)},
      {}, {52}, NoSections},
     {"a road and a plateau", {Sel(ElemKindRoad), Sel(ElemKindPlateau)},

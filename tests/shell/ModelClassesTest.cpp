@@ -63,9 +63,10 @@ TEST(ModelClasses, EveryToolStartsWithAnEmptyBaseAndReleasesAllItBuilt)
             EXPECT_EQ(tool->terrainBox[0], 1.79769313486231e308);
             EXPECT_EQ(tool->terrainBox[5], -1.79769313486231e308);
             EXPECT_EQ(tool->frameA.count + tool->vertices.count + tool->prims.count, 0);
-            // The contour tool places a real object: without a terrain and its part it fails.
+            // The contour and coloured-area tools place real objects: without a terrain and
+            // their part they fail.
             EXPECT_EQ(tool->CreateObject(MV_String(), 0, 0, nullptr, nullptr),
-                      std::string(c.name) != "ContourLineCls");
+                      std::string(c.name) != "ContourLineCls" && std::string(c.name) != "PaintCls");
             // Filled lists are released with the tool too.
             tool->frameA.Insert(MV_CoordLong{1.0, 2.0, 0}, -1);
             tool->terrainInfo.name = MV_String("T");

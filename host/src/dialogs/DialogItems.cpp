@@ -633,6 +633,30 @@ Int64 DGListViewGetItemUserData(Int16 dialId, Int16 item, Int16 row)
     return r ? r->userData : 0;
 }
 
+void DGListSetItemUserData(Int16 dialId, Int16 item, Int16 row, Int64 value)
+{
+    if (ListRowState* r = ListRow(dialId, item, row, "DGListSetItemUserData"))
+        r->userData = value;
+}
+
+Int64 DGListGetItemUserData(Int16 dialId, Int16 item, Int16 row)
+{
+    const ListRowState* r = ListRow(dialId, item, row, "DGListGetItemUserData");
+    return r ? r->userData : 0;
+}
+
+void UC257SetStyle(Int16 dialId, Int16 item, Int32 style)
+{
+    if (ItemState* control = ItemOfKind(dialId, item, DG_ITEM_USERCONTROL, "UC257SetStyle"))
+        control->controlStyle = style;
+}
+
+Int32 DGGetUserControlStyle(Int16 dialId, Int16 item)
+{
+    const ItemState* control = ItemOfKind(dialId, item, DG_ITEM_USERCONTROL, "DGGetUserControlStyle");
+    return control ? control->controlStyle : 0;
+}
+
 bool DGPopUpInsertSeparator(Int16 dialId, Int16 item, Int16 pos)
 {
     if (!DGPopUpInsertItem(dialId, item, pos))

@@ -46,6 +46,7 @@
 // Arrays whose sizes do not agree, a point count beyond the mask's rows or values that are
 // not finite fail the script.
 #include "Contours.h"
+#include "PaintScripts.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
@@ -655,6 +656,7 @@ constexpr NativeScript kNatives[] = {
     {"sloped_plateau", Plateau2D, SlopedPlateau3D},
     {"road", Road2D, Road3D},
     {"sidewalk", Road2D, Sidewalk3D},
+    {"painter", Painter2D, Painter3D},
 };
 
 }  // namespace
