@@ -156,6 +156,47 @@ bool ReadPaintPolygons(const ScriptParams& p, std::vector<PaintPolygon>* out, st
     return true;
 }
 
+bool DrapePolygon(const PaintPolygon& polygon,
+                  const std::vector<std::array<API_Coord3D, 3>>& ground, double lift,
+                  ModelBody* out)
+{
+    if (polygon.contours.empty())
+        return true;
+    std::vector<std::array<API_Coord, 3>> pieces;
+    if (!PolygonTriangles(polygon, &pieces))
+        return false;
+    std::vector<Box2> boxes;
+    for (const auto& t : ground)
+        boxes.push_back(BoxOf(t[0], t[1], t[2]));
+    for (const auto& piece : pieces) {
+        const Box2 box = BoxOf(piece[0], piece[1], piece[2]);
+        for (size_t g = 0; g < ground.size(); ++g) {
+            if (!box.Meets(boxes[g]))
+                continue;
+            const auto& t = ground[g];
+            const API_Coord a{t[0].x, t[0].y}, b{t[1].x, t[1].y}, c{t[2].x, t[2].y};
+            if (!(Cross(a, b, c) > 0.0))
+                continue;
+            std::vector<API_Coord> clipped(piece.begin(), piece.end());
+            clipped = ClipBySide(clipped, a, b);
+            clipped = ClipBySide(clipped, b, c);
+            clipped = ClipBySide(clipped, c, a);
+            if (clipped.size() < 3)
+                continue;
+            const UInt32 base = UInt32(out->vertices.size());
+            for (const API_Coord& q : clipped)
+                out->vertices.push_back({q.x, q.y, HeightIn(t, q) + lift});
+            for (UInt32 i = 1; i + 1 < clipped.size(); ++i) {
+                if (!(Cross(clipped[0], clipped[i], clipped[i + 1]) > 0.0))
+                    continue;
+                out->top.push_back({base, base + i, base + i + 1});
+                out->topMaterials.push_back(polygon.material);
+            }
+        }
+    }
+    return true;
+}
+
 bool Painter2D(const PartContext& context, Drawing2D* out, std::string* error)
 {
     std::vector<PaintPolygon> polygons;
@@ -193,48 +234,14 @@ bool Painter3D(const PartContext& context, PartModel* out, std::string* error)
     if (!CallMacro(context, p.Text("macro_name"), {"A", "B", "ZZYZX"}, &model, error))
         return false;
     std::vector<std::array<API_Coord3D, 3>> ground;
-    std::vector<Box2> groundBoxes;
     for (const ModelBody& body : model->bodies)
-        for (const auto& t : body.top) {
+        for (const auto& t : body.top)
             ground.push_back({body.vertices[t[0]], body.vertices[t[1]], body.vertices[t[2]]});
-            groundBoxes.push_back(BoxOf(ground.back()[0], ground.back()[1], ground.back()[2]));
-        }
     const double offset = p.Number("offset_Z");
     for (size_t k = 0; k < polygons.size(); ++k) {
-        const PaintPolygon& polygon = polygons[k];
-        std::vector<std::array<API_Coord, 3>> pieces;
-        if (polygon.contours.empty())
-            continue;
-        if (!PolygonTriangles(polygon, &pieces))
-            return Fail(error, "polygon " + std::to_string(k + 1) + " cannot be triangulated");
-        const double lift = offset + polygon.levelDifference;
         ModelBody patch;
-        for (const auto& piece : pieces) {
-            const Box2 box = BoxOf(piece[0], piece[1], piece[2]);
-            for (size_t g = 0; g < ground.size(); ++g) {
-                if (!box.Meets(groundBoxes[g]))
-                    continue;
-                const auto& t = ground[g];
-                const API_Coord a{t[0].x, t[0].y}, b{t[1].x, t[1].y}, c{t[2].x, t[2].y};
-                if (!(Cross(a, b, c) > 0.0))
-                    continue;
-                std::vector<API_Coord> clipped(piece.begin(), piece.end());
-                clipped = ClipBySide(clipped, a, b);
-                clipped = ClipBySide(clipped, b, c);
-                clipped = ClipBySide(clipped, c, a);
-                if (clipped.size() < 3)
-                    continue;
-                const UInt32 base = UInt32(patch.vertices.size());
-                for (const API_Coord& q : clipped)
-                    patch.vertices.push_back({q.x, q.y, HeightIn(t, q) + lift});
-                for (UInt32 i = 1; i + 1 < clipped.size(); ++i) {
-                    if (!(Cross(clipped[0], clipped[i], clipped[i + 1]) > 0.0))
-                        continue;
-                    patch.top.push_back({base, base + i, base + i + 1});
-                    patch.topMaterials.push_back(polygon.material);
-                }
-            }
-        }
+        if (!DrapePolygon(polygons[k], ground, offset + polygons[k].levelDifference, &patch))
+            return Fail(error, "polygon " + std::to_string(k + 1) + " cannot be triangulated");
         if (!patch.top.empty())
             out->bodies.push_back(std::move(patch));
     }

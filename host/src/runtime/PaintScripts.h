@@ -1,8 +1,10 @@
 // host/src/runtime/PaintScripts.h - the routines of the coloured-area part (PaintScripts.cpp).
 #pragma once
 
+#include "PartModel.h"
 #include "PartRuntime.h"
 
+#include <array>
 #include <vector>
 
 namespace StandIn {
@@ -18,6 +20,14 @@ struct PaintPolygon {
 // x, y and code each; code -1 ends a contour) with their attribute arrays; false with *error
 // for arrays that do not agree or values that are not finite.
 bool ReadPaintPolygons(const ScriptParams& p, std::vector<PaintPolygon>* out, std::string* error);
+
+// The polygon draped on the ground's triangles (corners counter-clockwise seen from above; others
+// are skipped): its part over each triangle, in the triangle's plane raised by lift, as top
+// triangles in the polygon's material appended to out. False when the polygon cannot be
+// triangulated (contours that cross, nothing inside).
+bool DrapePolygon(const PaintPolygon& polygon,
+                  const std::vector<std::array<API_Coord3D, 3>>& ground, double lift,
+                  ModelBody* out);
 
 // GX3_PAINTER ("painter"): with "show_2d" each polygon filled with its fill type ("retino"), fill
 // pen ("penna_retino"), background pen ("sfondo_retino") and contour pen ("penna"), holes left
