@@ -211,16 +211,17 @@ void Accept(SettingsDlgHead& head)
 
 // A click in the mark column of an existing row toggles its value and redraws the icon.
 template <const PaintItems& M>
-void ToggleMark(PaintDlgData& data)
+void ToggleMark(PaintDlgData& data, const DGItemClickData* click)
 {
     const Int16 d = data.dialogId;
-    DGMousePosData mouse{};
-    const Int16 row = DGListGetSelected(d, M.list, 1);
-    if (row < 1 || !DGGetMousePosition(d, &mouse) || !IsExistingRow(data, row))
+    if (data.extras.showList == 0 || click == nullptr)
+        return;
+    const Int16 row = click->row;
+    if (row < 1 || row > DGListGetItemCount(d, M.list) || !IsExistingRow(data, row))
         return;
     Int16 left = 0, right = 0;
     DGListGetTabFieldData(d, M.list, MarkField, &left, &right);
-    if (mouse.x < left || mouse.x > right)
+    if (click->x < left || click->x > right)
         return;
     DGListDisableDraw(d, M.list);
     DGListSetItemUserData(d, M.list, row, DGListGetItemUserData(d, M.list, row) != 0 ? 0 : 1);
@@ -233,11 +234,8 @@ template <const PaintItems& M>
 Int16 Click(SettingsDlgHead& head, Int16 item)
 {
     Int16 result = 0;
-    if (SettingsDlgCommonClick(head, item, M.layer, M.switchItem, ReadItems<M>, &result))
-        return result;
-    if (item == M.list && Data(head).extras.showList != 0)
-        ToggleMark<M>(Data(head));
-    return 0;
+    SettingsDlgCommonClick(head, item, M.layer, M.switchItem, ReadItems<M>, &result);
+    return result;
 }
 
 // The selected row's editors onto its cells with its values.
@@ -363,6 +361,18 @@ const SettingsDlgHandlers AdvancedHandlers = {
     750, 425, Init<Advanced>, Accept<Advanced>, Click<Advanced>, Change<Advanced>,
     Track<Advanced>, Update<Advanced>, nullptr};
 
+// The list's clicks carry the row and the position clicked, which the mark column needs.
+template <const PaintItems& M, const SettingsDlgHandlers& Handlers>
+Int16 PaintDlgProc(Int16 message, Int16 dialId, Int16 item, void* userData, void* msgData)
+{
+    if (message == DG_MSG_CLICK && item == M.list && userData != nullptr) {
+        ToggleMark<M>(*static_cast<PaintDlgData*>(userData),
+                      static_cast<const DGItemClickData*>(msgData));
+        return 0;
+    }
+    return DispatchSettingsDlgMessage(Handlers, message, dialId, item, userData, msgData);
+}
+
 }  // namespace
 
 void BuildPaintAttrsRows(PaintDlgData& data)
@@ -410,11 +420,11 @@ bool ColouredAreaBasicDlg(PaintDlgData& data, ColouredAreaSettings* target)
 {
     data.target = target;
     std::memset(data.modified, 0, sizeof(data.modified));
-    return RunSettingsDlgModal(ColouredAreaBasicDlgId, SettingsDlgProc<BasicHandlers>, &data) == 1;
+    return RunSettingsDlgModal(ColouredAreaBasicDlgId, PaintDlgProc<Basic, BasicHandlers>, &data) == 1;
 }
 
 bool ColouredAreaAdvancedDlg(PaintDlgData& data, ColouredAreaSettings* target)
 {
     return ShowSettingsDlg(data, target, ColouredAreaAdvancedDlgId,
-                           SettingsDlgProc<AdvancedHandlers>);
+                           PaintDlgProc<Advanced, AdvancedHandlers>);
 }

@@ -305,9 +305,8 @@ Int64 DGListViewGetItemUserData(Int16 dialId, Int16 item, Int16 row);
 void DGListSetItemUserData(Int16 dialId, Int16 item, Int16 row, Int64 value);
 Int64 DGListGetItemUserData(Int16 dialId, Int16 item, Int16 row);
 // The face of an attribute control (a user control registered with 'SUCC'): the host's style
-// code, kept as given; DGGetUserControlStyle reads it back (0 until set).
+// code, kept as given.
 void UC257SetStyle(Int16 dialId, Int16 item, Int32 style);
-Int32 DGGetUserControlStyle(Int16 dialId, Int16 item);
 
 // Pop-up separators and entry status: status 2 makes an entry not selectable.
 constexpr Int32 DG_POPUP_NOT_SELECTABLE = 2;

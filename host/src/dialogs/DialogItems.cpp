@@ -651,12 +651,6 @@ void UC257SetStyle(Int16 dialId, Int16 item, Int32 style)
         control->controlStyle = style;
 }
 
-Int32 DGGetUserControlStyle(Int16 dialId, Int16 item)
-{
-    const ItemState* control = ItemOfKind(dialId, item, DG_ITEM_USERCONTROL, "DGGetUserControlStyle");
-    return control ? control->controlStyle : 0;
-}
-
 bool DGPopUpInsertSeparator(Int16 dialId, Int16 item, Int16 pos)
 {
     if (!DGPopUpInsertItem(dialId, item, pos))
