@@ -496,8 +496,12 @@ Int32 PaintCls::RecomputePaints(const API_Element& area)
                            refreshContourLines != nullptr;
     if (refreshed)
         refreshContourLines(mesh);
-    if (in3D)
-        ACAPI_Automate(APICode("SH3D"));
+    if (in3D) {
+        API_WindowInfo window;
+        std::memset(&window, 0, sizeof(window));
+        window.typeID = APIWind_3DModelID;
+        ACAPI_Automate(APICode("CHWD"), &window);
+    }
     return refreshed ? 0 : MessageObjectError;
 }
 
