@@ -181,7 +181,9 @@ void DGListSetTabItemText(Int16 dialId, Int16 item, Int16 row, Int16 field,
                           const GS::UniChar* text);
 Int32 DGListGetTabItemText(Int16 dialId, Int16 item, Int16 row, Int16 field, GS::UniChar* out,
                            Int32 capacity);
-// False (and the cell shows no icon) when iconModule has no icon iconId.
+// False (and the cell shows no icon) when iconModule has no icon iconId. The host's stock icons
+// (negative ids, DG_STOCK_ICON_EMPTY_BOX) are found whatever the module.
+constexpr Int16 DG_STOCK_ICON_EMPTY_BOX = -4;
 bool DGListSetTabItemIcon(Int16 dialId, Int16 item, Int16 row, Int16 field,
                           GSResModule iconModule, Int16 iconId);
 Int16 DGListGetTabItemIcon(Int16 dialId, Int16 item, Int16 row, Int16 field);

@@ -49,6 +49,8 @@ bool FieldIndex(Int16 field, size_t* index, const char* call)
 
 bool IconExists(GSResModule module, Int16 iconId)
 {
+    if (iconId == DG_STOCK_ICON_EMPTY_BOX)
+        return true;
     const ResourceModule* res = FindResourceModule(module);
     return res != nullptr && res->icons.count(iconId) != 0;
 }
