@@ -421,6 +421,11 @@ void DoPaint(GlobalSettingsCls& settings)
         return;
     }
     tool.libPartIndex = paintPart;
+    tool.defaults = &settings.colouredArea;
+    tool.general = &settings.general;
+    tool.refreshContourLines = [](const API_Element& terrain) {
+        RefreshContourLines(terrain, nullptr, GlobalSettings);
+    };
     EditCreateOrDefaults(
         settings, ElemKindPaint, false, [&](const Objects& e) { return tool.EditPaints(e); },
         API_HatchID, nullptr,

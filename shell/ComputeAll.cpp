@@ -179,6 +179,9 @@ bool RecomputeSelected(const ComputeSelection& s, const MV_List<API_Element>& te
         CommandMessage = tool.RecomputeBuildings(s.buildings[0]);
     } else if (single(s.colouredAreas)) {
         PaintCls tool;
+        tool.refreshContourLines = [](const API_Element& terrain) {
+            RefreshContourLines(terrain, nullptr, GlobalSettings);
+        };
         CommandMessage = tool.RecomputePaints(s.colouredAreas[0]);
     } else {
         return false;

@@ -181,7 +181,9 @@ void DGListSetTabItemText(Int16 dialId, Int16 item, Int16 row, Int16 field,
                           const GS::UniChar* text);
 Int32 DGListGetTabItemText(Int16 dialId, Int16 item, Int16 row, Int16 field, GS::UniChar* out,
                            Int32 capacity);
-// False (and the cell shows no icon) when iconModule has no icon iconId.
+// False (and the cell shows no icon) when iconModule has no icon iconId. The host's stock icons
+// (negative ids, DG_STOCK_ICON_EMPTY_BOX) are found whatever the module.
+constexpr Int16 DG_STOCK_ICON_EMPTY_BOX = -4;
 bool DGListSetTabItemIcon(Int16 dialId, Int16 item, Int16 row, Int16 field,
                           GSResModule iconModule, Int16 iconId);
 Int16 DGListGetTabItemIcon(Int16 dialId, Int16 item, Int16 row, Int16 field);
@@ -301,6 +303,12 @@ void DGListDisableDraw(Int16 dialId, Int16 item);
 void DGListEnableDraw(Int16 dialId, Int16 item);
 void DGListViewSetItemUserData(Int16 dialId, Int16 item, Int16 row, Int64 value);
 Int64 DGListViewGetItemUserData(Int16 dialId, Int16 item, Int16 row);
+// A plain list keeps a value per row too, 0 when the row is inserted.
+void DGListSetItemUserData(Int16 dialId, Int16 item, Int16 row, Int64 value);
+Int64 DGListGetItemUserData(Int16 dialId, Int16 item, Int16 row);
+// The face of an attribute control (a user control registered with 'SUCC'): the host's style
+// code, kept as given.
+void UC257SetStyle(Int16 dialId, Int16 item, Int32 style);
 
 // Pop-up separators and entry status: status 2 makes an entry not selectable.
 constexpr Int32 DG_POPUP_NOT_SELECTABLE = 2;

@@ -15,8 +15,9 @@
 //   link-time release       each link gets a time of its own again
 // Queries: shown-3d (how many elements the 3D window shows), shape N (the shape primitives of
 // the N-th element in the host's order, StandIn::ShapeSummary), shape N fills (the pens of its
-// filled polygons), shape N texts (its texts) and shape N polyline K (its K-th polyline: "pen
-// P: X Y; X Y; ..."); links N ("L links, D dead": the N-th element's
+// filled polygons), shape N texts (its texts), shape N polyline K (its K-th polyline: "pen
+// P: X Y; X Y; ...") and shape N fill K (its K-th filled polygon with its contours); links N
+// ("L links, D dead": the N-th element's
 // solid links as a target, dead ones those whose operator was deleted), link N K (its K-th link
 // in link order: "OPERATION TIME.SUBTIME operator M", M the operator's place in the host's
 // order, or "OPERATION TIME.SUBTIME dead"); volume N (the quantities call's volume of the N-th
@@ -27,7 +28,9 @@
 // an add-on reads a body; contour-lines N (a contour-lines object's lines as a reader sees them:
 // "18 lines on 13 levels from 94 m to 118 m every 2 m, 3 of them main lines (every 10 m)", or
 // "..., no main lines", from its 3D lines and its parameters; "no contour lines" when its 3D
-// has none).
+// has none); surface N X Y SX SY (the N-th element's faces over the plane through the plan point
+// (X, Y) rising SX and SY per metre: "area A, at L1 to L2", their plan area and the range of
+// their vertices' heights above that plane, "%.6f").
 #include "Scenario.h"
 #include "StandInLegacy.h"
 #include "StandInLibrary.h"
@@ -290,6 +293,46 @@ std::string HeightAt(const Scenario& scenario, const API_Guid& guid, double x, d
     return text;
 }
 
+// The faces of the body of guid over a sloping plane through (x, y) rising by sx and sy per metre:
+// their plan area (faces turned down counting negative) and the range of their vertices' heights
+// above the plane, "area A, at L1 to L2" ("%.6f").
+std::string SurfaceOver(const Scenario& scenario, const API_Guid& guid, double x, double y,
+                        double sx, double sy)
+{
+    std::vector<Body3D> bodies;
+    if (const std::string error = ReadBodies(scenario, guid, x, y, &bodies); !error.empty())
+        return error;
+    double area = 0.0, low = 0.0, high = 0.0;
+    bool any = false;
+    for (const Body3D& body : bodies) {
+        for (const std::vector<Int32>& pgon : body.pgons)
+            for (const Int32 edge : pgon) {
+                if (edge == 0 || std::abs(edge) > Int32(body.edges.size()))
+                    continue;
+                auto [v1, v2] = body.edges[size_t(std::abs(edge) - 1)];
+                if (edge < 0)
+                    std::swap(v1, v2);
+                if (v1 < 1 || v2 < 1 || v1 > Int32(body.verts.size()) ||
+                    v2 > Int32(body.verts.size()))
+                    continue;
+                const API_Coord3D& a = body.verts[size_t(v1 - 1)];
+                const API_Coord3D& b = body.verts[size_t(v2 - 1)];
+                area += 0.5 * (a.x * b.y - b.x * a.y);
+            }
+        for (const API_Coord3D& v : body.verts) {
+            const double above = v.z - sx * v.x - sy * v.y;
+            low = any ? std::min(low, above) : above;
+            high = any ? std::max(high, above) : above;
+            any = true;
+        }
+    }
+    if (!any)
+        return "none";
+    char text[96];
+    std::snprintf(text, sizeof(text), "area %.6f, at %.6f to %.6f", area, low, high);
+    return text;
+}
+
 std::string Figure(double v)
 {
     char text[32];
@@ -377,6 +420,21 @@ bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* v
         *value = LinkQuery(words, StandIn::ElementList());
         return true;
     }
+    if (words.size() == 6 && words[0] == "surface") {
+        const std::vector<API_Guid> all = StandIn::ElementList();
+        const size_t n = Place(words[1], all.size());
+        double v[4] = {};
+        bool numbers = true;
+        for (size_t k = 0; k < 4; ++k)
+            numbers = Number(words[k + 2], &v[k]) && numbers;
+        if (n == 0)
+            *value = "no element " + words[1];
+        else if (!numbers)
+            *value = "surface takes N X Y SX SY";
+        else
+            *value = SurfaceOver(scenario, all[n - 1], v[0], v[1], v[2], v[3]);
+        return true;
+    }
     if (words.size() == 4 && words[0] == "height-at") {
         const std::vector<API_Guid> all = StandIn::ElementList();
         const size_t n = Place(words[1], all.size());
@@ -414,6 +472,9 @@ bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* v
             *value = StandIn::ShapeFillPens(all[n - 1]);
         else if (detail == "texts")
             *value = StandIn::ShapeTexts(all[n - 1]);
+        else if (detail.rfind("fill ", 0) == 0)
+            *value = StandIn::ShapeFill(all[n - 1],
+                                        size_t(std::strtoul(detail.c_str() + 5, nullptr, 10)));
         else if (detail.rfind("polyline ", 0) == 0)
             *value = StandIn::ShapePolyline(all[n - 1],
                                             size_t(std::strtoul(detail.c_str() + 9, nullptr, 10)));

@@ -19,7 +19,8 @@
 //                         direction (tangent angle, distances of the arriving and the leaving
 //                         control point), else the anchor gets the smooth one; a last word
 //                         "closed" closes a spline: a Bezier segment joins its last anchor
-//                         back to the first
+//                         back to the first; in a fill, slab or zone the word "hole" starts
+//                         a hole, its points following (straight edges only)
 //   select all|none|N     N: the N-th element (from 1) in the host's order joins the selection
 //   delete-selected | move-selected DX DY   user actions on the selection
 //   display-option cameras|hotspots N       the user sets a display option (outside undo)
@@ -167,7 +168,10 @@ bool ParseDraw(const std::vector<std::string>& words, Int16* type,
     for (size_t i = 1; i < end; ++i) {
         API_Coord3D p{};
         double v = 0;
-        if (words[i].rfind("arc=", 0) == 0 || words[i].rfind("dir=", 0) == 0) {
+        if (words[i] == "hole" && (*type == API_HatchID || *type == API_SlabID ||
+                                   *type == API_ZoneID)) {
+            contour->holeStarts.push_back(points->size());
+        } else if (words[i].rfind("arc=", 0) == 0 || words[i].rfind("dir=", 0) == 0) {
             if (!ParseContourExtra(words[i], *type, points->size(), contour, error))
                 return false;
         } else if (words[i].find(',') != std::string::npos && Point(words[i], &p)) {

@@ -85,6 +85,7 @@ struct ShownRow {
     std::vector<std::string> texts;  // per tab field, from field 1
     std::vector<Int16> icons;        // per tab field; 0 for none
     bool selected = false;
+    Int64 value = 0;                 // the row's value (DGListSetItemUserData)
 };
 struct ShownItem {
     Int16 id = 0;
@@ -105,6 +106,7 @@ struct ShownItem {
     Int16 rowHeight = 0;               // list boxes: the row height set (0: none)
     std::vector<std::pair<Int16, Int16>> tabFields;  // list boxes: each field's left, right
     Int16 left = 0, top = 0, width = 0, height = 0;  // where it stands (after moves and growth)
+    Int32 controlStyle = 0;            // attribute controls: the style set (UC257SetStyle)
 };
 struct ShownDialog {
     bool alert = false;

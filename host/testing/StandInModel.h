@@ -45,6 +45,10 @@ std::string ShapeTexts(const API_Guid& guid);
 // Its k-th polyline (from 1) in stream order: "pen P: X Y; X Y; ..." (plan coordinates, %.10g);
 // "no polyline k" when it has fewer.
 std::string ShapePolyline(const API_Guid& guid, size_t k);
+// Its k-th filled polygon (from 1): "fill F pens P/B: X Y; X Y; ... | X Y; ...", its fill, fill
+// pen and background pen, then each contour's coordinates, closing repeat included (plan
+// coordinates, %.10g); "no fill k" when it has fewer.
+std::string ShapeFill(const API_Guid& guid, size_t k);
 
 // While held, the solid links made get one time (the next one's) and sub-times rising from
 // firstSubTime; released, links get a time of their own and sub-time 0 again. A new project

@@ -86,6 +86,7 @@ struct DrawnContour {
     std::vector<bool> hasDirection;
     std::vector<API_SplineDir> directions;
     bool closed = false;
+    std::vector<size_t> holeStarts = {};  // fills, slabs, zones: points from here on form a hole
 };
 // The same with arcs or directions; APINULLGuid also when an arc is not finite, not below a
 // whole turn, or starts at an open polyline's last point.

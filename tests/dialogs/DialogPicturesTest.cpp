@@ -17,6 +17,7 @@
 #include "dialogs/MarkerDlgs.h"
 #include "dialogs/NoticeDlgs.h"
 #include "dialogs/OutlineDlgs.h"
+#include "dialogs/PaintDlgs.h"
 #include "dialogs/PlateauDlgs.h"
 #include "dialogs/RetainingWallDlgs.h"
 #include "dialogs/RoadDlgs.h"
@@ -44,6 +45,7 @@
 #include "common/InfoDialog.h"
 #include "common/Language.h"
 #include "shell/ToolPalette.h"
+#include "site/PaintCls.h"
 
 #include "TestDialogResources.h"
 
@@ -245,6 +247,13 @@ std::vector<Opener> Openers()
         BasinSettings settings{};
         UInt8 modified[BasinFlagCount] = {};
         RunBasinSettingsPair(settings, modified, 2, 0);
+    });
+    AddPair(openers, ColouredAreaBasicDlgId, 36, ColouredAreaAdvancedDlgId, [] {
+        PaintCls paint;
+        MV_List<PaintInfo> polygons;
+        polygons.Insert(PaintInfo{}, -1);
+        const Int32 existing = 1;
+        PaintSettingsDialog(paint, &polygons, &existing, true, nullptr, nullptr, nullptr);
     });
     AddPair(openers, SidewalkBasicDlgId, 28, SidewalkAdvancedDlgId, [] {
         SidewalkSettings settings{};

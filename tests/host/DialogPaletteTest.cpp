@@ -431,6 +431,10 @@ TEST_F(PaletteTest, ListRowsPopUpEntriesAndItemGeometry)
     EXPECT_EQ(DGListViewGetItemUserData(Palette, 10, 2), 0) << "0 at the start";
     DGListViewSetItemUserData(Palette, 10, 2, 1234567890123);
     EXPECT_EQ(DGListViewGetItemUserData(Palette, 10, 2), 1234567890123);
+    DGListSetItemUserData(Palette, 10, 3, 1);
+    EXPECT_EQ(DGListGetItemUserData(Palette, 10, 3), 1) << "a plain list keeps a value per row";
+    EXPECT_TRUE(DGListSetTabItemIcon(Palette, 10, 3, 2, InvalidResModule, DG_STOCK_ICON_EMPTY_BOX));
+    EXPECT_EQ(DGListGetTabItemIcon(Palette, 10, 3, 2), DG_STOCK_ICON_EMPTY_BOX) << "a stock icon";
     DGListSelectItem(Palette, 10, 3);
     DGListDeselectItem(Palette, 10, 0);
     EXPECT_EQ(DGListGetSelected(Palette, 10, 1), 0) << "row 0 deselects every row";

@@ -175,9 +175,12 @@ const Row Rows[] = {
      {"message 40"}},
     {"retaining wall on a plateau and a road", DoObstacle,
      {Terrain, Polyline, Sel(ElemKindPlateau), Sel(ElemKindRoad)}, {}, {"dialog 32560: click 2"}},
-    {"coloured area edited", DoPaint, {Sel(ElemKindPaint)}, {"EditPaints 1"}, {}, {}, 1},
-    {"coloured areas on hatches", DoPaint, {Terrain, Hatch, Hatch}, {"PlacePaintAreas 2 @0"}},
-    {"coloured area defaults", DoPaint, {Terrain}, {"PaintDefaults 0"}},
+    // The coloured-area tool is real (scenarios paint-*): a placed object opens its dialogs;
+    // these fills lie over no terrain's outline; nothing selected opens the defaults.
+    {"coloured area edited", DoPaint, {SelectedPlaced(ElemKindPaint, "GX3_PAINTER")}, {},
+     {"dialog 32562: click 2"}, {}, 1},
+    {"coloured areas on hatches", DoPaint, {Terrain, Hatch, Hatch}, {}, {"message 52"}},
+    {"coloured area defaults", DoPaint, {Terrain}, {}, {"dialog 32562: click 2"}},
     {"edit z then x-y", DoEditXYZ,
      {Placed(ElemKindBuilding, "GX3_BUILDING"), Terrain, Placed(ElemKindRoad, "GX3_ROAD"),
       Placed(ElemKindPlateau, "GX3_PLATEAU")},

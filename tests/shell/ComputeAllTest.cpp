@@ -113,8 +113,8 @@ const Row Rows[] = {
     {"a retaining wall", {Sel(ElemKindRetainingWall)}, {}, {43}, NoSections},
     // So is the building's: its tag names no terrain.
     {"a building", {Sel(ElemKindBuilding)}, {}, {43}, NoSections},
-    {"a coloured area", {Sel(ElemKindPaint)}, {"RecomputePaints [0]"},
-     {}, NoSections},
+    // The coloured area's refresh is real; this object's tag names no terrain, so it fails.
+    {"a coloured area", {Sel(ElemKindPaint)}, {}, {43}, NoSections},
     {"an object that is none of these", {Sel(ElemKindPointMarker)},
      {}, {52}, NoSections},
     {"a road and a plateau", {Sel(ElemKindRoad), Sel(ElemKindPlateau)},

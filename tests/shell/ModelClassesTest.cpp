@@ -63,11 +63,11 @@ TEST(ModelClasses, EveryToolStartsWithAnEmptyBaseAndReleasesAllItBuilt)
             EXPECT_EQ(tool->terrainBox[0], 1.79769313486231e308);
             EXPECT_EQ(tool->terrainBox[5], -1.79769313486231e308);
             EXPECT_EQ(tool->frameA.count + tool->vertices.count + tool->prims.count, 0);
-            // The contour and basin tools place a real object: without a terrain and its part
-            // they fail.
+            // The contour, basin and coloured-area tools place real objects: without a terrain
+            // and their part they fail.
             const std::string name = c.name;
             EXPECT_EQ(tool->CreateObject(MV_String(), 0, 0, nullptr, nullptr),
-                      name != "ContourLineCls" && name != "BasinCls");
+                      name != "ContourLineCls" && name != "BasinCls" && name != "PaintCls");
             // Filled lists are released with the tool too.
             tool->frameA.Insert(MV_CoordLong{1.0, 2.0, 0}, -1);
             tool->terrainInfo.name = MV_String("T");

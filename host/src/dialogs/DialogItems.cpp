@@ -49,6 +49,8 @@ bool FieldIndex(Int16 field, size_t* index, const char* call)
 
 bool IconExists(GSResModule module, Int16 iconId)
 {
+    if (iconId == DG_STOCK_ICON_EMPTY_BOX)
+        return true;
     const ResourceModule* res = FindResourceModule(module);
     return res != nullptr && res->icons.count(iconId) != 0;
 }
@@ -631,6 +633,24 @@ Int64 DGListViewGetItemUserData(Int16 dialId, Int16 item, Int16 row)
 {
     const ListRowState* r = ListRow(dialId, item, row, "DGListViewGetItemUserData");
     return r ? r->userData : 0;
+}
+
+void DGListSetItemUserData(Int16 dialId, Int16 item, Int16 row, Int64 value)
+{
+    if (ListRowState* r = ListRow(dialId, item, row, "DGListSetItemUserData"))
+        r->userData = value;
+}
+
+Int64 DGListGetItemUserData(Int16 dialId, Int16 item, Int16 row)
+{
+    const ListRowState* r = ListRow(dialId, item, row, "DGListGetItemUserData");
+    return r ? r->userData : 0;
+}
+
+void UC257SetStyle(Int16 dialId, Int16 item, Int32 style)
+{
+    if (ItemState* control = ItemOfKind(dialId, item, DG_ITEM_USERCONTROL, "UC257SetStyle"))
+        control->controlStyle = style;
 }
 
 bool DGPopUpInsertSeparator(Int16 dialId, Int16 item, Int16 pos)

@@ -54,6 +54,7 @@ struct ItemState {
     Int32 font = 0;
     std::u16string fontName;
     Int32 fontSize = 0;
+    Int32 controlStyle = 0;  // attribute controls: UC257SetStyle's code
 
     // Keeps value inside the range.
     void Clamp();

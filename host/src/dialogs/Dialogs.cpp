@@ -76,6 +76,7 @@ ShownDialog Snapshot(const OpenDialog& dialog)
                 r.texts.push_back(ToUtf8(text));
             r.icons = row.icons;
             r.selected = row.selected;
+            r.value = row.userData;
             s.rows.push_back(r);
         }
         for (const std::u16string& entry : item.entries)
@@ -87,6 +88,7 @@ ShownDialog Snapshot(const OpenDialog& dialog)
         s.top = item.resource.top;
         s.width = item.resource.width;
         s.height = item.resource.height;
+        s.controlStyle = item.controlStyle;
         for (Int16 field = 1; field <= item.fieldCount; ++field) {
             const auto edges = item.fieldEdges.find(field);
             s.tabFields.push_back(edges != item.fieldEdges.end() ? edges->second

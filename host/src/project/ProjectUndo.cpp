@@ -306,6 +306,28 @@ API_SplineDir SplineDirection(const std::vector<API_Coord3D>& p, const DrawnCont
 
 // The memo of a contour element drawn through the points; false for an arc the host would not
 // keep (not finite, a whole turn or more, or after an open polyline's last point).
+// An area of straight edges with holes: each contour closed, one after another.
+bool HoledContourMemo(const std::vector<API_Coord3D>& points, const std::vector<size_t>& starts,
+                      StoredMemo* memo)
+{
+    std::vector<API_Coord> coords{{0, 0}};
+    std::vector<Int32> pends{0};
+    std::vector<size_t> bounds{0};
+    bounds.insert(bounds.end(), starts.begin(), starts.end());
+    bounds.push_back(points.size());
+    for (size_t c = 0; c + 1 < bounds.size(); ++c) {
+        if (bounds[c + 1] < bounds[c] + 3)
+            return false;
+        for (size_t i = bounds[c]; i < bounds[c + 1]; ++i)
+            coords.push_back({points[i].x, points[i].y});
+        coords.push_back({points[bounds[c]].x, points[bounds[c]].y});
+        pends.push_back(Int32(coords.size() - 1));
+    }
+    memo->parts[MemoCoords] = Pack(coords.data(), coords.size() * sizeof(API_Coord));
+    memo->parts[MemoPends] = Pack(pends.data(), pends.size() * sizeof(Int32));
+    return true;
+}
+
 bool ContourMemo(Int16 type, std::vector<API_Coord3D> points, const DrawnContour& contour,
                  StoredMemo* memo)
 {
@@ -320,6 +342,8 @@ bool ContourMemo(Int16 type, std::vector<API_Coord3D> points, const DrawnContour
         memo->parts[MemoBezierDirs] = Pack(dirs.data(), dirs.size() * sizeof(API_SplineDir));
         return contour.arcAngles.empty();
     }
+    if (!contour.holeStarts.empty() && type != API_MeshID && IsAreaType(type))
+        return HoledContourMemo(points, contour.holeStarts, memo);
     const size_t given = points.size();
     if (IsAreaType(type) && !points.empty() &&
         (points.front().x != points.back().x || points.front().y != points.back().y))

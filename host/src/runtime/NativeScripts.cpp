@@ -49,6 +49,7 @@
 #include "BuildingScripts.h"
 #include "Contours.h"
 #include "MarkerScripts.h"
+#include "PaintScripts.h"
 #include "PartRuntime.h"
 #include "PlateauScripts.h"
 #include "RoadScripts.h"
@@ -674,6 +675,7 @@ constexpr NativeScript kNatives[] = {
     {"trunk_tapered", nullptr, TrunkTapered3D},
     {"leaves_crown", nullptr, LeavesCrown3D},
     {"leaves_cluster", nullptr, LeavesCluster3D},
+    {"painter", Painter2D, Painter3D},
 };
 
 }  // namespace

@@ -227,4 +227,32 @@ std::string ShapePolyline(const API_Guid& guid, size_t k)
     return seen >= k && !out.empty() ? out : "no polyline " + std::to_string(k);
 }
 
+std::string ShapeFill(const API_Guid& guid, size_t k)
+{
+    std::string out;
+    size_t seen = 0;
+    const std::string error = VisitShape(guid, [&](const API_ShapePrim& prim, const void* par1,
+                                                   const void* par2) {
+        if (prim.head.kind != APIShapePrim_Polygon || ++seen != k || par1 == nullptr ||
+            par2 == nullptr)
+            return;
+        const auto* coords = static_cast<const API_Coord*>(par1);
+        const auto* ends = static_cast<const Int32*>(par2);
+        const API_ShapePrimPolygon& p = prim.polygon;
+        out = "fill " + std::to_string(p.fillInd) + " pens " + std::to_string(p.fillPen) + "/" +
+              std::to_string(p.fillBGPen) + ":";
+        for (Int32 c = 1; c <= p.nSubPolys; ++c)
+            for (Int32 i = ends[c - 1] + 1; i <= ends[c]; ++i) {
+                char text[64];
+                std::snprintf(text, sizeof(text), "%s %.10g %.10g",
+                              i == ends[c - 1] + 1 ? (c > 1 ? " |" : "") : ";", coords[i].x,
+                              coords[i].y);
+                out += text;
+            }
+    });
+    if (!error.empty())
+        return error;
+    return seen >= k && !out.empty() ? out : "no fill " + std::to_string(k);
+}
+
 }  // namespace StandIn
