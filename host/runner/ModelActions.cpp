@@ -15,7 +15,8 @@
 //   link-time release       each link gets a time of its own again
 // Queries: shown-3d (how many elements the 3D window shows), shape N (the shape primitives of
 // the N-th element in the host's order, StandIn::ShapeSummary), shape N fills (the pens of its
-// filled polygons), shape N texts (its texts), shape N polyline K (its K-th polyline: "pen
+// filled polygons), shape N texts (its texts), shape N line-types (the line type of each line
+// and polyline), shape N polyline K (its K-th polyline: "pen
 // P: X Y; X Y; ...") and shape N fill K (its K-th filled polygon with its contours); links N
 // ("L links, D dead": the N-th element's
 // solid links as a target, dead ones those whose operator was deleted), link N K (its K-th link
@@ -472,6 +473,8 @@ bool ModelQuery(const Scenario& scenario, const std::string& key, std::string* v
             *value = StandIn::ShapeFillPens(all[n - 1]);
         else if (detail == "texts")
             *value = StandIn::ShapeTexts(all[n - 1]);
+        else if (detail == "line-types")
+            *value = StandIn::ShapeLineTypes(all[n - 1]);
         else if (detail.rfind("fill ", 0) == 0)
             *value = StandIn::ShapeFill(all[n - 1],
                                         size_t(std::strtoul(detail.c_str() + 5, nullptr, 10)));

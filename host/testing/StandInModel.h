@@ -44,6 +44,8 @@ std::string ShapeFillPens(const API_Guid& guid);
 std::string ShapeTexts(const API_Guid& guid);
 // Its k-th polyline (from 1) in stream order: "pen P: X Y; X Y; ..." (plan coordinates, %.10g);
 // "no polyline k" when it has fewer.
+// The line type of each line and polyline, in order, repeats as Runs gives them ("4*5 1*3").
+std::string ShapeLineTypes(const API_Guid& guid);
 std::string ShapePolyline(const API_Guid& guid, size_t k);
 // Its k-th filled polygon (from 1): "fill F pens P/B: X Y; X Y; ... | X Y; ...", its fill, fill
 // pen and background pen, then each contour's coordinates, closing repeat included (plan

@@ -273,7 +273,12 @@ void SendSymbol(Stream& stream, const API_Element& element, const Drawing2D& sym
             point.point.loc = prim.points[0];
             stream.Send(point);
         } else if (prim.kind == Prim2D::Kind::Line && prim.points.size() == 2) {
-            stream.Line(prim.points[0], prim.points[1], pen);
+            API_ShapePrim line = stream.Prim(APIShapePrim_Line, pen);
+            if (prim.lineType > 0)
+                line.head.ltypeInd = prim.lineType;
+            line.line.begC = prim.points[0];
+            line.line.endC = prim.points[1];
+            stream.Send(line);
         } else if (prim.kind == Prim2D::Kind::PolyLine && prim.points.size() >= 2) {
             API_ShapePrim line = stream.Prim(APIShapePrim_PolyLine, pen);
             if (prim.lineType > 0)

@@ -59,7 +59,7 @@ struct Prim2D {
     double size = 0.0;
     double angle = 0.0;  // Text: radians, counter-clockwise from the x axis
     Int16 font = 0;      // Text: the font attribute's index, 0 the host's default
-    Int16 lineType = 0;  // PolyLine: above 0, the line type's index (else the object's)
+    Int16 lineType = 0;  // Line, PolyLine: above 0, the line type's index (else the object's)
     Int32 node = 0;      // Point: above 0, a node that a click on it reports with this index
 };
 struct Drawing2D {

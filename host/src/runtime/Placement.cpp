@@ -205,6 +205,17 @@ std::string ShapeTexts(const API_Guid& guid)
     return error.empty() ? out : error;
 }
 
+std::string ShapeLineTypes(const API_Guid& guid)
+{
+    std::vector<std::string> types;
+    const std::string error = VisitShape(guid, [&](const API_ShapePrim& prim, const void*,
+                                                   const void*) {
+        if (prim.head.kind == APIShapePrim_Line || prim.head.kind == APIShapePrim_PolyLine)
+            types.push_back(std::to_string(prim.head.ltypeInd));
+    });
+    return error.empty() ? Runs(types) : error;
+}
+
 std::string ShapePolyline(const API_Guid& guid, size_t k)
 {
     std::string out;

@@ -8,9 +8,9 @@
 // start to end) as one polyline of pen "penna_rette"; the ground line through the edge list's
 // points ("road_SX" start to end, "road_DX" end to start: x, y, z) as one polyline of pen
 // "penna_terreno"; the segments next to an arc's middle row again as lines of pen
-// "penna_curve"; a divider at each row (pen "penna_divisori") from the bottom of the text bands
-// up to the design line; the grid, the base line and the two bands' lines over the length (pen
-// "penna_linee"); and per row its design height and its chainage ("%.2f", turned upright, size
+// "penna_curve"; a divider at each row (pen "penna_divisori", line type "tlinea_divisore") from
+// the bottom of the text bands up to the design line; the grid, the base line and the two bands'
+// lines over the length (pen "penna_linee", line type "tlinea_rette"); and per row its design height and its chainage ("%.2f", turned upright, size
 // "size", pen "font_pen"). With "mostra_strada" 1 the two sides are drawn in plan as well (pen
 // "penna_rette"), after the profiles.
 #include "SectionScripts.h"
@@ -83,12 +83,14 @@ bool ReadSide(const ScriptParams& p, bool left, SideLists* side, std::string* er
 }
 
 Int16 Pen(const ScriptParams& p, const char* name) { return Int16(p.Number(name)); }
+Int16 LineType(const ScriptParams& p, const char* name) { return Int16(p.Number(name)); }
 
-void AddLine(Int16 pen, API_Coord a, API_Coord b, Drawing2D* out)
+void AddLine(Int16 pen, API_Coord a, API_Coord b, Drawing2D* out, Int16 lineType = 0)
 {
     Prim2D line;
     line.kind = Prim2D::Kind::Line;
     line.pen = pen;
+    line.lineType = lineType;
     line.points = {a, b};
     out->prims.push_back(std::move(line));
 }
@@ -141,10 +143,12 @@ void DrawProfile(const ScriptParams& p, const SideLists& side, bool flipped, dou
         }
     for (const ProfilePoint& q : side.design) {
         const API_Coord top = at(q);
-        AddLine(Pen(p, "penna_divisori"), {top.x, base - 2.0 * band}, top, out);
+        AddLine(Pen(p, "penna_divisori"), {top.x, base - 2.0 * band}, top, out,
+                LineType(p, "tlinea_divisore"));
     }
     for (int k = 0; k < 3; ++k)
-        AddLine(Pen(p, "penna_linee"), {0.0, base - k * band}, {length, base - k * band}, out);
+        AddLine(Pen(p, "penna_linee"), {0.0, base - k * band}, {length, base - k * band}, out,
+                LineType(p, "tlinea_rette"));
     for (const ProfilePoint& q : side.design) {
         const double x = at(q).x;
         AddText(p, {x, base - 0.9 * band}, q.z, out);
