@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -61,7 +63,14 @@ void ExpectSame(const ElementStore& store, const PlainModel& plain, const char* 
         ASSERT_EQ(got.size(), want.size()) << when << " type " << type;
         for (size_t k = 0; k < want.size(); ++k)
             ASSERT_TRUE(got[k]->element.header.guid == want[k]) << when << " type " << type;
+        const std::vector<API_Guid> guids = store.GuidsOfType(type);
+        ASSERT_EQ(guids.size(), want.size()) << when << " type " << type;
+        EXPECT_TRUE(std::equal(guids.begin(), guids.end(), want.begin())) << when;
     }
+    const std::vector<API_Guid> every = store.GuidsOfType(0);
+    ASSERT_EQ(every.size(), plain.size()) << when;
+    for (size_t k = 0; k < plain.size(); ++k)
+        ASSERT_TRUE(every[k] == plain[k].guid) << when << " at " << k;
     for (const Plain& p : plain) {
         const StoredElement* found = store.Find(p.guid);
         ASSERT_NE(found, nullptr) << when;

@@ -475,6 +475,13 @@ std::vector<const StoredElement*> ElementStore::OfType(Int16 typeID) const
 std::vector<API_Guid> ElementStore::GuidsOfType(Int16 typeID) const
 {
     std::vector<API_Guid> found;
+    if (typeID == 0) {
+        found.reserve(live_);
+        for (const Slot& slot : slots_)
+            if (slot.packed)
+                found.push_back(slot.guid);
+        return found;
+    }
     const auto list = byType_.find(typeID);
     if (list == byType_.end())
         return found;

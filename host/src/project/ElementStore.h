@@ -158,7 +158,8 @@ public:
 
     // The live elements of the type, in the host's order; every one is opened, past the limit.
     std::vector<const StoredElement*> OfType(Int16 typeID) const;
-    // The GUIDs of the live elements of the type, in the host's order, opening none.
+    // The GUIDs of the live elements of the type (every type for 0), in the host's order,
+    // opening none.
     std::vector<API_Guid> GuidsOfType(Int16 typeID) const;
     // The packed record of an element, null when none.
     PackedRecord Packed(const API_Guid& guid) const;

@@ -1278,11 +1278,7 @@ Int32 CurrentDatabase()
 
 std::vector<API_Guid> ElementList(Int16 typeID)
 {
-    std::vector<API_Guid> list;
-    for (const StoredElement& stored : Project().model.elements)
-        if (typeID == 0 || stored.element.header.typeID == typeID)
-            list.push_back(stored.element.header.guid);
-    return list;
+    return Project().model.elements.GuidsOfType(typeID);
 }
 
 bool GetElement(const API_Guid& guid, API_Element* element)
