@@ -25,9 +25,9 @@ constexpr Int16 Pen3D = 21, Pen3DControl = 22, Material = 23, Pen2D = 27, Pen2DC
 constexpr Int16 Fill = 30, Layer = 33, IdLabel = 34, IdText = 35, Switch = 36;
 }  // namespace basic
 
-// Advanced dialog items.
+// Advanced dialog items (the thickness is item 10 in both dialogs: basic::Thickness).
 namespace advanced {
-constexpr Int16 Height = 8, Thickness = 10, LeftAngle = 12, RightAngle = 14;
+constexpr Int16 Height = 8, LeftAngle = 12, RightAngle = 14;
 constexpr Int16 Pen3D = 18, Pen3DControl = 19, Resolution = 21, Material = 22;
 constexpr Int16 Pen2D = 25, Pen2DControl = 26, Fill = 28, BackPen = 30, BackPenControl = 31;
 constexpr Int16 FillPen = 33, FillPenControl = 34, IdLabel = 36, IdText = 37, Layer = 40;
