@@ -124,6 +124,14 @@ public:
         }
         return true;
     }
+    size_t At() const { return at_; }
+    bool Skip(size_t n)
+    {
+        if (!Need(n))
+            return false;
+        at_ += n;
+        return true;
+    }
     bool Raw(size_t n, Bytes* b)
     {
         if (!Need(n))

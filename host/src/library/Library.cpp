@@ -112,7 +112,8 @@ bool ReadPartHeader(const std::string& file, LibraryPart* part)
     }
     PartFile::Part read;
     PartFile::Bytes data;
-    if (!ReadWholeFile(file, &data) || !PartFile::ReadPart(data, &read, nullptr))
+    std::vector<PartFile::SectionSpan> spans;
+    if (!ReadWholeFile(file, &data) || !PartFile::ReadPartLayout(data, &read, &spans, nullptr))
         return false;
     part->typeID = read.typeID;
     part->name = read.name;

@@ -157,22 +157,39 @@ PartFile::Bytes HandleData(GSHandle handle)
 
 }  // namespace
 
-GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file)
+GSErrCode LoadPartLayout(Int32 libInd, PartFile::Bytes* data, PartFile::Part* header,
+                         std::vector<PartFile::SectionSpan>* spans, std::string* file)
 {
     const LibraryPart* known = PartAt(libInd);
     if (known == nullptr || !PartIsPresent(*known))
         return APIERR_BADID;
     if (file != nullptr)
         *file = known->file;
+    data->clear();
+    spans->clear();
     if (!known->isPartFile) {
-        *part = PartFile::Part();
-        part->typeID = known->typeID;
-        part->name = known->name;
+        *header = PartFile::Part();
+        header->typeID = known->typeID;
+        header->name = known->name;
         return NoError;
     }
-    PartFile::Bytes data;
-    if (!ReadWholeFile(known->file, &data) || !PartFile::ReadPart(data, part, nullptr))
+    if (!ReadWholeFile(known->file, data) ||
+        !PartFile::ReadPartLayout(*data, header, spans, nullptr))
         return APIERR_GENERAL;
+    return NoError;
+}
+
+GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file)
+{
+    PartFile::Bytes data;
+    std::vector<PartFile::SectionSpan> spans;
+    PartFile::Part read;
+    if (const GSErrCode err = LoadPartLayout(libInd, &data, &read, &spans, file); err != NoError)
+        return err;
+    read.sections.reserve(spans.size());
+    for (const PartFile::SectionSpan& s : spans)
+        read.sections.push_back({s.type, s.subIdent, PartFile::SectionBytes(data, s)});
+    *part = std::move(read);
     return NoError;
 }
 
@@ -196,12 +213,15 @@ namespace {
 // The default parameters of a part: those of its first 'PARD' section (none without one).
 GSErrCode PartParams(Int32 libInd, std::vector<Param>* params)
 {
-    PartFile::Part part;
-    if (const GSErrCode err = LoadPart(libInd, &part); err != NoError)
+    PartFile::Bytes data;
+    PartFile::Part header;
+    std::vector<PartFile::SectionSpan> spans;
+    if (const GSErrCode err = LoadPartLayout(libInd, &data, &header, &spans); err != NoError)
         return err;
     params->clear();
-    const PartFile::Section* pard = PartFile::FindSection(part, PartFile::kParamSection, 0);
-    if (pard != nullptr && !PartFile::ReadParams(pard->data, params, nullptr, kTextLimit))
+    const PartFile::SectionSpan* pard = PartFile::FindSection(spans, PartFile::kParamSection, 0);
+    if (pard != nullptr &&
+        !PartFile::ReadParams(PartFile::SectionBytes(data, *pard), params, nullptr, kTextLimit))
         return APIERR_GENERAL;
     return NoError;
 }
@@ -524,17 +544,18 @@ GSErrCode LibPartGetSectionList(API_Token token, Int32 libInd, Int32* count,
         return APIERR_GENERAL;
     if (count == nullptr || sections == nullptr)
         return APIERR_BADPARS;
-    PartFile::Part part;
-    if (const GSErrCode err = LoadPart(libInd, &part); err != NoError)
+    PartFile::Bytes data;
+    PartFile::Part header;
+    std::vector<PartFile::SectionSpan> spans;
+    if (const GSErrCode err = LoadPartLayout(libInd, &data, &header, &spans); err != NoError)
         return err;
-    GSHandle handle =
-        BMAllocateHandle(Int32(part.sections.size() * sizeof(API_LibPartSection)), 0, 0);
+    GSHandle handle = BMAllocateHandle(Int32(spans.size() * sizeof(API_LibPartSection)), 0, 0);
     if (handle == nullptr)
         return APIERR_GENERAL;
     auto* records = reinterpret_cast<API_LibPartSection*>(*handle);
-    for (size_t i = 0; i < part.sections.size(); ++i)
-        records[i] = {part.sections[i].type, part.sections[i].subIdent, 0, 0};
-    *count = Int32(part.sections.size());
+    for (size_t i = 0; i < spans.size(); ++i)
+        records[i] = {spans[i].type, spans[i].subIdent, 0, 0};
+    *count = Int32(spans.size());
     *sections = reinterpret_cast<API_LibPartSection**>(handle);
     return NoError;
 }
@@ -546,14 +567,18 @@ GSErrCode LibPartGetSection(API_Token token, Int32 libInd, const API_LibPartSect
         return APIERR_GENERAL;
     if (section == nullptr || data == nullptr)
         return APIERR_BADPARS;
-    PartFile::Part part;
-    if (const GSErrCode err = LoadPart(libInd, &part); err != NoError)
+    PartFile::Bytes bytes;
+    PartFile::Part header;
+    std::vector<PartFile::SectionSpan> spans;
+    if (const GSErrCode err = LoadPartLayout(libInd, &bytes, &header, &spans); err != NoError)
         return err;
-    const PartFile::Section* found =
-        PartFile::FindSection(part, section->sectType, section->subIdent);
+    const PartFile::SectionSpan* found =
+        PartFile::FindSection(spans, section->sectType, section->subIdent);
     if (found == nullptr)
         return APIERR_BADPARS;
-    *data = BytesHandle(found->data);
+    *data = BMAllocateHandle(Int32(found->size), 0, 0);
+    if (*data != nullptr && found->size > 0)
+        std::memcpy(**data, bytes.data() + found->offset, found->size);
     return *data != nullptr ? NoError : APIERR_GENERAL;
 }
 

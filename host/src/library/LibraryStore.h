@@ -76,6 +76,9 @@ Int32 FindPartIndex(const std::u16string& name, Int32 typeID);
 // The part file of a part; APIERR_BADID for no part or a placeholder, APIERR_GENERAL for a
 // file that does not read. A picture part has a header and no sections.
 GSErrCode LoadPart(Int32 libInd, PartFile::Part* part, std::string* file = nullptr);
+// The same as the file's bytes, the header and where its sections lie, no section copied.
+GSErrCode LoadPartLayout(Int32 libInd, PartFile::Bytes* data, PartFile::Part* header,
+                         std::vector<PartFile::SectionSpan>* spans, std::string* file = nullptr);
 // The parameters of a placed element (its memo's), or none when its memo holds none; false
 // when the memo's records are damaged.
 struct StoredElement;

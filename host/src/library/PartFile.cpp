@@ -43,12 +43,13 @@ Bytes WritePart(const Part& part)
     return out;
 }
 
-bool ReadPart(const Bytes& data, Part* part, std::string* error)
+bool ReadPartLayout(const Bytes& data, Part* header, std::vector<SectionSpan>* spans,
+                    std::string* error)
 {
     if (data.size() < 8 || std::memcmp(data.data(), kMagic, 4) != 0)
         return Fail(error, "not a part file");
-    Bytes rest(data.begin() + 4, data.end());
-    Reader r(rest);
+    Reader r(data);
+    r.Skip(sizeof(kMagic));
     UInt32 version = 0;
     r.U32(&version);
     if (version != kFormatVersion)
@@ -61,20 +62,38 @@ bool ReadPart(const Bytes& data, Part* part, std::string* error)
     constexpr size_t kSectionHead = 10;
     if (sectionCount > r.Left() / kSectionHead)
         return Fail(error, "section count " + std::to_string(sectionCount) + " exceeds the file");
+    std::vector<SectionSpan> found;
+    found.reserve(sectionCount);
     for (UInt32 i = 0; i < sectionCount; ++i) {
-        Section s;
+        SectionSpan s;
         UInt16 sub = 0;
         UInt32 length = 0;
         r.U32(&s.type);
         r.U16(&sub);
         r.U32(&length);
         s.subIdent = Int16(sub);
-        if (r.Failed() || !r.Raw(length, &s.data))
+        s.offset = r.At();
+        s.size = length;
+        if (r.Failed() || !r.Skip(length))
             return Fail(error, "section " + std::to_string(i + 1) + " runs past the end");
-        read.sections.push_back(std::move(s));
+        found.push_back(s);
     }
     if (r.Left() != 0)
         return Fail(error, "bytes after the last section");
+    *header = std::move(read);
+    *spans = std::move(found);
+    return true;
+}
+
+bool ReadPart(const Bytes& data, Part* part, std::string* error)
+{
+    Part read;
+    std::vector<SectionSpan> spans;
+    if (!ReadPartLayout(data, &read, &spans, error))
+        return false;
+    read.sections.reserve(spans.size());
+    for (const SectionSpan& s : spans)
+        read.sections.push_back({s.type, s.subIdent, SectionBytes(data, s)});
     *part = std::move(read);
     return true;
 }
@@ -152,6 +171,20 @@ const Section* FindSection(const Part& part, UInt32 type, Int16 subIdent)
         if (s.type == type && s.subIdent == subIdent)
             return &s;
     return nullptr;
+}
+
+const SectionSpan* FindSection(const std::vector<SectionSpan>& spans, UInt32 type, Int16 subIdent)
+{
+    for (const SectionSpan& s : spans)
+        if (s.type == type && s.subIdent == subIdent)
+            return &s;
+    return nullptr;
+}
+
+Bytes SectionBytes(const Bytes& data, const SectionSpan& span)
+{
+    const auto begin = data.begin() + std::ptrdiff_t(span.offset);
+    return Bytes(begin, begin + std::ptrdiff_t(span.size));
 }
 
 bool IsUnIDText(const std::string& text)

@@ -54,9 +54,21 @@ struct Param {
     size_t CellCount() const { return IsArray() ? size_t(dim1) * size_t(dim2) : 1; }
 };
 
+// Where a section's bytes lie in the part file's data.
+struct SectionSpan {
+    UInt32 type = 0;
+    Int16 subIdent = 0;
+    size_t offset = 0;
+    size_t size = 0;
+};
+
 Bytes WritePart(const Part& part);
 // False with *error set for data that is not a whole, sound part file.
 bool ReadPart(const Bytes& data, Part* part, std::string* error);
+// The same checks; *header gets the header (no sections) and *spans where the sections lie,
+// no section's bytes copied.
+bool ReadPartLayout(const Bytes& data, Part* header, std::vector<SectionSpan>* spans,
+                    std::string* error);
 
 // The parameters must be consistent (cells as many as the dims say); WriteParams writes what
 // is there.
@@ -67,6 +79,9 @@ bool ReadParams(const Bytes& data, std::vector<Param>* params, std::string* erro
 
 // The first section of the type and index, or null.
 const Section* FindSection(const Part& part, UInt32 type, Int16 subIdent);
+const SectionSpan* FindSection(const std::vector<SectionSpan>& spans, UInt32 type, Int16 subIdent);
+// The bytes of a section of the data its span was read from.
+Bytes SectionBytes(const Bytes& data, const SectionSpan& span);
 
 // "{8-4-4-4-12}-{8-4-4-4-12}" with hex digits.
 bool IsUnIDText(const std::string& text);

@@ -149,12 +149,15 @@ double ObjectHeight(const StoredElement& stored)
     const LibraryPart* part = PartAt(stored.element.object.libInd);
     PartFile::Bytes data;
     PartFile::Part file;
+    std::vector<PartFile::SectionSpan> spans;
     std::vector<PartFile::Param> params;
     if (part == nullptr || !part->isPartFile || !PartIsPresent(*part) ||
-        !ReadWholeFile(part->file, &data) || !PartFile::ReadPart(data, &file, nullptr))
+        !ReadWholeFile(part->file, &data) ||
+        !PartFile::ReadPartLayout(data, &file, &spans, nullptr))
         return 0.0;
-    const PartFile::Section* pard = PartFile::FindSection(file, PartFile::kParamSection, 0);
-    if (pard == nullptr || !PartFile::ReadParams(pard->data, &params, nullptr))
+    const PartFile::SectionSpan* pard = PartFile::FindSection(spans, PartFile::kParamSection, 0);
+    if (pard == nullptr ||
+        !PartFile::ReadParams(PartFile::SectionBytes(data, *pard), &params, nullptr))
         return 0.0;
     for (const PartFile::Param& p : params)
         if (p.name == "ZZYZX" && !p.IsText() && !p.IsArray() && !p.numbers.empty())
