@@ -207,16 +207,10 @@ bool RewriteTempObject3DScript(const BaseCls& tool, const MV_String& name)
     API_LibPart part;
     if (!FindTempPart(part))
         return false;
-    MV_List<MV_LibPartSection> sections;
-    if (!ReadLibPartSections(part.index, sections))
+    MV_LibPartSection script;
+    if (!ReadLibPartSection(part.index, LibSect_3DScript, script))
         return false;
-    Int32 script = -1;
-    for (Int32 i = 0; i < sections.count && script < 0; ++i)
-        if (UInt32(sections[i].header.sectType) == LibSect_3DScript)
-            script = i;
-    if (script < 0)
-        return false;
-    MV_List<MV_String> lines = SplitLines(GetLibPartSectionText(sections[script]));
+    MV_List<MV_String> lines = SplitLines(GetLibPartSectionText(script));
     const double box[6] = {tool.terrainBox[0], tool.terrainBox[1], tool.terrainBox[2],
                            tool.terrainBox[3], tool.terrainBox[4], tool.terrainBox[5]};
     RewriteModelScriptLines(lines, name, box);

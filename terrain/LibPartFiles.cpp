@@ -150,7 +150,9 @@ bool ReadParamSection(Int32 index, double* a, double* b, GSHandle* data)
 }
 
 // Reads the sections as ReadLibPartSections does; *complete tells whether none was left out.
-bool ReadSections(Int32 index, MV_List<MV_LibPartSection>& list, bool* complete)
+// A type other than 0 reads only the first section of that type the host gives.
+bool ReadSections(Int32 index, MV_List<MV_LibPartSection>& list, bool* complete,
+                  UInt32 onlyType = 0)
 {
     list.Clear();
     *complete = false;
@@ -166,8 +168,10 @@ bool ReadSections(Int32 index, MV_List<MV_LibPartSection>& list, bool* complete)
     double b = 0.0;
     bool all = true;
     bool ok = true;
-    for (Int32 i = 0; i < count; ++i) {
+    for (Int32 i = 0; i < count && (onlyType == 0 || list.count == 0); ++i) {
         const API_LibPartSection header = (*headers)[i];
+        if (onlyType != 0 && UInt32(header.sectType) != onlyType)
+            continue;
         GSHandle data = nullptr;
         const bool read =
             header.sectType == LibSect_Params
@@ -263,6 +267,15 @@ bool ReadLibPartSections(Int32 index, MV_List<MV_LibPartSection>& list)
 {
     bool complete = false;
     return ReadSections(index, list, &complete);
+}
+
+bool ReadLibPartSection(Int32 index, UInt32 sectionType, MV_LibPartSection& section)
+{
+    MV_List<MV_LibPartSection> list;
+    bool complete = false;
+    if (sectionType == 0 || !ReadSections(index, list, &complete, sectionType) || list.count == 0)
+        return false;
+    return CopyLibPartSection(section, list[0]);
 }
 
 bool WriteLibPartSection(Int32 index, const MV_LibPartSection& section)

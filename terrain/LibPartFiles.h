@@ -49,6 +49,9 @@ void ClearLibPartSection(MV_LibPartSection& section);
 // Empties the list and reads every section of part index into it, in the host's order. A
 // section the host cannot give is left out. False when the section list cannot be read.
 bool ReadLibPartSections(Int32 index, MV_List<MV_LibPartSection>& list);
+// The first section of part index of the type the host can give, into section (A and B on a
+// parameter section only). False when there is none or the section list cannot be read.
+bool ReadLibPartSection(Int32 index, UInt32 sectionType, MV_LibPartSection& section);
 // Replaces one section of part index (the parameter section from its list, A and B). False for
 // a section with neither data nor text, a part whose definition is missing, or a host failure.
 bool WriteLibPartSection(Int32 index, const MV_LibPartSection& section);

@@ -293,6 +293,27 @@ TEST_F(LibPartFilesTest, ReadingGivesEverySectionInHostOrderWithAAndBOnTheParame
     EXPECT_EQ(list.count, 0);
 }
 
+TEST_F(LibPartFilesTest, ReadingOneSectionGivesTheFirstOfItsTypeAsTheWholeListHasIt)
+{
+    MV_List<MV_LibPartSection> list;
+    ASSERT_TRUE(ReadLibPartSections(source_, list));
+    for (Int32 i = 0; i < list.count; ++i) {
+        MV_LibPartSection one;
+        ASSERT_TRUE(ReadLibPartSection(source_, list[i].header.sectType, one));
+        EXPECT_EQ(one.header.sectType, list[i].header.sectType);
+        if (list[i].header.sectType == LibSect_Params) {
+            EXPECT_EQ(one.a, list[i].a);
+            EXPECT_EQ(one.b, list[i].b);
+            EXPECT_TRUE(ValuesOf(reinterpret_cast<API_AddParType**>(one.data)) ==
+                        ValuesOf(reinterpret_cast<API_AddParType**>(list[i].data)));
+        } else
+            EXPECT_EQ(Bytes(one.data), Bytes(list[i].data));
+    }
+    MV_LibPartSection none;
+    EXPECT_FALSE(ReadLibPartSection(source_, LibSect_3DScript + 1000, none)) << "no such type";
+    EXPECT_FALSE(ReadLibPartSection(source_ + 100, LibSect_3DScript, none)) << "no such part";
+}
+
 TEST_F(LibPartFilesTest, SectionsTheHostCannotGiveAreLeftOut)
 {
     const struct {

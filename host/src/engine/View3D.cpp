@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 namespace StandIn {
 
@@ -58,6 +59,30 @@ bool Shown(const StoredElement& stored)
     return std::find(only.begin(), only.end(), stored.element.header.guid) != only.end();
 }
 
+// The GUIDs of the elements shown, in the host's order. With only some shown, no other element
+// is opened.
+std::vector<API_Guid> ShownGuids()
+{
+    const ProjectState& project = Project();
+    std::vector<API_Guid> shown;
+    if (!project.view3D.onlyShown) {
+        for (const StoredElement& stored : project.model.elements)
+            if (Shown(stored))
+                shown.push_back(stored.element.header.guid);
+        return shown;
+    }
+    const auto& only = *project.view3D.onlyShown;
+    const std::unordered_set<API_Guid, GuidHash> wanted(only.begin(), only.end());
+    for (const API_Guid& guid : project.model.elements.GuidsOfType(0)) {
+        if (wanted.count(guid) == 0)
+            continue;
+        const StoredElement* stored = FindElement(guid);
+        if (stored != nullptr && Shown(*stored))
+            shown.push_back(guid);
+    }
+    return shown;
+}
+
 PartFile::Param Length(const char* name, const char* description, double value)
 {
     PartFile::Param p;
@@ -82,11 +107,9 @@ GSErrCode SaveShownModel(const API_FileSavePars* save, const API_SavePars_Object
 
     PartModel model;
     API_Box3D box{1e308, 1e308, 1e308, -1e308, -1e308, -1e308};
-    for (const StoredElement& stored : Project().model.elements) {
-        if (!Shown(stored))
-            continue;
+    for (const API_Guid& guid : ShownGuids()) {
         SharedBody body;
-        if (const GSErrCode err = ElementBody(stored.element.header.guid, true, &body);
+        if (const GSErrCode err = ElementBody(guid, true, &body);
             err != NoError)
             return err;
         if (!body || body->PgonCount() == 0)
@@ -208,11 +231,7 @@ GSErrCode SaveShownModel(const std::string& posixFile, bool materials)
 
 std::vector<API_Guid> ShownIn3D()
 {
-    std::vector<API_Guid> shown;
-    for (const StoredElement& stored : Project().model.elements)
-        if (Shown(stored))
-            shown.push_back(stored.element.header.guid);
-    return shown;
+    return ShownGuids();
 }
 
 }  // namespace StandIn
