@@ -277,24 +277,7 @@ Int32 BasinCls::DoBasinBuilder(const API_Element& basin) { return RecomputeBasin
 
 bool UnlinkCopiedBasins(const MV_List<API_Elem_Head>& heads)
 {
-    if (heads.count == 0)
-        return true;
-    FloorPlanScope floorPlan;
-    if (!floorPlan.ok())
-        return false;
-    for (Int32 i = 0; i < heads.count; ++i) {
-        API_Element element;
-        ElemInfo info;
-        if (!ACAPI_Element_Filter(heads[i].guid, APIFilt_IsEditable) ||
-            GetElementByGuid(element, heads[i].guid) != NoError ||
-            !ReadElemTagDirect(info, ElemKindBasin, element.header))
-            continue;
-        ACAPI_Element_AttachObserver(element.header.guid);
-        BasinLP lp(ElemKindBasin);
-        if (!UnlinkFromTerrain(lp, ElemKindBasin, element) || !UnlinkElement(element))
-            return false;
-    }
-    return true;
+    return UnlinkCopiedSiteObjects(heads, ElemKindBasin);
 }
 
 bool OnTerrainEditBasins(Int32 code, MV_List<API_Elem_Head>& heads)

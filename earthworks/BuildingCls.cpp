@@ -246,24 +246,7 @@ Int32 BuildingCls::EditBuildings(const MV_List<API_Element>& buildings)
 
 bool UnlinkCopiedBuildings(const MV_List<API_Elem_Head>& heads)
 {
-    if (heads.count == 0)
-        return true;
-    FloorPlanScope floorPlan;
-    if (!floorPlan.ok())
-        return false;
-    for (Int32 i = 0; i < heads.count; ++i) {
-        API_Element element;
-        ElemInfo info;
-        if (!ACAPI_Element_Filter(heads[i].guid, APIFilt_IsEditable) ||
-            GetElementByGuid(element, heads[i].guid) != NoError ||
-            !ReadElemTagOfElement(info, ElemKindBuilding, element.header, false))
-            continue;
-        ACAPI_Element_AttachObserver(element.header.guid);
-        BuildingLP lp(ElemKindBuilding);
-        if (!UnlinkFromTerrain(lp, ElemKindBuilding, element) || !UnlinkElement(element))
-            return false;
-    }
-    return true;
+    return UnlinkCopiedSiteObjects(heads, ElemKindBuilding);
 }
 
 bool OnTerrainEditBuildings(Int32 code, MV_List<API_Elem_Head>& heads)

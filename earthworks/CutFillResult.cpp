@@ -5,8 +5,10 @@
 #include "common/ResString.h"
 #include "common/StringLists.h"
 #include "model/ElemTag.h"
+#include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementUtils.h"
+#include "terrain/FloorPlanScope.h"
 #include "terrain/HelperSlabs.h"
 #include "terrain/Layers.h"
 #include "terrain/ResultTriples.h"
@@ -217,4 +219,26 @@ bool BuildCutFillTriple(const CutFillMaker& maker, CutFillTriple* triple)
         ACAPI_Automate(APICode("RBLD"), &pars);
     }
     return made;
+}
+
+bool UnlinkCopiedSiteObjects(const MV_List<API_Elem_Head>& heads, Int32 kind)
+{
+    if (heads.count == 0)
+        return true;
+    FloorPlanScope floorPlan;
+    if (!floorPlan.ok())
+        return false;
+    for (Int32 i = 0; i < heads.count; ++i) {
+        API_Element element;
+        ElemInfo info;
+        if (!ACAPI_Element_Filter(heads[i].guid, APIFilt_IsEditable) ||
+            GetElementByGuid(element, heads[i].guid) != NoError ||
+            !ReadElemTagDirect(info, kind, element.header))
+            continue;
+        ACAPI_Element_AttachObserver(element.header.guid);
+        BaseIDLP lp(kind);
+        if (!UnlinkFromTerrain(lp, kind, element) || !UnlinkElement(element))
+            return false;
+    }
+    return true;
 }

@@ -83,6 +83,11 @@ bool ChangeSiteObject(const API_Element& element, Int16 layer, const API_Element
 Int32 EditTripleObjects(const std::function<bool()>& read, const std::function<Int32()>& dialogs,
                         const std::function<bool()>& apply);
 
+// The copies among the heads of a new-element or copy batch (editable elements carrying the
+// kind's tag) lose their terrain link: "IDterrain" -1, the tag's terrain link null, no solid
+// link. False at the first that cannot be unlinked.
+bool UnlinkCopiedSiteObjects(const MV_List<API_Elem_Head>& heads, Int32 kind);
+
 // Runs an earthwork tool's body as one undoable command; a false body reports its failure to
 // the host, which takes back the whole step: nothing half made, no undo entry. The body's result.
 bool RunEarthworkCommand(const std::function<bool()>& body);

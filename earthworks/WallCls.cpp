@@ -477,26 +477,7 @@ bool WallCls::RecomputeWalls(const API_Element& wall)
 
 bool DetachCopiedWalls(const MV_List<API_Elem_Head>& heads)
 {
-    if (heads.count == 0)
-        return true;
-    FloorPlanScope scope;
-    if (!scope.ok())
-        return false;
-    for (Int32 i = 0; i < heads.count; ++i) {
-        if (!ACAPI_Element_Filter(heads[i].guid, APIFilt_IsEditable))
-            continue;
-        API_Element element{};
-        if (GetElementByGuid(element, heads[i].guid) != NoError)
-            continue;
-        ElemInfo info;
-        if (!ReadElemTagDirect(info, ElemKindWall, element.header))
-            continue;
-        ACAPI_Element_AttachObserver(element.header.guid);
-        WallLP lp(ElemKindWall);
-        if (!UnlinkFromTerrain(lp, ElemKindWall, element) || !UnlinkElement(element))
-            return false;
-    }
-    return true;
+    return UnlinkCopiedSiteObjects(heads, ElemKindWall);
 }
 
 bool OnTerrainEditWalls(Int32 code, MV_List<API_Elem_Head>& heads)
