@@ -17,6 +17,7 @@
 #include "terrain/ElementUtils.h"
 #include "terrain/Geometry.h"
 #include "terrain/HelperSlabs.h"
+#include "terrain/OutlinePrims.h"
 #include "terrain/TerrainServices.h"
 
 #include "HostDialogs.h"
@@ -75,15 +76,8 @@ GSErrCode ShowCursorCoordinates(const API_RubberLineInfo* info)
 bool TerrainHeightAt(const CToolsPlt& palette, double x, double y, double& z)
 {
     z = 0.0;
-    constexpr double Side = 0.5;
     MV_List<MV_Coord3DLong> contour;
-    const MV_Coord3DLong corners[] = {{x, y, 0.0, PolyCode::Vertex},
-                                      {x + Side, y, 0.0, PolyCode::Vertex},
-                                      {x + Side, y - Side, 0.0, PolyCode::Vertex},
-                                      {x, y - Side, 0.0, PolyCode::Vertex},
-                                      {x, y, 0.0, PolyCode::ContourEnd}};
-    for (const MV_Coord3DLong& c : corners)
-        contour.Insert(c, -1);
+    PointProbeSquare(API_Coord{x, y}, &palette.trackedOutline, nullptr, contour);
     if (contour.count != 5)
         return false;
     // The probe writes the heights of its own cut into these: the palette keeps its range.

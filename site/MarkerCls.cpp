@@ -76,30 +76,11 @@ bool OnTerrain(const MV_Poly& outline, API_Coord p)
 }
 
 // The terrain's height at a point on or inside its outline, through a helper slab's square hole
-// with the point as its first corner. The square is turned into the terrain: read beside a
-// point on the east or south edge it would find no ground there and answer 0. False when the
-// probe fails.
+// with the point as its first corner, turned into the terrain. False when the probe fails.
 bool HeightOnTerrain(BaseCls& tool, const MV_Poly& outline, API_Coord p, double& height)
 {
-    constexpr double Side = 0.5;
-    constexpr int Turns[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
-    int sx = 1, sy = -1;
-    for (const auto& t : Turns)
-        if (PointInPolygon(outline, API_Coord{p.x + t[0] * Side / 2.0, p.y + t[1] * Side / 2.0})) {
-            sx = t[0];
-            sy = t[1];
-            break;
-        }
-    const MV_Coord3DLong alongX{p.x + sx * Side, p.y, 0.0, 15};
-    const MV_Coord3DLong alongY{p.x, p.y + sy * Side, 0.0, 15};
-    // Clockwise, as the plain probe's square.
-    const bool turned = sx * sy > 0;
     MV_List<MV_Coord3DLong> square;
-    square.Insert({p.x, p.y, 0.0, 15}, -1);
-    square.Insert(turned ? alongY : alongX, -1);
-    square.Insert({p.x + sx * Side, p.y + sy * Side, 0.0, 15}, -1);
-    square.Insert(turned ? alongX : alongY, -1);
-    square.Insert({p.x, p.y, 0.0, -1}, -1);
+    PointProbeSquare(p, &outline, nullptr, square);
     double lowest = tool.lowestZ;
     double highest = tool.highestZ;
     ModelData data;

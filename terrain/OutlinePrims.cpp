@@ -4,6 +4,7 @@
 #include "common/Arcs.h"
 #include "common/PolyConvert.h"
 #include "hostcalls/ElementCalls.h"
+#include "terrain/Geometry.h"
 #include "terrain/HelperSlabs.h"
 #include "terrain/ModelData.h"
 
@@ -262,17 +263,42 @@ void ReverseEdgeList(MV_List<PrimPoly>& edges)
         std::swap(edges[i].begin, edges[i].end);
 }
 
+void PointProbeSquare(API_Coord point, const MV_Poly* outline, const double* box,
+                      MV_List<MV_Coord3DLong>& square)
+{
+    constexpr double Side = 0.5;
+    constexpr int Turns[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    const bool useBox = outline == nullptr && box != nullptr && box[3] > box[0] && box[4] > box[1];
+    const auto inside = [&](double x, double y) {
+        if (outline != nullptr)
+            return PointInPolygon(*outline, API_Coord{x, y});
+        return x > box[0] && x < box[3] && y > box[1] && y < box[4];
+    };
+    int sx = 1, sy = -1;
+    if (outline != nullptr || useBox)
+        for (const auto& t : Turns)
+            if (inside(point.x + t[0] * Side / 2.0, point.y + t[1] * Side / 2.0)) {
+                sx = t[0];
+                sy = t[1];
+                break;
+            }
+    const MV_Coord3DLong alongX{point.x + sx * Side, point.y, 0.0, 15};
+    const MV_Coord3DLong alongY{point.x, point.y + sy * Side, 0.0, 15};
+    // Clockwise whichever way it is turned.
+    const bool turned = sx * sy > 0;
+    square.Clear();
+    square.Insert({point.x, point.y, 0.0, 15}, -1);
+    square.Insert(turned ? alongY : alongX, -1);
+    square.Insert({point.x + sx * Side, point.y + sy * Side, 0.0, 15}, -1);
+    square.Insert(turned ? alongX : alongY, -1);
+    square.Insert({point.x, point.y, 0.0, -1}, -1);
+}
+
 Int32 CreatePointHelperBody(BaseCls& tool, const API_Coord& point, double& height)
 {
     height = 0.0;
     MV_List<MV_Coord3DLong> square;
-    const double x = point.x;
-    const double y = point.y;
-    square.Insert({x, y, 0.0, 15}, -1);
-    square.Insert({x + 0.5, y, 0.0, 15}, -1);
-    square.Insert({x + 0.5, y - 0.5, 0.0, 15}, -1);
-    square.Insert({x, y - 0.5, 0.0, 15}, -1);
-    square.Insert({x, y, 0.0, -1}, -1);
+    PointProbeSquare(point, nullptr, tool.terrainBox, square);
     // The cut's own range comes back in these; the tool keeps the terrain's.
     double lowest = tool.lowestZ;
     double highest = tool.highestZ;

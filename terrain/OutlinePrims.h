@@ -33,8 +33,15 @@ void TranslateRSWOutlines(BaseRSWCls& tool, API_Coord offset);
 // Reverses the edges' order and swaps each edge's begin and end.
 void ReverseEdgeList(MV_List<PrimPoly>& edges);
 
-// The terrain's height at the point through a helper body over the 0.5 square whose corner of
-// least x and greatest y is the point; height is 0 unless it succeeds. Non-zero on success.
+// The clockwise probe square of side 0.5 whose first corner is the point (code 15, then the
+// closing corner with code -1), laid over the ground: towards +x -y unless its quarter there lies
+// outside the outline, else the first of -x -y, -x +y, +x +y whose quarter lies inside. Beside
+// the terrain the probe finds no ground and answers 0. Without an outline the box (x, y minimum,
+// then maximum; unused when empty) stands for it; with neither the square goes +x -y.
+void PointProbeSquare(API_Coord point, const MV_Poly* outline, const double* box,
+                      MV_List<MV_Coord3DLong>& square);
+// The terrain's height at the point through a helper body over the point's probe square, turned
+// into the tool's terrain box; height is 0 unless it succeeds. Non-zero on success.
 // The tool's lowest and highest heights stay as they are.
 Int32 CreatePointHelperBody(BaseCls& tool, const API_Coord& point, double& height);
 Int32 CreatePointHelperBodyAt(BaseCls& tool, API_Coord point, double& height);
