@@ -9,6 +9,7 @@
 #include "model/SiteObjectHelpers.h"
 #include "terrain/ElementUtils.h"
 #include "terrain/HelperSlabs.h"
+#include "terrain/OutlinePrims.h"
 #include "terrain/TerrainServices.h"
 
 #include "common/ElementCreation.h"
@@ -34,7 +35,6 @@ constexpr Int32 MessagePointInput = 12;
 constexpr Int32 MessageModifyError = 43;
 constexpr Int32 MessageInitialError = 64;
 constexpr Int32 MessageLayerError = 65;
-constexpr double ProbeSide = 0.5;
 constexpr double InsideTolerance = 1e-7;
 constexpr UInt64 TreeMemoMask = 0x7ffffffbfffffffull;
 
@@ -155,15 +155,10 @@ void WriteTreeParams(LPParamList& params, const TreeSettings& settings)
 }
 
 bool GetTerrainHeightAtPoint(const API_Element& mesh, double zMin, double zMax,
-                             const API_Coord& point, double& z)
+                             const API_Coord& point, const MV_Poly& outline, double& z)
 {
-    const double x = point.x, y = point.y;
     MV_List<MV_Coord3DLong> square;
-    square.Insert({x, y, 0.0, 15}, -1);
-    square.Insert({x + ProbeSide, y, 0.0, 15}, -1);
-    square.Insert({x + ProbeSide, y - ProbeSide, 0.0, 15}, -1);
-    square.Insert({x, y - ProbeSide, 0.0, 15}, -1);
-    square.Insert({x, y, 0.0, -1}, -1);
+    PointProbeSquare(point, &outline, nullptr, square);
     if (square.count != 5)
         return false;
     ModelData data;
@@ -219,7 +214,7 @@ Int32 PlaceOneTree(API_Element& element, API_ElementMemo& memo, Int32 treePart,
     double z = 0.0;
     bool onMesh = false;
     if (ground.mesh != nullptr && ground.outline.TestPoint(point, nullptr, &InsideTolerance) == 1) {
-        if (!GetTerrainHeightAtPoint(*ground.mesh, ground.zMin, ground.zMax, point, z))
+        if (!GetTerrainHeightAtPoint(*ground.mesh, ground.zMin, ground.zMax, point, ground.outline, z))
             return TreeMessageCreateError;
         onMesh = true;
     }

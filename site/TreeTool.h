@@ -12,6 +12,7 @@
 
 #include "common/LPParamList.h"
 #include "common/MVList.h"
+#include "common/Poly.h"
 #include "model/SettingsRecords.h"
 
 #include "HostElements.h"
@@ -48,9 +49,10 @@ void ReadTreeParamsExcept(LPParamList& params, TreeSettings& settings,
 // A message through the installed services.
 void ShowTreeMessage(Int32 message);
 
-// The terrain's height under (x, y) from a probe square laid onto it; false when not found.
+// The terrain's height under (x, y) from a probe square laid onto it, turned into the outline;
+// false when not found.
 bool GetTerrainHeightAtPoint(const API_Element& mesh, double zMin, double zMax,
-                             const API_Coord& point, double& z);
+                             const API_Coord& point, const MV_Poly& outline, double& z);
 
 // The tool's settings (for tests).
 TreeSettings& TreeToolSettings();
