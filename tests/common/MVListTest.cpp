@@ -97,6 +97,21 @@ TEST_F(MVListTest, AnIndexPastTheEndFiresItsAssertion)
 #endif
 }
 
+// The standard containers the toolkit keeps beside MV_List: in the sanitizer build an index past
+// the size stops the program, whatever room the container holds beyond it.
+TEST_F(MVListTest, StandardContainersShowTheirBoundsToTheSanitizerBuild)
+{
+    if (!StandIn::SpareCapacityPoisoned())
+        GTEST_SKIP() << "not built with the address sanitizer";
+    std::vector<double> values(3, 1.0);
+    values.reserve(16);
+    std::string text = "abc";
+    EXPECT_DEATH((void)values[3], "__n < this->size()");
+    EXPECT_DEATH((void)text[4], "__pos <= size()");
+    std::vector<Int32> empty;
+    EXPECT_DEATH((void)empty.back(), "!this->empty()");
+}
+
 TEST_F(MVListTest, DeleteAndRemoveEnds)
 {
     Ints list = Make({1, 2, 3, 4});
