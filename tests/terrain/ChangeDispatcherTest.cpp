@@ -687,7 +687,8 @@ TEST_F(ChangeDispatcher, RetainingWallsAreReportedWithoutTheirOwnTerrain)
     ASSERT_TRUE(StandIn::ChangeWindow(APIWind_FloorPlanID));
 }
 
-// A terrain raised behind a foreign mesh in the batch is paired with its own state before.
+// A terrain raised behind a foreign element in the batch is paired with its own state before,
+// whether the foreign element brought one (a changed mesh) or none (a new object).
 TEST_F(ChangeDispatcher, ATerrainBehindAForeignElementKeepsItsStateBefore)
 {
     TwoTerrainsWithContours();
@@ -695,15 +696,34 @@ TEST_F(ChangeDispatcher, ATerrainBehindAForeignElementKeepsItsStateBefore)
     plain.corners = {{514000.0, 6600000.0, 90.0}, {514050.0, 6600000.0, 90.0},
                      {514050.0, 6600050.0, 90.0}};
     plain.tagged = false;
-    API_Element foreign = terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(plain));
-    API_Element foreignBefore = foreign;
-    foreignBefore.mesh.level = foreign.mesh.level + 7.0;
-    Act([&] {
-        const ElementEventRec raised = Raised(first, 2.0);
-        return Batch(3, {foreign, Reread(first)}, {foreignBefore, raised.parents[0]});
-    });
-    EXPECT_DOUBLE_EQ(Reread(contour).object.level, contour.object.level + 2.0);
-    EXPECT_DOUBLE_EQ(Reread(otherContour).object.level, otherContour.object.level);
+    const API_Element mesh = terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(plain));
+    API_Element meshBefore = mesh;
+    meshBefore.mesh.level = mesh.mesh.level + 7.0;
+    const API_Element object = Place(nullptr);
+    // The terrain off level 0, so that no zeroed record passes for its state before.
+    ASSERT_TRUE(StandIn::UserAction("level", [&] {
+        Raised(first, 5.0);
+        return true;
+    }));
+    const struct {
+        const char* what;
+        const API_Element& foreign;
+        const API_Element* before;
+    } cases[] = {{"a changed foreign mesh", mesh, &meshBefore},
+                 {"a new foreign object", object, nullptr}};
+    for (const auto& c : cases) {
+        const double level = Reread(contour).object.level;
+        Act([&] {
+            const ElementEventRec raised = Raised(first, 2.0);
+            ElementEventRec record = Batch(3, {c.foreign, Reread(first)});
+            if (c.before != nullptr)
+                record.parents.Insert(*c.before, -1);
+            record.parents.Insert(raised.parents[0], -1);
+            return record;
+        });
+        EXPECT_DOUBLE_EQ(Reread(contour).object.level, level + 2.0) << c.what;
+        EXPECT_DOUBLE_EQ(Reread(otherContour).object.level, otherContour.object.level) << c.what;
+    }
 }
 
 // Whichever way a batch ends (an unknown code, foreign elements only, the whole chain), the
