@@ -37,7 +37,7 @@ void Show(Int16 message)
 
 Int16& NotedMessage()
 {
-    static Int16 message = 0;
+    static Int16 message;
     return message;
 }
 
@@ -80,9 +80,13 @@ void CollectEditedRetainingWalls(const MV_List<API_Elem_Head>& heads, MV_List<AP
             walls.Insert(heads[i], -1);
 }
 
-// Drops from walls every retaining wall whose terrain is among the batch's meshes.
+// Drops from walls every retaining wall whose terrain is among the batch's meshes. The walls'
+// parameters are read from the floor plan, also when the 3D window is in front.
 void DropWallsOfEditedTerrains(const MV_List<API_Elem_Head>& heads, MV_List<API_Elem_Head>& walls)
 {
+    FloorPlanScope scope;
+    if (!scope.ok())
+        return;
     MV_List<API_Guid> meshes;
     for (Int32 i = 0; i < heads.count; ++i)
         if (heads[i].typeID == API_MeshID)
@@ -96,7 +100,7 @@ void DropWallsOfEditedTerrains(const MV_List<API_Elem_Head>& heads, MV_List<API_
         BaseIDLP lp(ElemKindRetainingWall);
         API_Guid terrain{};
         bool ownTerrainEdited = false;
-        if (ReadSiteObjectParams(lp, ElemKindRetainingWall, wall, terrain, true))
+        if (ReadSiteObjectParams(lp, ElemKindRetainingWall, wall, terrain, false))
             for (Int32 m = 0; m < meshes.count && !ownTerrainEdited; ++m)
                 ownTerrainEdited = terrain == meshes[m];
         if (!ownTerrainEdited)
@@ -183,7 +187,6 @@ void EndBatch(ElementEventRec& record, const MV_List<API_Elem_Head>& walls)
         Show(MessageRetainingWallsEdited);
     if (NotedMessage() != 0)
         Show(NotedMessage());
-    NotedMessage() = 0;
 }
 
 }  // namespace
@@ -225,7 +228,6 @@ void OnTerrainElementsChanged(ElementEventRec& record)
     NotedMessage() = 0;
     if (code < 1 || code > 5) {
         CreatingOwnElements = OwnCreationSession::Running();
-        ResetElementEventRecord(record);
         EnsureOperatorsLayer();
         return;
     }
@@ -236,16 +238,13 @@ void OnTerrainElementsChanged(ElementEventRec& record)
                 CollectEditedRetainingWalls(record.heads, walls);
             KeepOwnElementHeads(record.heads, &record.parents);
         }
+        // Every retaining wall noted is among the kept heads: none is left to report here.
         if (record.heads.count == 0) {
             CreatingOwnElements = OwnCreationSession::Running();
-            if (walls.count > 0)
-                Show(MessageRetainingWallsEdited);
-            ResetElementEventRecord(record);
             EnsureOperatorsLayer();
             return;
         }
-        if (walls.count > 0)
-            DropWallsOfEditedTerrains(record.heads, walls);
+        DropWallsOfEditedTerrains(record.heads, walls);
     }
     RunChain(record);
     EndBatch(record, walls);

@@ -4,7 +4,9 @@
 // action and its upkeep undo as one step. Terrains lie at projected coordinates.
 #include "tests/terrain/SiteFixture.h"
 #include "tests/terrain/SiteInvariants.h"
+#include "tests/terrain/TaggedProject.h"
 #include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/LayerBuilders.h"
 #include "tests/testing/NearBytes.h"
 #include "tests/testing/ProjectBuilders.h"
 
@@ -12,6 +14,7 @@
 #include "hostcalls/ModelCalls.h"
 #include "model/ElemTag.h"
 #include "terrain/ChangeDispatcher.h"
+#include "terrain/Layers.h"
 #include "terrain/ResultTriples.h"
 #include "terrain/TerrainMesh.h"
 #include "terrain/TerrainServices.h"
@@ -19,6 +22,7 @@
 #include "Project.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -196,6 +200,8 @@ TEST_F(ChangeDispatcher, RoutesEachBatchThroughTheChainInOrder)
         {"edit of a foreign element", 4, true, true, with(4, 6)},
         {"change of a foreign element", 3, true, true, {}},
         {"unknown code", 9, false, true, {}},
+        {"code 0", 0, false, true, {}},
+        {"code 6", 6, false, true, {}},
         {"buildings stop the chain", 3, false, false, with(3, 2)},
     };
     for (const Case& c : cases) {
@@ -614,4 +620,251 @@ TEST_F(Triples, PartnersAndResultSelection)
     EXPECT_EQ(triple[2].kind, ElemKindRoad);
 }
 
+// --- the filters of the chain: walls reported, heads and their states kept, the last steps ---
+
+// The messages the batch ended with.
+std::vector<std::string> Messages()
+{
+    std::vector<std::string> shown;
+    for (const std::string& call : Calls)
+        if (call.rfind("message", 0) == 0)
+            shown.push_back(call);
+    return shown;
+}
+
+// A change batch of the elements, each with itself as its state before.
+ElementEventRec ChangeOf(const std::vector<API_Element>& elements)
+{
+    ElementEventRec record;
+    ResetElementEventRecord(record);
+    record.code = 3;
+    for (const API_Element& e : elements) {
+        record.heads.Insert(e.header, -1);
+        record.parents.Insert(e, -1);
+    }
+    record.editPars.typeID = APICode("GENE");
+    return record;
+}
+
+// A changed retaining wall is reported unless its own terrain is in the batch, wherever that
+// terrain stands and whatever other walls and terrains come with it, in either window; another
+// site object is no retaining wall.
+TEST_F(ChangeDispatcher, RetainingWallsAreReportedWithoutTheirOwnTerrain)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    const API_Element other = Terrain(513000.0, 6600000.0);
+    const API_Element wall =
+        Site("GX3_RETAINING_WALL", ElemKindRetainingWall, &terrain, 512010.0, 6600010.0);
+    const API_Element otherWall =
+        Site("GX3_RETAINING_WALL", ElemKindRetainingWall, &other, 513010.0, 6600010.0);
+    const API_Element contours =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 512020.0, 6600020.0);
+    struct Case {
+        const char* what;
+        std::vector<API_Element> batch;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"the wall alone", {wall}, true},
+        {"its terrain after it", {wall, terrain}, false},
+        {"its terrain before it", {terrain, wall}, false},
+        {"another terrain only", {wall, other}, true},
+        {"another terrain's wall first", {otherWall, wall, terrain}, true},
+        {"its terrain after another", {wall, other, terrain}, false},
+        {"two walls with their terrains", {wall, otherWall, terrain, other}, false},
+        {"a contour object", {contours}, false},
+    };
+    for (const Int32 window : {APIWind_FloorPlanID, APIWind_3DModelID}) {
+        ASSERT_TRUE(StandIn::ChangeWindow(window));
+        for (const Case& c : cases) {
+            Calls.clear();
+            Act([&] { return ChangeOf(c.batch); });
+            EXPECT_EQ(Messages(), c.reported ? std::vector<std::string>{"message 53"}
+                                             : std::vector<std::string>{})
+                << c.what << " in window " << window;
+        }
+    }
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_FloorPlanID));
+}
+
+// A terrain raised behind a foreign element in the batch is paired with its own state before,
+// whether the foreign element brought one (a changed mesh) or none (a new object).
+TEST_F(ChangeDispatcher, ATerrainBehindAForeignElementKeepsItsStateBefore)
+{
+    TwoTerrainsWithContours();
+    terrain_meshes::TerrainMesh plain;
+    plain.corners = {{514000.0, 6600000.0, 90.0}, {514050.0, 6600000.0, 90.0},
+                     {514050.0, 6600050.0, 90.0}};
+    plain.tagged = false;
+    const API_Element mesh = terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(plain));
+    API_Element meshBefore = mesh;
+    meshBefore.mesh.level = mesh.mesh.level + 7.0;
+    const API_Element object = Place(nullptr);
+    // The terrain off level 0, so that no zeroed record passes for its state before.
+    ASSERT_TRUE(StandIn::UserAction("level", [&] {
+        Raised(first, 5.0);
+        return true;
+    }));
+    const struct {
+        const char* what;
+        const API_Element& foreign;
+        const API_Element* before;
+    } cases[] = {{"a changed foreign mesh", mesh, &meshBefore},
+                 {"a new foreign object", object, nullptr}};
+    for (const auto& c : cases) {
+        const double level = Reread(contour).object.level;
+        Act([&] {
+            const ElementEventRec raised = Raised(first, 2.0);
+            ElementEventRec record = Batch(3, {c.foreign, Reread(first)});
+            if (c.before != nullptr)
+                record.parents.Insert(*c.before, -1);
+            record.parents.Insert(raised.parents[0], -1);
+            return record;
+        });
+        EXPECT_DOUBLE_EQ(Reread(contour).object.level, level + 2.0) << c.what;
+        EXPECT_DOUBLE_EQ(Reread(otherContour).object.level, otherContour.object.level) << c.what;
+    }
+}
+
+// Whichever way a batch ends (an unknown code, foreign elements only, the whole chain), the
+// operators layer is there afterwards, hidden.
+TEST_F(ChangeDispatcher, EveryBatchLeavesTheOperatorsLayer)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    const API_Element foreign = Place(nullptr);
+    const struct {
+        const char* what;
+        Int32 code;
+        const API_Element& element;
+    } cases[] = {{"unknown code", 9, terrain}, {"foreign only", 3, foreign}, {"chain", 3, terrain}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(layer_builders::LayerStatus("GX_Operators"), -1) << c.what;
+        Act([&] { return Batch(c.code, {c.element}, {c.element}); });
+        EXPECT_EQ(layer_builders::LayerStatus("GX_Operators"), OperatorsLayerStatus) << c.what;
+        ASSERT_TRUE(StandIn::Undo()) << c.what;
+    }
+}
+
+// A break line between the two positions, tagged.
+API_Element BreakLine(API_Coord a, API_Coord b)
+{
+    API_Element line = project_builders::Record(API_LineID);
+    line.line.begC = a;
+    line.line.endC = b;
+    return tagged_project::AddTagged(line, ElemKindBreakLine);
+}
+
+// The user's change as its own step.
+void UserStep(const std::function<GSErrCode()>& change)
+{
+    ASSERT_TRUE(StandIn::UserAction("user", [&] { return change() == NoError; }));
+}
+
+// Survey points and break lines through the whole chain, each case on a square of four survey
+// points of its own with a break line along its diagonal: the steps after the mesh step see the
+// batch's hotspots and lines, each with its own state before.
+TEST_F(ChangeDispatcher, SurveyPointsAndBreakLinesAreKeptInStep)
+{
+    using tagged_project::AddTagged;
+    struct Square {
+        API_Element a, b, c, d, line;
+    };
+    const auto square = [](double x, double y) {
+        const auto point = [](double px, double py) {
+            API_Element p = project_builders::Record(API_HotspotID);
+            p.hotspot.pos = {px, py};
+            return AddTagged(p, ElemKindPoint);
+        };
+        Square s;
+        s.a = point(x, y);
+        s.b = point(x + 30, y);
+        s.c = point(x + 30, y + 40);
+        s.d = point(x, y + 40);
+        s.line = BreakLine(s.a.hotspot.pos, s.c.hotspot.pos);
+        return s;
+    };
+    enum Outcome { Gone, Kept, Back };
+    using Made = std::pair<ElementEventRec, API_Element>;
+    struct Case {
+        const char* what;
+        bool own;
+        Outcome outcome;
+        // The user's change on the square at (x, y): its batch and the element looked at after.
+        std::function<Made(const Square&, double, double)> change;
+    };
+    const Case cases[] = {
+        {"a point copied onto another", false, Gone,
+         [](const Square& s, double, double) {
+             API_Element copy = project_builders::Record(API_HotspotID);
+             copy.hotspot.pos = s.b.hotspot.pos;
+             copy = AddTagged(copy, ElemKindPoint);
+             return Made{Batch(2, {copy}), copy};
+         }},
+        {"a point dragged onto another", false, Back,
+         [](const Square& s, double, double) {
+             UserStep([&] { return StandIn::MoveElements({s.a.header.guid}, 30.0, 0.0); });
+             return Made{Batch(4, {Reread(s.a), s.d}, {s.a, s.d}), s.a};
+         }},
+        {"a new line off the points", false, Gone,
+         [](const Square& s, double x, double y) {
+             const API_Element off = BreakLine(s.b.hotspot.pos, {x + 5, y + 5});
+             return Made{Batch(1, {off}), off};
+         }},
+        {"the add-on's new line off the points", true, Kept,
+         [](const Square& s, double x, double y) {
+             const API_Element off = BreakLine(s.b.hotspot.pos, {x + 5, y + 5});
+             return Made{Batch(1, {off}), off};
+         }},
+        {"a copied line off the points", false, Gone,
+         [](const Square& s, double x, double y) {
+             const API_Element off = BreakLine({x - 5, y}, s.d.hotspot.pos);
+             return Made{Batch(2, {off}), off};
+         }},
+        {"a line's end dragged off its point", false, Back,
+         [](const Square& s, double x, double y) {
+             API_Element edited = s.line;
+             edited.line.endC = {x + 3, y + 3};
+             UserStep([&] {
+                 API_Element mask{};
+                 std::memset(static_cast<void*>(&mask.line.endC), 0xFF, sizeof(API_Coord));
+                 return ACAPI_Element_Change(&edited, &mask, nullptr, 0, true);
+             });
+             return Made{Batch(4, {Reread(s.line), s.a}, {s.line, s.a}), s.line};
+         }},
+        {"a later line crossing the diagonal", false, Gone,
+         [](const Square& s, double, double) {
+             const API_Element crossing = BreakLine(s.b.hotspot.pos, s.d.hotspot.pos);
+             return Made{ChangeOf({crossing}), crossing};
+         }},
+        {"the diagonal's point deleted", false, Gone,
+         [](const Square& s, double, double) {
+             UserStep([&] { return StandIn::DeleteElements({s.c.header.guid}); });
+             return Made{Batch(5, {s.c}), s.line};
+         }},
+    };
+    double x = 512000.0;
+    const double y = 6600000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 1000.0;
+        const Square s = square(x, y);
+        const Made made = c.change(s, x, y);
+        const API_Element& subject = made.second;
+        Act([&] {
+            CreatingOwnElements = c.own;
+            return made.first;
+        });
+        EXPECT_FALSE(CreatingOwnElements);
+        EXPECT_EQ(tagged_project::Exists(subject), c.outcome != Gone);
+        if (c.outcome != Back)
+            continue;
+        const API_Element now = Reread(subject);
+        if (subject.header.typeID == API_HotspotID) {
+            EXPECT_EQ(now.hotspot.pos.x, subject.hotspot.pos.x);
+        } else {
+            EXPECT_EQ(now.line.endC.x, subject.line.endC.x);
+            EXPECT_EQ(now.line.endC.y, subject.line.endC.y);
+        }
+    }
+}
 }  // namespace
