@@ -18,7 +18,9 @@
 namespace {
 
 using poly_testing::Closed;
+using poly_testing::kOrigins;
 using poly_testing::Pts;
+using poly_testing::Shifted;
 constexpr double kPi = std::numbers::pi;
 
 Pts Vertices(const MV_Poly& p)
@@ -106,12 +108,15 @@ TEST(PolyTest, ArcAreaChordCounts)
         double r, span;
         int chords;
     } const cases[] = {{0.0005, kPi / 2, 3}, {10, kPi / 2, 56}, {1, kPi, 36},
+                       // Never fewer than three chords; from 1 mm on the radius counts.
+                       {1, 0.05, 3}, {0.001, 4.5 * kPi, 5},
                        // Beyond the chord cap: the count is the cap, not an infinity.
-                       {1e7, kPi, 65536}, {1e100, kPi, 65536}};
+                       {1e7, kPi, 65536}, {1e100, kPi, 65536}, {1, 4000 * kPi, 65536}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
+        SCOPED_TRACE(c.span);
         const double fan = c.chords / 2.0 * c.r * c.r * std::sin(c.span / c.chords);
-        EXPECT_NEAR(Sector(c.r, c.span).GetArea(), -fan, 1e-12 * c.r * c.r);
+        EXPECT_NEAR(Sector(c.r, c.span).GetArea(), -fan, 1e-12 * c.r * c.r * (1 + c.span));
     }
     // Reversed, the arc runs clockwise and the area changes sign only.
     MV_Poly s = Sector(1, kPi);
@@ -179,27 +184,61 @@ TEST(PolyTest, BoundingBox)
              return p;
          }(),
          {0, -1, 1, 1}},
-        // An open polyline: every vertex counts, there is no closing edge to add.
+        // Open polylines: every vertex counts, there is no closing edge to add; the first
+        // vertex holds two sides, or none.
         {[] {
              MV_Poly p = Closed({{1, 1}, {4, -2}, {-3, 0.5}, {2, 5}});
              p.edgeArcs.RemoveLast();
              return p;
          }(),
          {-3, -2, 4, 5}},
+        {[] {
+             MV_Poly p = Closed({{-3, -2}, {4, 0}, {1, 5}});
+             p.edgeArcs.RemoveLast();
+             return p;
+         }(),
+         {-3, -2, 4, 5}},
+        {[] {
+             MV_Poly p = Closed({{4, 5}, {-3, 0}, {1, -2}});
+             p.edgeArcs.RemoveLast();
+             return p;
+         }(),
+         {-3, -2, 4, 5}},
+        // One vertex: the box is the point.
+        {[] {
+             MV_Poly p;
+             p.vertices.Insert({2, 3}, -1);
+             return p;
+         }(),
+         {2, 3, 2, 3}},
+        // An edge naming an arc record past the list's end is straight.
+        {[] {
+             MV_Poly p = Closed({{1, 0}, {-1, 0}, {0, -1}});
+             p.arcs.Insert(Circular(0, 0, 1, 0, kPi), -1);
+             p.edgeArcs[0] = 0;
+             p.edgeArcs[1] = 1;
+             return p;
+         }(),
+         {-1, -1, 1, 1}},
     };
-    for (const Case& c : cases) {
-        const MV_Box b = c.poly.GetBoundingBox();
-        EXPECT_NEAR(b.xMin, c.box.xMin, 1e-12);
-        EXPECT_NEAR(b.yMin, c.box.yMin, 1e-12);
-        EXPECT_NEAR(b.xMax, c.box.xMax, 1e-12);
-        EXPECT_NEAR(b.yMax, c.box.yMax, 1e-12);
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+            const bool empty = c.poly.vertices.count == 0;
+            const MV_Box b = Shifted(c.poly, o).GetBoundingBox();
+            const double dx = empty ? 0.0 : o.x, dy = empty ? 0.0 : o.y;
+            const double eps = 1e-12 + 1e-15 * (std::fabs(o.x) + std::fabs(o.y));
+            EXPECT_NEAR(b.xMin, c.box.xMin + dx, eps);
+            EXPECT_NEAR(b.yMin, c.box.yMin + dy, eps);
+            EXPECT_NEAR(b.xMax, c.box.xMax + dx, eps);
+            EXPECT_NEAR(b.yMax, c.box.yMax + dy, eps);
+        }
     }
 }
 
 TEST(PolyTest, AddPoint)
 {
-    const double tol = 0.01;
-    MV_Poly p;
+    const double tol = 1.0 / 64;  // exact in binary, at every origin too
     struct Step {
         double x, y;
         bool close;
@@ -209,27 +248,39 @@ TEST(PolyTest, AddPoint)
         {0, 0, true, true, 1, 0},
         {0.005, 0.005, true, true, 1, 0},  // within tol of the last vertex: ignored
         {10, 0, true, true, 2, 1},
-        {0, 0.001, true, false, 2, 1},  // closing with two vertices
+        {10 + tol, -tol, true, true, 2, 1},  // exactly tol away: still the last vertex
+        {0, 0.001, true, false, 2, 1},       // closing with two vertices
         {10, 10, true, true, 3, 2},
-        {0.004, 0, true, true, 3, 3},  // closes without adding a vertex
-        {5, 5, true, false, 3, 3},     // already closed
+        {tol, -tol, true, true, 3, 3},  // exactly tol from the first: closes, adds no vertex
+        {5, 5, true, false, 3, 3},      // already closed
     };
-    for (const Step& s : steps) {
-        EXPECT_EQ(p.AddPoint(s.x, s.y, s.close, &tol), s.result);
-        EXPECT_EQ(p.vertices.count, s.vertices);
-        EXPECT_EQ(p.edgeArcs.count, s.edges);
+    for (const API_Coord o : kOrigins) {
+        SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+        MV_Poly p;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << s.x << "," << s.y);
+            EXPECT_EQ(p.AddPoint(o.x + s.x, o.y + s.y, s.close, &tol), s.result);
+            EXPECT_EQ(p.vertices.count, s.vertices);
+            EXPECT_EQ(p.edgeArcs.count, s.edges);
+            EXPECT_EQ(p.clockwise, p.GetArea() > 0.0);  // kept up to date at every step
+            for (Int32 i = 0; i < p.edgeArcs.count; ++i)
+                EXPECT_EQ(p.edgeArcs[i], -1);  // straight
+        }
+        EXPECT_TRUE(p.IsClosed());
+        EXPECT_FALSE(p.clockwise);  // (0,0), (10,0), (10,10) runs counter-clockwise
+        EXPECT_EQ(p.vertices[0].x, o.x);
+        EXPECT_EQ(p.vertices[1].x, o.x + 10);
+        EXPECT_EQ(p.vertices[2].y, o.y + 10);
+        // Without closeOnFirst a point at vertex 0 is simply appended.
+        MV_Poly q;
+        for (API_Coord c : kSquareCW)
+            q.AddCoord({o.x + c.x, o.y + c.y}, false, &tol);
+        EXPECT_TRUE(q.AddCoord(o, false, &tol));
+        EXPECT_EQ(q.vertices.count, 5);
+        q.RemoveLastPoint();
+        EXPECT_EQ(q.vertices.count, 4);
+        EXPECT_EQ(q.edgeArcs.count, 4);  // only the vertex goes
     }
-    EXPECT_TRUE(p.IsClosed());
-    EXPECT_FALSE(p.clockwise);  // (0,0), (10,0), (10,10) runs counter-clockwise
-    // Without closeOnFirst a point at vertex 0 is simply appended.
-    MV_Poly q;
-    for (API_Coord c : kSquareCW)
-        q.AddCoord(c, false, &tol);
-    EXPECT_TRUE(q.AddCoord({0, 0}, false, &tol));
-    EXPECT_EQ(q.vertices.count, 5);
-    q.RemoveLastPoint();
-    EXPECT_EQ(q.vertices.count, 4);
-    EXPECT_EQ(q.edgeArcs.count, 4);  // only the vertex goes
 }
 
 TEST(PolyTest, Validity)
@@ -254,6 +305,18 @@ TEST(PolyTest, Validity)
     const double tol = 1e-7;
     EXPECT_EQ(Circle().Relation(Closed(kSquareCW), &tol, nullptr), 0);
     EXPECT_EQ(twoNoArcs.Relation(Closed(kSquareCW), &tol, nullptr), -1);
+    // Edges without vertices: nothing to measure or to be inside of.
+    MV_Poly edgesOnly;
+    edgesOnly.edgeArcs.Insert(-1, -1);
+    edgesOnly.edgeArcs.Insert(-1, -1);
+    EXPECT_FALSE(edgesOnly.IsValid());
+    EXPECT_EQ(edgesOnly.GetArea(), 0.0);
+    Int32 edge = -7;
+    EXPECT_EQ(edgesOnly.TestPoint({0, 0}, &edge, &tol), -1);
+    EXPECT_EQ(edge, 0);
+    MV_Poly cleared = Circle();
+    cleared.Clear();
+    EXPECT_EQ(cleared.vertices.count + cleared.edgeArcs.count + cleared.arcs.count, 0);
 }
 
 TEST(PolyTest, EdgeArc)
@@ -265,6 +328,15 @@ TEST(PolyTest, EdgeArc)
     const MV_Arc straight = Closed(kSquareCW).GetEdgeArc(2);
     EXPECT_EQ(straight.semiAxisA, 0.0);
     EXPECT_EQ(straight.axisRatio, 1.0);
+    // A single arc edge; an edge naming a record past the list's end is straight.
+    MV_Poly one;
+    one.vertices.Insert({1, 0}, -1);
+    one.vertices.Insert({-1, 0}, -1);
+    one.arcs.Insert(Circular(0, 0, 1, 0, kPi), -1);
+    one.edgeArcs.Insert(0, -1);
+    EXPECT_EQ(one.GetEdgeArc(1).endAngle, kPi);
+    one.edgeArcs[0] = 1;
+    EXPECT_EQ(one.GetEdgeArc(1).semiAxisA, 0.0);
 }
 
 TEST(PolyTest, TestPoint)
@@ -290,11 +362,15 @@ TEST(PolyTest, TestPoint)
         {{2, 1}, 1, 0, &square2, 0.0},   {{1, 0}, -1, 0, &square2, 0.0},
         {{0, 1}, -1, 0, &square2, 0.0},  {{1, 2}, 1, 0, &square2, 0.0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " tol " << c.tol);
-        Int32 edge = -7;
-        EXPECT_EQ((c.poly != nullptr ? *c.poly : sq).TestPoint(c.p, &edge, &c.tol), c.result);
-        EXPECT_EQ(edge, c.edge);
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " tol " << c.tol
+                                            << " origin " << o.x << "," << o.y);
+            Int32 edge = -7;
+            const MV_Poly poly = Shifted(c.poly != nullptr ? *c.poly : sq, o);
+            EXPECT_EQ(poly.TestPoint({o.x + c.p.x, o.y + c.p.y}, &edge, &c.tol), c.result);
+            EXPECT_EQ(edge, c.edge);
+        }
     }
     Int32 edge = -7;
     EXPECT_EQ(MV_Poly().TestPoint({0, 0}, &edge, &tol), -1);
@@ -328,16 +404,50 @@ TEST(PolyTest, Relation)
         {gap, true, 0, true, &wide}, {gap, false, 0, false, &wide}, {gap, true, -1, false},
         {widerGap, true, -1, false, &wide},
     };
-    for (const Case& c : cases) {
-        bool touching = !c.touching;
-        EXPECT_EQ(a.Relation(c.other, c.tol != nullptr ? c.tol : &tol,
-                             c.withFlag ? &touching : nullptr),
-                  c.result);
-        if (c.withFlag) {
-            EXPECT_EQ(touching, c.touching);
+    for (const API_Coord o : kOrigins) {
+        SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+        const MV_Poly here = Shifted(a, o);
+        for (const Case& c : cases) {
+            bool touching = !c.touching;
+            EXPECT_EQ(here.Relation(Shifted(c.other, o), c.tol != nullptr ? c.tol : &tol,
+                                    c.withFlag ? &touching : nullptr),
+                      c.result);
+            if (c.withFlag) {
+                EXPECT_EQ(touching, c.touching);
+            }
+        }
+        // The other way round: a contour whose first vertex lies on the other's boundary,
+        // inside it or beside it.
+        struct Reverse {
+            const MV_Poly& poly;
+            Int32 result;
+        } const reverses[] = {{inner, 2}, {onEdge, 2}, {away, 0}};
+        for (const Reverse& r : reverses) {
+            bool touching = false;
+            EXPECT_EQ(Shifted(r.poly, o).Relation(here, &tol, &touching), r.result);
+        }
+        // Squares on each side of one, their edges short enough that the segment test alone
+        // would call 1.5 tolerances touching: a gap of the tolerance touches (the right or
+        // upper square's first vertex lies within it of the other), 1.5 tolerances are apart.
+        const double s = 0.5, t = 0.125;
+        const MV_Poly cell = Closed({{0, 0}, {s, 0}, {s, s}, {0, s}});
+        struct Side {
+            API_Coord d;
+            Int32 touchingResult;
+        } const sides[] = {{{1, 0}, 1}, {{0, 1}, 1}, {{-1, 0}, 2}, {{0, -1}, 2}};
+        for (const Side& side : sides) {
+            for (const double apart : {t, 1.5 * t}) {
+                SCOPED_TRACE(testing::Message() << "side " << side.d.x << "," << side.d.y
+                                                << " gap " << apart);
+                const MV_Poly beside = Shifted(
+                    cell, {o.x + side.d.x * (s + apart), o.y + side.d.y * (s + apart)});
+                bool touching = false;
+                EXPECT_EQ(Shifted(cell, o).Relation(beside, &t, &touching),
+                          apart == t ? side.touchingResult : -1);
+                EXPECT_EQ(touching, apart == t);
+            }
         }
     }
-    EXPECT_EQ(inner.Relation(a, &tol, nullptr), 2);
 }
 
 TEST(PolyTest, RemoveShortEdges)
@@ -358,11 +468,14 @@ TEST(PolyTest, RemoveShortEdges)
         {{{0, 0}, {2, 0}, {2, 0.005}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0.005}, {2, 2}, {0, 2}}},
         {{{0, 0}, {0.005, 0}, {2, 0}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
     };
-    for (const Case& c : cases) {
-        MV_Poly p = Closed(c.in);
-        EXPECT_EQ(p.RemoveShortEdges(&tol), c.result);
-        EXPECT_TRUE(SamePts(Vertices(p), c.out));
-        EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+            MV_Poly p = Shifted(Closed(c.in), o);
+            EXPECT_EQ(p.RemoveShortEdges(&tol), c.result);
+            EXPECT_TRUE(SamePts(Vertices(p), Vertices(Shifted(Closed(c.out), o))));
+            EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
+        }
     }
     EXPECT_EQ(MV_Poly().RemoveShortEdges(&tol), 2);
     EXPECT_EQ(openTwo.RemoveShortEdges(&tol), 0);
@@ -436,7 +549,8 @@ TEST(PolyTest, SetFromCoords)
     EXPECT_EQ(pl.edgeArcs.count, 2);
     MV_List<API_Coord> coords;
     ClosePolyCoords(Closed(kSquareCW), coords);
-    EXPECT_EQ(coords.count, 5);
+    ASSERT_EQ(coords.count, 5);
+    EXPECT_TRUE(coords[4].x == coords[0].x && coords[4].y == coords[0].y);  // back at the first
     ClosePolyCoords(p, coords);
     EXPECT_EQ(coords.count, 3);
 }
