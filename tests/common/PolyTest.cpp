@@ -95,6 +95,13 @@ TEST(PolyTest, AreaAndOrientation)
     MV_Poly open = Closed({{0, 0}, {1, 1}, {2, 0}});
     open.edgeArcs.RemoveLast();
     EXPECT_DOUBLE_EQ(open.GetArea(), 1.0);
+    MV_Poly segment = Closed({{0, 0}, {2, 1}});
+    segment.edgeArcs.RemoveLast();
+    EXPECT_DOUBLE_EQ(segment.GetArea(), 1.0);
+    // An edge naming an arc record past the list's end is straight.
+    MV_Poly named = Closed(kSquareCW);
+    named.edgeArcs[1] = 0;
+    EXPECT_DOUBLE_EQ(named.GetArea(), 1.0);
     open.SetOrientation(2);
     EXPECT_TRUE(SamePts(Vertices(open), {{2, 0}, {1, 1}, {0, 0}}));
     EXPECT_FALSE(open.clockwise);
@@ -344,6 +351,8 @@ TEST(PolyTest, TestPoint)
     const MV_Poly sq = Closed({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     const MV_Poly triangle = Closed({{0, 0}, {2, 0}, {0, 2}});
     const MV_Poly square2 = Closed({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    MV_Poly segment = Closed({{0, 0}, {4, 0}});
+    segment.edgeArcs.RemoveLast();  // one edge: from vertex 0 to vertex 1 modulo 1
     const double tol = 0.01;
     struct Case {
         API_Coord p;
@@ -361,6 +370,7 @@ TEST(PolyTest, TestPoint)
         {{1, 1}, 1, 0, &triangle, 0.0},  {{1, 1}, 0, 2, &triangle, 0.01},
         {{2, 1}, 1, 0, &square2, 0.0},   {{1, 0}, -1, 0, &square2, 0.0},
         {{0, 1}, -1, 0, &square2, 0.0},  {{1, 2}, 1, 0, &square2, 0.0},
+        {{0, 0}, 0, 1, &segment},
     };
     for (const API_Coord o : kOrigins) {
         for (const Case& c : cases) {
@@ -377,6 +387,36 @@ TEST(PolyTest, TestPoint)
     EXPECT_EQ(edge, 0);
 }
 
+// One edge of the point test at exactly the tolerance (values exact in binary): an edge rising
+// by t counts as horizontal, one leaning by t as vertical, and the ends of a horizontal band
+// reach t beyond its vertices.
+TEST(PolyTest, PointEdgeAtTheTolerance)
+{
+    const double t = 0.25;
+    struct Case {
+        API_Coord s, e, p;
+        bool on, flips;
+    } const cases[] = {
+        {{0, 0}, {4, 0.25}, {-0.25, 0.375}, true, false},  // above the lower end: horizontal
+        {{0, 0}, {4, 0.25}, {2, 0.125}, true, false},      // level with the lower end
+        {{0, 0}, {4, 0}, {-0.25, 0.125}, true, false},
+        {{0, 0}, {0.25, 4}, {0.5, 2}, false, true},  // vertical: right of it, still crossed
+        {{0, 0}, {1, 4}, {0.5, 2}, true, false},     // on the sloped edge
+        {{0, 0}, {1, 4}, {1, 2}, false, false},      // right of it beyond t
+    };
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.e.x << "," << c.e.y << " at " << c.p.x << ","
+                                            << c.p.y << " origin " << o.x << "," << o.y);
+            bool inside = false;
+            EXPECT_EQ(TestPointEdge({o.x + c.s.x, o.y + c.s.y}, {o.x + c.e.x, o.y + c.e.y},
+                                    o.x + c.p.x, o.y + c.p.y, t, &inside),
+                      c.on);
+            EXPECT_EQ(inside, c.flips);
+        }
+    }
+}
+
 TEST(PolyTest, Relation)
 {
     const double tol = 1e-7;
@@ -387,6 +427,9 @@ TEST(PolyTest, Relation)
     const MV_Poly inner = Closed({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}});
     const MV_Poly far = Closed({{5, 5}, {6, 5}, {6, 6}});
     const MV_Poly crossing = Closed({{0.5, 0.5}, {3, 0.5}, {3, 3}});
+    // Through a's first edge and back out of it; apart, in a's box.
+    const MV_Poly poke = Closed({{0.4, -1}, {0.6, -1}, {0.5, 0.5}});
+    const MV_Poly corner = Closed({{3, 0}, {3, 3}, {0, 3}});
     // A gap of exactly the tolerance (values exact in binary) still touches.
     const double wide = 0.25;
     const MV_Poly gap = Closed({{2, 1}, {1.25, 1}, {1.25, 0}, {2, 0}});
@@ -400,7 +443,8 @@ TEST(PolyTest, Relation)
     } const cases[] = {
         {away, true, 0, true},     {away, false, 0, false},   {onEdge, true, 1, true},
         {inner, true, 1, false},   {far, true, -1, false},    {crossing, true, 0, false},
-        {crossing, false, 0, false},
+        {crossing, false, 0, false}, {poke, true, 0, false}, {corner, true, -1, false},
+        {corner, false, -1, false},
         {gap, true, 0, true, &wide}, {gap, false, 0, false, &wide}, {gap, true, -1, false},
         {widerGap, true, -1, false, &wide},
     };
@@ -610,6 +654,7 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
         {0, kPi, 12, 16, 1.5, kPi / 6},
         {kPi, 0, 4, 4, 1, -2.0},
         {0, kPi / 2, 3, 4, 1.5, 5e-8},  // below 1e-7 the rotation is not applied
+        {0, kPi / 2, 3, 4, 1.5, 1e-7},  // from 1e-7 on it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.begin);
