@@ -211,6 +211,18 @@ TEST(PolyTest, BoundingBox)
              return p;
          }(),
          {-3, -2, 4, 5}},
+        // A short arc starting exactly 1e-7 below the x direction (radius 1000 km, where that
+        // is 5 nm) reaches it: a begin angle within 1e-7 of an axis counts.
+        {[] {
+             MV_Arc arc = Circular(0, 0, 1e6, -1e-7, -5e-8);
+             MV_Poly p;
+             p.vertices.Insert(arc.PointAt(arc.beginAngle), -1);
+             p.vertices.Insert(arc.PointAt(arc.endAngle), -1);
+             p.arcs.Insert(arc, -1);
+             p.edgeArcs.Insert(0, -1);
+             return p;
+         }(),
+         {1e6 * std::cos(1e-7), -1e6 * std::sin(1e-7), 1e6, -1e6 * std::sin(5e-8)}},
         // One vertex: the box is the point.
         {[] {
              MV_Poly p;
