@@ -65,6 +65,17 @@ MV_Poly Sector(double r, double span)
     return p;
 }
 
+// One arc edge from the arc's begin point to its end point, open.
+MV_Poly OpenArc(const MV_Arc& arc)
+{
+    MV_Poly p;
+    p.vertices.Insert(arc.PointAt(arc.beginAngle), -1);
+    p.vertices.Insert(arc.PointAt(arc.endAngle), -1);
+    p.arcs.Insert(arc, -1);
+    p.edgeArcs.Insert(0, -1);
+    return p;
+}
+
 // Two half circles on two vertices: a full circle.
 MV_Poly Circle()
 {
@@ -213,15 +224,7 @@ TEST(PolyTest, BoundingBox)
          {-3, -2, 4, 5}},
         // A short arc starting exactly 1e-7 below the x direction (radius 1000 km, where that
         // is 5 nm) reaches it: a begin angle within 1e-7 of an axis counts.
-        {[] {
-             MV_Arc arc = Circular(0, 0, 1e6, -1e-7, -5e-8);
-             MV_Poly p;
-             p.vertices.Insert(arc.PointAt(arc.beginAngle), -1);
-             p.vertices.Insert(arc.PointAt(arc.endAngle), -1);
-             p.arcs.Insert(arc, -1);
-             p.edgeArcs.Insert(0, -1);
-             return p;
-         }(),
+        {OpenArc(Circular(0, 0, 1e6, -1e-7, -5e-8)),
          {1e6 * std::cos(1e-7), -1e6 * std::sin(1e-7), 1e6, -1e6 * std::sin(5e-8)}},
         // One vertex: the box is the point.
         {[] {
@@ -348,11 +351,7 @@ TEST(PolyTest, EdgeArc)
     EXPECT_EQ(straight.semiAxisA, 0.0);
     EXPECT_EQ(straight.axisRatio, 1.0);
     // A single arc edge; an edge naming a record past the list's end is straight.
-    MV_Poly one;
-    one.vertices.Insert({1, 0}, -1);
-    one.vertices.Insert({-1, 0}, -1);
-    one.arcs.Insert(Circular(0, 0, 1, 0, kPi), -1);
-    one.edgeArcs.Insert(0, -1);
+    MV_Poly one = OpenArc(Circular(0, 0, 1, 0, kPi));
     EXPECT_EQ(one.GetEdgeArc(1).endAngle, kPi);
     one.edgeArcs[0] = 1;
     EXPECT_EQ(one.GetEdgeArc(1).semiAxisA, 0.0);
@@ -676,11 +675,7 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
         arc.semiAxisB = c.semiAxisB;
         arc.axisRatio = c.semiAxisB / 3;
         arc.rotation = c.rotation;
-        MV_Poly open;
-        open.vertices.Insert(arc.PointAt(c.begin), -1);
-        open.vertices.Insert(arc.PointAt(c.end), -1);
-        open.arcs.Insert(arc, -1);
-        open.edgeArcs.Insert(0, -1);
+        const MV_Poly open = OpenArc(arc);
         MV_Poly flat;
         open.Flatten(flat, c.segments, 0.0);
         EXPECT_EQ(flat.vertices.count, 1 + c.arcPoints);
