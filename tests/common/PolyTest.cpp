@@ -226,6 +226,15 @@ TEST(PolyTest, BoundingBox)
         // is 5 nm) reaches it: a begin angle within 1e-7 of an axis counts.
         {OpenArc(Circular(0, 0, 1e6, -1e-7, -5e-8)),
          {1e6 * std::cos(1e-7), -1e6 * std::sin(1e-7), 1e6, -1e6 * std::sin(5e-8)}},
+        // A quarter arc ending exactly at pi/2, its end vertex a little inside the circle (as
+        // from a rounded record): the arc gives the top.
+        {[] {
+             MV_Poly p = Closed({{1, 0}, {1e-6, 1 - 1e-6}, {0, 0}});
+             p.arcs.Insert(Circular(0, 0, 1, 0, kPi / 2), -1);
+             p.edgeArcs[0] = 0;
+             return p;
+         }(),
+         {0, 0, 1, 1}},
         // One vertex: the box is the point.
         {[] {
              MV_Poly p;
