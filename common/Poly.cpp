@@ -268,7 +268,7 @@ Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) 
     const double t = Tol(tol);
     const Int32 ne = edgeArcs.count;
     const Int32 nv = vertices.count;
-    Int32 unused = 0;
+    Int32 unused;
     Int32& edge = edgeNumber != nullptr ? *edgeNumber : unused;
     edge = 0;
     if (ne == 0 || nv == 0)

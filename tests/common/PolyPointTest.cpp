@@ -9,6 +9,8 @@
 
 #include "StandInTesting.h"
 
+#include "PolyTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,9 +88,8 @@ TEST(PolyPointTest, AgreesWithThePlainScan)
 {
     std::mt19937 rng(41);
     const double tols[] = {0.0, 1e-7, 1e-3, 0.01, 0.5};
-    const API_Coord origins[] = {{0.0, 0.0}, {5e5, 6.6e6}};
     long onEdge = 0, inside = 0, outside = 0;
-    for (const API_Coord o : origins) {
+    for (const API_Coord o : poly_testing::kOrigins) {
         for (int round = 0; round < 60; ++round) {
             const int n = std::uniform_int_distribution<int>(3, 300)(rng);
             MV_Poly poly = RandomRing(rng, n, o.x, o.y, 50.0);

@@ -18,7 +18,9 @@
 namespace {
 
 using poly_testing::Closed;
+using poly_testing::kOrigins;
 using poly_testing::Pts;
+using poly_testing::Shifted;
 constexpr double kPi = std::numbers::pi;
 
 Pts Vertices(const MV_Poly& p)
@@ -63,6 +65,17 @@ MV_Poly Sector(double r, double span)
     return p;
 }
 
+// One arc edge from the arc's begin point to its end point, open.
+MV_Poly OpenArc(const MV_Arc& arc)
+{
+    MV_Poly p;
+    p.vertices.Insert(arc.PointAt(arc.beginAngle), -1);
+    p.vertices.Insert(arc.PointAt(arc.endAngle), -1);
+    p.arcs.Insert(arc, -1);
+    p.edgeArcs.Insert(0, -1);
+    return p;
+}
+
 // Two half circles on two vertices: a full circle.
 MV_Poly Circle()
 {
@@ -93,6 +106,13 @@ TEST(PolyTest, AreaAndOrientation)
     MV_Poly open = Closed({{0, 0}, {1, 1}, {2, 0}});
     open.edgeArcs.RemoveLast();
     EXPECT_DOUBLE_EQ(open.GetArea(), 1.0);
+    MV_Poly segment = Closed({{0, 0}, {2, 1}});
+    segment.edgeArcs.RemoveLast();
+    EXPECT_DOUBLE_EQ(segment.GetArea(), 1.0);
+    // An edge naming an arc record past the list's end is straight.
+    MV_Poly named = Closed(kSquareCW);
+    named.edgeArcs[1] = 0;
+    EXPECT_DOUBLE_EQ(named.GetArea(), 1.0);
     open.SetOrientation(2);
     EXPECT_TRUE(SamePts(Vertices(open), {{2, 0}, {1, 1}, {0, 0}}));
     EXPECT_FALSE(open.clockwise);
@@ -106,12 +126,15 @@ TEST(PolyTest, ArcAreaChordCounts)
         double r, span;
         int chords;
     } const cases[] = {{0.0005, kPi / 2, 3}, {10, kPi / 2, 56}, {1, kPi, 36},
+                       // Never fewer than three chords; from 1 mm on the radius counts.
+                       {1, 0.05, 3}, {0.001, 4.5 * kPi, 5},
                        // Beyond the chord cap: the count is the cap, not an infinity.
-                       {1e7, kPi, 65536}, {1e100, kPi, 65536}};
+                       {1e7, kPi, 65536}, {1e100, kPi, 65536}, {1, 4000 * kPi, 65536}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
+        SCOPED_TRACE(c.span);
         const double fan = c.chords / 2.0 * c.r * c.r * std::sin(c.span / c.chords);
-        EXPECT_NEAR(Sector(c.r, c.span).GetArea(), -fan, 1e-12 * c.r * c.r);
+        EXPECT_NEAR(Sector(c.r, c.span).GetArea(), -fan, 1e-12 * c.r * c.r * (1 + c.span));
     }
     // Reversed, the arc runs clockwise and the area changes sign only.
     MV_Poly s = Sector(1, kPi);
@@ -179,27 +202,74 @@ TEST(PolyTest, BoundingBox)
              return p;
          }(),
          {0, -1, 1, 1}},
-        // An open polyline: every vertex counts, there is no closing edge to add.
+        // Open polylines: every vertex counts, there is no closing edge to add; the first
+        // vertex holds two sides, or none.
         {[] {
              MV_Poly p = Closed({{1, 1}, {4, -2}, {-3, 0.5}, {2, 5}});
              p.edgeArcs.RemoveLast();
              return p;
          }(),
          {-3, -2, 4, 5}},
+        {[] {
+             MV_Poly p = Closed({{-3, -2}, {4, 0}, {1, 5}});
+             p.edgeArcs.RemoveLast();
+             return p;
+         }(),
+         {-3, -2, 4, 5}},
+        {[] {
+             MV_Poly p = Closed({{4, 5}, {-3, 0}, {1, -2}});
+             p.edgeArcs.RemoveLast();
+             return p;
+         }(),
+         {-3, -2, 4, 5}},
+        // A short arc starting exactly 1e-7 below the x direction (radius 1000 km, where that
+        // is 5 nm) reaches it: a begin angle within 1e-7 of an axis counts.
+        {OpenArc(Circular(0, 0, 1e6, -1e-7, -5e-8)),
+         {1e6 * std::cos(1e-7), -1e6 * std::sin(1e-7), 1e6, -1e6 * std::sin(5e-8)}},
+        // A quarter arc ending exactly at pi/2, its end vertex a little inside the circle (as
+        // from a rounded record): the arc gives the top.
+        {[] {
+             MV_Poly p = Closed({{1, 0}, {1e-6, 1 - 1e-6}, {0, 0}});
+             p.arcs.Insert(Circular(0, 0, 1, 0, kPi / 2), -1);
+             p.edgeArcs[0] = 0;
+             return p;
+         }(),
+         {0, 0, 1, 1}},
+        // One vertex: the box is the point.
+        {[] {
+             MV_Poly p;
+             p.vertices.Insert({2, 3}, -1);
+             return p;
+         }(),
+         {2, 3, 2, 3}},
+        // An edge naming an arc record past the list's end is straight.
+        {[] {
+             MV_Poly p = Closed({{1, 0}, {-1, 0}, {0, -1}});
+             p.arcs.Insert(Circular(0, 0, 1, 0, kPi), -1);
+             p.edgeArcs[0] = 0;
+             p.edgeArcs[1] = 1;
+             return p;
+         }(),
+         {-1, -1, 1, 1}},
     };
-    for (const Case& c : cases) {
-        const MV_Box b = c.poly.GetBoundingBox();
-        EXPECT_NEAR(b.xMin, c.box.xMin, 1e-12);
-        EXPECT_NEAR(b.yMin, c.box.yMin, 1e-12);
-        EXPECT_NEAR(b.xMax, c.box.xMax, 1e-12);
-        EXPECT_NEAR(b.yMax, c.box.yMax, 1e-12);
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+            const bool empty = c.poly.vertices.count == 0;
+            const MV_Box b = Shifted(c.poly, o).GetBoundingBox();
+            const double dx = empty ? 0.0 : o.x, dy = empty ? 0.0 : o.y;
+            const double eps = 1e-12 + 1e-15 * (std::fabs(o.x) + std::fabs(o.y));
+            EXPECT_NEAR(b.xMin, c.box.xMin + dx, eps);
+            EXPECT_NEAR(b.yMin, c.box.yMin + dy, eps);
+            EXPECT_NEAR(b.xMax, c.box.xMax + dx, eps);
+            EXPECT_NEAR(b.yMax, c.box.yMax + dy, eps);
+        }
     }
 }
 
 TEST(PolyTest, AddPoint)
 {
-    const double tol = 0.01;
-    MV_Poly p;
+    const double tol = 1.0 / 64;  // exact in binary, at every origin too
     struct Step {
         double x, y;
         bool close;
@@ -209,27 +279,39 @@ TEST(PolyTest, AddPoint)
         {0, 0, true, true, 1, 0},
         {0.005, 0.005, true, true, 1, 0},  // within tol of the last vertex: ignored
         {10, 0, true, true, 2, 1},
-        {0, 0.001, true, false, 2, 1},  // closing with two vertices
+        {10 + tol, -tol, true, true, 2, 1},  // exactly tol away: still the last vertex
+        {0, 0.001, true, false, 2, 1},       // closing with two vertices
         {10, 10, true, true, 3, 2},
-        {0.004, 0, true, true, 3, 3},  // closes without adding a vertex
-        {5, 5, true, false, 3, 3},     // already closed
+        {tol, -tol, true, true, 3, 3},  // exactly tol from the first: closes, adds no vertex
+        {5, 5, true, false, 3, 3},      // already closed
     };
-    for (const Step& s : steps) {
-        EXPECT_EQ(p.AddPoint(s.x, s.y, s.close, &tol), s.result);
-        EXPECT_EQ(p.vertices.count, s.vertices);
-        EXPECT_EQ(p.edgeArcs.count, s.edges);
+    for (const API_Coord o : kOrigins) {
+        SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+        MV_Poly p;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << s.x << "," << s.y);
+            EXPECT_EQ(p.AddPoint(o.x + s.x, o.y + s.y, s.close, &tol), s.result);
+            EXPECT_EQ(p.vertices.count, s.vertices);
+            EXPECT_EQ(p.edgeArcs.count, s.edges);
+            EXPECT_EQ(p.clockwise, p.GetArea() > 0.0);  // kept up to date at every step
+            for (Int32 i = 0; i < p.edgeArcs.count; ++i)
+                EXPECT_EQ(p.edgeArcs[i], -1);  // straight
+        }
+        EXPECT_TRUE(p.IsClosed());
+        EXPECT_FALSE(p.clockwise);  // (0,0), (10,0), (10,10) runs counter-clockwise
+        EXPECT_EQ(p.vertices[0].x, o.x);
+        EXPECT_EQ(p.vertices[1].x, o.x + 10);
+        EXPECT_EQ(p.vertices[2].y, o.y + 10);
+        // Without closeOnFirst a point at vertex 0 is simply appended.
+        MV_Poly q;
+        for (API_Coord c : kSquareCW)
+            q.AddCoord({o.x + c.x, o.y + c.y}, false, &tol);
+        EXPECT_TRUE(q.AddCoord(o, false, &tol));
+        EXPECT_EQ(q.vertices.count, 5);
+        q.RemoveLastPoint();
+        EXPECT_EQ(q.vertices.count, 4);
+        EXPECT_EQ(q.edgeArcs.count, 4);  // only the vertex goes
     }
-    EXPECT_TRUE(p.IsClosed());
-    EXPECT_FALSE(p.clockwise);  // (0,0), (10,0), (10,10) runs counter-clockwise
-    // Without closeOnFirst a point at vertex 0 is simply appended.
-    MV_Poly q;
-    for (API_Coord c : kSquareCW)
-        q.AddCoord(c, false, &tol);
-    EXPECT_TRUE(q.AddCoord({0, 0}, false, &tol));
-    EXPECT_EQ(q.vertices.count, 5);
-    q.RemoveLastPoint();
-    EXPECT_EQ(q.vertices.count, 4);
-    EXPECT_EQ(q.edgeArcs.count, 4);  // only the vertex goes
 }
 
 TEST(PolyTest, Validity)
@@ -254,6 +336,18 @@ TEST(PolyTest, Validity)
     const double tol = 1e-7;
     EXPECT_EQ(Circle().Relation(Closed(kSquareCW), &tol, nullptr), 0);
     EXPECT_EQ(twoNoArcs.Relation(Closed(kSquareCW), &tol, nullptr), -1);
+    // Edges without vertices: nothing to measure or to be inside of.
+    MV_Poly edgesOnly;
+    edgesOnly.edgeArcs.Insert(-1, -1);
+    edgesOnly.edgeArcs.Insert(-1, -1);
+    EXPECT_FALSE(edgesOnly.IsValid());
+    EXPECT_EQ(edgesOnly.GetArea(), 0.0);
+    Int32 edge = -7;
+    EXPECT_EQ(edgesOnly.TestPoint({0, 0}, &edge, &tol), -1);
+    EXPECT_EQ(edge, 0);
+    MV_Poly cleared = Circle();
+    cleared.Clear();
+    EXPECT_EQ(cleared.vertices.count + cleared.edgeArcs.count + cleared.arcs.count, 0);
 }
 
 TEST(PolyTest, EdgeArc)
@@ -265,6 +359,11 @@ TEST(PolyTest, EdgeArc)
     const MV_Arc straight = Closed(kSquareCW).GetEdgeArc(2);
     EXPECT_EQ(straight.semiAxisA, 0.0);
     EXPECT_EQ(straight.axisRatio, 1.0);
+    // A single arc edge; an edge naming a record past the list's end is straight.
+    MV_Poly one = OpenArc(Circular(0, 0, 1, 0, kPi));
+    EXPECT_EQ(one.GetEdgeArc(1).endAngle, kPi);
+    one.edgeArcs[0] = 1;
+    EXPECT_EQ(one.GetEdgeArc(1).semiAxisA, 0.0);
 }
 
 TEST(PolyTest, TestPoint)
@@ -272,6 +371,8 @@ TEST(PolyTest, TestPoint)
     const MV_Poly sq = Closed({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     const MV_Poly triangle = Closed({{0, 0}, {2, 0}, {0, 2}});
     const MV_Poly square2 = Closed({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    MV_Poly segment = Closed({{0, 0}, {4, 0}});
+    segment.edgeArcs.RemoveLast();  // one edge: from vertex 0 to vertex 1 modulo 1
     const double tol = 0.01;
     struct Case {
         API_Coord p;
@@ -289,16 +390,51 @@ TEST(PolyTest, TestPoint)
         {{1, 1}, 1, 0, &triangle, 0.0},  {{1, 1}, 0, 2, &triangle, 0.01},
         {{2, 1}, 1, 0, &square2, 0.0},   {{1, 0}, -1, 0, &square2, 0.0},
         {{0, 1}, -1, 0, &square2, 0.0},  {{1, 2}, 1, 0, &square2, 0.0},
+        {{0, 0}, 0, 1, &segment},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " tol " << c.tol);
-        Int32 edge = -7;
-        EXPECT_EQ((c.poly != nullptr ? *c.poly : sq).TestPoint(c.p, &edge, &c.tol), c.result);
-        EXPECT_EQ(edge, c.edge);
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " tol " << c.tol
+                                            << " origin " << o.x << "," << o.y);
+            Int32 edge = -7;
+            const MV_Poly poly = Shifted(c.poly != nullptr ? *c.poly : sq, o);
+            EXPECT_EQ(poly.TestPoint({o.x + c.p.x, o.y + c.p.y}, &edge, &c.tol), c.result);
+            EXPECT_EQ(edge, c.edge);
+        }
     }
     Int32 edge = -7;
     EXPECT_EQ(MV_Poly().TestPoint({0, 0}, &edge, &tol), -1);
     EXPECT_EQ(edge, 0);
+}
+
+// One edge of the point test at exactly the tolerance (values exact in binary): an edge rising
+// by t counts as horizontal, one leaning by t as vertical, and the ends of a horizontal band
+// reach t beyond its vertices.
+TEST(PolyTest, PointEdgeAtTheTolerance)
+{
+    const double t = 0.25;
+    struct Case {
+        API_Coord s, e, p;
+        bool on, flips;
+    } const cases[] = {
+        {{0, 0}, {4, 0.25}, {-0.25, 0.375}, true, false},  // above the lower end: horizontal
+        {{0, 0}, {4, 0.25}, {2, 0.125}, true, false},      // level with the lower end
+        {{0, 0}, {4, 0}, {-0.25, 0.125}, true, false},
+        {{0, 0}, {0.25, 4}, {0.5, 2}, false, true},  // vertical: right of it, still crossed
+        {{0, 0}, {1, 4}, {0.5, 2}, true, false},     // on the sloped edge
+        {{0, 0}, {1, 4}, {1, 2}, false, false},      // right of it beyond t
+    };
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.e.x << "," << c.e.y << " at " << c.p.x << ","
+                                            << c.p.y << " origin " << o.x << "," << o.y);
+            bool inside = false;
+            EXPECT_EQ(TestPointEdge({o.x + c.s.x, o.y + c.s.y}, {o.x + c.e.x, o.y + c.e.y},
+                                    o.x + c.p.x, o.y + c.p.y, t, &inside),
+                      c.on);
+            EXPECT_EQ(inside, c.flips);
+        }
+    }
 }
 
 TEST(PolyTest, Relation)
@@ -311,6 +447,9 @@ TEST(PolyTest, Relation)
     const MV_Poly inner = Closed({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}});
     const MV_Poly far = Closed({{5, 5}, {6, 5}, {6, 6}});
     const MV_Poly crossing = Closed({{0.5, 0.5}, {3, 0.5}, {3, 3}});
+    // Through a's first edge and back out of it; apart, in a's box.
+    const MV_Poly poke = Closed({{0.4, -1}, {0.6, -1}, {0.5, 0.5}});
+    const MV_Poly corner = Closed({{3, 0}, {3, 3}, {0, 3}});
     // A gap of exactly the tolerance (values exact in binary) still touches.
     const double wide = 0.25;
     const MV_Poly gap = Closed({{2, 1}, {1.25, 1}, {1.25, 0}, {2, 0}});
@@ -324,20 +463,55 @@ TEST(PolyTest, Relation)
     } const cases[] = {
         {away, true, 0, true},     {away, false, 0, false},   {onEdge, true, 1, true},
         {inner, true, 1, false},   {far, true, -1, false},    {crossing, true, 0, false},
-        {crossing, false, 0, false},
+        {crossing, false, 0, false}, {poke, true, 0, false}, {corner, true, -1, false},
+        {corner, false, -1, false},
         {gap, true, 0, true, &wide}, {gap, false, 0, false, &wide}, {gap, true, -1, false},
         {widerGap, true, -1, false, &wide},
     };
-    for (const Case& c : cases) {
-        bool touching = !c.touching;
-        EXPECT_EQ(a.Relation(c.other, c.tol != nullptr ? c.tol : &tol,
-                             c.withFlag ? &touching : nullptr),
-                  c.result);
-        if (c.withFlag) {
-            EXPECT_EQ(touching, c.touching);
+    for (const API_Coord o : kOrigins) {
+        SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+        const MV_Poly here = Shifted(a, o);
+        for (const Case& c : cases) {
+            bool touching = !c.touching;
+            EXPECT_EQ(here.Relation(Shifted(c.other, o), c.tol != nullptr ? c.tol : &tol,
+                                    c.withFlag ? &touching : nullptr),
+                      c.result);
+            if (c.withFlag) {
+                EXPECT_EQ(touching, c.touching);
+            }
+        }
+        // The other way round: a contour whose first vertex lies on the other's boundary,
+        // inside it or beside it.
+        struct Reverse {
+            const MV_Poly& poly;
+            Int32 result;
+        } const reverses[] = {{inner, 2}, {onEdge, 2}, {away, 0}};
+        for (const Reverse& r : reverses) {
+            bool touching = false;
+            EXPECT_EQ(Shifted(r.poly, o).Relation(here, &tol, &touching), r.result);
+        }
+        // Squares on each side of one, their edges short enough that the segment test alone
+        // would call 1.5 tolerances touching: a gap of the tolerance touches (the right or
+        // upper square's first vertex lies within it of the other), 1.5 tolerances are apart.
+        const double s = 0.5, t = 0.125;
+        const MV_Poly cell = Closed({{0, 0}, {s, 0}, {s, s}, {0, s}});
+        struct Side {
+            API_Coord d;
+            Int32 touchingResult;
+        } const sides[] = {{{1, 0}, 1}, {{0, 1}, 1}, {{-1, 0}, 2}, {{0, -1}, 2}};
+        for (const Side& side : sides) {
+            for (const double apart : {t, 1.5 * t}) {
+                SCOPED_TRACE(testing::Message() << "side " << side.d.x << "," << side.d.y
+                                                << " gap " << apart);
+                const MV_Poly beside = Shifted(
+                    cell, {o.x + side.d.x * (s + apart), o.y + side.d.y * (s + apart)});
+                bool touching = false;
+                EXPECT_EQ(Shifted(cell, o).Relation(beside, &t, &touching),
+                          apart == t ? side.touchingResult : -1);
+                EXPECT_EQ(touching, apart == t);
+            }
         }
     }
-    EXPECT_EQ(inner.Relation(a, &tol, nullptr), 2);
 }
 
 TEST(PolyTest, RemoveShortEdges)
@@ -358,11 +532,14 @@ TEST(PolyTest, RemoveShortEdges)
         {{{0, 0}, {2, 0}, {2, 0.005}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0.005}, {2, 2}, {0, 2}}},
         {{{0, 0}, {0.005, 0}, {2, 0}, {2, 2}, {0, 2}}, 1, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
     };
-    for (const Case& c : cases) {
-        MV_Poly p = Closed(c.in);
-        EXPECT_EQ(p.RemoveShortEdges(&tol), c.result);
-        EXPECT_TRUE(SamePts(Vertices(p), c.out));
-        EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
+    for (const API_Coord o : kOrigins) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.y);
+            MV_Poly p = Shifted(Closed(c.in), o);
+            EXPECT_EQ(p.RemoveShortEdges(&tol), c.result);
+            EXPECT_TRUE(SamePts(Vertices(p), Vertices(Shifted(Closed(c.out), o))));
+            EXPECT_EQ(p.edgeArcs.count, p.vertices.count);
+        }
     }
     EXPECT_EQ(MV_Poly().RemoveShortEdges(&tol), 2);
     EXPECT_EQ(openTwo.RemoveShortEdges(&tol), 0);
@@ -436,7 +613,8 @@ TEST(PolyTest, SetFromCoords)
     EXPECT_EQ(pl.edgeArcs.count, 2);
     MV_List<API_Coord> coords;
     ClosePolyCoords(Closed(kSquareCW), coords);
-    EXPECT_EQ(coords.count, 5);
+    ASSERT_EQ(coords.count, 5);
+    EXPECT_TRUE(coords[4].x == coords[0].x && coords[4].y == coords[0].y);  // back at the first
     ClosePolyCoords(p, coords);
     EXPECT_EQ(coords.count, 3);
 }
@@ -496,6 +674,7 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
         {0, kPi, 12, 16, 1.5, kPi / 6},
         {kPi, 0, 4, 4, 1, -2.0},
         {0, kPi / 2, 3, 4, 1.5, 5e-8},  // below 1e-7 the rotation is not applied
+        {0, kPi / 2, 3, 4, 1.5, 1e-7},  // from 1e-7 on it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.begin);
@@ -505,11 +684,7 @@ TEST(PolyTest, FlattenArcEndingOnGrid)
         arc.semiAxisB = c.semiAxisB;
         arc.axisRatio = c.semiAxisB / 3;
         arc.rotation = c.rotation;
-        MV_Poly open;
-        open.vertices.Insert(arc.PointAt(c.begin), -1);
-        open.vertices.Insert(arc.PointAt(c.end), -1);
-        open.arcs.Insert(arc, -1);
-        open.edgeArcs.Insert(0, -1);
+        const MV_Poly open = OpenArc(arc);
         MV_Poly flat;
         open.Flatten(flat, c.segments, 0.0);
         EXPECT_EQ(flat.vertices.count, 1 + c.arcPoints);
