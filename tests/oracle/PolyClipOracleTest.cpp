@@ -38,7 +38,11 @@ public:
     explicit Maker(std::uint32_t seed) : rng_(seed) {}
 
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    // Between the bounds in either order (a star's radii are drawn as two integers).
+    double Real(double lo, double hi)
+    {
+        return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) * (hi - lo) + lo;
+    }
 
     // A star-shaped contour around (cx, cy): k sorted angles, radii between rMin and r.
     Contour Star(double cx, double cy, double rMin, double r, int k)
