@@ -18,6 +18,8 @@
 //   param N NAME row R    row R (from 1) of a number array: its cells, %.15g; "missing" without
 //   fill N                a fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P
 //                         background-pen P id TEXT"; "no fill" for any other element
+//   object N              an object's record (StandIn::ObjectAttributesText); "no object" for
+//                         any other element
 //   element N             a hotspot's or a line's record: "hotspot X Y layer L pen P story S" or
 //                         "line X1 Y1 X2 Y2 layer L pen P line-type T story S" (%.10g); the type
 //                         number for any other element
@@ -175,11 +177,13 @@ bool LegacyQuery(const Scenario&, const std::string& key, std::string* value)
                                  std::find(data.begin() + long(offset), data.end(), '\0'));
         return true;
     }
-    if (words.size() == 2 && words[0] == "fill") {
+    if (words.size() == 2 && (words[0] == "fill" || words[0] == "object")) {
+        const bool fill = words[0] == "fill";
         if (!NthElement(words[1], &guid))
             *value = "no such element";
-        else if (!StandIn::FillAttributesText(guid, value))
-            *value = "no fill";
+        else if (!(fill ? StandIn::FillAttributesText(guid, value)
+                        : StandIn::ObjectAttributesText(guid, value)))
+            *value = fill ? "no fill" : "no object";
         return true;
     }
     if (words.size() == 2 && words[0] == "mesh") {

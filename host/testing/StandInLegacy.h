@@ -29,6 +29,10 @@ bool MeshHeightsText(const API_Guid& guid, std::string* text);
 // A fill's attributes: "layer L contour-pen P line-type T fill F fill-pen P background-pen P id
 // TEXT" (the element ID text in UTF-8); false for an element that is no fill.
 bool FillAttributesText(const API_Guid& guid, std::string* text);
+// An object's record: "layer L pen P line-type T object-pens 0|1 object-line-types 0|1
+// object-materials 0|1 owner STAMP[ observed] id TEXT" ("observed" when an add-on observes it);
+// false for an element that is no object.
+bool ObjectAttributesText(const API_Guid& guid, std::string* text);
 // Inside a user action: the element's user data become the bytes (data version 2, the Windows
 // platform sign), as an add-on writes its tag; false when there is no such element or no step.
 bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data);

@@ -168,6 +168,21 @@ bool FillAttributesText(const API_Guid& guid, std::string* text)
     return true;
 }
 
+bool ObjectAttributesText(const API_Guid& guid, std::string* text)
+{
+    const StoredElement* stored = FindElement(guid);
+    if (stored == nullptr || stored->element.header.typeID != API_ObjectID)
+        return false;
+    const API_ObjectType& o = stored->element.object;
+    std::ostringstream out;
+    out << "layer " << o.head.layer << " pen " << o.pen << " line-type " << o.ltypeInd
+        << " object-pens " << o.useObjPens << " object-line-types " << o.useObjLtypes
+        << " object-materials " << o.useObjMaterials << " owner " << o.ownerStamp
+        << (IsObserved(guid) ? " observed" : "") << " id " << ToUtf8(ElemInfoText(stored->memo));
+    *text = out.str();
+    return true;
+}
+
 bool SetElementUserData(const API_Guid& guid, const std::vector<char>& data)
 {
     if (FindElement(guid) == nullptr || RequireStep("user data change") != NoError)
