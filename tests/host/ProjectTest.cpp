@@ -1274,11 +1274,12 @@ std::vector<std::vector<char>> SubElementBlocks(const API_ElementMemo& memo)
 // A memo read while memory runs out comes whole or not at all, and leaves no handle behind.
 TEST_F(ProjectTest, MemoHandlesComeWholeOrNotAtAllWhenMemoryRunsOut)
 {
-    API_AddParType params[2] = {LengthParam("depth", 0.75), LengthParam("survey", 0)};
-    params[1].typeID = APIParT_RealNum;
-    params[1].dim1 = 1;
-    params[1].dim2 = 3;
-    params[1].value.array = HandleOf(std::vector<double>{5e5, 6.6e6, 12.5});
+    // The array first, a column of three.
+    API_AddParType params[2] = {LengthParam("survey", 0), LengthParam("depth", 0.75)};
+    params[0].typeID = APIParT_RealNum;
+    params[0].dim1 = 3;
+    params[0].dim2 = 1;
+    params[0].value.array = HandleOf(std::vector<double>{5e5, 6.6e6, 12.5});
     API_MemoSubElement subs[2];
     std::memset(subs, 0, sizeof(subs));
     subs[0].typeID = API_HotspotID;
@@ -1297,6 +1298,15 @@ TEST_F(ProjectTest, MemoHandlesComeWholeOrNotAtAllWhenMemoryRunsOut)
     EXPECT_EQ(hatch.hatch.poly.nCoords, 4);
     EXPECT_EQ(hatch.hatch.poly.nArcs, 0) << "no arc list, no arcs";
     const std::vector<std::vector<char>> blocks = SubElementBlocks(memo);
+    {
+        const StandIn::StoredMemo& kept = Project().model.elements.Find(hatch.header.guid)->memo;
+        API_AddParType keptParam;
+        std::memcpy(&keptParam, kept.parts[StandIn::MemoParams]->data(), sizeof(keptParam));
+        EXPECT_EQ(keptParam.value.array, nullptr) << "the kept records hold no handle";
+        API_MemoSubElement keptSub;
+        std::memcpy(&keptSub, kept.parts[StandIn::MemoSubElements]->data(), sizeof(keptSub));
+        EXPECT_EQ(keptSub.blocks[0], nullptr) << "the kept records hold no handle";
+    }
 
     auto getMemo = Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo);
     auto dispose = Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls);
@@ -1315,9 +1325,9 @@ TEST_F(ProjectTest, MemoHandlesComeWholeOrNotAtAllWhenMemoryRunsOut)
         EXPECT_EQ(Bytes(reinterpret_cast<GSHandle>(read.coords)),
                   Bytes(reinterpret_cast<GSHandle>(memo.coords)));
         EXPECT_EQ(read.parcs, nullptr);
-        EXPECT_EQ((*read.params)[0].value.real, 0.75);
-        EXPECT_NE((*read.params)[1].value.array, params[1].value.array);
-        EXPECT_EQ(Bytes((*read.params)[1].value.array), Bytes(params[1].value.array));
+        EXPECT_EQ((*read.params)[1].value.real, 0.75);
+        EXPECT_NE((*read.params)[0].value.array, params[0].value.array);
+        EXPECT_EQ(Bytes((*read.params)[0].value.array), Bytes(params[0].value.array));
         EXPECT_EQ((*read.subElements)[1].typeID, API_LineID);
         EXPECT_EQ(SubElementBlocks(read), blocks);
         EXPECT_NE((*read.subElements)[0].blocks[0], subs[0].blocks[0]);
@@ -1358,6 +1368,19 @@ TEST_F(ProjectTest, DefaultsOfATypeWithoutAnyAreAPlainRecordAndAnEmptyMemo)
     EXPECT_EQ(std::memcmp(&zone, &expected, sizeof(zone)), 0);
     const API_ElementMemo none{};
     EXPECT_EQ(std::memcmp(&memo, &none, sizeof(memo)), 0);
+
+    // One marked byte made a default: the rest stays plain.
+    API_Element marked = Record(API_ZoneID);
+    marked.bytes[sizeof(API_Elem_Head) + 3] = 9;
+    API_Element mask{};
+    mask.bytes[sizeof(API_Elem_Head) + 3] = 0xFF;
+    ASSERT_EQ(Slot<HostProc_Element_ChangeDefaults>(Slot_Element_ChangeDefaults)(0, &marked,
+                                                                                  nullptr, &mask),
+              NoError);
+    ASSERT_EQ(Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &zone, nullptr),
+              NoError);
+    expected.bytes[sizeof(API_Elem_Head) + 3] = 9;
+    EXPECT_EQ(std::memcmp(&zone, &expected, sizeof(zone)), 0);
 
     // Parameters given to a type's defaults come back with them.
     API_ElementMemo given{};
@@ -1412,14 +1435,12 @@ TEST_F(ProjectTest, AMaskChangesTheFieldsItMarksAndNeverTheElementsIdentity)
                                         offsetof(API_Elem_Head, floorInd) + 1}),
          [](API_Element& e) { e.header.variationID = 3; e.header.floorInd = 1; }},
         {"the pen's high byte", marked({pen + 1}), [](API_Element& e) { e.hotspot.pen = 0x0207; }},
-        {"the position's x", marked({offsetof(API_Element, hotspot.pos.x) + 7}),
-         [](API_Element& e) { e.hotspot.pos.x = 5e5 + 120; }},
+        {"the position's y from its first byte", marked({offsetof(API_Element, hotspot.pos.y)}),
+         [](API_Element& e) { e.hotspot.pos.y = 6.6e6 + 30; }},
         {"a byte between fields", marked({offsetof(API_Element, hotspot.reserved1) + 1}),
          [](API_Element& e) { e.hotspot.reserved1 = 0x0300; }},
         {"a byte past the fields", marked({sizeof(API_HotspotType) + 8}),
          [](API_Element& e) { e.bytes[sizeof(API_HotspotType) + 8] = 0x77; }},
-        {"a spare header byte", marked({offsetof(API_Elem_Head, reserved2) + 5}),
-         [](API_Element& e) { e.header.reserved2[5] = 0x5A; }},
         {"type, GUID and stamp", marked({0, offsetof(API_Elem_Head, guid) + 2,
                                          offsetof(API_Elem_Head, modiStamp)}),
          [](API_Element&) {}},
@@ -1431,6 +1452,8 @@ TEST_F(ProjectTest, AMaskChangesTheFieldsItMarksAndNeverTheElementsIdentity)
              e.header.modiStamp = keep.modiStamp;
              std::memcpy(e.header.reserved2, keep.reserved2, sizeof(keep.reserved2));
          }},
+        {"a spare header byte", marked({offsetof(API_Elem_Head, reserved2) + 5}),
+         [](API_Element& e) { e.header.reserved2[5] = 0x5A; }},
     };
     for (const Case& c : cases) {
         API_Element made{};
@@ -1843,6 +1866,19 @@ TEST_F(ProjectTest, NewElementsLandOnALayerThatExistsAndChangesKeepWhatTheyDoNot
     Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &params);
     Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &info);
 
+    // A record of the element's own type lends it the marked fields; one of another type none.
+    API_Element mask{};
+    std::memset(&mask.hatch.contPen, 0xFF, sizeof(mask.hatch.contPen));
+    for (const Int16 type : {API_HotspotID, API_HatchID}) {
+        API_Element defaults = Record(type);
+        defaults.hatch.contPen = type;
+        ASSERT_EQ(InStep([&] { return changeParameters(0, &head, 1, &defaults, nullptr, &mask); }),
+                  NoError);
+        API_Element read{};
+        ASSERT_TRUE(StandIn::GetElement(hatch.header.guid, &read));
+        EXPECT_EQ(read.hatch.contPen, type == API_HatchID ? API_HatchID : 0) << type;
+    }
+
     // A change with a new polygon: the record's counts follow it.
     API_ElementMemo triangle{};
     triangle.coords =
@@ -1858,6 +1894,19 @@ TEST_F(ProjectTest, NewElementsLandOnALayerThatExistsAndChangesKeepWhatTheyDoNot
     EXPECT_EQ(Bytes(reinterpret_cast<GSHandle>(triangle.coords)),
               stored().parts[StandIn::MemoCoords].value_or(StandIn::Bytes()));
     Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &triangle);
+
+    // And a polygon emptied: no points, no contours.
+    API_ElementMemo empty{};
+    empty.coords = TypedHandle(std::vector<API_Coord>{{0, 0}});
+    empty.pends = TypedHandle(std::vector<Int32>{0});
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Element_Change>(Slot_Element_Change)(
+                      0, &change, nullptr, &empty, APIMemoMask_Polygon, false);
+              }),
+              NoError);
+    EXPECT_EQ(change.hatch.poly.nCoords, 0);
+    EXPECT_EQ(change.hatch.poly.nSubPolys, 0);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &empty);
 }
 
 // Stopped faults fire no more: every operation runs clean and none is counted.
@@ -1866,9 +1915,10 @@ TEST_F(ProjectTest, StoppedElementFaultsFireNoMore)
     const API_Guid guid = CreateHotspot(1);
     for (const StandIn::ElementOperation operation :
          {StandIn::ElementOperation::Create, StandIn::ElementOperation::Change,
-          StandIn::ElementOperation::SetUserData, StandIn::ElementOperation::Count})
+          StandIn::ElementOperation::SetUserData})
         StandIn::InjectElementErrorAfter(0, operation, APIERR_GENERAL);
     StandIn::StopElementErrors();
+    StandIn::InjectElementErrorAfter(0, StandIn::ElementOperation::Count, APIERR_GENERAL);
     API_Element hotspot = Record(API_HotspotID);
     API_Element change = Record(API_HotspotID);
     change.header.guid = guid;
@@ -1918,6 +1968,44 @@ TEST_F(ProjectTest, FiltersTakeTheVariationAndPassElementsOnALayerThatIsGone)
     ASSERT_EQ(BMGetHandleSize(handle), Int32(sizeof(API_Guid)));
     EXPECT_TRUE(*reinterpret_cast<API_Guid*>(*handle) == five);
     BMKillHandle(&handle);
+    EXPECT_EQ(ElemList(0), (std::vector<API_Guid>{five, lost}));
+}
+
+// Parameter and user-data changes reach the element's observer as changes.
+TEST_F(ProjectTest, ParameterAndUserDataChangesReachTheObserver)
+{
+    InstallHandlers(false);
+    API_Elem_Head head{};
+    head.guid = CreateHotspot(1);
+    ASSERT_EQ(Slot<HostProc_Element_AttachObserver>(Slot_Element_AttachObserver)(0, &head.guid, 0),
+              NoError);
+    API_ElementMemo memo{};
+    memo.params = TypedHandle(std::vector<API_AddParType>{LengthParam("rise", 0.2)});
+    API_ElementUserData data{};
+    data.dataVersion = 1;
+    data.dataHdl = HandleOf(std::string("tag"));
+    struct Case {
+        const char* what;
+        std::function<GSErrCode()> call;
+    } cases[] = {
+        {"parameters", [&] {
+             return Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters)(
+                 0, &head, 1, nullptr, &memo, nullptr);
+         }},
+        {"user data", [&] {
+             return Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(0, &head, &data);
+         }},
+    };
+    for (const Case& c : cases) {
+        seenByObserver.clear();
+        ASSERT_EQ(InStep(c.call), NoError) << c.what;
+        EXPECT_EQ(std::count_if(seenByObserver.begin(), seenByObserver.end(),
+                                [&](const Seen& s) { return s.code == 3 && s.guid == head.guid; }),
+                  1)
+            << c.what;
+    }
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+    BMKillHandle(&data.dataHdl);
 }
 
 }  // namespace
