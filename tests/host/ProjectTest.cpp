@@ -1807,6 +1807,13 @@ TEST_F(ProjectTest, CallsThatCannotBeServedAnswerTheirErrorAndChangeNothing)
     EXPECT_TRUE(filter(0, &kept, APIFilt_None, 0));
     EXPECT_FALSE(StandIn::IsObserved(kept));
     EXPECT_TRUE(ModelText() == before);
+
+    // The last type is one the calls take.
+    API_Element last = Record(API_LastElemTypeID);
+    EXPECT_EQ(Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &last, nullptr),
+              NoError);
+    EXPECT_EQ(changeDefaults(API_LastElemTypeID), NoError);
+    EXPECT_EQ(InStep([&] { return create(API_LastElemTypeID); }), NoError);
 }
 
 // What a new element's record is made into, and what a change of its parameters or memo keeps.
