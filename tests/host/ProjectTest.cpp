@@ -5,6 +5,7 @@
 // is good before Initialize) and install element handlers straight into the host's state.
 #include "GSRoot.h"
 #include "Host.h"
+#include "HostDialogs.h"
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInProject.h"
@@ -1632,6 +1633,7 @@ TEST_F(ProjectTest, SelectionCountsAndListsFollowWhatIsSelected)
         GSErrCode answer;
         std::vector<API_Guid> selection;
     } steps[] = {
+        {"add none", [&] { return selectOf({a}, true, 0); }, NoError, {}},
         {"add two", [&] { return selectOf({b, a}, true); }, NoError, {b, a}},
         {"add one again and one more", [&] { return selectOf({a, c}, true); }, NoError, {b, a, c}},
         {"drop one", [&] { return selectOf({a}, false); }, NoError, {b, c}},
@@ -1733,7 +1735,7 @@ TEST_F(ProjectTest, CallsThatCannotBeServedAnswerTheirErrorAndChangeNothing)
                  0, &keptHead, 0, nullptr, nullptr, nullptr);
          }, APIERR_BADPARS},
         {"change parameters of an unknown element", [&] {
-             API_Elem_Head heads[] = {keptHead, goneHead};
+             API_Elem_Head heads[] = {goneHead, keptHead};
              return Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters)(
                  0, heads, 2, nullptr, nullptr, nullptr);
          }, APIERR_BADID},
@@ -1788,6 +1790,15 @@ TEST_F(ProjectTest, CallsThatCannotBeServedAnswerTheirErrorAndChangeNothing)
              return Slot<HostProc_Element_GetElemList>(Slot_Element_GetElemList)(0, 0, nullptr, 0,
                                                                                    0);
          }, APIERR_BADPARS},
+        {"the user data of an element with none", [&] {
+             API_ElementUserData read;
+             std::memset(&read, 0xA5, sizeof(read));
+             const GSErrCode err = Slot<HostProc_Element_GetUserData>(Slot_Element_GetUserData)(
+                 0, &keptHead, &read, 0);
+             const API_ElementUserData none{};
+             EXPECT_EQ(std::memcmp(&read, &none, sizeof(read)), 0) << "no handle is handed back";
+             return err;
+         }, APIERR_NOUSERDATA},
         {"observe nothing", [] {
              return Slot<HostProc_Element_AttachObserver>(Slot_Element_AttachObserver)(0, nullptr,
                                                                                         0);
@@ -1968,6 +1979,17 @@ TEST_F(ProjectTest, FiltersTakeTheVariationAndPassElementsOnALayerThatIsGone)
     for (const Case& c : cases)
         EXPECT_EQ(filter(0, c.guid, c.bits, c.variation), c.passes)
             << c.bits << " variation " << c.variation;
+    // The first layer hidden hides what is on it.
+    API_Attribute first{};
+    first.header.typeID = API_LayerID;
+    first.header.index = 1;
+    ASSERT_EQ(Slot<HostProc_Attribute_Get>(Slot_Attribute_Get)(0, &first), NoError);
+    first.header.flags = APILay_Hidden;
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Attribute_Modify>(Slot_Attribute_Modify)(0, &first, nullptr);
+              }),
+              NoError);
+    EXPECT_FALSE(filter(0, &five, APIFilt_OnVisLayer, 0));
     GSHandle handle = nullptr;
     ASSERT_EQ(Slot<HostProc_Element_GetElemList>(Slot_Element_GetElemList)(0, API_HotspotID,
                                                                             &handle, 0, 5),
@@ -1990,7 +2012,7 @@ TEST_F(ProjectTest, ParameterAndUserDataChangesReachTheObserver)
     memo.params = TypedHandle(std::vector<API_AddParType>{LengthParam("rise", 0.2)});
     API_ElementUserData data{};
     data.dataVersion = 1;
-    data.dataHdl = HandleOf(std::string("tag"));
+    data.dataHdl = HandleOf(std::string("t"));
     struct Case {
         const char* what;
         std::function<GSErrCode()> call;
@@ -2013,6 +2035,31 @@ TEST_F(ProjectTest, ParameterAndUserDataChangesReachTheObserver)
     }
     Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
     BMKillHandle(&data.dataHdl);
+    API_ElementUserData read{};
+    ASSERT_EQ(Slot<HostProc_Element_GetUserData>(Slot_Element_GetUserData)(0, &head, &read, 0),
+              NoError);
+    EXPECT_EQ(Bytes(read.dataHdl), (std::vector<char>{'t'})) << "a one-byte tag comes back";
+    BMKillHandle(&read.dataHdl);
+}
+
+std::vector<Int32> paletteMessages;
+
+GSErrCode PaletteCallback(Int32 /*reference*/, Int32 message)
+{
+    paletteMessages.push_back(message);
+    return NoError;
+}
+
+// A palette offered in the floor plan only hides while another window is in front.
+TEST_F(ProjectTest, WindowChangesHideAndShowThePalettesOfferedInTheWindowLeft)
+{
+    paletteMessages.clear();
+    ASSERT_EQ(Slot<HostProc_RegisterModelessWindow>(Slot_RegisterModelessWindow)(
+                  0, 7, PaletteCallback, PaletteFlag_FloorPlan, nullptr),
+              NoError);
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_FloorPlanID));
+    EXPECT_EQ(paletteMessages, (std::vector<Int32>{PaletteMsg_HideBegin, PaletteMsg_HideEnd}));
 }
 
 }  // namespace
