@@ -170,6 +170,16 @@ protected:
 
 // --- the element database ----------------------------------------------------------------------
 
+// The project is whole at its first use, before any reset (ctest runs each test on its own).
+TEST(ProjectFirstUse, HoldsTheFloorPlanAndItsStories)
+{
+    const StandIn::ProjectState& project = Project();
+    EXPECT_EQ(project.currentDatabase.typeID, APIDb_FloorPlanID);
+    EXPECT_FALSE(project.floorPlanUnId == APINULLGuid);
+    EXPECT_TRUE(project.currentDatabase.unId == project.floorPlanUnId);
+    EXPECT_FALSE(project.stories.empty());
+}
+
 TEST_F(ProjectTest, EditsKeepGuidStampAndPlaceInTheHostOrder)
 {
     const API_Guid a = CreateHotspot(1);
