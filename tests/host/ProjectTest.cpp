@@ -5,12 +5,15 @@
 // is good before Initialize) and install element handlers straight into the host's state.
 #include "GSRoot.h"
 #include "Host.h"
+#include "HostDialogs.h"
 #include "Project.h"
 #include "StandIn.h"
 #include "StandInProject.h"
 #include "StandInTesting.h"
 
 #include "HostTableTesting.h"
+#include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/ProjectBuilders.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -164,6 +169,16 @@ protected:
 };
 
 // --- the element database ----------------------------------------------------------------------
+
+// The project is whole at its first use, before any reset (ctest runs each test on its own).
+TEST(ProjectFirstUse, HoldsTheFloorPlanAndItsStories)
+{
+    const StandIn::ProjectState& project = Project();
+    EXPECT_EQ(project.currentDatabase.typeID, APIDb_FloorPlanID);
+    EXPECT_FALSE(project.floorPlanUnId == APINULLGuid);
+    EXPECT_TRUE(project.currentDatabase.unId == project.floorPlanUnId);
+    EXPECT_FALSE(project.stories.empty());
+}
 
 TEST_F(ProjectTest, EditsKeepGuidStampAndPlaceInTheHostOrder)
 {
@@ -1235,6 +1250,826 @@ TEST_F(ProjectTest, OpeningRefusesABrokenProjectAndRepairsWhatTheHostWould)
         << "a new element never takes a GUID of the file";
     EXPECT_EQ(StandIn::ElementList().size(), 3u);
     std::filesystem::remove(file);
+}
+
+
+// --- records read back whole, masks, GUID texts and the error paths ------------------------------
+
+template <typename T>
+T** TypedHandle(const std::vector<T>& records)
+{
+    return reinterpret_cast<T**>(HandleOf(records));
+}
+
+API_AddParType LengthParam(const char* name, double value)
+{
+    API_AddParType param;
+    std::memset(&param, 0, sizeof(param));
+    std::strcpy(param.name, name);
+    param.typeID = APIParT_Length;
+    param.value.real = value;
+    return param;
+}
+
+std::vector<std::vector<char>> SubElementBlocks(const API_ElementMemo& memo)
+{
+    std::vector<std::vector<char>> blocks;
+    const Int32 count = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.subElements)) /
+                        Int32(sizeof(API_MemoSubElement));
+    for (Int32 i = 0; i < count; ++i)
+        for (GSHandle block : (*memo.subElements)[i].blocks)
+            blocks.push_back(Bytes(block));
+    return blocks;
+}
+
+// A memo read while memory runs out comes whole or not at all, and leaves no handle behind.
+TEST_F(ProjectTest, MemoHandlesComeWholeOrNotAtAllWhenMemoryRunsOut)
+{
+    // The array first, a column of three.
+    API_AddParType params[2] = {LengthParam("survey", 0), LengthParam("depth", 0.75)};
+    params[0].typeID = APIParT_RealNum;
+    params[0].dim1 = 3;
+    params[0].dim2 = 1;
+    params[0].value.array = HandleOf(std::vector<double>{5e5, 6.6e6, 12.5});
+    API_MemoSubElement subs[2];
+    std::memset(subs, 0, sizeof(subs));
+    subs[0].typeID = API_HotspotID;
+    subs[0].blocks[0] = HandleOf(std::string("first block"));
+    subs[0].blocks[2] = HandleOf(std::string("third"));
+    subs[1].typeID = API_LineID;
+    subs[1].blocks[1] = HandleOf(std::string("the next one's second"));
+    API_ElementMemo memo{};
+    memo.coords = TypedHandle(std::vector<API_Coord>{
+        {0, 0}, {5e5 + 100, 6.6e6}, {5e5 + 140, 6.6e6}, {5e5 + 140, 6.6e6 + 30}, {5e5 + 100, 6.6e6}});
+    memo.pends = TypedHandle(std::vector<Int32>{0, 4});
+    memo.params = TypedHandle(std::vector<API_AddParType>(params, params + 2));
+    memo.subElements = TypedHandle(std::vector<API_MemoSubElement>(subs, subs + 2));
+    API_Element hatch = Record(API_HatchID);
+    ASSERT_EQ(InStep([&] { return Create(&hatch, &memo); }), NoError);
+    EXPECT_EQ(hatch.hatch.poly.nCoords, 4);
+    EXPECT_EQ(hatch.hatch.poly.nArcs, 0) << "no arc list, no arcs";
+    const std::vector<std::vector<char>> blocks = SubElementBlocks(memo);
+    {
+        const StandIn::StoredMemo& kept = Project().model.elements.Find(hatch.header.guid)->memo;
+        API_AddParType keptParam;
+        std::memcpy(&keptParam, kept.parts[StandIn::MemoParams]->data(), sizeof(keptParam));
+        EXPECT_EQ(keptParam.value.array, nullptr) << "the kept records hold no handle";
+        API_MemoSubElement keptSub;
+        std::memcpy(&keptSub, kept.parts[StandIn::MemoSubElements]->data(), sizeof(keptSub));
+        EXPECT_EQ(keptSub.blocks[0], nullptr) << "the kept records hold no handle";
+    }
+
+    auto getMemo = Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo);
+    auto dispose = Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls);
+    fault_sweep::Sweep sweep;
+    sweep.leakFree = true;
+    sweep.operation = [&] {
+        API_ElementMemo read;
+        std::memset(&read, 0xA5, sizeof(read));
+        if (const GSErrCode err = getMemo(0, &hatch.header.guid, &read, APIMemoMask_All);
+            err != NoError) {
+            EXPECT_EQ(err, APIERR_GENERAL);
+            const API_ElementMemo none{};
+            EXPECT_EQ(std::memcmp(&read, &none, sizeof(read)), 0) << "no handle is handed back";
+            return false;
+        }
+        EXPECT_EQ(Bytes(reinterpret_cast<GSHandle>(read.coords)),
+                  Bytes(reinterpret_cast<GSHandle>(memo.coords)));
+        EXPECT_EQ(read.parcs, nullptr);
+        EXPECT_EQ((*read.params)[1].value.real, 0.75);
+        EXPECT_NE((*read.params)[0].value.array, params[0].value.array);
+        EXPECT_EQ(Bytes((*read.params)[0].value.array), Bytes(params[0].value.array));
+        EXPECT_EQ((*read.subElements)[1].typeID, API_LineID);
+        EXPECT_EQ(SubElementBlocks(read), blocks);
+        EXPECT_NE((*read.subElements)[0].blocks[0], subs[0].blocks[0]);
+        EXPECT_EQ(dispose(0, &read), NoError);
+        return true;
+    };
+    fault_sweep::SweepAllocations(sweep);
+
+    // A parameter list handed back alone is disposed with its arrays.
+    {
+        const host_leaks::Balanced balanced;
+        API_ElementMemo read{};
+        ASSERT_EQ(getMemo(0, &hatch.header.guid, &read, APIMemoMask_AddPars), NoError);
+        EXPECT_EQ(read.subElements, nullptr);
+        API_AddParType** list = read.params;
+        EXPECT_EQ(Slot<HostProc_DisposeAddParHdl>(Slot_DisposeAddParHdl)(0, &list), NoError);
+        EXPECT_EQ(list, nullptr);
+    }
+    dispose(0, &memo);
+}
+
+// Defaults of a type with none kept: a plain record on layer 1 and an empty memo, whatever the
+// caller's record and memo held before.
+TEST_F(ProjectTest, DefaultsOfATypeWithoutAnyAreAPlainRecordAndAnEmptyMemo)
+{
+    ASSERT_TRUE(StandIn::ChangeStory(1));
+    API_Element zone;
+    std::memset(&zone, 0xA5, sizeof(zone));
+    zone.header.typeID = API_ZoneID;
+    zone.header.variationID = 3;
+    API_ElementMemo memo;
+    std::memset(&memo, 0xA5, sizeof(memo));
+    ASSERT_EQ(Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &zone, &memo),
+              NoError);
+    API_Element expected = Record(API_ZoneID, 1);
+    expected.header.variationID = 3;
+    expected.header.layer = 1;
+    EXPECT_EQ(std::memcmp(&zone, &expected, sizeof(zone)), 0);
+    const API_ElementMemo none{};
+    EXPECT_EQ(std::memcmp(&memo, &none, sizeof(memo)), 0);
+
+    // One marked byte made a default: the rest stays plain.
+    API_Element marked = Record(API_ZoneID);
+    marked.bytes[sizeof(API_Elem_Head) + 3] = 9;
+    API_Element mask{};
+    mask.bytes[sizeof(API_Elem_Head) + 3] = 0xFF;
+    ASSERT_EQ(Slot<HostProc_Element_ChangeDefaults>(Slot_Element_ChangeDefaults)(0, &marked,
+                                                                                  nullptr, &mask),
+              NoError);
+    ASSERT_EQ(Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &zone, nullptr),
+              NoError);
+    expected.bytes[sizeof(API_Elem_Head) + 3] = 9;
+    EXPECT_EQ(std::memcmp(&zone, &expected, sizeof(zone)), 0);
+
+    // Parameters given to a type's defaults come back with them.
+    API_ElementMemo given{};
+    given.params = TypedHandle(std::vector<API_AddParType>{LengthParam("kerb", 0.15)});
+    API_Element wall = Record(API_WallID);
+    ASSERT_EQ(Slot<HostProc_Element_ChangeDefaults>(Slot_Element_ChangeDefaults)(0, &wall, &given,
+                                                                                  nullptr),
+              NoError);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &given);
+    std::memset(&memo, 0xA5, sizeof(memo));
+    ASSERT_EQ(Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &wall, &memo),
+              NoError);
+    EXPECT_EQ(wall.header.typeID, API_WallID);
+    ASSERT_NE(memo.params, nullptr);
+    EXPECT_EQ((*memo.params)[0].value.real, 0.15);
+    EXPECT_EQ(memo.coords, nullptr);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+}
+
+// A mask moves the fields it marks (a field wholly, from any byte of it, the bytes past the
+// type's fields one by one) and never the element's type, GUID or stamp.
+TEST_F(ProjectTest, AMaskChangesTheFieldsItMarksAndNeverTheElementsIdentity)
+{
+    const Int16 second = MakeLayer("Second", 0);
+    const API_Guid guid = CreateHotspot(1);
+    API_Element source = Record(API_LineID);
+    source.header.variationID = 3;
+    source.header.layer = second;
+    source.header.floorInd = 1;
+    source.header.reserved2[5] = 0x5A;
+    source.header.modiStamp = 999;
+    source.hotspot.pen = 0x0207;
+    source.hotspot.reserved1 = 0x01020304;
+    source.hotspot.pos = {5e5 + 120, 6.6e6 + 30};
+    source.hotspot.height = 2.5;
+    source.bytes[sizeof(API_HotspotType) + 8] = 0x77;
+    const auto marked = [](std::initializer_list<size_t> offsets) {
+        API_Element mask{};
+        for (size_t offset : offsets)
+            mask.bytes[offset] = 0xFF;
+        return mask;
+    };
+    const size_t pen = offsetof(API_Element, hotspot.pen);
+    struct Case {
+        const char* what;
+        std::optional<API_Element> mask;
+        std::function<void(API_Element&)> expect;  // the changes from the element as made
+    } cases[] = {
+        {"the layer", marked({offsetof(API_Elem_Head, layer)}),
+         [&](API_Element& e) { e.header.layer = second; }},
+        {"variation and story", marked({offsetof(API_Elem_Head, variationID),
+                                        offsetof(API_Elem_Head, floorInd) + 1}),
+         [](API_Element& e) { e.header.variationID = 3; e.header.floorInd = 1; }},
+        {"the pen's high byte", marked({pen + 1}), [](API_Element& e) { e.hotspot.pen = 0x0207; }},
+        {"the position's y from its first byte", marked({offsetof(API_Element, hotspot.pos.y)}),
+         [](API_Element& e) { e.hotspot.pos.y = 6.6e6 + 30; }},
+        {"a byte between fields", marked({offsetof(API_Element, hotspot.reserved1) + 1}),
+         [](API_Element& e) { e.hotspot.reserved1 = 0x0300; }},
+        {"a byte past the fields", marked({sizeof(API_HotspotType) + 8}),
+         [](API_Element& e) { e.bytes[sizeof(API_HotspotType) + 8] = 0x77; }},
+        {"type, GUID and stamp", marked({0, offsetof(API_Elem_Head, guid) + 2,
+                                         offsetof(API_Elem_Head, modiStamp)}),
+         [](API_Element&) {}},
+        {"no mask", std::nullopt, [&](API_Element& e) {
+             const API_Elem_Head keep = e.header;
+             e = source;
+             e.header.typeID = keep.typeID;
+             e.header.guid = keep.guid;
+             e.header.modiStamp = keep.modiStamp;
+             std::memcpy(e.header.reserved2, keep.reserved2, sizeof(keep.reserved2));
+         }},
+        {"a spare header byte", marked({offsetof(API_Elem_Head, reserved2) + 5}),
+         [](API_Element& e) { e.header.reserved2[5] = 0x5A; }},
+    };
+    for (const Case& c : cases) {
+        API_Element made{};
+        ASSERT_TRUE(StandIn::GetElement(guid, &made));
+        API_Element change = source;
+        change.header.guid = guid;
+        ASSERT_EQ(InStep([&] {
+                      return Slot<HostProc_Element_Change>(Slot_Element_Change)(
+                          0, &change, c.mask ? &*c.mask : nullptr, nullptr, 0, false);
+                  }),
+                  NoError)
+            << c.what;
+        API_Element expected = made;
+        c.expect(expected);
+        API_Element after{};
+        ASSERT_TRUE(StandIn::GetElement(guid, &after));
+        EXPECT_EQ(std::memcmp(&after, &expected, sizeof(after)), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&change, &after, sizeof(after)), 0) << c.what << ": handed back";
+    }
+}
+
+// GUID texts: the written form both ways with every byte in its place; other spellings as the
+// C library reads them; anything else refused.
+TEST_F(ProjectTest, GuidTextsReadBackByteForByte)
+{
+    const API_Guid guid = {0x89ABCDEF, 0x0123, 0x4567, 0x9A, 0xBC, {0xDE, 0xF0, 0x12, 0x34, 0x56, 0x78}};
+    EXPECT_EQ(StandIn::GuidText(guid), "89ABCDEF-0123-4567-9ABC-DEF012345678");
+    API_Guid spaced = guid;
+    spaced.time_low = 0x9ABCDEF;
+    struct Case {
+        const char* text;
+        std::optional<API_Guid> read;
+    } cases[] = {
+        {"89ABCDEF-0123-4567-9ABC-DEF012345678", guid},
+        {"89abcdef-0123-4567-9abc-def012345678", guid},
+        {" 9ABCDEF-0123-4567-9ABC-DEF012345678", spaced},
+        {"89ABCDEF-0123-4567-9ABC-DEF01234567", std::nullopt},
+        {"89ABCDEF-0123-4567-9ABC-DEF0123456789", std::nullopt},
+        {"89ABCDEF+0123-4567-9ABC-DEF012345678", std::nullopt},
+        {"89ABCDEz-0123-4567-9ABC-DEF012345678", std::nullopt},
+        {"89ABCDEF-0123-4567-9ABC-DEF01234567Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        API_Guid read = APINULLGuid;
+        EXPECT_EQ(StandIn::ParseGuidText(c.text, &read), c.read.has_value()) << c.text;
+        if (c.read) {
+            EXPECT_EQ(StandIn::GuidText(read), StandIn::GuidText(*c.read)) << c.text;
+        }
+    }
+    // A reset project numbers its GUIDs from the start again: the floor plan's is the first.
+    API_DatabaseInfo db{};
+    ASSERT_EQ(Slot<HostProc_Database>(Slot_Database)(0, APICode("GDAT"), &db, nullptr), NoError);
+    EXPECT_EQ(StandIn::GuidText(db.databaseUnId), "00000001-0000-4000-8000-000000000000");
+}
+
+// Window and database records come whole; a database is entered only through a marker that
+// opens it, and a refused switch leaves the current one.
+TEST_F(ProjectTest, DatabasesAreEnteredOnlyThroughTheirOwnMarkers)
+{
+    StandIn::Host().projectHandler = [](Int32, Int32) { return NoError; };
+    StandIn::Host().projectEventMask = -1;
+    auto database = Slot<HostProc_Database>(Slot_Database);
+    auto automate = Slot<HostProc_Automate>(Slot_Automate);
+    auto filter = Slot<HostProc_Element_Filter>(Slot_Element_Filter);
+    API_Element section = Record(API_CutPlaneID);
+    API_Element elevation = Record(API_ElevationID);
+    ASSERT_EQ(InStep([&] { return Create(&section) | Create(&elevation); }), NoError);
+    const API_Guid plain = CreateHotspot(1);
+    const API_Guid sectionDb = section.cutPlane.databaseUnId;
+    const API_Guid elevationDb = elevation.cutPlane.databaseUnId;
+    API_DatabaseInfo db{};
+    ASSERT_EQ(database(0, APICode("GDAT"), &db, nullptr), NoError);
+    const API_Guid floorPlan = db.databaseUnId;
+
+    const auto record = [&](Int32 code) {
+        API_DatabaseInfo info;
+        std::memset(&info, 0xA5, sizeof(info));
+        EXPECT_EQ(database(0, code, &info, nullptr), NoError);
+        return info;
+    };
+    const auto expectRecord = [&](Int32 code, Int32 type, const API_Guid& unId) {
+        API_DatabaseInfo expected{};
+        expected.typeID = type;
+        expected.databaseUnId = unId;
+        const API_DatabaseInfo got = record(code);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof(got)), 0)
+            << (code == APICode("GWIN") ? "window " : "database ") << type;
+    };
+    struct Case {
+        const char* what;
+        Int32 type;
+        API_Guid unId;
+        bool opens;
+    } cases[] = {
+        {"the section", APIDb_SectionID, sectionDb, true},
+        {"the elevation", APIDb_ElevationID, elevationDb, true},
+        {"the section's id as an elevation", APIDb_ElevationID, sectionDb, false},
+        {"an id no marker has", APIDb_SectionID, plain, false},
+        {"the floor plan", APIDb_FloorPlanID, floorPlan, true},
+        {"the 3D model", APIDb_3DModelID, APINULLGuid, true},
+    };
+    for (const Case& c : cases) {
+        // Switching the database alone.
+        db = API_DatabaseInfo{};
+        db.typeID = c.type;
+        db.databaseUnId = c.unId;
+        EXPECT_EQ(database(0, APICode("CDAT"), &db, nullptr), c.opens ? NoError : APIERR_BADDATABASE)
+            << c.what;
+        expectRecord(APICode("GDAT"), c.opens ? c.type : APIDb_FloorPlanID,
+                     c.opens ? c.unId : floorPlan);
+        EXPECT_EQ(filter(0, &plain, APIFilt_InMyDatabase, 0), !c.opens || c.type == APIDb_FloorPlanID)
+            << c.what;
+        EXPECT_TRUE(filter(0, &plain, APIFilt_None, 0)) << c.what;
+        db.typeID = APIDb_FloorPlanID;
+        ASSERT_EQ(database(0, APICode("CDAT"), &db, nullptr), NoError);
+        expectRecord(APICode("GWIN"), APIWind_FloorPlanID, floorPlan);
+
+        // Switching the window, which takes the database along.
+        API_WindowInfo window{};
+        window.typeID = c.type;
+        window.databaseUnId = c.unId;
+        EXPECT_EQ(automate(0, APICode("CHWD"), &window, nullptr), c.opens ? NoError : APIERR_BADDATABASE)
+            << c.what;
+        EXPECT_EQ(StandIn::CurrentWindow(), c.opens ? c.type : APIWind_FloorPlanID) << c.what;
+        if (c.opens) {
+            EXPECT_EQ(StandIn::LastProjectEvents(), (std::vector<Int32>{APINotify_ChangeWindow}))
+                << c.what;
+        }
+        expectRecord(APICode("GWIN"), c.opens ? c.type : APIWind_FloorPlanID,
+                     c.opens ? c.unId : floorPlan);
+        ASSERT_TRUE(StandIn::ChangeWindow(APIWind_FloorPlanID));
+    }
+    // The 3D window with the floor plan current: the window's record names no database.
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
+    db = API_DatabaseInfo{};
+    db.typeID = APIDb_FloorPlanID;
+    ASSERT_EQ(database(0, APICode("CDAT"), &db, nullptr), NoError);
+    expectRecord(APICode("GWIN"), APIWind_3DModelID, APINULLGuid);
+    EXPECT_FALSE(StandIn::ChangeWindow(99));
+    EXPECT_EQ(StandIn::CurrentWindow(), APIWind_3DModelID);
+
+    // A deleted marker opens nothing any more.
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, &section.header, 1);
+              }),
+              NoError);
+    db.typeID = APIDb_SectionID;
+    db.databaseUnId = sectionDb;
+    EXPECT_EQ(database(0, APICode("CDAT"), &db, nullptr), APIERR_BADDATABASE);
+    EXPECT_FALSE(StandIn::ChangeWindow(APIWind_SectionID, sectionDb));
+}
+
+// The selection: added once, dropped by name, counted with its editable part, listed in order.
+TEST_F(ProjectTest, SelectionCountsAndListsFollowWhatIsSelected)
+{
+    const Int16 locked = MakeLayer("Locked", APILay_Locked);
+    const API_Guid a = CreateHotspot(1);
+    const API_Guid b = CreateHotspot(1, locked);
+    const API_Guid c = CreateHotspot(1);
+    const API_Guid gone = {0xDEAD, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
+    auto select = Slot<HostProc_Element_Select>(Slot_Element_Select);
+    const auto selectOf = [&](std::vector<API_Guid> guids, bool add,
+                              std::optional<Int32> count = std::nullopt) {
+        std::vector<API_Neig> refs(guids.size());
+        for (size_t i = 0; i < guids.size(); ++i)
+            refs[i].guid = guids[i];
+        GSHandle handle = HandleOf(refs);
+        const GSErrCode err = select(0, handle, count.value_or(Int32(refs.size())), add);
+        BMKillHandle(&handle);
+        return err;
+    };
+    struct Step {
+        const char* what;
+        std::function<GSErrCode()> call;
+        GSErrCode answer;
+        std::vector<API_Guid> selection;
+    } steps[] = {
+        {"add none", [&] { return selectOf({a}, true, 0); }, NoError, {}},
+        {"add two", [&] { return selectOf({b, a}, true); }, NoError, {b, a}},
+        {"add one again and one more", [&] { return selectOf({a, c}, true); }, NoError, {b, a, c}},
+        {"drop one", [&] { return selectOf({a}, false); }, NoError, {b, c}},
+        {"an unknown first", [&] { return selectOf({gone, a}, true); }, APIERR_BADID, {b, c}},
+        {"a count past the list", [&] { return selectOf({a}, true, 2); }, APIERR_BADPARS, {b, c}},
+        {"a negative count", [&] { return selectOf({a}, true, -1); }, APIERR_BADPARS, {b, c}},
+        {"no list", [&] { return select(0, nullptr, 1, true); }, APIERR_BADPARS, {b, c}},
+        {"add the dropped one back", [&] { return selectOf({a}, true); }, NoError, {b, c, a}},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(s.call(), s.answer) << s.what;
+        EXPECT_EQ(StandIn::Selection(), s.selection) << s.what;
+    }
+
+    auto get = Slot<HostProc_Selection_Get>(Slot_Selection_Get);
+    for (const bool onlyEditable : {false, true}) {
+        API_SelectionInfo info;
+        std::memset(&info, 0xA5, sizeof(info));
+        GSHandle neigs = nullptr;
+        ASSERT_EQ(get(0, &info, &neigs, onlyEditable, false, 0), NoError);
+        EXPECT_EQ(info.typeID, API_SelElems);
+        EXPECT_EQ(info.sel_nElem, 3);
+        EXPECT_EQ(info.sel_nElemEdit, 2);
+        EXPECT_EQ(info.marquee, nullptr);
+        std::vector<API_Guid> listed;
+        for (Int32 i = 0; i < BMGetHandleSize(neigs) / Int32(sizeof(API_Neig)); ++i) {
+            const API_Neig& neig = reinterpret_cast<const API_Neig*>(*neigs)[i];
+            EXPECT_EQ(neig.neigID, API_HotspotID);
+            listed.push_back(neig.guid);
+        }
+        const std::vector<API_Guid> expected =
+            onlyEditable ? std::vector<API_Guid>{c, a} : std::vector<API_Guid>{b, c, a};
+        EXPECT_EQ(listed, expected);
+        BMKillHandle(&neigs);
+    }
+
+    // Deleting a selected element takes it out of the selection.
+    API_Elem_Head head{};
+    head.guid = c;
+    ASSERT_EQ(InStep([&] { return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, &head, 1); }),
+              NoError);
+    EXPECT_EQ(StandIn::Selection(), (std::vector<API_Guid>{b, a}));
+    EXPECT_EQ(select(0, nullptr, 0, false), NoError);
+    EXPECT_TRUE(StandIn::Selection().empty());
+    API_SelectionInfo info{};
+    EXPECT_EQ(get(0, &info, nullptr, false, false, 0), APIERR_NOSEL);
+    EXPECT_EQ(info.sel_nElem, 0);
+}
+
+// Calls with what cannot be served answer their error and change nothing.
+TEST_F(ProjectTest, CallsThatCannotBeServedAnswerTheirErrorAndChangeNothing)
+{
+    API_ElementMemo memo{};
+    memo.elemInfoString = TypedHandle(std::vector<char16_t>{u'K', u'7'});  // no terminator
+    API_Element hatch = Record(API_HatchID);
+    ASSERT_EQ(InStep([&] { return Create(&hatch, &memo); }), NoError);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+    GS::UniChar id[API_ElemInfoStringLen];
+    ASSERT_EQ(Slot<HostProc_Database>(Slot_Database)(0, APICode("GEIS"), &hatch.header.guid, id),
+              NoError);
+    EXPECT_EQ(std::u16string(id), u"K7");
+    const API_Guid kept = hatch.header.guid;
+    const std::string before = ModelText();
+
+    const API_Guid gone = {0xDEAD, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
+    API_Elem_Head goneHead{};
+    goneHead.guid = gone;
+    API_Elem_Head keptHead{};
+    keptHead.guid = kept;
+    const auto create = [](Int16 type) {
+        API_Element e = Record(API_HotspotID);
+        e.header.typeID = type;
+        return Create(&e);
+    };
+    const auto changeDefaults = [](Int16 type) {
+        API_Element e = Record(type);
+        return Slot<HostProc_Element_ChangeDefaults>(Slot_Element_ChangeDefaults)(0, &e, nullptr,
+                                                                                  nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<GSErrCode()> call;
+        GSErrCode answer;
+    } cases[] = {
+        {"create nothing", [] { return Create(nullptr); }, APIERR_BADPARS},
+        {"create type 0", [&] { return create(API_ZombieElemID); }, APIERR_BADPARS},
+        {"create past the last type", [&] { return create(API_LastElemTypeID + 1); },
+         APIERR_BADPARS},
+        {"defaults of type 0", [] {
+             API_Element e = Record(API_ZombieElemID);
+             return Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &e, nullptr);
+         }, APIERR_BADPARS},
+        {"change the defaults of type 0", [&] { return changeDefaults(API_ZombieElemID); },
+         APIERR_BADPARS},
+        {"change the defaults past the last type",
+         [&] { return changeDefaults(API_LastElemTypeID + 1); }, APIERR_BADPARS},
+        {"change parameters of no element", [&] {
+             return Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters)(
+                 0, &keptHead, 0, nullptr, nullptr, nullptr);
+         }, APIERR_BADPARS},
+        {"change parameters of an unknown element", [&] {
+             API_Elem_Head heads[] = {goneHead, keptHead};
+             return Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters)(
+                 0, heads, 2, nullptr, nullptr, nullptr);
+         }, APIERR_BADID},
+        {"delete one with no list",
+         [] { return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, nullptr, 1); },
+         APIERR_BADPARS},
+        {"delete a known and an unknown one", [&] {
+             API_Elem_Head heads[] = {keptHead, goneHead};
+             return Slot<HostProc_Element_Delete>(Slot_Element_Delete)(0, heads, 2);
+         }, APIERR_BADID},
+        {"the ID text into nothing", [&] {
+             return Slot<HostProc_Database>(Slot_Database)(0, APICode("GEIS"), &hatch.header.guid,
+                                                           nullptr);
+         }, APIERR_BADPARS},
+        {"the ID text of an unknown element", [&] {
+             return Slot<HostProc_Database>(Slot_Database)(0, APICode("GEIS"), &goneHead.guid, id);
+         }, APIERR_BADID},
+        {"an unknown database code", [] {
+             API_DatabaseInfo info{};
+             return Slot<HostProc_Database>(Slot_Database)(0, APICode("XXXX"), &info, nullptr);
+         }, APIERR_BADPARS},
+        {"an unknown automation code",
+         [] { return Slot<HostProc_Automate>(Slot_Automate)(0, APICode("XXXX"), nullptr, nullptr); },
+         APIERR_BADPARS},
+        {"a window change with no record",
+         [] { return Slot<HostProc_Automate>(Slot_Automate)(0, APICode("CHWD"), nullptr, nullptr); },
+         APIERR_BADPARS},
+        {"the memo into nothing", [&] {
+             return Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo)(0, &kept, nullptr,
+                                                                          APIMemoMask_All);
+         }, APIERR_BADPARS},
+        {"the memo of an unknown element", [&] {
+             API_ElementMemo read;
+             std::memset(&read, 0xA5, sizeof(read));
+             const GSErrCode err = Slot<HostProc_Element_GetMemo>(Slot_Element_GetMemo)(
+                 0, &gone, &read, APIMemoMask_All);
+             const API_ElementMemo none{};
+             EXPECT_EQ(std::memcmp(&read, &none, sizeof(read)), 0) << "no handle is handed back";
+             return err;
+         }, APIERR_BADID},
+        {"dispose no memo",
+         [] { return Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, nullptr); },
+         APIERR_BADPARS},
+        {"dispose no parameter list",
+         [] { return Slot<HostProc_DisposeAddParHdl>(Slot_DisposeAddParHdl)(0, nullptr); },
+         APIERR_BADPARS},
+        {"the selection into nothing", [] {
+             return Slot<HostProc_Selection_Get>(Slot_Selection_Get)(0, nullptr, nullptr, false,
+                                                                      false, 0);
+         }, APIERR_BADPARS},
+        {"a list into nothing", [] {
+             return Slot<HostProc_Element_GetElemList>(Slot_Element_GetElemList)(0, 0, nullptr, 0,
+                                                                                   0);
+         }, APIERR_BADPARS},
+        {"the user data of an element with none", [&] {
+             API_ElementUserData read;
+             std::memset(&read, 0xA5, sizeof(read));
+             const GSErrCode err = Slot<HostProc_Element_GetUserData>(Slot_Element_GetUserData)(
+                 0, &keptHead, &read, 0);
+             const API_ElementUserData none{};
+             EXPECT_EQ(std::memcmp(&read, &none, sizeof(read)), 0) << "no handle is handed back";
+             return err;
+         }, APIERR_NOUSERDATA},
+        {"observe nothing", [] {
+             return Slot<HostProc_Element_AttachObserver>(Slot_Element_AttachObserver)(0, nullptr,
+                                                                                        0);
+         }, APIERR_BADPARS},
+        {"observe an unknown element", [&] {
+             return Slot<HostProc_Element_AttachObserver>(Slot_Element_AttachObserver)(0, &gone, 0);
+         }, APIERR_BADID},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InStep([&] {
+                      EXPECT_EQ(c.call(), c.answer) << c.what;
+                      return GSErrCode(NoError);
+                  }),
+                  NoError);
+    auto filter = Slot<HostProc_Element_Filter>(Slot_Element_Filter);
+    EXPECT_FALSE(filter(0, nullptr, APIFilt_None, 0));
+    EXPECT_TRUE(filter(0, &kept, APIFilt_None, 0));
+    EXPECT_FALSE(StandIn::IsObserved(kept));
+    EXPECT_TRUE(ModelText() == before);
+
+    // The last type is one the calls take.
+    API_Element last = Record(API_LastElemTypeID);
+    EXPECT_EQ(Slot<HostProc_Element_GetDefaults>(Slot_Element_GetDefaults)(0, &last, nullptr),
+              NoError);
+    EXPECT_EQ(changeDefaults(API_LastElemTypeID), NoError);
+    EXPECT_EQ(InStep([&] { return create(API_LastElemTypeID); }), NoError);
+}
+
+// What a new element's record is made into, and what a change of its parameters or memo keeps.
+TEST_F(ProjectTest, NewElementsLandOnALayerThatExistsAndChangesKeepWhatTheyDoNotName)
+{
+    const Int16 second = MakeLayer("Second", 0);
+    struct Case {
+        Int16 layer;
+        Int16 kept;
+    } cases[] = {{0, 1}, {-3, 1}, {77, 1}, {second, second}};
+    for (const Case& c : cases) {
+        API_Element hotspot = Record(API_HotspotID);
+        hotspot.header.layer = c.layer;
+        ASSERT_EQ(InStep([&] { return Create(&hotspot); }), NoError);
+        API_Element read{};
+        ASSERT_TRUE(StandIn::GetElement(hotspot.header.guid, &read));
+        EXPECT_EQ(read.header.layer, c.kept) << "layer " << c.layer;
+        EXPECT_EQ(hotspot.header.layer, c.kept) << "layer " << c.layer << ", handed back";
+    }
+
+    // A hatch with a polygon, an ID and a parameter.
+    API_AddParType param = LengthParam("cut", 1.25);
+    const std::vector<API_Coord> square = {
+        {0, 0}, {100, 200}, {140, 200}, {140, 240}, {100, 240}, {100, 200}};
+    API_ElementMemo memo{};
+    memo.coords = TypedHandle(square);
+    memo.pends = TypedHandle(std::vector<Int32>{0, 5});
+    memo.elemInfoString = TypedHandle(std::vector<char16_t>{u'H', u'1', 0});
+    memo.params = TypedHandle(std::vector<API_AddParType>{param});
+    API_Element hatch = Record(API_HatchID);
+    ASSERT_EQ(InStep([&] { return Create(&hatch, &memo); }), NoError);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+    const auto stored = [&] { return Project().model.elements.Find(hatch.header.guid)->memo; };
+    const StandIn::StoredMemo made = stored();
+
+    // New parameters alone, then a new ID alone: the rest of the memo stays.
+    param.value.real = 2.5;
+    API_ElementMemo params{};
+    params.params = TypedHandle(std::vector<API_AddParType>{param});
+    API_ElementMemo info{};
+    info.elemInfoString = TypedHandle(std::vector<char16_t>{u'H', u'2', 0});
+    API_Elem_Head head = hatch.header;
+    auto changeParameters = Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters);
+    ASSERT_EQ(InStep([&] { return changeParameters(0, &head, 1, nullptr, &params, nullptr); }),
+              NoError);
+    StandIn::StoredMemo now = stored();
+    EXPECT_TRUE(now.parts[StandIn::MemoCoords] == made.parts[StandIn::MemoCoords]);
+    EXPECT_TRUE(now.parts[StandIn::MemoElemInfo] == made.parts[StandIn::MemoElemInfo]);
+    EXPECT_FALSE(now.parts[StandIn::MemoParams] == made.parts[StandIn::MemoParams]);
+    const StandIn::StoredMemo withParams = now;
+    ASSERT_EQ(InStep([&] { return changeParameters(0, &head, 1, nullptr, &info, nullptr); }),
+              NoError);
+    now = stored();
+    EXPECT_TRUE(now.parts[StandIn::MemoParams] == withParams.parts[StandIn::MemoParams]);
+    EXPECT_EQ(StandIn::ElemInfoText(now), u"H2");
+    EXPECT_TRUE(now.parts[StandIn::MemoCoords] == made.parts[StandIn::MemoCoords]);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &params);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &info);
+
+    // A record of the element's own type lends it the marked fields; one of another type none.
+    API_Element mask{};
+    std::memset(&mask.hatch.contPen, 0xFF, sizeof(mask.hatch.contPen));
+    for (const Int16 type : {API_HotspotID, API_HatchID}) {
+        API_Element defaults = Record(type);
+        defaults.hatch.contPen = type;
+        ASSERT_EQ(InStep([&] { return changeParameters(0, &head, 1, &defaults, nullptr, &mask); }),
+                  NoError);
+        API_Element read{};
+        ASSERT_TRUE(StandIn::GetElement(hatch.header.guid, &read));
+        EXPECT_EQ(read.hatch.contPen, type == API_HatchID ? API_HatchID : 0) << type;
+    }
+
+    // A change with a new polygon: the record's counts follow it.
+    API_ElementMemo triangle{};
+    triangle.coords =
+        TypedHandle(std::vector<API_Coord>{{0, 0}, {100, 200}, {140, 200}, {100, 240}, {100, 200}});
+    triangle.pends = TypedHandle(std::vector<Int32>{0, 4});
+    API_Element change = hatch;
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Element_Change>(Slot_Element_Change)(
+                      0, &change, nullptr, &triangle, APIMemoMask_Polygon, false);
+              }),
+              NoError);
+    EXPECT_EQ(change.hatch.poly.nCoords, 4);
+    EXPECT_EQ(Bytes(reinterpret_cast<GSHandle>(triangle.coords)),
+              stored().parts[StandIn::MemoCoords].value_or(StandIn::Bytes()));
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &triangle);
+
+    // And a polygon emptied: no points, no contours.
+    API_ElementMemo empty{};
+    empty.coords = TypedHandle(std::vector<API_Coord>{{0, 0}});
+    empty.pends = TypedHandle(std::vector<Int32>{0});
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Element_Change>(Slot_Element_Change)(
+                      0, &change, nullptr, &empty, APIMemoMask_Polygon, false);
+              }),
+              NoError);
+    EXPECT_EQ(change.hatch.poly.nCoords, 0);
+    EXPECT_EQ(change.hatch.poly.nSubPolys, 0);
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &empty);
+}
+
+// Stopped faults fire no more: every operation runs clean and none is counted.
+TEST_F(ProjectTest, StoppedElementFaultsFireNoMore)
+{
+    const API_Guid guid = CreateHotspot(1);
+    for (const StandIn::ElementOperation operation :
+         {StandIn::ElementOperation::Create, StandIn::ElementOperation::Change,
+          StandIn::ElementOperation::SetUserData})
+        StandIn::InjectElementErrorAfter(0, operation, APIERR_GENERAL);
+    StandIn::StopElementErrors();
+    StandIn::InjectElementErrorAfter(0, StandIn::ElementOperation::Count, APIERR_GENERAL);
+    API_Element hotspot = Record(API_HotspotID);
+    API_Element change = Record(API_HotspotID);
+    change.header.guid = guid;
+    API_ElementUserData data{};
+    ASSERT_EQ(InStep([&] {
+                  EXPECT_EQ(Create(&hotspot), NoError);
+                  EXPECT_EQ(Slot<HostProc_Element_Change>(Slot_Element_Change)(0, &change, nullptr,
+                                                                               nullptr, 0, false),
+                            NoError);
+                  return Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(
+                      0, &change.header, &data);
+              }),
+              NoError);
+    EXPECT_EQ(StandIn::InjectedElementErrors(), 0);
+}
+
+// The variation and a layer that is gone in the filters.
+TEST_F(ProjectTest, FiltersTakeTheVariationAndPassElementsOnALayerThatIsGone)
+{
+    API_Element varied = Record(API_HotspotID);
+    varied.header.variationID = 5;
+    varied.header.layer = 1;
+    const API_Guid five = StandIn::AddElement(varied);
+    API_Element orphan = Record(API_HotspotID);
+    orphan.header.layer = 40;
+    const API_Guid lost = StandIn::AddElement(orphan);
+    auto filter = Slot<HostProc_Element_Filter>(Slot_Element_Filter);
+    struct Case {
+        const API_Guid* guid;
+        UInt32 bits;
+        Int16 variation;
+        bool passes;
+    } cases[] = {
+        {&five, APIFilt_None, 5, true},
+        {&five, APIFilt_None, 6, false},
+        {&five, APIFilt_None, 0, true},
+        {&lost, APIFilt_OnVisLayer | APIFilt_IsEditable, 0, true},
+        {&lost, APIFilt_None, 5, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filter(0, c.guid, c.bits, c.variation), c.passes)
+            << c.bits << " variation " << c.variation;
+    // The first layer hidden hides what is on it.
+    API_Attribute first{};
+    first.header.typeID = API_LayerID;
+    first.header.index = 1;
+    ASSERT_EQ(Slot<HostProc_Attribute_Get>(Slot_Attribute_Get)(0, &first), NoError);
+    first.header.flags = APILay_Hidden;
+    ASSERT_EQ(InStep([&] {
+                  return Slot<HostProc_Attribute_Modify>(Slot_Attribute_Modify)(0, &first, nullptr);
+              }),
+              NoError);
+    EXPECT_FALSE(filter(0, &five, APIFilt_OnVisLayer, 0));
+    GSHandle handle = nullptr;
+    ASSERT_EQ(Slot<HostProc_Element_GetElemList>(Slot_Element_GetElemList)(0, API_HotspotID,
+                                                                            &handle, 0, 5),
+              NoError);
+    ASSERT_EQ(BMGetHandleSize(handle), Int32(sizeof(API_Guid)));
+    EXPECT_TRUE(*reinterpret_cast<API_Guid*>(*handle) == five);
+    BMKillHandle(&handle);
+    EXPECT_EQ(ElemList(0), (std::vector<API_Guid>{five, lost}));
+}
+
+// Parameter and user-data changes reach the element's observer as changes.
+TEST_F(ProjectTest, ParameterAndUserDataChangesReachTheObserver)
+{
+    InstallHandlers(false);
+    API_Elem_Head head{};
+    head.guid = CreateHotspot(1);
+    ASSERT_EQ(Slot<HostProc_Element_AttachObserver>(Slot_Element_AttachObserver)(0, &head.guid, 0),
+              NoError);
+    API_ElementMemo memo{};
+    memo.params = TypedHandle(std::vector<API_AddParType>{LengthParam("rise", 0.2)});
+    API_ElementUserData data{};
+    data.dataVersion = 1;
+    data.dataHdl = HandleOf(std::string("t"));
+    struct Case {
+        const char* what;
+        std::function<GSErrCode()> call;
+    } cases[] = {
+        {"parameters", [&] {
+             return Slot<HostProc_Element_ChangeParameters>(Slot_Element_ChangeParameters)(
+                 0, &head, 1, nullptr, &memo, nullptr);
+         }},
+        {"user data", [&] {
+             return Slot<HostProc_Element_SetUserData>(Slot_Element_SetUserData)(0, &head, &data);
+         }},
+    };
+    for (const Case& c : cases) {
+        seenByObserver.clear();
+        ASSERT_EQ(InStep(c.call), NoError) << c.what;
+        EXPECT_EQ(std::count_if(seenByObserver.begin(), seenByObserver.end(),
+                                [&](const Seen& s) { return s.code == 3 && s.guid == head.guid; }),
+                  1)
+            << c.what;
+    }
+    Slot<HostProc_DisposeElemMemoHdls>(Slot_DisposeElemMemoHdls)(0, &memo);
+    BMKillHandle(&data.dataHdl);
+    API_ElementUserData read{};
+    ASSERT_EQ(Slot<HostProc_Element_GetUserData>(Slot_Element_GetUserData)(0, &head, &read, 0),
+              NoError);
+    EXPECT_EQ(Bytes(read.dataHdl), (std::vector<char>{'t'})) << "a one-byte tag comes back";
+    BMKillHandle(&read.dataHdl);
+}
+
+std::vector<Int32> paletteMessages;
+
+GSErrCode PaletteCallback(Int32 /*reference*/, Int32 message)
+{
+    paletteMessages.push_back(message);
+    return NoError;
+}
+
+// A palette offered in the floor plan only hides while another window is in front.
+TEST_F(ProjectTest, WindowChangesHideAndShowThePalettesOfferedInTheWindowLeft)
+{
+    paletteMessages.clear();
+    ASSERT_EQ(Slot<HostProc_RegisterModelessWindow>(Slot_RegisterModelessWindow)(
+                  0, 7, PaletteCallback, PaletteFlag_FloorPlan, nullptr),
+              NoError);
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_3DModelID));
+    ASSERT_TRUE(StandIn::ChangeWindow(APIWind_FloorPlanID));
+    EXPECT_EQ(paletteMessages, (std::vector<Int32>{PaletteMsg_HideBegin, PaletteMsg_HideEnd}));
 }
 
 }  // namespace
