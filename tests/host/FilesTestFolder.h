@@ -1,6 +1,6 @@
 // tests/host/FilesTestFolder.h - a fresh folder per test for tests of files through the host.
 //
-// The folder is named after the test and removed afterwards, with any injected file error.
+// The folder is named after the test and the process and removed afterwards, with any injected file error.
 // Helpers give a name's host path (backslashes, drive C) and write and read raw bytes.
 #pragma once
 
@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 class TestFolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -21,7 +23,8 @@ protected:
         folder_ = std::filesystem::temp_directory_path() /
                   ("glebixon-test-" + std::string(::testing::UnitTest::GetInstance()
                                                       ->current_test_info()->test_suite_name()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
