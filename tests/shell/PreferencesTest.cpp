@@ -638,9 +638,25 @@ TEST_F(PreferencesTest, AFailedWriteLeavesThePreviousFileWhole)
 }
 
 // Without a preferences folder there is no file: loading falls back, saving and resetting
-// report, and no file is even made.
-TEST_F(PreferencesTest, WithoutAPreferencesFolderNoFileIsMade)
+// report, and no file is even made. With a settings part found but no longer readable, the same,
+// and the file stays as it was.
+TEST_F(PreferencesTest, WithoutAFolderOrAReadablePartNoFileIsMadeOrChanged)
 {
+    const auto loadSaveReset = [&] {
+        GlobalSettingsCls s;
+        Fill(s, 2, "Arial");
+        GlobalSettingsCls expected = Fallback(s);
+        LoadSettings(s);
+        ExpectSame(expected, s);
+        for (const bool reset : {false, true}) {
+            Answer("alert");
+            if (reset)
+                ResetSettingsToDefaults(s);
+            else
+                SaveSettings(s);
+        }
+        StandIn::TakeScenarioFailures();
+    };
     StandIn::HostEnvironment().prefsFolder.clear();
     ASSERT_EQ(PrefsFilePath().length, 0u);
     MV_PrefList list;
@@ -652,21 +668,19 @@ TEST_F(PreferencesTest, WithoutAPreferencesFolderNoFileIsMade)
     EXPECT_FALSE(WritePrefsFile(list, PrefsFilePath()));
     EXPECT_EQ(StandIn::InjectedFileErrors(), 0);
     StandIn::StopFileErrors();
-
-    GlobalSettingsCls s;
-    Fill(s, 2, "Arial");
-    GlobalSettingsCls expected = Fallback(s);
-    LoadSettings(s);
-    ExpectSame(expected, s);
-    for (const bool reset : {false, true}) {
-        Answer("alert");
-        if (reset)
-            ResetSettingsToDefaults(s);
-        else
-            SaveSettings(s);
-    }
+    loadSaveReset();
     EXPECT_EQ(Alerts(), (std::vector<std::string>{kMessage49, kMessage49}));
-    StandIn::TakeScenarioFailures();
+
+    StandIn::HostEnvironment().prefsFolder = prefs_.string();
+    GlobalSettingsCls saved;
+    Fill(saved, 1, "Bodoni");
+    SaveSettings(saved);
+    const std::string file = Content();
+    UseDamagedPart("terrain_fill", Renamed);
+    std::ofstream(prefs_ / "damaged-terrain_fill" / "GX3_PREFS.gsm", std::ios::binary) << "damaged";
+    loadSaveReset();
+    EXPECT_EQ(Alerts().size(), 4u);
+    EXPECT_EQ(Content(), file);
 }
 
 // --- elements and parameters --------------------------------------------------------------------
