@@ -617,12 +617,18 @@ TEST_F(PreferencesTest, AFailedWriteLeavesThePreviousFileWhole)
             {StandIn::FileOperation::Construct, StandIn::FileOperation::Open,
              StandIn::FileOperation::Close, StandIn::FileOperation::Rename},
             IO::IOErr_System);
-        // A thousand writes or so: the first, one amid the elements, and a short one.
-        for (const auto& [n, moved] : {std::pair{1, 0u}, {300, 0u}, {301, 1u}}) {
+        // A thousand writes or so: the first, one amid the elements, and short ones without an
+        // error (the tag's first byte, a value).
+        const struct {
+            Int32 n;
+            GSErrCode error;
+            UInt32 moved;
+        } writes[] = {{1, IO::IOErr_System, 0}, {300, IO::IOErr_System, 0}, {301, NoError, 1},
+                      {1, NoError, 0}};
+        for (const auto& [n, error, moved] : writes) {
             SCOPED_TRACE("write " + std::to_string(n));
             Put(previous);
-            StandIn::InjectFileErrorAfter(n - 1, StandIn::FileOperation::Write,
-                                          n == 301 ? NoError : IO::IOErr_System, moved);
+            StandIn::InjectFileErrorAfter(n - 1, StandIn::FileOperation::Write, error, moved);
             EXPECT_FALSE(run());
             EXPECT_EQ(StandIn::InjectedFileErrors(), 1);
             StandIn::StopFileErrors();
