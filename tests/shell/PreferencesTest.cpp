@@ -251,6 +251,10 @@ TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
     ASSERT_EQ(list[5].intValues.count, 2);
     EXPECT_EQ(list[5].intValues[0], 7);
     EXPECT_EQ(list[5].intValues[1], -2);
+    // Written back, every type gives the bytes it was read from.
+    const std::string read = Content();
+    ASSERT_TRUE(WritePrefsFile(list, PrefsFilePath()));
+    EXPECT_EQ(Content(), read);
     EXPECT_TRUE(Alerts().empty());
 }
 
