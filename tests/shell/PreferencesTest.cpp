@@ -339,14 +339,18 @@ TEST_F(PreferencesTest, EverySectionSurvivesSaveAndLoad)
     Fill(saved, 1, "Bodoni");
     SaveSettings(saved);
     Fill(loaded, 2, "Arial");
+    SetLayerFields(loaded, 7);  // the default mesh's layer replaces these
     GlobalSettingsCls expected = ExpectedRestore(saved, loaded);
     ApplyFixedValues(expected);
     ResetContourAltitude(expected.contourAltitude);
     SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+    ASSERT_NE(GetDefaultMeshLayer(), 7);
 
     const std::string file = Content();
     LoadSettings(loaded);
     ExpectSame(expected, loaded);
+    EXPECT_EQ(loaded.point.layer, expected.point.layer);
+    EXPECT_EQ(loaded.slopeRange.layer, expected.slopeRange.layer);
     EXPECT_EQ(Content(), file);
     EXPECT_TRUE(Alerts().empty());
 }
