@@ -337,9 +337,10 @@ TEST_F(PreferencesTest, EverySectionSurvivesSaveAndLoad)
     const host_leaks::Balanced balanced;
     GlobalSettingsCls saved, loaded;
     Fill(saved, 1, "Bodoni");
+    SetLayerFields(saved, 5);  // the default mesh's layer replaces the saved and the held ones
     SaveSettings(saved);
     Fill(loaded, 2, "Arial");
-    SetLayerFields(loaded, 7);  // the default mesh's layer replaces these
+    SetLayerFields(loaded, 7);
     GlobalSettingsCls expected = ExpectedRestore(saved, loaded);
     ApplyFixedValues(expected);
     ResetContourAltitude(expected.contourAltitude);
