@@ -12,6 +12,7 @@
 #include "tests/testing/FaultSweep.h"
 #include "tests/testing/HostLeaks.h"
 #include "tests/testing/PartFileTesting.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "common/FontList.h"
 #include "common/LibPartLookup.h"
@@ -345,6 +346,19 @@ TEST_F(PreferencesTest, EverySectionSurvivesSaveAndLoad)
     ApplyFixedValues(expected);
     ResetContourAltitude(expected.contourAltitude);
     SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+    // The mesh tool's default layer is another than the fixed one.
+    API_Attribute layer{};
+    layer.header.typeID = API_LayerID;
+    std::strcpy(layer.header.name, "Site");
+    static const GS::UniChar step[] = {u'L', 0};
+    ASSERT_EQ(ACAPI_CallUndoableCommand(step, [&] { return ACAPI_Attribute_Create(&layer); }),
+              NoError);
+    API_Element mesh = project_builders::Record(API_MeshID);
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&mesh, nullptr), NoError);
+    mesh.header.layer = layer.header.index;
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&mesh, nullptr, nullptr), NoError);
+    SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+    ASSERT_NE(GetDefaultMeshLayer(), 1);
     ASSERT_NE(GetDefaultMeshLayer(), 7);
 
     const std::string file = Content();
