@@ -19,9 +19,11 @@
 
 #include "HostDialogs.h"
 
+#include <cstring>
+#include <string>
 #include <type_traits>
 
-Int32 GisParamCount = 0;
+Int32 GisParamCount;  // zero-initialised: 0 until refreshed
 
 namespace {
 
@@ -29,7 +31,13 @@ constexpr char PrefsTag[4] = {'M', 'V', 'P', 'F'};
 
 using Elem = MV_Preferences::MV_Pref_Elem;
 
+// The column that makes a matrix cell's row its flat index.
+constexpr Int32 FlatCell = -1;
+
 MV_String SystemText(const char* text) { return MV_String(text, MV_EncodingSystem); }
+
+// A record holds a matrix when both its dimensions are set.
+bool IsMatrix(const API_AddParType& r) { return r.dim1 != 0 && r.dim2 != 0; }
 
 #define GX_SECTION(Member, field)                                                   \
     [](PrefsLP& lp, GlobalSettingsCls& s, Int16 direction) {                        \
@@ -62,18 +70,19 @@ const PrefsSection prefsSections[] = {
 
 UInt32 ReadByte(FileChannel* channel, char* byte)
 {
-    UInt32 read = 0;
+    UInt32 read;
     const UInt32 code = FileRead(channel, byte, 1, &read);
     return code != FileCodeOk ? code : read == 1 ? FileCodeOk : FileCodeOther;
 }
 
-// Whether count values of at least unitBytes each can still follow in the file.
+// Whether count values of at least unitBytes each can still follow in the file (divided, so
+// that no count overflows).
 UInt32 CheckAvailable(FileChannel* channel, Int64 count, Int64 unitBytes)
 {
-    UInt32 available = 0;
+    UInt32 available;
     if (const UInt32 code = FileGetAvailable(channel, &available); code != FileCodeOk)
         return code;
-    return count * unitBytes <= Int64(available) ? FileCodeOk : FileCodeOther;
+    return count <= Int64(available) / unitBytes ? FileCodeOk : FileCodeOther;
 }
 
 // Matrix dimensions: both at least 1 (no parameter takes an empty matrix) and no more cells
@@ -88,9 +97,7 @@ UInt32 ReadMatrixSize(FileChannel* channel, Elem& e, Int64 unitBytes, Int32& cel
     if (e.dim1 < 1 || e.dim2 < 1)
         return FileCodeOther;
     const Int64 n = Int64(e.dim1) * Int64(e.dim2);
-    if (n > 0x7FFFFFFF)
-        return FileCodeOther;
-    cells = Int32(n);
+    cells = Int32(n);  // used only when the file holds n values, which 32 bits then count
     return CheckAvailable(channel, n, unitBytes);
 }
 
@@ -114,7 +121,7 @@ UInt32 ReadText(FileChannel* channel, MV_String& text)
 
 UInt32 ReadElementValue(FileChannel* channel, Elem& e)
 {
-    Int32 cells = 0;
+    Int32 cells;
     UInt32 code = FileCodeOk;
     switch (e.type) {
     case MV_Preferences::Integer: return ReadInt32(channel, &e.intValue);
@@ -156,7 +163,7 @@ bool KnownType(Int32 type)
 
 UInt32 ReadElement(FileChannel* channel, Elem& e)
 {
-    char type = 0;
+    char type;
     UInt32 code = ReadByte(channel, &type);
     if (code != FileCodeOk)
         return code;
@@ -169,7 +176,7 @@ UInt32 ReadElement(FileChannel* channel, Elem& e)
 
 UInt32 WriteBytes(FileChannel* channel, const char* bytes, UInt32 count)
 {
-    UInt32 written = 0;
+    UInt32 written;
     const UInt32 code = FileWrite(channel, bytes, count, &written);
     return code != FileCodeOk ? code : written == count ? FileCodeOk : FileCodeOther;
 }
@@ -225,30 +232,25 @@ struct PrefsParams {
     PrefsParams& operator=(const PrefsParams&) = delete;
     ~PrefsParams()
     {
-        lp.params.Attach(nullptr);
         if (handle != nullptr)
             ACAPI_DisposeAddParHdl(&handle);
     }
     bool Read(Int32 index)
     {
-        if (!GetLibPartDefaultParams(index, &handle, nullptr, nullptr, nullptr) ||
-            handle == nullptr)
+        if (!GetLibPartDefaultParams(index, &handle, nullptr, nullptr, nullptr))
             return false;
         lp.params.Attach(handle);
-        return true;
+        return handle != nullptr;
     }
 };
 
 MV_String PrefsPartName() { return SystemText("GX3_PREFS"); }
 
-// The part's index as saving and resetting find it (the user may be asked for a folder, no
-// alert); -1 when it stays missing.
-Int32 LocatePrefsPart()
+// Whether the part is found as saving and resetting look for it (the user may be asked for a
+// folder, no alert); the lookup sets index either way.
+bool LocatePrefsPart(Int32* index)
 {
-    Int32 index = -1;
-    if (!FindLibPartOrAsk(PrefsPartName(), &index, false, SystemText(""), ObjectLibPartType))
-        return -1;
-    return index;
+    return FindLibPartOrAsk(PrefsPartName(), index, false, SystemText(""), ObjectLibPartType);
 }
 
 // The section's record of target becomes that of source.
@@ -283,19 +285,19 @@ bool ReadPrefsFile(MV_PrefList& list, const MV_String& path, bool clearFirst)
         list.Clear();
     bool ok = true;
     for (char expected : PrefsTag) {
-        char byte = 0;
+        char byte;
         ok = ok && ReadByte(&channel, &byte) == FileCodeOk && byte == expected;
     }
-    Int32 count = 0;
+    Int32 count;
     ok = ok && ReadInt32(&channel, &count) == FileCodeOk;
-    // Every element takes at least its type byte and its name length.
-    ok = ok && CheckAvailable(&channel, Int64(UInt32(count)), 5) == FileCodeOk;
+    // Every element takes at least nine bytes: its type, its name's length and four of value.
+    ok = ok && CheckAvailable(&channel, Int64(UInt32(count)), 9) == FileCodeOk;
     for (UInt32 i = 0; ok && i < UInt32(count); ++i) {
         const Int32 before = list.count;
         list.Insert(Elem(), -1);
         ok = list.count == before + 1 && ReadElement(&channel, list[before]) == FileCodeOk;
-        if (!ok && list.count > before)
-            list.Delete(before);  // only whole elements stay
+        if (!ok)
+            list.Delete(before);  // only whole elements stay (a failed insertion added none)
     }
     FileClose(&channel);
     return ok;
@@ -336,7 +338,7 @@ bool PrefsToParams(const MV_PrefList& list, LPParamList& params)
         if (r == nullptr)
             return false;
         const bool text = r->typeID == APIParT_CString;
-        const bool matrix = r->dim1 != 0 && r->dim2 != 0;
+        const bool matrix = IsMatrix(*r);
         switch (e.type) {
         case MV_Preferences::Integer:
         case MV_Preferences::Real:
@@ -356,7 +358,7 @@ bool PrefsToParams(const MV_PrefList& list, LPParamList& params)
             const bool ints = e.type == MV_Preferences::IntegerMatrix;
             const Int32 n = ints ? e.intValues.count : e.realValues.count;
             for (Int32 k = 0; k < n; ++k)
-                params.SetArrayParamCell(e.name, k, -1, ints ? double(e.intValues[k])
+                params.SetArrayParamCell(e.name, k, FlatCell, ints ? double(e.intValues[k])
                                                              : e.realValues[k]);
             break;
         }
@@ -364,7 +366,7 @@ bool PrefsToParams(const MV_PrefList& list, LPParamList& params)
             if (!matrix || !text || params.SetArraySize(e.name, e.dim1, e.dim2, true) < 0)
                 return false;
             for (Int32 k = 0; k < e.textValues.count; ++k)
-                params.SetStringCell(e.name, k, -1, e.textValues[k]);
+                params.SetStringCell(e.name, k, FlatCell, e.textValues[k]);
             break;
         default:
             break;
@@ -379,24 +381,21 @@ void ParamsToPrefs(MV_PrefList& list, LPParamList& params, bool clearFirst)
         list.Clear();
     for (Int32 i = 0; i < params.count; ++i) {
         const API_AddParType* r = params.Record(i);
-        if (r == nullptr)
-            break;
-        char name[sizeof(r->name) + 1] = {};
-        for (size_t k = 0; k < sizeof(r->name) && r->name[k] != 0; ++k)
-            name[k] = r->name[k];
+        const std::string name(r->name, ::strnlen(r->name, sizeof(r->name)));
         Elem e;
-        e.name = SystemText(name);
+        e.name = SystemText(name.c_str());
         const bool text = r->typeID == APIParT_CString;
-        if (r->dim1 != 0 && r->dim2 != 0) {
+        if (IsMatrix(*r)) {
             e.type = text ? MV_Preferences::TextMatrix : MV_Preferences::RealMatrix;
             e.dim1 = r->dim1;
             e.dim2 = r->dim2;
             const Int64 cells = Int64(e.dim1) * e.dim2;
             for (Int64 k = 0; k < cells; ++k) {
                 if (text)
-                    e.textValues.Insert(GetArrayParamText(params, name, Int32(k), -1), -1);
+                    e.textValues.Insert(
+                        GetArrayParamText(params, name.c_str(), Int32(k), FlatCell), -1);
                 else
-                    e.realValues.Insert(params.GetRealCell(e.name, Int32(k), -1), -1);
+                    e.realValues.Insert(params.GetRealCell(e.name, Int32(k), FlatCell), -1);
             }
         } else if (text) {
             e.type = MV_Preferences::Text;
@@ -446,8 +445,8 @@ void LoadSettings(GlobalSettingsCls& settings)
     API_LibPart part;
     PrefsParams params;
     MV_PrefList list;
-    const bool loaded = FindLibPartByName(PrefsPartName(), &part) && part.index > 0 &&
-                        !part.missingDef && params.Read(part.index) &&
+    const bool loaded = FindLibPartByName(PrefsPartName(), &part) && !part.missingDef &&
+                        params.Read(part.index) &&
                         ReadPrefsFile(list, PrefsFilePath(), true) &&
                         PrefsToParams(list, params.lp.params);
     if (loaded) {
@@ -461,8 +460,8 @@ void LoadSettings(GlobalSettingsCls& settings)
 
 void SaveSettings(GlobalSettingsCls& settings)
 {
-    const Int32 index = LocatePrefsPart();
-    if (index < 0)
+    Int32 index;
+    if (!LocatePrefsPart(&index))
         return;
     PrefsParams params;
     MV_PrefList list;
@@ -477,8 +476,8 @@ void SaveSettings(GlobalSettingsCls& settings)
 
 void ResetSettingsToDefaults(GlobalSettingsCls& settings)
 {
-    const Int32 index = LocatePrefsPart();
-    if (index < 0)
+    Int32 index;
+    if (!LocatePrefsPart(&index))
         return;
     PrefsParams params;
     MV_PrefList list;

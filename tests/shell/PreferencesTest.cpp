@@ -7,9 +7,12 @@
 #include "InProcessAddOn.h"
 
 #include "PrefsTesting.h"
+#include "tests/common/LPParamListTestRecords.h"
 #include "tests/testing/ByteWriter.h"
 #include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/PartFileTesting.h"
+#include "tests/testing/ProjectBuilders.h"
 
 #include "common/FontList.h"
 #include "common/LibPartLookup.h"
@@ -192,6 +195,22 @@ TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
          File(2, Element(1, "punti_2D_pen", U32(9)) +
                      Element(4, "show_depth_RGB", U32(1) + U32(2) + U32(7) + U32(0xFFFFFFFEu))),
          true, 2},
+        // The smallest element: a type, an empty name and four bytes of value.
+        {"an element of nine bytes", File(1, Element(1, "", U32(5))), true, 1},
+        {"two elements claimed in seventeen bytes",
+         File(2, Element(1, "", U32(5)) + U32(0) + U32(0)), false, 0},
+        // Matrices that end the file exactly.
+        {"a real matrix ending the file",
+         File(1, Element(5, "heights", U32(3) + U32(1) + F64(1) + F64(2) + F64(3))), true, 1},
+        {"a text matrix of empty cells ending the file",
+         File(1, Element(6, "names", U32(1) + U32(2) + U32(0) + U32(0))), true, 1},
+        {"hand-written, every type",
+         File(6, Element(1, "punti_2D_pen", U32(9)) + Element(2, "pen", F64(2.5)) +
+                     Element(3, "code", Counted("xy")) +
+                     Element(5, "heights", U32(3) + U32(1) + F64(1.5) + F64(-2.5) + F64(3.25)) +
+                     Element(6, "names", U32(2) + U32(1) + Counted("a") + Counted("bc")) +
+                     Element(4, "show_depth_RGB", U32(1) + U32(2) + U32(7) + U32(0xFFFFFFFEu))),
+         true, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,13 +228,34 @@ TEST_F(PreferencesTest, ReadingChecksEveryCountAgainstWhatFollows)
     }
     MV_PrefList list;
     ASSERT_TRUE(ReadPrefsFile(list, PrefsFilePath(), false));
+    ASSERT_EQ(list.count, 6);
+    const std::vector<std::string> names = {"punti_2D_pen", "pen",   "code",
+                                            "heights",      "names", "show_depth_RGB"};
+    for (Int32 i = 0; i < list.count; ++i)
+        EXPECT_EQ(Bytes(list[i].name), names[size_t(i)]) << i;
     EXPECT_EQ(list[0].type, 1);
     EXPECT_EQ(list[0].intValue, 9);
-    EXPECT_EQ(list[1].type, 4);
-    EXPECT_EQ(list[1].dim1, 1);
-    EXPECT_EQ(list[1].dim2, 2);
-    ASSERT_EQ(list[1].intValues.count, 2);
-    EXPECT_EQ(list[1].intValues[1], -2);
+    EXPECT_EQ(list[1].realValue, 2.5);
+    EXPECT_EQ(Bytes(list[2].textValue), "xy");
+    EXPECT_EQ(list[3].dim1, 3);
+    EXPECT_EQ(list[3].dim2, 1);
+    ASSERT_EQ(list[3].realValues.count, 3);
+    EXPECT_EQ(list[3].realValues[0], 1.5);
+    EXPECT_EQ(list[3].realValues[2], 3.25);
+    EXPECT_EQ(list[4].dim1, 2);
+    ASSERT_EQ(list[4].textValues.count, 2);
+    EXPECT_EQ(Bytes(list[4].textValues[0]), "a");
+    EXPECT_EQ(Bytes(list[4].textValues[1]), "bc");
+    EXPECT_EQ(list[5].type, 4);
+    EXPECT_EQ(list[5].dim1, 1);
+    EXPECT_EQ(list[5].dim2, 2);
+    ASSERT_EQ(list[5].intValues.count, 2);
+    EXPECT_EQ(list[5].intValues[0], 7);
+    EXPECT_EQ(list[5].intValues[1], -2);
+    // Written back, every type gives the bytes it was read from.
+    const std::string read = Content();
+    ASSERT_TRUE(WritePrefsFile(list, PrefsFilePath()));
+    EXPECT_EQ(Content(), read);
     EXPECT_TRUE(Alerts().empty());
 }
 
@@ -277,40 +317,62 @@ TEST_F(PreferencesTest, IntegerElementsAreWrittenAsReadAndUnknownTypesNotAtAll)
     EXPECT_EQ(back[1].intValues[0], 0x7FFFFFFF);
     EXPECT_EQ(back[1].intValues[1], -2);
 
-    for (Int32 type : {0, 7, -1}) {
-        SCOPED_TRACE(type);
-        Elem unknown;
-        unknown.type = type;
-        unknown.name = Text("whatever");
-        list.Insert(unknown, -1);
-        EXPECT_FALSE(WritePrefsFile(list, PrefsFilePath()));
-        EXPECT_EQ(Content(), file);
-        list.Delete(list.count - 1);
-    }
+    for (Int32 type : {0, 7, -1})
+        for (const bool first : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (first ? " first" : " last"));
+            Elem unknown;
+            unknown.type = type;
+            unknown.name = Text("whatever");
+            const Int32 at = first ? 0 : list.count;
+            list.Insert(unknown, at);
+            EXPECT_FALSE(WritePrefsFile(list, PrefsFilePath()));
+            EXPECT_EQ(Content(), file);
+            list.Delete(at);
+        }
 }
 
 // --- the round trips ----------------------------------------------------------------------------
 
 TEST_F(PreferencesTest, EverySectionSurvivesSaveAndLoad)
 {
+    const host_leaks::Balanced balanced;
     GlobalSettingsCls saved, loaded;
     Fill(saved, 1, "Bodoni");
+    SetLayerFields(saved, 5);  // the default mesh's layer replaces the saved and the held ones
     SaveSettings(saved);
     Fill(loaded, 2, "Arial");
+    SetLayerFields(loaded, 7);
     GlobalSettingsCls expected = ExpectedRestore(saved, loaded);
     ApplyFixedValues(expected);
     ResetContourAltitude(expected.contourAltitude);
     SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+    // The mesh tool's default layer is another than the fixed one.
+    API_Attribute layer{};
+    layer.header.typeID = API_LayerID;
+    std::strcpy(layer.header.name, "Site");
+    static const GS::UniChar step[] = {u'L', 0};
+    ASSERT_EQ(ACAPI_CallUndoableCommand(step, [&] { return ACAPI_Attribute_Create(&layer); }),
+              NoError);
+    API_Element mesh = project_builders::Record(API_MeshID);
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&mesh, nullptr), NoError);
+    mesh.header.layer = layer.header.index;
+    ASSERT_EQ(ACAPI_Element_ChangeDefaults(&mesh, nullptr, nullptr), NoError);
+    SetLayerFields(expected, UInt16(GetDefaultMeshLayer()));
+    ASSERT_NE(GetDefaultMeshLayer(), 1);
+    ASSERT_NE(GetDefaultMeshLayer(), 7);
 
     const std::string file = Content();
     LoadSettings(loaded);
     ExpectSame(expected, loaded);
+    EXPECT_EQ(loaded.point.layer, expected.point.layer);
+    EXPECT_EQ(loaded.slopeRange.layer, expected.slopeRange.layer);
     EXPECT_EQ(Content(), file);
     EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(PreferencesTest, ResetWritesThePartsDefaultsAndReadsThemBack)
 {
+    const host_leaks::Balanced balanced;
     GlobalSettingsCls s, fresh;
     Fill(s, 1, "Bodoni");
     SaveSettings(s);
@@ -368,6 +430,7 @@ TEST_F(PreferencesTest, LoadingFallsBackOnABadFileAndLeavesTheFileAsItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const host_leaks::Balanced balanced;
         Put(c.bytes);
         if (c.absent)
             std::filesystem::remove(FilePath());
@@ -452,11 +515,19 @@ TEST_F(PreferencesTest, ADamagedSettingsPartFailsTheSectionsThatNeedIt)
         EXPECT_EQ(Alerts(), std::vector<std::string>{kMessage49});
         EXPECT_EQ(Content(), goodFile);
 
-        // Resetting writes the part's defaults but cannot read the section back.
+        // Resetting writes the part's defaults but cannot read the section back, and reads no
+        // section after it: the last one keeps what it held.
+        Fill(s, 2, "Arial");
+        GlobalSettingsCls before = s;
         Answer("alert");
         ResetSettingsToDefaults(s);
         EXPECT_EQ(Alerts().size(), 2u);
         EXPECT_NE(Content(), goodFile);
+        for (Int16 f = 0; f <= kLastField; ++f) {
+            EXPECT_EQ(s.general.GetShort(f), before.general.GetShort(f)) << f;
+            EXPECT_EQ(s.general.GetReal(f), before.general.GetReal(f)) << f;
+            EXPECT_EQ(Bytes(s.general.GetText(f)), Bytes(before.general.GetText(f))) << f;
+        }
 
         // Loading that file: the part's values, and the built-in values for the section it
         // cannot serve.
@@ -508,6 +579,7 @@ TEST_F(PreferencesTest, FailedWritesAreReported)
     size_t shown = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const host_leaks::Balanced balanced;
         GlobalSettingsCls s;
         Fill(s, 1, "Bodoni");
         Answer("alert");
@@ -568,16 +640,212 @@ TEST_F(PreferencesTest, AFailedWriteLeavesThePreviousFileWhole)
             {StandIn::FileOperation::Construct, StandIn::FileOperation::Open,
              StandIn::FileOperation::Close, StandIn::FileOperation::Rename},
             IO::IOErr_System);
-        // A thousand writes or so: the first, one amid the elements, and a short one.
-        for (const auto& [n, moved] : {std::pair{1, 0u}, {300, 0u}, {301, 1u}}) {
+        // A thousand writes or so: the first, one amid the elements, and short ones without an
+        // error (the tag's first byte, a value).
+        const struct {
+            Int32 n;
+            GSErrCode error;
+            UInt32 moved;
+        } writes[] = {{1, IO::IOErr_System, 0}, {300, IO::IOErr_System, 0}, {301, NoError, 1},
+                      {1, NoError, 0}};
+        for (const auto& [n, error, moved] : writes) {
             SCOPED_TRACE("write " + std::to_string(n));
             Put(previous);
-            StandIn::InjectFileErrorAfter(n - 1, StandIn::FileOperation::Write,
-                                          n == 301 ? NoError : IO::IOErr_System, moved);
+            StandIn::InjectFileErrorAfter(n - 1, StandIn::FileOperation::Write, error, moved);
             EXPECT_FALSE(run());
             EXPECT_EQ(StandIn::InjectedFileErrors(), 1);
             StandIn::StopFileErrors();
             sweep.cleanError();
+        }
+        // A partial file left by an interrupted write is replaced, not continued.
+        Put(previous);
+        std::ofstream(partial, std::ios::binary) << previous;
+        ASSERT_TRUE(run());
+        EXPECT_EQ(Content(), written);
+        EXPECT_FALSE(std::filesystem::exists(partial));
+    }
+}
+
+// Without a preferences folder there is no file: loading falls back, saving and resetting
+// report, and no file is even made. With a settings part found but no longer readable, the same,
+// and the file stays as it was.
+TEST_F(PreferencesTest, WithoutAFolderOrAReadablePartNoFileIsMadeOrChanged)
+{
+    const auto loadSaveReset = [&] {
+        GlobalSettingsCls s;
+        Fill(s, 2, "Arial");
+        GlobalSettingsCls expected = Fallback(s);
+        LoadSettings(s);
+        ExpectSame(expected, s);
+        for (const bool reset : {false, true}) {
+            Answer("alert");
+            if (reset)
+                ResetSettingsToDefaults(s);
+            else
+                SaveSettings(s);
+        }
+        StandIn::TakeScenarioFailures();
+    };
+    StandIn::HostEnvironment().prefsFolder.clear();
+    ASSERT_EQ(PrefsFilePath().length, 0u);
+    MV_PrefList list;
+    list.Insert(MV_Preferences::MV_Pref_Elem(), -1);
+    list[0].type = MV_Preferences::Integer;
+    StandIn::InjectFileError(StandIn::FileOperation::Construct, IO::IOErr_System);
+    EXPECT_FALSE(ReadPrefsFile(list, PrefsFilePath(), true));
+    EXPECT_EQ(list.count, 1);
+    EXPECT_FALSE(WritePrefsFile(list, PrefsFilePath()));
+    EXPECT_EQ(StandIn::InjectedFileErrors(), 0);
+    StandIn::StopFileErrors();
+    loadSaveReset();
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{kMessage49, kMessage49}));
+
+    StandIn::HostEnvironment().prefsFolder = prefs_.string();
+    GlobalSettingsCls saved;
+    Fill(saved, 1, "Bodoni");
+    SaveSettings(saved);
+    const std::string file = Content();
+    UseDamagedPart("terrain_fill", Renamed);
+    std::ofstream(prefs_ / "damaged-terrain_fill" / "GX3_PREFS.gsm", std::ios::binary) << "damaged";
+    loadSaveReset();
+    EXPECT_EQ(Alerts().size(), 4u);
+    EXPECT_EQ(Content(), file);
+}
+
+// --- elements and parameters --------------------------------------------------------------------
+
+// Every kind of parameter becomes its element and back, values, dimensions and cell order kept;
+// a parameter takes an element's matrix whole (cells it does not give are empty).
+TEST_F(PreferencesTest, ElementsAndParametersOfEveryKindCarryTheirValues)
+{
+    using Elem = MV_Preferences::MV_Pref_Elem;
+    const host_leaks::Balanced balanced;
+    {
+        TestParams p(5);
+        p.TextArray(0, "names", 1, 2, {u"a", u"bc"});
+        p.RealArray(1, "heights", 3, 1, {1.5, -2.5, 3.25});
+        p.Text(2, "code", u"xy");
+        p.Real(3, "pen", 4.5);
+        p.Real(4, "flat", 7);
+        p[4].dim1 = 3;  // one dimension 0: a single value
+        LPParamList params;
+        params.Attach(p.handle);
+        MV_PrefList list;
+        list.Insert(Elem(), -1);  // cleared first
+        ParamsToPrefs(list, params, true);
+        ASSERT_EQ(list.count, 5);
+        const struct {
+            const char* name;
+            Int32 type, dim1, dim2;
+        } expected[] = {{"names", 6, 1, 2}, {"heights", 5, 3, 1}, {"code", 3, 0, 0},
+                        {"pen", 2, 0, 0},   {"flat", 2, 0, 0}};
+        for (Int32 i = 0; i < list.count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Bytes(list[i].name), expected[i].name);
+            EXPECT_EQ(list[i].type, expected[i].type);
+            EXPECT_EQ(list[i].dim1, expected[i].dim1);
+            EXPECT_EQ(list[i].dim2, expected[i].dim2);
+        }
+        ASSERT_EQ(list[0].textValues.count, 2);
+        EXPECT_EQ(Bytes(list[0].textValues[0]), "a");
+        EXPECT_EQ(Bytes(list[0].textValues[1]), "bc");
+        ASSERT_EQ(list[1].realValues.count, 3);
+        EXPECT_EQ(list[1].realValues[0], 1.5);
+        EXPECT_EQ(list[1].realValues[1], -2.5);
+        EXPECT_EQ(list[1].realValues[2], 3.25);
+        EXPECT_EQ(Bytes(list[2].textValue), "xy");
+        EXPECT_EQ(list[3].realValue, 4.5);
+        EXPECT_EQ(list[4].realValue, 7);
+        ParamsToPrefs(list, params, false);
+        EXPECT_EQ(list.count, 10);
+    }
+
+    // Onto a list of one parameter each, so that every kind is also the first.
+    const auto matrix = [](Int32 type, Int32 dim1, Int32 dim2, std::vector<double> values) {
+        Elem e;
+        e.type = type;
+        e.dim1 = dim1;
+        e.dim2 = dim2;
+        for (double v : values) {
+            if (type == MV_Preferences::IntegerMatrix)
+                e.intValues.Insert(Int32(v), -1);
+            else
+                e.realValues.Insert(v, -1);
+        }
+        return e;
+    };
+    const auto texts = [](Int32 dim1, Int32 dim2, std::vector<std::string> values) {
+        Elem e;
+        e.type = MV_Preferences::TextMatrix;
+        e.dim1 = dim1;
+        e.dim2 = dim2;
+        for (const std::string& v : values)
+            e.textValues.Insert(Text(v), -1);
+        return e;
+    };
+    const auto single = [](Int32 type, double value, const char* text) {
+        Elem e;
+        e.type = type;
+        e.intValue = Int32(value);
+        e.realValue = value;
+        e.textValue = Text(text);
+        return e;
+    };
+    enum Kind { Number, Word, Numbers, Words };  // of the list's one parameter
+    const struct {
+        Kind kind;
+        const char* what;
+        Elem element;
+        bool result;
+        Int32 dim1 = 0, dim2 = 0;
+        std::vector<double> reals = {};
+        std::u16string units = u"";
+    } cases[] = {
+        {Number, "integer", single(1, 7, ""), true, 0, 0, {7}},
+        {Number, "real", single(2, 2.5, ""), true, 0, 0, {2.5}},
+        {Word, "text", single(3, 0, "new"), true, 0, 0, {}, u"new"},
+        {Numbers, "real matrix", matrix(5, 3, 1, {1.5, -2.5, 3.25}), true, 3, 1, {1.5, -2.5, 3.25}},
+        {Numbers, "integer matrix", matrix(4, 1, 2, {5, -6}), true, 1, 2, {5, -6}},
+        {Numbers, "matrix short of cells", matrix(5, 2, 2, {1, 2, 3}), true, 2, 2, {1, 2, 3, 0}},
+        {Words, "text matrix", texts(2, 1, {"a", "bc"}), true, 2, 1, {},
+         std::u16string(u"a\0bc\0", 5)},
+        {Words, "text matrix short of cells", texts(1, 2, {"a"}), true, 1, 2, {},
+         std::u16string(u"a\0\0", 3)},
+        {Number, "text for a number", single(3, 0, "x"), false},
+        {Word, "number for a text", single(2, 1, ""), false},
+        {Words, "matrix for a text matrix", matrix(5, 1, 1, {1}), false},
+        {Numbers, "text matrix for a matrix", texts(1, 1, {"x"}), false},
+        {Numbers, "number for a matrix", single(2, 1, ""), false},
+        {Words, "text for a text matrix", single(3, 0, "x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestParams p(1);
+        if (c.kind == Number)
+            p.Real(0, "value", 9);
+        else if (c.kind == Word)
+            p.Text(0, "value", u"old");
+        else if (c.kind == Numbers)
+            p.RealArray(0, "value", 2, 2, {9, 9, 9, 9});
+        else
+            p.TextArray(0, "value", 1, 2, {u"z", u"y"});
+        LPParamList params;
+        params.Attach(p.handle);
+        MV_PrefList list;
+        list.Insert(c.element, -1);
+        list[0].name = Text("value");
+        EXPECT_EQ(PrefsToParams(list, params), c.result);
+        if (!c.result)
+            continue;
+        EXPECT_EQ(p[0].dim1, c.dim1);
+        EXPECT_EQ(p[0].dim2, c.dim2);
+        switch (c.kind) {
+        case Number: EXPECT_EQ(p[0].value.real, c.reals[0]); break;
+        case Word:
+            EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(p[0].value.uStr)), c.units);
+            break;
+        case Numbers: EXPECT_EQ(p.Reals(0), c.reals); break;
+        case Words: EXPECT_EQ(p.Units(0), c.units); break;
         }
     }
 }
