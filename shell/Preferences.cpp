@@ -70,7 +70,7 @@ const PrefsSection prefsSections[] = {
 
 UInt32 ReadByte(FileChannel* channel, char* byte)
 {
-    UInt32 read;
+    UInt32 read = 0;
     const UInt32 code = FileRead(channel, byte, 1, &read);
     return code != FileCodeOk ? code : read == 1 ? FileCodeOk : FileCodeOther;
 }
@@ -79,7 +79,7 @@ UInt32 ReadByte(FileChannel* channel, char* byte)
 // that no count overflows).
 UInt32 CheckAvailable(FileChannel* channel, Int64 count, Int64 unitBytes)
 {
-    UInt32 available;
+    UInt32 available = 0;
     if (const UInt32 code = FileGetAvailable(channel, &available); code != FileCodeOk)
         return code;
     return count <= Int64(available) / unitBytes ? FileCodeOk : FileCodeOther;
@@ -176,7 +176,7 @@ UInt32 ReadElement(FileChannel* channel, Elem& e)
 
 UInt32 WriteBytes(FileChannel* channel, const char* bytes, UInt32 count)
 {
-    UInt32 written;
+    UInt32 written = 0;
     const UInt32 code = FileWrite(channel, bytes, count, &written);
     return code != FileCodeOk ? code : written == count ? FileCodeOk : FileCodeOther;
 }
