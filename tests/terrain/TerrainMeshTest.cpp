@@ -10,6 +10,7 @@
 #include "hostcalls/HostCalls.h"
 
 #include "common/FakeCalls.h"
+#include "common/LibPartLookup.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
 #include "model/SiteLinks.h"
@@ -18,11 +19,14 @@
 #include "tests/terrain/ModelTesting.h"
 #include "tests/terrain/TerrainMeshes.h"
 #include "tests/testing/LayerBuilders.h"
+#include "tests/testing/StrTesting.h"
 
 #include "StandInLegacy.h"
 #include "StandInLibrary.h"
+#include "StandInProgress.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cmath>
 #include <random>
@@ -518,4 +522,284 @@ TEST_F(TerrainMesh, AHostMeshIsConvertedIntoATerrain)
             EXPECT_EQ(StandIn::ModelText(), before);
         }
     }
+}
+
+// --- break lines in the built mesh ------------------------------------------------------------
+
+namespace {
+
+// The mesh's level coordinates as the host reads them: the runs between level ends of two
+// coordinates or more are level lines, the others single points.
+std::vector<std::vector<API_Coord3D>> ReadLevelRuns(const API_Element& mesh)
+{
+    API_ElementMemo memo{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
+    const auto count = [](auto** handle, size_t size) {
+        return handle == nullptr ? 0 : size_t(BMGetHandleSize(reinterpret_cast<GSHandle>(handle))) / size;
+    };
+    const size_t levels = count(memo.meshLevelCoords, sizeof(API_MeshLevelCoord));
+    const size_t ends = count(memo.meshLevelEnds, sizeof(Int32));
+    std::vector<std::vector<API_Coord3D>> runs;
+    size_t at = 0;
+    for (size_t e = 0; e < ends; ++e) {
+        const size_t stop = size_t((*memo.meshLevelEnds)[e]);
+        EXPECT_GT(stop, at) << "level end " << e;
+        EXPECT_LE(stop, levels) << "level end " << e;
+        std::vector<API_Coord3D> run;
+        for (size_t i = at; i < std::min(stop, levels); ++i)
+            run.push_back((*memo.meshLevelCoords)[i].c);
+        runs.push_back(run);
+        at = std::max(at, stop);
+    }
+    EXPECT_EQ(at, levels) << "level coordinates after the last end";
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return runs;
+}
+
+API_Guid DrawLine(API_Coord a, API_Coord b, bool tagged)
+{
+    API_Guid guid{};
+    EXPECT_TRUE(StandIn::UserAction("line", [&] {
+        guid = StandIn::DrawElement(API_LineID, {{a.x, a.y, 0}, {b.x, b.y, 0}});
+        if (!tagged)
+            return guid != APINULLGuid;
+        API_Element e;
+        StandIn::GetElement(guid, &e);
+        ElemInfo info;
+        ResetElemInfo(info);
+        return WriteElemTag(info, ElemKindBreakLine, e.header);
+    }));
+    return guid;
+}
+
+// The settings read back from the mesh: every one the mesh record holds is the one written
+// (the fill and the name are not the record's).
+TerrainSettings ExpectSettingsReadBack(const API_Element& mesh, const TerrainSettings& written)
+{
+    MV_List<API_Element> meshes;
+    meshes.Insert(mesh, -1);
+    TerrainSettings back;
+    ReadTerrainSettingsFromMesh(back, meshes);
+    for (Int16 i = 0; i < TerrainSettingsCount; ++i) {
+        if (i != 4 && i != 12) {
+            EXPECT_EQ(back.GetShort(i), written.GetShort(i)) << "setting " << i;
+        }
+    }
+    return back;
+}
+
+}  // namespace
+
+// Break lines between survey points at projected coordinates become the mesh's level lines:
+// lines that follow on from each other are one level line, lines that do not touch stay apart
+// (also when the next begins at the same x or the same y), a line from a corner takes the
+// corner's height; a plain line, a break line reaching past the outline and one whose end is on
+// no survey point are left out; the points on no line are single level points. The surface
+// follows each level line.
+TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
+{
+    const double x = 512000.0, y = 6600000.0;
+    struct Point {
+        double dx, dy, z;
+    };
+    const Point a{0, 0, 100}, b{60, 0, 101}, c{60, 40, 102}, d{0, 40, 103};
+    const Point p1{10, 10, 105}, p2{25, 10, 106}, p3{25, 20, 107}, p4{40, 20, 108},
+        p5{50, 20, 109}, p6{50, 30, 110}, p7{40, 30, 111}, lone{10, 30, 112};
+    struct Line {
+        Point from, to;
+        bool tagged;
+    };
+    const Point nowhere{30, 5, 0}, pastCorner{60 + 2e-5, 40 + 2e-5, 0};
+    const struct {
+        const char* name;
+        std::vector<Point> inner;
+        std::vector<Line> lines;
+        std::vector<std::vector<Point>> runs;
+    } cases[] = {
+        {"one line", {p1, p2, lone}, {{p1, p2, true}}, {{p1, p2}, {lone}}},
+        {"lines apart and chained",
+         {p1, p2, p3, p4, p5, p6, p7, lone},
+         {{a, p1, true}, {p1, p2, true}, {p3, p4, true}, {p5, p6, true}, {p6, p7, true},
+          {p7, lone, false}, {lone, pastCorner, true}, {p2, nowhere, true}},
+         {{a, p1, p2}, {p3, p4}, {p5, p6, p7}, {lone}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        StandIn::NewProject();
+        for (const Point& p : {a, b, c, d})
+            SurveyPoint(x + p.dx, y + p.dy, p.z);
+        for (const Point& p : t.inner)
+            SurveyPoint(x + p.dx, y + p.dy, p.z);
+        for (const Line& l : t.lines)
+            DrawLine({x + l.from.dx, y + l.from.dy}, {x + l.to.dx, y + l.to.dy}, l.tagged);
+        ASSERT_EQ(Build(Outline({{x, y}, {x + 60, y}, {x + 60, y + 40}, {x, y + 40}})), 0);
+        ASSERT_EQ(Terrains().size(), 1u);
+        const API_Element mesh = Terrains()[0];
+        const auto runs = ReadLevelRuns(mesh);
+        ASSERT_EQ(runs.size(), t.runs.size());
+        for (size_t r = 0; r < runs.size(); ++r) {
+            ASSERT_EQ(runs[r].size(), t.runs[r].size()) << "run " << r;
+            for (size_t i = 0; i < runs[r].size(); ++i) {
+                EXPECT_EQ(runs[r][i].x, x + t.runs[r][i].dx) << "run " << r << " point " << i;
+                EXPECT_EQ(runs[r][i].y, y + t.runs[r][i].dy) << "run " << r << " point " << i;
+                EXPECT_NEAR(runs[r][i].z, t.runs[r][i].z, kTagHeightTolerance)
+                    << "run " << r << " point " << i;
+            }
+        }
+        // Midway along each segment of a level line the terrain is midway between its ends.
+        std::vector<API_Coord> probes;
+        std::vector<double> expected;
+        for (const auto& run : t.runs)
+            for (size_t i = 0; i + 1 < run.size(); ++i) {
+                probes.push_back({x + (run[i].dx + run[i + 1].dx) / 2, y + (run[i].dy + run[i + 1].dy) / 2});
+                expected.push_back((run[i].z + run[i + 1].z) / 2);
+            }
+        const std::vector<double> z = ProbeHeights(mesh, probes);
+        ASSERT_EQ(z.size(), expected.size());
+        for (size_t i = 0; i < z.size(); ++i)
+            EXPECT_NEAR(z[i], expected[i], kTagHeightTolerance) << "probe " << i;
+    }
+}
+
+// Break lines against an outline with a notch, at projected coordinates; its first edge is the
+// notch's floor. Lines inside, chained or starting at a corner fit; one crossing the notch from
+// corner to corner, one leaving through the first edge and two crossing each other do not.
+TEST_F(TerrainMesh, BreakLinesFitTheOutlineOnlyInsideAndApart)
+{
+    const double x = 512000.0, y = 6600000.0;
+    using Segment = std::array<double, 4>;
+    const struct {
+        const char* name;
+        std::vector<Segment> lines;
+        bool fits;
+    } cases[] = {
+        {"none", {}, true},
+        {"apart", {{5, 5, 15, 5}, {5, 10, 15, 20}}, true},
+        {"chained", {{5, 5, 15, 5}, {15, 5, 30, 10}}, true},
+        {"from a corner", {{0, 0, 10, 10}, {20, 40, 10, 35}}, true},
+        {"across the notch", {{5, 5, 15, 5}, {40, 30, 20, 40}}, false},
+        {"out through the first edge", {{20, 40, 38, 2}}, false},
+        {"crossing", {{5, 5, 15, 15}, {30, 5, 35, 5}, {5, 15, 15, 5}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerrainWorkRec work;
+        for (auto [dx, dy] : {std::pair{40.0, 30.0}, {20.0, 30.0}, {20.0, 40.0}, {0.0, 40.0},
+                              {0.0, 0.0}, {40.0, 0.0}, {40.0, 30.0}})
+            work.outline.Insert(API_Coord3D{x + dx, y + dy, 100.0}, -1);
+        for (const Segment& s : c.lines)
+            work.breakLines.Insert(MV_Segment3D{{x + s[0], y + s[1], 101.0}, {x + s[2], y + s[3], 102.0}}, -1);
+        EXPECT_EQ(BreakLinesFitOutline(work), c.fits);
+    }
+}
+
+// The settings as the mesh takes them: the cut-fill pen switch (0 none, 1 the first, 2 the
+// second, 3 both), each material override on its own, the 3D ridges; read back from the mesh,
+// every setting the mesh holds is the one written.
+TEST_F(TerrainMesh, SettingsWrittenToAMeshReadBack)
+{
+    const struct {
+        UInt16 overrideSwitch, top, side, bottom, triangles3D;
+        UInt8 firstPen, secondPen;
+        bool topMat, sideMat, botMat;
+        Int32 ridgeMode;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, false, false, false, 0},
+        {1, 1, 0, 0, 1, 1, 0, true, false, false, 2},
+        {2, 0, 1, 0, 0, 0, 1, false, true, false, 0},
+        {3, 0, 0, 1, 1, 1, 1, false, false, true, 2},
+    };
+    StandIn::NewProject();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overrideSwitch);
+        TerrainWorkRec work;
+        TerrainSettings& s = work.settings;
+        for (Int16 i = 0; i < TerrainSettingsCount; ++i)
+            if (i != 12)
+                s.SetShort(i, UInt16(10 + i));
+        s.overrideSwitch = c.overrideSwitch;
+        s.topOverride = c.top;
+        s.sideOverride = c.side;
+        s.bottomOverride = c.bottom;
+        s.triangles3D = c.triangles3D;
+        API_Element mesh;
+        std::memset(&mesh, 0, sizeof(mesh));
+        WriteTerrainSettingsToMesh(s, mesh);
+        EXPECT_EQ(mesh.mesh.cutFillPenOverride[0], c.firstPen);
+        EXPECT_EQ(mesh.mesh.cutFillPenOverride[1], c.secondPen);
+        EXPECT_EQ(mesh.mesh.overrideTopMat, c.topMat);
+        EXPECT_EQ(mesh.mesh.overrideSideMat, c.sideMat);
+        EXPECT_EQ(mesh.mesh.overrideBotMat, c.botMat);
+        EXPECT_EQ(Int32(mesh.mesh.ridgeMode), c.ridgeMode);
+        ExpectSettingsReadBack(mesh, s);
+    }
+}
+
+namespace {
+
+struct ShownAlert {
+    Int16 kind;
+    std::string text;
+};
+std::vector<ShownAlert> ShownAlerts;
+
+void RecordAlert(Int16 kind, const MV_String&, const MV_String& largeText, const MV_String&)
+{
+    ShownAlerts.push_back({kind, Str(largeText)});
+}
+
+}  // namespace
+
+// A terrain built with the dialogs' vertical offset at projected coordinates: the mesh holds
+// the settings and the identity text, stands the offset lower, its tag keeps the project
+// offset and that level, the user is told in an information alert, and each collection's
+// process window counts its items to the end.
+TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
+{
+    StandIn::NewProject();
+    const double x = 512000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    for (size_t i = 0; i < corners.size(); ++i)
+        SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+    SurveyPoint(x + 10, y + 10, 104.0);
+    SurveyPoint(x + 30, y + 20, 105.0);
+    DrawLine({x + 10, y + 10}, {x + 30, y + 20}, true);
+    DrawLine({x + 10, y + 20}, {x + 30, y + 10}, false);
+    const API_Element fill = Outline(corners);
+    TerrainDialogServices dialogs;
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        r.verticalOffset = 2.5;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(dialogs);
+    LibPartLookupServices lookup;
+    lookup.showAlertBox = RecordAlert;
+    SetLibPartLookupServices(lookup);
+    ShownAlerts.clear();
+    const size_t windowsBefore = StandIn::ProgressWindows().size();
+    TerrainWorkRec work;
+    work.projectOffset = {x - 12.0, y + 7.0};
+    const Int32 message = TerrainFromHatches(work, fill);
+    SetLibPartLookupServices(LibPartLookupServices{});
+    ASSERT_EQ(message, 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const API_Element mesh = Terrains()[0];
+    EXPECT_EQ(mesh.mesh.level, -2.5);
+    EXPECT_EQ(Str(ExpectSettingsReadBack(mesh, work.settings).name), "TERRAIN");
+    ElemInfo info;
+    ASSERT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, mesh.header));
+    EXPECT_EQ(info.value1, x - 12.0);
+    EXPECT_EQ(info.value2, y + 7.0);
+    EXPECT_EQ(info.value3, -2.5);
+    ASSERT_EQ(ShownAlerts.size(), 1u);
+    EXPECT_EQ(ShownAlerts[0].kind, -3);
+    EXPECT_EQ(ShownAlerts[0].text, "Terrain has been created!");
+    const std::vector<StandIn::ProgressWindow> windows = StandIn::ProgressWindows();
+    std::vector<std::string> counted;
+    for (size_t w = windowsBefore; w < windows.size(); ++w)
+        for (const StandIn::ProgressPhase& p : windows[w].phases)
+            counted.push_back(p.text + " " + std::to_string(p.maximum) + " " +
+                              std::to_string(p.value) + " " + std::to_string(p.values));
+    // The survey points (four corners, two inside), the lines (one plain), the break line.
+    EXPECT_EQ(counted, (std::vector<std::string>{"No Title 6 6 6", "No Title 2 2 2", "No Title 1 1 1"}));
 }
