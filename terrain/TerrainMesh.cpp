@@ -214,7 +214,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
     return CollectOutlineSurveyPoints(work, reading, cornerMissing);
 }
 
-bool CollectOutlineBreakLines(TerrainWorkRec& work)
+void CollectOutlineBreakLines(TerrainWorkRec& work)
 {
     work.breakLines.Clear();
     MV_Poly poly;
@@ -233,7 +233,6 @@ bool CollectOutlineBreakLines(TerrainWorkRec& work)
                                                 {line.line.endC.x, line.line.endC.y, EmptyBoxMax}},
                                    -1);
     }
-    return true;
 }
 
 void ResolveBreakLineHeights(TerrainWorkRec& work)
@@ -471,7 +470,7 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
 
 namespace {
 
-bool ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
+void ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
 {
     attributes.story = fill.header.floorInd;
     attributes.layer = fill.header.layer;
@@ -481,7 +480,6 @@ bool ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
     attributes.fillIndex = fill.hatch.fillInd;
     attributes.contourLineType = fill.hatch.contLtype;
     GetElementIdString(attributes.elementId, fill);
-    return true;
 }
 
 // The body of the build: 0, 19 or 43. Nothing of the project is changed before the corners
@@ -532,13 +530,6 @@ bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outlin
     for (Int32 i = 0; i < plan.count; ++i)
         outline.Insert(API_Coord3D{plan[i].x, plan[i].y, 0.0}, -1);
     return true;
-}
-
-void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline)
-{
-    SurveyPointReading reading;
-    reading.Read();
-    AssignOutlineCornerHeights(outline, reading);
 }
 
 void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading)

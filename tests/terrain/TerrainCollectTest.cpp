@@ -188,4 +188,42 @@ TEST_F(TerrainCollect, TheReadingFindsEachPointByItsGuid)
     EXPECT_EQ(heights, (std::vector<double>{104.0, 105.0, 106.0, 107.0}));
 }
 
+// Collecting and resolving the break lines again on the same work record gives the same lines
+// and the same used points, not the first collection's added to the second's.
+TEST_F(TerrainCollect, BreakLinesCollectedAgainAreTheSame)
+{
+    const double x = 5e5, y = 6.6e6;
+    SurveyPoints({{x, y, 100.0}, {x + 50, y, 101.0}, {x + 50, y + 40, 102.0}, {x, y + 40, 103.0},
+                  {x + 10, y + 10, 104.0}, {x + 30, y + 20, 105.0}, {x + 40, y + 30, 106.0}});
+    ASSERT_TRUE(StandIn::UserAction("line", [&] {
+        const API_Guid guid = StandIn::DrawElement(API_LineID, {{x + 10, y + 10, 0}, {x + 30, y + 20, 0}});
+        API_Element e;
+        StandIn::GetElement(guid, &e);
+        ElemInfo info;
+        ResetElemInfo(info);
+        return WriteElemTag(info, ElemKindBreakLine, e.header);
+    }));
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{x, y, 0}, API_Coord3D{x + 50, y, 0},
+                                API_Coord3D{x + 50, y + 40, 0}, API_Coord3D{x, y + 40, 0},
+                                API_Coord3D{x, y, 0}})
+        work.outline.Insert(c, -1);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        bool missing = true;
+        ASSERT_TRUE(CollectOutlineSurveyPoints(work, missing));
+        CollectOutlineBreakLines(work);
+        ResolveBreakLineHeights(work);
+        ASSERT_EQ(work.breakLines.count, 1);
+        EXPECT_EQ(work.breakLines[0].begin.z, 104.0);
+        EXPECT_EQ(work.breakLines[0].end.z, 105.0);
+        ASSERT_EQ(work.points.count, 3);
+        ASSERT_EQ(work.pointUsed.count, 3);
+        Int32 used = 0;
+        for (Int32 i = 0; i < work.pointUsed.count; ++i)
+            used += work.pointUsed[i] ? 1 : 0;
+        EXPECT_EQ(used, 2);
+    }
+}
+
 }  // namespace

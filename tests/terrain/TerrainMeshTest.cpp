@@ -15,9 +15,12 @@
 #include "model/ElemTag.h"
 #include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
+#include "terrain/TerrainServices.h"
 
 #include "tests/terrain/ModelTesting.h"
 #include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/LayerBuilders.h"
 #include "tests/testing/StrTesting.h"
 
@@ -102,15 +105,14 @@ protected:
         return guid;
     }
 
-    static API_Element Outline(const std::vector<API_Coord>& corners)
+    static API_Element Outline(const std::vector<API_Coord>& corners,
+                               const HatchAttributes& attributes = HatchAttributes{})
     {
         API_Element fill;
         EXPECT_TRUE(StandIn::UserAction("outline", [&] {
             MV_List<API_Coord> list;
             for (const API_Coord& c : corners)
                 list.Insert(c, -1);
-            HatchAttributes attributes;
-            attributes.story = 0;
             if (CreateHatchFromPolygon(list, attributes, fill) != 1)
                 return false;
             ElemInfo info;
@@ -119,6 +121,17 @@ protected:
         }));
         StandIn::GetElement(fill.header.guid, &fill);
         return fill;
+    }
+
+    // A 40 x 30 outline at (x, y) with survey points on its corners (100 to 103) and one inside
+    // at (x + 10, y + 10), 104.
+    static API_Element SurveyedRectangle(double x, double y)
+    {
+        const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+        for (size_t i = 0; i < corners.size(); ++i)
+            SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        return Outline(corners);
     }
 
     static std::vector<API_Element> Terrains()
@@ -593,8 +606,9 @@ TerrainSettings ExpectSettingsReadBack(const API_Element& mesh, const TerrainSet
 // Break lines between survey points at projected coordinates become the mesh's level lines:
 // lines that follow on from each other are one level line, lines that do not touch stay apart
 // (also when the next begins at the same x or the same y), a line from a corner takes the
-// corner's height; a plain line, a break line reaching past the outline and one whose end is on
-// no survey point are left out; the points on no line are single level points. The surface
+// corner's height, an end 2e-5 off a survey point takes the point; a survey point doubling a
+// corner, a plain line, a break line reaching past the outline and one whose end is on no
+// survey point are left out; the points on no line are single level points. The surface
 // follows each level line.
 TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
 {
@@ -604,12 +618,12 @@ TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
     };
     const Point a{0, 0, 100}, b{60, 0, 101}, c{60, 40, 102}, d{0, 40, 103};
     const Point p1{10, 10, 105}, p2{25, 10, 106}, p3{25, 20, 107}, p4{40, 20, 108},
-        p5{50, 20, 109}, p6{50, 30, 110}, p7{40, 30, 111}, lone{10, 30, 112};
+        p5{50, 20, 109}, p6{50, 30, 110}, p7{40, 30, 111}, lone{10, 30, 112}, onA{0, 0, 150};
     struct Line {
         Point from, to;
         bool tagged;
     };
-    const Point nowhere{30, 5, 0}, pastCorner{60 + 2e-5, 40 + 2e-5, 0};
+    const Point nowhere{30, 5, 0}, pastCorner{60 + 2e-5, 40 + 2e-5, 0}, nearP6{50 + 2e-5, 30 - 2e-5, 0};
     const struct {
         const char* name;
         std::vector<Point> inner;
@@ -618,8 +632,8 @@ TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
     } cases[] = {
         {"one line", {p1, p2, lone}, {{p1, p2, true}}, {{p1, p2}, {lone}}},
         {"lines apart and chained",
-         {p1, p2, p3, p4, p5, p6, p7, lone},
-         {{a, p1, true}, {p1, p2, true}, {p3, p4, true}, {p5, p6, true}, {p6, p7, true},
+         {p1, p2, p3, p4, p5, p6, p7, lone, onA},
+         {{a, p1, true}, {p1, p2, true}, {p3, p4, true}, {p5, nearP6, true}, {p6, p7, true},
           {p7, lone, false}, {lone, pastCorner, true}, {p2, nowhere, true}},
          {{a, p1, p2}, {p3, p4}, {p5, p6, p7}, {lone}}},
     };
@@ -758,16 +772,18 @@ TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
 {
     StandIn::NewProject();
     const double x = 512000.0, y = 6600000.0;
-    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
-    for (size_t i = 0; i < corners.size(); ++i)
-        SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
-    SurveyPoint(x + 10, y + 10, 104.0);
+    const API_Element fill = SurveyedRectangle(x, y);
     SurveyPoint(x + 30, y + 20, 105.0);
     DrawLine({x + 10, y + 10}, {x + 30, y + 20}, true);
     DrawLine({x + 10, y + 20}, {x + 30, y + 10}, false);
-    const API_Element fill = Outline(corners);
+    StandIn::SetSelection({fill.header.guid});
+    // The dialog sees the request and gives a contour pen, a step and the vertical offset.
+    static TerrainDialogRequest seen;
     TerrainDialogServices dialogs;
     dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        seen = r;
+        r.settings->contourPen = 17;
+        r.contour.step = 2.5;
         r.verticalOffset = 2.5;
         return Int32(0);
     };
@@ -777,13 +793,38 @@ TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
     SetLibPartLookupServices(lookup);
     ShownAlerts.clear();
     const size_t windowsBefore = StandIn::ProgressWindows().size();
+    const Int32 rebuildsBefore = StandIn::Rebuilds();
     TerrainWorkRec work;
+    TerrainSettings defaults;
+    CopyTerrainSettings(defaults, work.settings);
+    defaults.ridgePen = 9;
+    ContourSettings contourDefaults;
+    contourDefaults.step = 0.5;
+    work.defaults = &defaults;
+    work.contourDefaults = &contourDefaults;
     work.projectOffset = {x - 12.0, y + 7.0};
-    const Int32 message = TerrainFromHatches(work, fill);
+    Int32 message = -1;
+    {
+        const host_leaks::Balanced balanced;
+        message = TerrainFromHatches(work, fill);
+    }
     SetLibPartLookupServices(LibPartLookupServices{});
     ASSERT_EQ(message, 0);
+    EXPECT_EQ(seen.mode, TerrainDlgCreation);
+    EXPECT_EQ(seen.headerMode, 2);
+    EXPECT_EQ(seen.editedCount, -1);
+    EXPECT_EQ(seen.lowest, 100.0);
+    EXPECT_NEAR(seen.highest, 105.0, kTagHeightTolerance);
+    EXPECT_EQ(seen.morphology, 0);
+    EXPECT_EQ(seen.contour.step, 0.5);
+    EXPECT_EQ(seen.settings->ridgePen, 9);
+    // What the dialog gave goes back into the defaults.
+    EXPECT_EQ(defaults.contourPen, 17);
+    EXPECT_EQ(contourDefaults.step, 2.5);
     ASSERT_EQ(Terrains().size(), 1u);
     const API_Element mesh = Terrains()[0];
+    EXPECT_EQ(mesh.mesh.contPen, 17);
+    EXPECT_EQ(mesh.mesh.levelLinePen, 9);
     EXPECT_EQ(mesh.mesh.level, -2.5);
     EXPECT_EQ(Str(ExpectSettingsReadBack(mesh, work.settings).name), "TERRAIN");
     ElemInfo info;
@@ -791,6 +832,8 @@ TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
     EXPECT_EQ(info.value1, x - 12.0);
     EXPECT_EQ(info.value2, y + 7.0);
     EXPECT_EQ(info.value3, -2.5);
+    EXPECT_TRUE(StandIn::Selection().empty());
+    EXPECT_EQ(StandIn::Rebuilds(), rebuildsBefore + 1);
     ASSERT_EQ(ShownAlerts.size(), 1u);
     EXPECT_EQ(ShownAlerts[0].kind, -3);
     EXPECT_EQ(ShownAlerts[0].text, "Terrain has been created!");
@@ -802,4 +845,139 @@ TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
                               std::to_string(p.value) + " " + std::to_string(p.values));
     // The survey points (four corners, two inside), the lines (one plain), the break line.
     EXPECT_EQ(counted, (std::vector<std::string>{"No Title 6 6 6", "No Title 2 2 2", "No Title 1 1 1"}));
+}
+
+// Without defaults handed in, a terrain takes the builder's own settings; a morphology chosen
+// in the dialog adds its contour object; a cancelled dialog builds nothing.
+TEST_F(TerrainMesh, TheDialogsAnswerDecidesWhatIsBuilt)
+{
+    const struct {
+        const char* name;
+        Int32 answer;
+        UInt16 morphology;
+        size_t terrains, objects;
+    } cases[] = {{"plain", 0, 0, 1, 0}, {"with morphology", 0, 1, 1, 1}, {"cancelled", 1, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        const API_Element fill = SurveyedRectangle(512000.0, 6600000.0);
+        static Int32 answer;
+        static UInt16 morphology;
+        answer = c.answer;
+        morphology = c.morphology;
+        TerrainDialogServices dialogs;
+        dialogs.settingsPair = [](TerrainDialogRequest& r) {
+            r.morphology = morphology;
+            r.contour.step = 1.0;
+            return answer;
+        };
+        SetTerrainDialogServices(dialogs);
+        const std::string before = StandIn::ModelText();
+        EXPECT_EQ(Build(fill), 0);
+        ASSERT_EQ(Terrains().size(), c.terrains);
+        EXPECT_EQ(Count(API_ObjectID), c.objects);
+        if (c.terrains == 0) {
+            EXPECT_EQ(StandIn::ModelText(), before);
+            continue;
+        }
+        TerrainSettings builders;
+        const UInt16 own[TerrainSettingsCount] = {1, 53, 73, 1, 0, 113, 133, 93, 26, 33,
+                                                  33, 1, 0, 1, 1, 1, 0, 0, 0};
+        for (Int16 i = 0; i < TerrainSettingsCount; ++i) {
+            if (i != 12)
+                builders.SetShort(i, own[i]);
+        }
+        ExpectSettingsReadBack(Terrains()[0], builders);
+    }
+}
+
+// An outline with a corner off the survey points is redrawn through the corners that have one,
+// with the first fill's attributes, and tagged as an outline; an outline without any survey
+// point is refused and the project left as it was.
+TEST_F(TerrainMesh, AnOutlineIsRedrawnThroughItsSurveyedCorners)
+{
+    const double x = 512000.0, y = 6600000.0;
+    for (const bool surveyed : {true, false}) {
+        SCOPED_TRACE(surveyed ? "a corner off the points" : "no survey point");
+        StandIn::NewProject();
+        const Int16 layer = layer_builders::AddLayer("outlines", 0);
+        const std::vector<API_Coord> corners = {
+            {x, y}, {x + 40, y}, {x + 50, y + 15}, {x + 40, y + 30}, {x, y + 30}};
+        if (surveyed)
+            for (size_t i = 0; i < corners.size(); ++i)
+                if (i != 2)
+                    SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        HatchAttributes drawn;
+        drawn.layer = layer;
+        drawn.contourPen = 5;
+        drawn.fillPen = 6;
+        drawn.fillBackgroundPen = 7;
+        drawn.fillIndex = 2;
+        drawn.elementId = MV_String("SITE-7");
+        const API_Element fill = Outline(corners, drawn);
+        std::string attributes;
+        ASSERT_TRUE(StandIn::FillAttributesText(fill.header.guid, &attributes));
+        const std::string before = StandIn::ModelText();
+        const Int32 message = Build(fill);
+        if (!surveyed) {
+            EXPECT_EQ(message, 16);
+            EXPECT_EQ(StandIn::ModelText(), before);
+            continue;
+        }
+        ASSERT_EQ(message, 0);
+        const std::vector<API_Guid> fills = StandIn::ElementList(API_HatchID);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_NE(fills[0], fill.header.guid);
+        std::string redrawn;
+        ASSERT_TRUE(StandIn::FillAttributesText(fills[0], &redrawn));
+        EXPECT_EQ(redrawn, attributes);
+        API_Element made;
+        ASSERT_TRUE(StandIn::GetElement(fills[0], &made));
+        ElemInfo info;
+        EXPECT_TRUE(ReadElemTagDirect(info, ElemKindOutline, made.header));
+        ASSERT_EQ(Terrains().size(), 1u);
+        EXPECT_EQ(ReadBuiltMesh(Terrains()[0]).corners.size(), 5u);
+    }
+}
+
+// A refused element creation or tag write in the build fails it with the object message and
+// leaves the project, the memory and the own-creation flag as they were.
+TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
+{
+    const double x = 512000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 50, y + 15}, {x + 40, y + 30}, {x, y + 30}};
+    API_Element fill;
+    std::string before;
+    Int32 message = -1;
+    fault_sweep::Sweep sweep;
+    sweep.setUp = [&] {
+        StandIn::NewProject();
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (i != 2)
+                SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        fill = Outline(corners);
+        before = StandIn::ModelText();
+    };
+    sweep.again = [] {};
+    sweep.operation = [&] {
+        message = Build(fill);
+        return message == 0;
+    };
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        ElemInfo info;
+        EXPECT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, Terrains()[0].header));
+    };
+    sweep.cleanError = [&] {
+        EXPECT_EQ(message, 43);
+        EXPECT_EQ(StandIn::ModelText(), before);
+        EXPECT_FALSE(CreatingOwnElements);
+    };
+    sweep.leakFree = true;
+    for (const StandIn::ElementOperation operation :
+         {StandIn::ElementOperation::Create, StandIn::ElementOperation::SetUserData}) {
+        SCOPED_TRACE(Int32(operation));
+        fault_sweep::SweepElementCalls(sweep, operation, APIERR_GENERAL);
+    }
 }
