@@ -112,7 +112,7 @@ void SurveyPointReading::Read()
         API_Element hotspot;
         ElemInfo info;
         if (GetElementByGuid(hotspot, guid) != NoError ||
-            !ReadElemTagOfElement(info, ElemKindPoint, hotspot.header, true))
+            !ReadElemTagDirect(info, ElemKindPoint, hotspot.header))
             continue;
         points.push_back({guid, hotspot.hotspot.pos, info.height});
     }
@@ -444,12 +444,7 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
     MV_String id = work.settings.name;
     SetMemoElementIdText(memo, id);
 
-    mesh.mesh.skirtLevel = 1.0 - lowest;
-    bool changed = false;
-    if (!EnsureMeshSkirtDepth(mesh, &lowest, changed)) {
-        DisposeElemMemo(&memo);
-        return false;
-    }
+    mesh.mesh.skirtLevel = 1.0 - lowest;  // the body's bottom 1 below the lowest point
     mesh.mesh.builderFlag = 0;
     CreatingOwnElements = true;
     if (CreateElementSafe(&mesh, &memo, true) != NoError) {

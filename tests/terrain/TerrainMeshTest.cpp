@@ -50,6 +50,10 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
     EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
     for (Int32 i = 1; i <= mesh.mesh.poly.nCoords; ++i)
         built.corners.push_back({(*memo.coords)[i].x, (*memo.coords)[i].y, (*memo.meshPolyZ)[i]});
+    // One contour: its ends are 0 and the last coordinate.
+    EXPECT_EQ(mesh.mesh.poly.nSubPolys, 1);
+    EXPECT_EQ((*memo.pends)[0], 0);
+    EXPECT_EQ((*memo.pends)[1], mesh.mesh.poly.nCoords);
     const Int32 levels = memo.meshLevelCoords == nullptr
                              ? 0
                              : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
@@ -845,6 +849,39 @@ TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
                               std::to_string(p.value) + " " + std::to_string(p.values));
     // The survey points (four corners, two inside), the lines (one plain), the break line.
     EXPECT_EQ(counted, (std::vector<std::string>{"No Title 6 6 6", "No Title 2 2 2", "No Title 1 1 1"}));
+}
+
+// The settings loop answers 1 when no dialog is installed or the dialog is cancelled, the
+// vertical offset then 0; confirmed, it answers 0 and takes the dialog's flags and offset.
+TEST_F(TerrainMesh, TheSettingsLoopTakesOnlyAConfirmedDialog)
+{
+    const struct {
+        const char* name;
+        bool installed;
+        Int32 answer, expected;
+        double offset;
+        UInt8 flag;
+    } cases[] = {{"no dialog", false, 0, 1, 0.0, 0},
+                 {"cancelled", true, 1, 1, 0.0, 0},
+                 {"confirmed", true, 0, 0, 1.5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        static Int32 answer;
+        answer = c.answer;
+        TerrainDialogServices dialogs;
+        if (c.installed)
+            dialogs.settingsPair = [](TerrainDialogRequest& r) {
+                r.modified[5] = 1;
+                r.verticalOffset = 1.5;
+                return answer;
+            };
+        SetTerrainDialogServices(dialogs);
+        TerrainWorkRec work;
+        double offset = 7.0;
+        EXPECT_EQ(TerrainSettingsDialogLoop(work, TerrainDlgCreation, -1, &offset, nullptr), c.expected);
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(work.modified[5], c.flag);
+    }
 }
 
 // Without defaults handed in, a terrain takes the builder's own settings; a morphology chosen
