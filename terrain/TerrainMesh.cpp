@@ -366,6 +366,8 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
 {
     std::memset(&mesh, 0, sizeof(mesh));
     std::memset(&memo, 0, sizeof(memo));
+    if (work.pointUsed.count != work.points.count)
+        return false;  // the flags could not be allocated
     mesh.header.typeID = API_MeshID;
     if (ACAPI_Element_GetDefaults(&mesh, nullptr) != NoError)
         return false;
@@ -452,8 +454,10 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
         return false;
     }
     ACAPI_Element_AttachObserver(mesh.header.guid);
-    if (!WriteTerrainTag(mesh, work.projectOffset))
+    if (!WriteTerrainTag(mesh, work.projectOffset)) {
+        CreatingOwnElements = false;
         return false;
+    }
     const auto& services = InstalledLibPartLookupServices();
     if (services.showAlertBox != nullptr)
         services.showAlertBox(-3, MV_String(""), LocalString(StringList::ToolTexts, CreatedEntry),
@@ -631,10 +635,8 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
         return BuildTerrainCommandBody(work, collected, readCount, outline, fill, &verticalOffset,
                                        mesh, memo);
     });
-    if (result != 0) {
-        CreatingOwnElements = false;
+    if (result != 0)
         return result;
-    }
     Rebuild();
     return AddContourLinesToNewTerrain(contour, mesh.header.guid);
 }

@@ -157,6 +157,7 @@ TEST_F(TerrainCollect, TheReadingFindsEachPointByItsGuid)
     }));
     SurveyPointReading reading;
     reading.Read();
+    reading.Read();  // read again: the same points
     ASSERT_EQ(reading.points.size(), 7u);
     for (const SurveyPointReading::Point& p : reading.points) {
         const SurveyPointReading::Point* found = reading.Find(p.guid);
@@ -188,8 +189,9 @@ TEST_F(TerrainCollect, TheReadingFindsEachPointByItsGuid)
     EXPECT_EQ(heights, (std::vector<double>{104.0, 105.0, 106.0, 107.0}));
 }
 
-// Collecting and resolving the break lines again on the same work record gives the same lines
-// and the same used points, not the first collection's added to the second's.
+// Collecting and resolving again on the same work record, after a survey point off the break
+// line was deleted, gives the new points and the same line and used points, nothing of the
+// first collection kept.
 TEST_F(TerrainCollect, BreakLinesCollectedAgainAreTheSame)
 {
     const double x = 5e5, y = 6.6e6;
@@ -210,6 +212,12 @@ TEST_F(TerrainCollect, BreakLinesCollectedAgainAreTheSame)
         work.outline.Insert(c, -1);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
+        if (pass == 1) {
+            const std::vector<API_Guid> hotspots = StandIn::ElementList(API_HotspotID);
+            ASSERT_TRUE(StandIn::UserAction("delete", [&] {
+                return StandIn::DeleteElements({hotspots.back()}) == NoError;
+            }));
+        }
         bool missing = true;
         ASSERT_TRUE(CollectOutlineSurveyPoints(work, missing));
         CollectOutlineBreakLines(work);
@@ -217,8 +225,8 @@ TEST_F(TerrainCollect, BreakLinesCollectedAgainAreTheSame)
         ASSERT_EQ(work.breakLines.count, 1);
         EXPECT_EQ(work.breakLines[0].begin.z, 104.0);
         EXPECT_EQ(work.breakLines[0].end.z, 105.0);
-        ASSERT_EQ(work.points.count, 3);
-        ASSERT_EQ(work.pointUsed.count, 3);
+        ASSERT_EQ(work.points.count, 3 - pass);
+        ASSERT_EQ(work.pointUsed.count, 3 - pass);
         Int32 used = 0;
         for (Int32 i = 0; i < work.pointUsed.count; ++i)
             used += work.pointUsed[i] ? 1 : 0;

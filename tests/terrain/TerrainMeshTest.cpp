@@ -5,6 +5,7 @@
 #include "terrain/PlanPointIndex.h"
 #include "terrain/PolygonHeights.h"
 #include "terrain/TerrainMesh.h"
+#include "terrain/TerrainMeshInternal.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
@@ -50,10 +51,16 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
     EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
     for (Int32 i = 1; i <= mesh.mesh.poly.nCoords; ++i)
         built.corners.push_back({(*memo.coords)[i].x, (*memo.coords)[i].y, (*memo.meshPolyZ)[i]});
-    // One contour: its ends are 0 and the last coordinate.
+    // One contour: its ends are 0 and the last coordinate. Each corner has its own vertex id,
+    // the closing point the first's, and the record before them holds the highest.
+    const Int32 n = mesh.mesh.poly.nCoords;
     EXPECT_EQ(mesh.mesh.poly.nSubPolys, 1);
     EXPECT_EQ((*memo.pends)[0], 0);
-    EXPECT_EQ((*memo.pends)[1], mesh.mesh.poly.nCoords);
+    EXPECT_EQ((*memo.pends)[1], n);
+    for (Int32 i = 1; i < n; ++i)
+        EXPECT_EQ((*memo.vertexIDs)[i], UInt32(i)) << "vertex " << i;
+    EXPECT_EQ((*memo.vertexIDs)[n], 1u);
+    EXPECT_EQ((*memo.vertexIDs)[0], UInt32(n - 1));
     const Int32 levels = memo.meshLevelCoords == nullptr
                              ? 0
                              : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
@@ -952,6 +959,16 @@ TEST_F(TerrainMesh, AnOutlineIsRedrawnThroughItsSurveyedCorners)
         drawn.fillIndex = 2;
         drawn.elementId = MV_String("SITE-7");
         const API_Element fill = Outline(corners, drawn);
+        // Its outline replaces what the list held; an element that cannot be read gives none.
+        MV_List<API_Coord3D> outline;
+        outline.Insert(API_Coord3D{1, 2, 3}, -1);
+        ASSERT_TRUE(GetFillOutline3D(fill.header, outline));
+        ASSERT_EQ(outline.count, Int32(corners.size()) + 1);
+        EXPECT_EQ(outline[0].x, x);
+        EXPECT_EQ(outline[0].z, 0.0);
+        API_Elem_Head gone{};
+        gone.typeID = API_HatchID;
+        EXPECT_FALSE(GetFillOutline3D(gone, outline));
         std::string attributes;
         ASSERT_TRUE(StandIn::FillAttributesText(fill.header.guid, &attributes));
         const std::string before = StandIn::ModelText();
@@ -995,6 +1012,7 @@ TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
         SurveyPoint(x + 10, y + 10, 104.0);
         fill = Outline(corners);
         before = StandIn::ModelText();
+        CreatingOwnElements = false;  // as the dispatcher leaves it when a batch ends
     };
     sweep.again = [] {};
     sweep.operation = [&] {
@@ -1005,6 +1023,10 @@ TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
         ASSERT_EQ(Terrains().size(), 1u);
         ElemInfo info;
         EXPECT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, Terrains()[0].header));
+        const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+        EXPECT_EQ(built.corners.size(), 5u);
+        ASSERT_EQ(built.levels.size(), 1u);
+        EXPECT_EQ(built.levels[0].x, x + 10);
     };
     sweep.cleanError = [&] {
         EXPECT_EQ(message, 43);
@@ -1017,4 +1039,25 @@ TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
         SCOPED_TRACE(Int32(operation));
         fault_sweep::SweepElementCalls(sweep, operation, APIERR_GENERAL);
     }
+}
+
+// A work record whose used-point flags do not match its points (a list that could not grow)
+// builds no mesh.
+TEST_F(TerrainMesh, AMeshIsNotBuiltFromFlagsThatDoNotMatchThePoints)
+{
+    StandIn::NewProject();
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 1}, API_Coord3D{10, 10, 1},
+                                API_Coord3D{0, 10, 1}, API_Coord3D{0, 0, 1}})
+        work.outline.Insert(c, -1);
+    work.points.Insert(API_Coord3D{5, 5, 2}, -1);
+    API_Element mesh;
+    API_ElementMemo memo;
+    bool built = true;
+    ASSERT_TRUE(StandIn::UserAction("mesh", [&] {
+        built = TerrainBuildMesh(work, nullptr, mesh, memo);
+        return true;
+    }));
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(Terrains().empty());
 }
