@@ -54,7 +54,12 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
     // One contour: its ends are 0 and the last coordinate. Each corner has its own vertex id,
     // the closing point the first's, and the record before them holds the highest.
     const Int32 n = mesh.mesh.poly.nCoords;
+    const auto records = [](auto** handle) {
+        return BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) / Int32(sizeof(**handle));
+    };
     EXPECT_EQ(mesh.mesh.poly.nSubPolys, 1);
+    EXPECT_EQ(records(memo.pends), 2);
+    EXPECT_EQ(records(memo.vertexIDs), n + 1);
     EXPECT_EQ((*memo.pends)[0], 0);
     EXPECT_EQ((*memo.pends)[1], n);
     for (Int32 i = 1; i < n; ++i)
@@ -618,8 +623,8 @@ TerrainSettings ExpectSettingsReadBack(const API_Element& mesh, const TerrainSet
 // lines that follow on from each other are one level line, lines that do not touch stay apart
 // (also when the next begins at the same x or the same y), a line from a corner takes the
 // corner's height, an end 2e-5 off a survey point takes the point; a survey point doubling a
-// corner, a plain line, a break line reaching past the outline and one whose end is on no
-// survey point are left out; the points on no line are single level points. The surface
+// corner, one on another story, a plain line, a break line reaching past the outline and one
+// whose end is on no survey point are left out; the points on no line are single level points. The surface
 // follows each level line.
 TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
 {
@@ -640,13 +645,15 @@ TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
         std::vector<Point> inner;
         std::vector<Line> lines;
         std::vector<std::vector<Point>> runs;
+        std::vector<Point> upstairs;  // survey points on the story above
     } cases[] = {
-        {"one line", {p1, p2, lone}, {{p1, p2, true}}, {{p1, p2}, {lone}}},
+        {"one line", {p1, p2, lone}, {{p1, p2, true}}, {{p1, p2}, {lone}}, {}},
         {"lines apart and chained",
          {p1, p2, p3, p4, p5, p6, p7, lone, onA},
          {{a, p1, true}, {p1, p2, true}, {p3, p4, true}, {p5, nearP6, true}, {p6, p7, true},
           {p7, lone, false}, {lone, pastCorner, true}, {p2, nowhere, true}},
-         {{a, p1, p2}, {p3, p4}, {p5, p6, p7}, {lone}}},
+         {{a, p1, p2}, {p3, p4}, {p5, p6, p7}, {lone}},
+         {{55, 35, 120}}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
@@ -657,6 +664,10 @@ TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
             SurveyPoint(x + p.dx, y + p.dy, p.z);
         for (const Line& l : t.lines)
             DrawLine({x + l.from.dx, y + l.from.dy}, {x + l.to.dx, y + l.to.dy}, l.tagged);
+        ASSERT_TRUE(StandIn::ChangeStory(1));
+        for (const Point& p : t.upstairs)
+            SurveyPoint(x + p.dx, y + p.dy, p.z);
+        ASSERT_TRUE(StandIn::ChangeStory(0));
         ASSERT_EQ(Build(Outline({{x, y}, {x + 60, y}, {x + 60, y + 40}, {x, y + 40}})), 0);
         ASSERT_EQ(Terrains().size(), 1u);
         const API_Element mesh = Terrains()[0];
