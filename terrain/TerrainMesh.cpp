@@ -50,6 +50,14 @@ std::vector<API_Coord> PlanOf(const MV_List<API_Coord3D>& list, Int32 count)
     return plan;
 }
 
+// The closed outline as a polygon.
+MV_Poly OutlinePolygon(const MV_List<API_Coord3D>& outline)
+{
+    MV_Poly poly;
+    poly.SetFromCoords3D(outline, true);
+    return poly;
+}
+
 bool OnOrInside(const MV_Poly& poly, API_Coord p)
 {
     const double tol = CoordTolerance;
@@ -141,8 +149,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
     cornerMissing = false;
     const Int32 n = work.outline.count;
     std::vector<bool> flagged(size_t(n), false);
-    MV_Poly poly;
-    poly.SetFromCoords3D(work.outline, true);
+    const MV_Poly poly = OutlinePolygon(work.outline);
     const PolygonPointIndex polyIndex(poly, CoordTolerance);
     work.points.Clear();
     const Int32 corners = n > 0 ? n - 1 : 0;
@@ -217,8 +224,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
 void CollectOutlineBreakLines(TerrainWorkRec& work)
 {
     work.breakLines.Clear();
-    MV_Poly poly;
-    poly.SetFromCoords3D(work.outline, true);
+    const MV_Poly poly = OutlinePolygon(work.outline);
     const std::vector<API_Guid> lines = VisibleOnStory(API_LineID);
     ProcessWindow window;
     window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(lines.size()));
@@ -278,8 +284,7 @@ void ResolveBreakLineHeights(TerrainWorkRec& work)
 bool BreakLinesFitOutline(const TerrainWorkRec& work)
 {
     const double tol = CoordTolerance;
-    MV_Poly poly;
-    poly.SetFromCoords3D(work.outline, true);
+    const MV_Poly poly = OutlinePolygon(work.outline);
     for (Int32 i = 0; i < work.breakLines.count; ++i) {
         const MV_Segment3D& s = work.breakLines[i];
         const API_Coord mid{(s.begin.x + s.end.x) / 2, (s.begin.y + s.end.y) / 2};
