@@ -1052,6 +1052,37 @@ TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
     }
 }
 
+// A refused allocation while the mesh is built fails the build; its step taken back, nothing is
+// made and nothing left alive.
+TEST_F(TerrainMesh, AnAllocationRefusedInTheMeshBuildMakesNothing)
+{
+    StandIn::NewProject();
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 1}, API_Coord3D{10, 10, 1},
+                                API_Coord3D{0, 10, 1}, API_Coord3D{0, 0, 1}})
+        work.outline.Insert(API_Coord3D{c.x + 512000.0, c.y + 6600000.0, c.z}, -1);
+    work.points.Insert(API_Coord3D{512005.0, 6600005.0, 2}, -1);
+    work.pointUsed.Insert(false, -1);
+    const std::string before = StandIn::ModelText();
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        // As the command runs it: a failed build takes back its step.
+        return RunTerrainCommand([&] {
+            API_Element mesh;
+            API_ElementMemo memo;
+            return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+        }) == 0;
+    };
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        EXPECT_EQ(ReadBuiltMesh(Terrains()[0]).levels.size(), 1u);
+        StandIn::NewProject();
+    };
+    sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
+}
+
 // A work record whose used-point flags do not match its points (a list that could not grow)
 // builds no mesh.
 TEST_F(TerrainMesh, AMeshIsNotBuiltFromFlagsThatDoNotMatchThePoints)
