@@ -166,7 +166,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
             if (corner >= 0) {
                 work.outline[corner].z = point.height;
                 flagged[size_t(corner)] = true;
-                if (corner == 0 && n > 0) {
+                if (corner == 0) {
                     work.outline[n - 1].z = point.height;
                     flagged[size_t(n - 1)] = true;
                 }
@@ -633,9 +633,8 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     if (work.defaults != nullptr)
         CopyTerrainSettings(*work.defaults, work.settings);
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mesh;
+    API_Element mesh;  // the build clears it first
     API_ElementMemo memo;
-    std::memset(&mesh, 0, sizeof(mesh));
     const Int32 result = RunTerrainCommand([&] {
         return BuildTerrainCommandBody(work, collected, readCount, outline, fill, &verticalOffset,
                                        mesh, memo);
