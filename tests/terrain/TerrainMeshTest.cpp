@@ -697,9 +697,9 @@ TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
     }
 }
 
-// Break lines against an outline with a notch, at projected coordinates; its first edge is the
-// notch's floor. Lines inside, chained or starting at a corner fit; one crossing the notch from
-// corner to corner, one leaving through the first edge and two crossing each other do not.
+// Break lines against an outline with a notch, at projected coordinates, whose first or last
+// edge is the notch's floor. Lines inside, chained or starting at a corner fit; one crossing the
+// notch from corner to corner, one leaving through its floor and two crossing each other do not.
 TEST_F(TerrainMesh, BreakLinesFitTheOutlineOnlyInsideAndApart)
 {
     const double x = 512000.0, y = 6600000.0;
@@ -714,19 +714,24 @@ TEST_F(TerrainMesh, BreakLinesFitTheOutlineOnlyInsideAndApart)
         {"chained", {{5, 5, 15, 5}, {15, 5, 30, 10}}, true},
         {"from a corner", {{0, 0, 10, 10}, {20, 40, 10, 35}}, true},
         {"across the notch", {{5, 5, 15, 5}, {40, 30, 20, 40}}, false},
-        {"out through the first edge", {{20, 40, 38, 2}}, false},
+        {"out through the floor", {{20, 40, 38, 2}}, false},
         {"crossing", {{5, 5, 15, 15}, {30, 5, 35, 5}, {5, 15, 15, 5}}, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TerrainWorkRec work;
-        for (auto [dx, dy] : {std::pair{40.0, 30.0}, {20.0, 30.0}, {20.0, 40.0}, {0.0, 40.0},
-                              {0.0, 0.0}, {40.0, 0.0}, {40.0, 30.0}})
-            work.outline.Insert(API_Coord3D{x + dx, y + dy, 100.0}, -1);
-        for (const Segment& s : c.lines)
-            work.breakLines.Insert(MV_Segment3D{{x + s[0], y + s[1], 101.0}, {x + s[2], y + s[3], 102.0}}, -1);
-        EXPECT_EQ(BreakLinesFitOutline(work), c.fits);
-    }
+    // The notch's floor as the first edge, then as the last.
+    const std::vector<std::pair<double, double>> corners = {{40, 30}, {20, 30}, {20, 40}, {0, 40},
+                                                            {0, 0}, {40, 0}};
+    for (const size_t start : {size_t(0), size_t(1)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (start == 0 ? ", floor first" : ", floor last"));
+            TerrainWorkRec work;
+            for (size_t i = 0; i <= corners.size(); ++i) {
+                const auto [dx, dy] = corners[(start + i) % corners.size()];
+                work.outline.Insert(API_Coord3D{x + dx, y + dy, 100.0}, -1);
+            }
+            for (const Segment& s : c.lines)
+                work.breakLines.Insert(MV_Segment3D{{x + s[0], y + s[1], 101.0}, {x + s[2], y + s[3], 102.0}}, -1);
+            EXPECT_EQ(BreakLinesFitOutline(work), c.fits);
+        }
 }
 
 // The settings as the mesh takes them: the cut-fill pen switch (0 none, 1 the first, 2 the
@@ -826,10 +831,14 @@ TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
     work.contourDefaults = &contourDefaults;
     work.projectOffset = {x - 12.0, y + 7.0};
     Int32 message = -1;
+    CreatingOwnElements = false;
     {
         const host_leaks::Balanced balanced;
         message = TerrainFromHatches(work, fill);
     }
+    // The new mesh is the add-on's own until the batch of its step ends.
+    EXPECT_TRUE(CreatingOwnElements);
+    CreatingOwnElements = false;
     SetLibPartLookupServices(LibPartLookupServices{});
     ASSERT_EQ(message, 0);
     EXPECT_EQ(seen.mode, TerrainDlgCreation);
