@@ -50,6 +50,14 @@ std::vector<API_Coord> PlanOf(const MV_List<API_Coord3D>& list, Int32 count)
     return plan;
 }
 
+// The closed outline as a polygon.
+MV_Poly OutlinePolygon(const MV_List<API_Coord3D>& outline)
+{
+    MV_Poly poly;
+    poly.SetFromCoords3D(outline, true);
+    return poly;
+}
+
 bool OnOrInside(const MV_Poly& poly, API_Coord p)
 {
     const double tol = CoordTolerance;
@@ -112,7 +120,7 @@ void SurveyPointReading::Read()
         API_Element hotspot;
         ElemInfo info;
         if (GetElementByGuid(hotspot, guid) != NoError ||
-            !ReadElemTagOfElement(info, ElemKindPoint, hotspot.header, true))
+            !ReadElemTagDirect(info, ElemKindPoint, hotspot.header))
             continue;
         points.push_back({guid, hotspot.hotspot.pos, info.height});
     }
@@ -141,8 +149,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
     cornerMissing = false;
     const Int32 n = work.outline.count;
     std::vector<bool> flagged(size_t(n), false);
-    MV_Poly poly;
-    poly.SetFromCoords3D(work.outline, true);
+    const MV_Poly poly = OutlinePolygon(work.outline);
     const PolygonPointIndex polyIndex(poly, CoordTolerance);
     work.points.Clear();
     const Int32 corners = n > 0 ? n - 1 : 0;
@@ -159,7 +166,7 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
             if (corner >= 0) {
                 work.outline[corner].z = point.height;
                 flagged[size_t(corner)] = true;
-                if (corner == 0 && n > 0) {
+                if (corner == 0) {
                     work.outline[n - 1].z = point.height;
                     flagged[size_t(n - 1)] = true;
                 }
@@ -214,11 +221,10 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
     return CollectOutlineSurveyPoints(work, reading, cornerMissing);
 }
 
-bool CollectOutlineBreakLines(TerrainWorkRec& work)
+void CollectOutlineBreakLines(TerrainWorkRec& work)
 {
     work.breakLines.Clear();
-    MV_Poly poly;
-    poly.SetFromCoords3D(work.outline, true);
+    const MV_Poly poly = OutlinePolygon(work.outline);
     const std::vector<API_Guid> lines = VisibleOnStory(API_LineID);
     ProcessWindow window;
     window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(lines.size()));
@@ -233,7 +239,6 @@ bool CollectOutlineBreakLines(TerrainWorkRec& work)
                                                 {line.line.endC.x, line.line.endC.y, EmptyBoxMax}},
                                    -1);
     }
-    return true;
 }
 
 void ResolveBreakLineHeights(TerrainWorkRec& work)
@@ -279,8 +284,7 @@ void ResolveBreakLineHeights(TerrainWorkRec& work)
 bool BreakLinesFitOutline(const TerrainWorkRec& work)
 {
     const double tol = CoordTolerance;
-    MV_Poly poly;
-    poly.SetFromCoords3D(work.outline, true);
+    const MV_Poly poly = OutlinePolygon(work.outline);
     for (Int32 i = 0; i < work.breakLines.count; ++i) {
         const MV_Segment3D& s = work.breakLines[i];
         const API_Coord mid{(s.begin.x + s.end.x) / 2, (s.begin.y + s.end.y) / 2};
@@ -367,6 +371,8 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
 {
     std::memset(&mesh, 0, sizeof(mesh));
     std::memset(&memo, 0, sizeof(memo));
+    if (work.pointUsed.count != work.points.count)
+        return false;  // the flags could not be allocated
     mesh.header.typeID = API_MeshID;
     if (ACAPI_Element_GetDefaults(&mesh, nullptr) != NoError)
         return false;
@@ -445,12 +451,7 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
     MV_String id = work.settings.name;
     SetMemoElementIdText(memo, id);
 
-    mesh.mesh.skirtLevel = 1.0 - lowest;
-    bool changed = false;
-    if (!EnsureMeshSkirtDepth(mesh, &lowest, changed)) {
-        DisposeElemMemo(&memo);
-        return false;
-    }
+    mesh.mesh.skirtLevel = 1.0 - lowest;  // the body's bottom 1 below the lowest point
     mesh.mesh.builderFlag = 0;
     CreatingOwnElements = true;
     if (CreateElementSafe(&mesh, &memo, true) != NoError) {
@@ -458,8 +459,10 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
         return false;
     }
     ACAPI_Element_AttachObserver(mesh.header.guid);
-    if (!WriteTerrainTag(mesh, work.projectOffset))
+    if (!WriteTerrainTag(mesh, work.projectOffset)) {
+        CreatingOwnElements = false;
         return false;
+    }
     const auto& services = InstalledLibPartLookupServices();
     if (services.showAlertBox != nullptr)
         services.showAlertBox(-3, MV_String(""), LocalString(StringList::ToolTexts, CreatedEntry),
@@ -471,7 +474,7 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
 
 namespace {
 
-bool ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
+void ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
 {
     attributes.story = fill.header.floorInd;
     attributes.layer = fill.header.layer;
@@ -481,7 +484,6 @@ bool ReadHatchAttributes(const API_Element& fill, HatchAttributes& attributes)
     attributes.fillIndex = fill.hatch.fillInd;
     attributes.contourLineType = fill.hatch.contLtype;
     GetElementIdString(attributes.elementId, fill);
-    return true;
 }
 
 // The body of the build: 0, 19 or 43. Nothing of the project is changed before the corners
@@ -532,13 +534,6 @@ bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outlin
     for (Int32 i = 0; i < plan.count; ++i)
         outline.Insert(API_Coord3D{plan[i].x, plan[i].y, 0.0}, -1);
     return true;
-}
-
-void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline)
-{
-    SurveyPointReading reading;
-    reading.Read();
-    AssignOutlineCornerHeights(outline, reading);
 }
 
 void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading)
@@ -638,17 +633,14 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     if (work.defaults != nullptr)
         CopyTerrainSettings(*work.defaults, work.settings);
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mesh;
+    API_Element mesh;  // the build clears it first
     API_ElementMemo memo;
-    std::memset(&mesh, 0, sizeof(mesh));
     const Int32 result = RunTerrainCommand([&] {
         return BuildTerrainCommandBody(work, collected, readCount, outline, fill, &verticalOffset,
                                        mesh, memo);
     });
-    if (result != 0) {
-        CreatingOwnElements = false;
+    if (result != 0)
         return result;
-    }
     Rebuild();
     return AddContourLinesToNewTerrain(contour, mesh.header.guid);
 }

@@ -101,7 +101,7 @@ void TerrainHeightRange(const TerrainWorkRec& work, bool collected, double& lowe
 // corner got no height.
 bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing);
 // The visible break lines of the current story with both ends on or inside the outline.
-bool CollectOutlineBreakLines(TerrainWorkRec& work);
+void CollectOutlineBreakLines(TerrainWorkRec& work);
 // Each break line end takes the first survey point within 5e-5 in x and y (which is then used),
 // else the first outline corner; lines with an end matched by neither are dropped.
 void ResolveBreakLineHeights(TerrainWorkRec& work);

@@ -43,7 +43,6 @@ private:
 
 // The corners on which a survey point of the plan lies (any layer or story), each at the first
 // such point's altitude, closed again; no survey point empties the list.
-void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline);
 void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading);
 // CollectOutlineSurveyPoints on the visible survey points of the current story taken from the
 // reading. The points on or inside the outline are found through a banded index of its edges;

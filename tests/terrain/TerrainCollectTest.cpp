@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -138,6 +140,98 @@ TEST_F(TerrainCollect, ACornerWithoutAPointGivesTheEmptyRange)
     double lowest = 0, highest = 0;
     TerrainHeightRange(work, collected, lowest, highest);
     EXPECT_GT(lowest, highest);
+}
+
+// The reading finds each survey point by its hotspot's GUID, whatever the order they were drawn
+// in, and nothing for a hotspot without a survey point tag or the null GUID. A collection with
+// a reading taken before more hotspots were drawn reads the survey points among them itself.
+TEST_F(TerrainCollect, TheReadingFindsEachPointByItsGuid)
+{
+    const double x = 5e5, y = 6.6e6;
+    SurveyPoints({{x, y, 100.0}, {x + 50, y, 101.0}, {x + 50, y + 40, 102.0}, {x, y + 40, 103.0},
+                  {x + 10, y + 10, 104.0}, {x + 20, y + 30, 105.0}, {x + 40, y + 5, 106.0}});
+    API_Guid bare{};
+    ASSERT_TRUE(StandIn::UserAction("hotspot", [&] {
+        bare = StandIn::DrawElement(API_HotspotID, {{x + 30, y + 30, 0}});
+        return bare != APINULLGuid;
+    }));
+    SurveyPointReading reading;
+    reading.Read();
+    reading.Read();  // read again: the same points
+    ASSERT_EQ(reading.points.size(), 7u);
+    for (const SurveyPointReading::Point& p : reading.points) {
+        const SurveyPointReading::Point* found = reading.Find(p.guid);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, &p);
+    }
+    EXPECT_EQ(reading.Find(bare), nullptr);
+    EXPECT_EQ(reading.Find(APINULLGuid), nullptr);
+    API_Guid last{};
+    std::memset(&last, 0xFF, sizeof(last));
+    EXPECT_EQ(reading.Find(last), nullptr);
+
+    SurveyPoints({{x + 30, y + 10, 107.0}});
+    ASSERT_TRUE(StandIn::UserAction("hotspot", [&] {
+        return StandIn::DrawElement(API_HotspotID, {{x + 35, y + 15, 0}}) != APINULLGuid;
+    }));
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{x, y, 0}, API_Coord3D{x + 50, y, 0},
+                                API_Coord3D{x + 50, y + 40, 0}, API_Coord3D{x, y + 40, 0},
+                                API_Coord3D{x, y, 0}})
+        work.outline.Insert(c, -1);
+    bool missing = true;
+    ASSERT_TRUE(CollectOutlineSurveyPoints(work, reading, missing));
+    EXPECT_FALSE(missing);
+    std::vector<double> heights;
+    for (Int32 i = 0; i < work.points.count; ++i)
+        heights.push_back(work.points[i].z);
+    std::sort(heights.begin(), heights.end());
+    EXPECT_EQ(heights, (std::vector<double>{104.0, 105.0, 106.0, 107.0}));
+}
+
+// Collecting and resolving again on the same work record, after a survey point off the break
+// line was deleted, gives the new points and the same line and used points, nothing of the
+// first collection kept.
+TEST_F(TerrainCollect, BreakLinesCollectedAgainAreTheSame)
+{
+    const double x = 5e5, y = 6.6e6;
+    SurveyPoints({{x, y, 100.0}, {x + 50, y, 101.0}, {x + 50, y + 40, 102.0}, {x, y + 40, 103.0},
+                  {x + 10, y + 10, 104.0}, {x + 30, y + 20, 105.0}, {x + 40, y + 30, 106.0}});
+    ASSERT_TRUE(StandIn::UserAction("line", [&] {
+        const API_Guid guid = StandIn::DrawElement(API_LineID, {{x + 10, y + 10, 0}, {x + 30, y + 20, 0}});
+        API_Element e;
+        StandIn::GetElement(guid, &e);
+        ElemInfo info;
+        ResetElemInfo(info);
+        return WriteElemTag(info, ElemKindBreakLine, e.header);
+    }));
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{x, y, 0}, API_Coord3D{x + 50, y, 0},
+                                API_Coord3D{x + 50, y + 40, 0}, API_Coord3D{x, y + 40, 0},
+                                API_Coord3D{x, y, 0}})
+        work.outline.Insert(c, -1);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) {
+            const std::vector<API_Guid> hotspots = StandIn::ElementList(API_HotspotID);
+            ASSERT_TRUE(StandIn::UserAction("delete", [&] {
+                return StandIn::DeleteElements({hotspots.back()}) == NoError;
+            }));
+        }
+        bool missing = true;
+        ASSERT_TRUE(CollectOutlineSurveyPoints(work, missing));
+        CollectOutlineBreakLines(work);
+        ResolveBreakLineHeights(work);
+        ASSERT_EQ(work.breakLines.count, 1);
+        EXPECT_EQ(work.breakLines[0].begin.z, 104.0);
+        EXPECT_EQ(work.breakLines[0].end.z, 105.0);
+        ASSERT_EQ(work.points.count, 3 - pass);
+        ASSERT_EQ(work.pointUsed.count, 3 - pass);
+        Int32 used = 0;
+        for (Int32 i = 0; i < work.pointUsed.count; ++i)
+            used += work.pointUsed[i] ? 1 : 0;
+        EXPECT_EQ(used, 2);
+    }
 }
 
 }  // namespace

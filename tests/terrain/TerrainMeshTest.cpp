@@ -5,24 +5,32 @@
 #include "terrain/PlanPointIndex.h"
 #include "terrain/PolygonHeights.h"
 #include "terrain/TerrainMesh.h"
+#include "terrain/TerrainMeshInternal.h"
 
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
 
 #include "common/FakeCalls.h"
+#include "common/LibPartLookup.h"
 #include "model/Collection.h"
 #include "model/ElemTag.h"
 #include "model/SiteLinks.h"
 #include "model/SiteObjectHelpers.h"
+#include "terrain/TerrainServices.h"
 
 #include "tests/terrain/ModelTesting.h"
 #include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/FaultSweep.h"
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/LayerBuilders.h"
+#include "tests/testing/StrTesting.h"
 
 #include "StandInLegacy.h"
 #include "StandInLibrary.h"
+#include "StandInProgress.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cmath>
 #include <random>
@@ -43,6 +51,21 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
     EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
     for (Int32 i = 1; i <= mesh.mesh.poly.nCoords; ++i)
         built.corners.push_back({(*memo.coords)[i].x, (*memo.coords)[i].y, (*memo.meshPolyZ)[i]});
+    // One contour: its ends are 0 and the last coordinate. Each corner has its own vertex id,
+    // the closing point the first's, and the record before them holds the highest.
+    const Int32 n = mesh.mesh.poly.nCoords;
+    const auto records = [](auto** handle) {
+        return BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) / Int32(sizeof(**handle));
+    };
+    EXPECT_EQ(mesh.mesh.poly.nSubPolys, 1);
+    EXPECT_EQ(records(memo.pends), 2);
+    EXPECT_EQ(records(memo.vertexIDs), n + 1);
+    EXPECT_EQ((*memo.pends)[0], 0);
+    EXPECT_EQ((*memo.pends)[1], n);
+    for (Int32 i = 1; i < n; ++i)
+        EXPECT_EQ((*memo.vertexIDs)[i], UInt32(i)) << "vertex " << i;
+    EXPECT_EQ((*memo.vertexIDs)[n], 1u);
+    EXPECT_EQ((*memo.vertexIDs)[0], UInt32(n - 1));
     const Int32 levels = memo.meshLevelCoords == nullptr
                              ? 0
                              : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
@@ -98,15 +121,14 @@ protected:
         return guid;
     }
 
-    static API_Element Outline(const std::vector<API_Coord>& corners)
+    static API_Element Outline(const std::vector<API_Coord>& corners,
+                               const HatchAttributes& attributes = HatchAttributes{})
     {
         API_Element fill;
         EXPECT_TRUE(StandIn::UserAction("outline", [&] {
             MV_List<API_Coord> list;
             for (const API_Coord& c : corners)
                 list.Insert(c, -1);
-            HatchAttributes attributes;
-            attributes.story = 0;
             if (CreateHatchFromPolygon(list, attributes, fill) != 1)
                 return false;
             ElemInfo info;
@@ -115,6 +137,17 @@ protected:
         }));
         StandIn::GetElement(fill.header.guid, &fill);
         return fill;
+    }
+
+    // A 40 x 30 outline at (x, y) with survey points on its corners (100 to 103) and one inside
+    // at (x + 10, y + 10), 104.
+    static API_Element SurveyedRectangle(double x, double y)
+    {
+        const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+        for (size_t i = 0; i < corners.size(); ++i)
+            SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        return Outline(corners);
     }
 
     static std::vector<API_Element> Terrains()
@@ -518,4 +551,564 @@ TEST_F(TerrainMesh, AHostMeshIsConvertedIntoATerrain)
             EXPECT_EQ(StandIn::ModelText(), before);
         }
     }
+}
+
+// --- break lines in the built mesh ------------------------------------------------------------
+
+namespace {
+
+// The mesh's level coordinates as the host reads them: the runs between level ends of two
+// coordinates or more are level lines, the others single points.
+std::vector<std::vector<API_Coord3D>> ReadLevelRuns(const API_Element& mesh)
+{
+    API_ElementMemo memo{};
+    EXPECT_EQ(ACAPI_Element_GetMemo(mesh.header.guid, &memo, APIMemoMask_All), NoError);
+    const auto count = [](auto** handle, size_t size) {
+        return handle == nullptr ? 0 : size_t(BMGetHandleSize(reinterpret_cast<GSHandle>(handle))) / size;
+    };
+    const size_t levels = count(memo.meshLevelCoords, sizeof(API_MeshLevelCoord));
+    const size_t ends = count(memo.meshLevelEnds, sizeof(Int32));
+    std::vector<std::vector<API_Coord3D>> runs;
+    size_t at = 0;
+    for (size_t e = 0; e < ends; ++e) {
+        const size_t stop = size_t((*memo.meshLevelEnds)[e]);
+        EXPECT_GT(stop, at) << "level end " << e;
+        EXPECT_LE(stop, levels) << "level end " << e;
+        std::vector<API_Coord3D> run;
+        for (size_t i = at; i < std::min(stop, levels); ++i)
+            run.push_back((*memo.meshLevelCoords)[i].c);
+        runs.push_back(run);
+        at = std::max(at, stop);
+    }
+    EXPECT_EQ(at, levels) << "level coordinates after the last end";
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return runs;
+}
+
+API_Guid DrawLine(API_Coord a, API_Coord b, bool tagged)
+{
+    API_Guid guid{};
+    EXPECT_TRUE(StandIn::UserAction("line", [&] {
+        guid = StandIn::DrawElement(API_LineID, {{a.x, a.y, 0}, {b.x, b.y, 0}});
+        if (!tagged)
+            return guid != APINULLGuid;
+        API_Element e;
+        StandIn::GetElement(guid, &e);
+        ElemInfo info;
+        ResetElemInfo(info);
+        return WriteElemTag(info, ElemKindBreakLine, e.header);
+    }));
+    return guid;
+}
+
+// The settings read back from the mesh: every one the mesh record holds is the one written
+// (the fill and the name are not the record's).
+TerrainSettings ExpectSettingsReadBack(const API_Element& mesh, const TerrainSettings& written)
+{
+    MV_List<API_Element> meshes;
+    meshes.Insert(mesh, -1);
+    TerrainSettings back;
+    ReadTerrainSettingsFromMesh(back, meshes);
+    for (Int16 i = 0; i < TerrainSettingsCount; ++i) {
+        if (i != 4 && i != 12) {
+            EXPECT_EQ(back.GetShort(i), written.GetShort(i)) << "setting " << i;
+        }
+    }
+    return back;
+}
+
+}  // namespace
+
+// Break lines between survey points at projected coordinates become the mesh's level lines:
+// lines that follow on from each other are one level line, lines that do not touch stay apart
+// (also when the next begins at the same x or the same y), a line from a corner takes the
+// corner's height, an end 2e-5 off a survey point takes the point; a survey point doubling a
+// corner, one on another story, a plain line, a break line reaching past the outline and one
+// whose end is on no survey point are left out; the points on no line are single level points. The surface
+// follows each level line.
+TEST_F(TerrainMesh, BreakLinesBecomeTheMeshsLevelLines)
+{
+    const double x = 512000.0, y = 6600000.0;
+    struct Point {
+        double dx, dy, z;
+    };
+    const Point a{0, 0, 100}, b{60, 0, 101}, c{60, 40, 102}, d{0, 40, 103};
+    const Point p1{10, 10, 105}, p2{25, 10, 106}, p3{25, 20, 107}, p4{40, 20, 108},
+        p5{50, 20, 109}, p6{50, 30, 110}, p7{40, 30, 111}, lone{10, 30, 112}, onA{0, 0, 150};
+    struct Line {
+        Point from, to;
+        bool tagged;
+    };
+    const Point nowhere{30, 5, 0}, pastCorner{60 + 2e-5, 40 + 2e-5, 0}, nearP6{50 + 2e-5, 30 - 2e-5, 0};
+    const struct {
+        const char* name;
+        std::vector<Point> inner;
+        std::vector<Line> lines;
+        std::vector<std::vector<Point>> runs;
+        std::vector<Point> upstairs;  // survey points on the story above
+    } cases[] = {
+        {"one line", {p1, p2, lone}, {{p1, p2, true}}, {{p1, p2}, {lone}}, {}},
+        {"lines apart and chained",
+         {p1, p2, p3, p4, p5, p6, p7, lone, onA},
+         {{a, p1, true}, {p1, p2, true}, {p3, p4, true}, {p5, nearP6, true}, {p6, p7, true},
+          {p7, lone, false}, {lone, pastCorner, true}, {p2, nowhere, true}},
+         {{a, p1, p2}, {p3, p4}, {p5, p6, p7}, {lone}},
+         {{55, 35, 120}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        StandIn::NewProject();
+        for (const Point& p : {a, b, c, d})
+            SurveyPoint(x + p.dx, y + p.dy, p.z);
+        for (const Point& p : t.inner)
+            SurveyPoint(x + p.dx, y + p.dy, p.z);
+        for (const Line& l : t.lines)
+            DrawLine({x + l.from.dx, y + l.from.dy}, {x + l.to.dx, y + l.to.dy}, l.tagged);
+        ASSERT_TRUE(StandIn::ChangeStory(1));
+        for (const Point& p : t.upstairs)
+            SurveyPoint(x + p.dx, y + p.dy, p.z);
+        ASSERT_TRUE(StandIn::ChangeStory(0));
+        ASSERT_EQ(Build(Outline({{x, y}, {x + 60, y}, {x + 60, y + 40}, {x, y + 40}})), 0);
+        ASSERT_EQ(Terrains().size(), 1u);
+        const API_Element mesh = Terrains()[0];
+        const auto runs = ReadLevelRuns(mesh);
+        ASSERT_EQ(runs.size(), t.runs.size());
+        for (size_t r = 0; r < runs.size(); ++r) {
+            ASSERT_EQ(runs[r].size(), t.runs[r].size()) << "run " << r;
+            for (size_t i = 0; i < runs[r].size(); ++i) {
+                EXPECT_EQ(runs[r][i].x, x + t.runs[r][i].dx) << "run " << r << " point " << i;
+                EXPECT_EQ(runs[r][i].y, y + t.runs[r][i].dy) << "run " << r << " point " << i;
+                EXPECT_NEAR(runs[r][i].z, t.runs[r][i].z, kTagHeightTolerance)
+                    << "run " << r << " point " << i;
+            }
+        }
+        // Midway along each segment of a level line the terrain is midway between its ends.
+        std::vector<API_Coord> probes;
+        std::vector<double> expected;
+        for (const auto& run : t.runs)
+            for (size_t i = 0; i + 1 < run.size(); ++i) {
+                probes.push_back({x + (run[i].dx + run[i + 1].dx) / 2, y + (run[i].dy + run[i + 1].dy) / 2});
+                expected.push_back((run[i].z + run[i + 1].z) / 2);
+            }
+        const std::vector<double> z = ProbeHeights(mesh, probes);
+        ASSERT_EQ(z.size(), expected.size());
+        for (size_t i = 0; i < z.size(); ++i)
+            EXPECT_NEAR(z[i], expected[i], kTagHeightTolerance) << "probe " << i;
+    }
+}
+
+// Break lines against an outline with a notch, at projected coordinates, whose first or last
+// edge is the notch's floor. Lines inside, chained or starting at a corner fit; one crossing the
+// notch from corner to corner, one leaving through its floor and two crossing each other do not.
+TEST_F(TerrainMesh, BreakLinesFitTheOutlineOnlyInsideAndApart)
+{
+    const double x = 512000.0, y = 6600000.0;
+    using Segment = std::array<double, 4>;
+    const struct {
+        const char* name;
+        std::vector<Segment> lines;
+        bool fits;
+    } cases[] = {
+        {"none", {}, true},
+        {"apart", {{5, 5, 15, 5}, {5, 10, 15, 20}}, true},
+        {"chained", {{5, 5, 15, 5}, {15, 5, 30, 10}}, true},
+        {"from a corner", {{0, 0, 10, 10}, {20, 40, 10, 35}}, true},
+        {"across the notch", {{5, 5, 15, 5}, {40, 30, 20, 40}}, false},
+        {"out through the floor", {{20, 40, 38, 2}}, false},
+        {"crossing", {{5, 5, 15, 15}, {30, 5, 35, 5}, {5, 15, 15, 5}}, false},
+    };
+    // The notch's floor as the first edge, then as the last.
+    const std::vector<std::pair<double, double>> corners = {{40, 30}, {20, 30}, {20, 40}, {0, 40},
+                                                            {0, 0}, {40, 0}};
+    for (const size_t start : {size_t(0), size_t(1)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (start == 0 ? ", floor first" : ", floor last"));
+            TerrainWorkRec work;
+            for (size_t i = 0; i <= corners.size(); ++i) {
+                const auto [dx, dy] = corners[(start + i) % corners.size()];
+                work.outline.Insert(API_Coord3D{x + dx, y + dy, 100.0}, -1);
+            }
+            for (const Segment& s : c.lines)
+                work.breakLines.Insert(MV_Segment3D{{x + s[0], y + s[1], 101.0}, {x + s[2], y + s[3], 102.0}}, -1);
+            EXPECT_EQ(BreakLinesFitOutline(work), c.fits);
+        }
+}
+
+// The settings as the mesh takes them: the cut-fill pen switch (0 none, 1 the first, 2 the
+// second, 3 both), each material override on its own, the 3D ridges; read back from the mesh,
+// every setting the mesh holds is the one written.
+TEST_F(TerrainMesh, SettingsWrittenToAMeshReadBack)
+{
+    const struct {
+        UInt16 overrideSwitch, top, side, bottom, triangles3D;
+        UInt8 firstPen, secondPen;
+        bool topMat, sideMat, botMat;
+        Int32 ridgeMode;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, false, false, false, 0},
+        {1, 1, 0, 0, 1, 1, 0, true, false, false, 2},
+        {2, 0, 1, 0, 0, 0, 1, false, true, false, 0},
+        {3, 0, 0, 1, 1, 1, 1, false, false, true, 2},
+    };
+    StandIn::NewProject();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overrideSwitch);
+        TerrainWorkRec work;
+        TerrainSettings& s = work.settings;
+        for (Int16 i = 0; i < TerrainSettingsCount; ++i)
+            if (i != 12)
+                s.SetShort(i, UInt16(10 + i));
+        s.overrideSwitch = c.overrideSwitch;
+        s.topOverride = c.top;
+        s.sideOverride = c.side;
+        s.bottomOverride = c.bottom;
+        s.triangles3D = c.triangles3D;
+        API_Element mesh;
+        std::memset(&mesh, 0, sizeof(mesh));
+        WriteTerrainSettingsToMesh(s, mesh);
+        EXPECT_EQ(mesh.mesh.cutFillPenOverride[0], c.firstPen);
+        EXPECT_EQ(mesh.mesh.cutFillPenOverride[1], c.secondPen);
+        EXPECT_EQ(mesh.mesh.overrideTopMat, c.topMat);
+        EXPECT_EQ(mesh.mesh.overrideSideMat, c.sideMat);
+        EXPECT_EQ(mesh.mesh.overrideBotMat, c.botMat);
+        EXPECT_EQ(Int32(mesh.mesh.ridgeMode), c.ridgeMode);
+        ExpectSettingsReadBack(mesh, s);
+    }
+}
+
+namespace {
+
+struct ShownAlert {
+    Int16 kind;
+    std::string text;
+};
+std::vector<ShownAlert> ShownAlerts;
+
+void RecordAlert(Int16 kind, const MV_String&, const MV_String& largeText, const MV_String&)
+{
+    ShownAlerts.push_back({kind, Str(largeText)});
+}
+
+}  // namespace
+
+// A terrain built with the dialogs' vertical offset at projected coordinates: the mesh holds
+// the settings and the identity text, stands the offset lower, its tag keeps the project
+// offset and that level, the user is told in an information alert, and each collection's
+// process window counts its items to the end.
+TEST_F(TerrainMesh, ABuiltTerrainKeepsItsSettingsAndOffsets)
+{
+    StandIn::NewProject();
+    const double x = 512000.0, y = 6600000.0;
+    const API_Element fill = SurveyedRectangle(x, y);
+    SurveyPoint(x + 30, y + 20, 105.0);
+    DrawLine({x + 10, y + 10}, {x + 30, y + 20}, true);
+    DrawLine({x + 10, y + 20}, {x + 30, y + 10}, false);
+    StandIn::SetSelection({fill.header.guid});
+    // The dialog sees the request and gives a contour pen, a step and the vertical offset.
+    static TerrainDialogRequest seen;
+    TerrainDialogServices dialogs;
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        seen = r;
+        r.settings->contourPen = 17;
+        r.contour.step = 2.5;
+        r.verticalOffset = 2.5;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(dialogs);
+    LibPartLookupServices lookup;
+    lookup.showAlertBox = RecordAlert;
+    SetLibPartLookupServices(lookup);
+    ShownAlerts.clear();
+    const size_t windowsBefore = StandIn::ProgressWindows().size();
+    const Int32 rebuildsBefore = StandIn::Rebuilds();
+    TerrainWorkRec work;
+    TerrainSettings defaults;
+    CopyTerrainSettings(defaults, work.settings);
+    defaults.ridgePen = 9;
+    ContourSettings contourDefaults;
+    contourDefaults.step = 0.5;
+    work.defaults = &defaults;
+    work.contourDefaults = &contourDefaults;
+    work.projectOffset = {x - 12.0, y + 7.0};
+    Int32 message = -1;
+    CreatingOwnElements = false;
+    {
+        const host_leaks::Balanced balanced;
+        message = TerrainFromHatches(work, fill);
+    }
+    // The new mesh is the add-on's own until the batch of its step ends.
+    EXPECT_TRUE(CreatingOwnElements);
+    CreatingOwnElements = false;
+    SetLibPartLookupServices(LibPartLookupServices{});
+    ASSERT_EQ(message, 0);
+    EXPECT_EQ(seen.mode, TerrainDlgCreation);
+    EXPECT_EQ(seen.headerMode, 2);
+    EXPECT_EQ(seen.editedCount, -1);
+    EXPECT_EQ(seen.lowest, 100.0);
+    EXPECT_NEAR(seen.highest, 105.0, kTagHeightTolerance);
+    EXPECT_EQ(seen.morphology, 0);
+    EXPECT_EQ(seen.contour.step, 0.5);
+    EXPECT_EQ(seen.settings->ridgePen, 9);
+    // What the dialog gave goes back into the defaults.
+    EXPECT_EQ(defaults.contourPen, 17);
+    EXPECT_EQ(contourDefaults.step, 2.5);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const API_Element mesh = Terrains()[0];
+    EXPECT_EQ(mesh.mesh.contPen, 17);
+    EXPECT_EQ(mesh.mesh.levelLinePen, 9);
+    EXPECT_EQ(mesh.mesh.level, -2.5);
+    EXPECT_EQ(Str(ExpectSettingsReadBack(mesh, work.settings).name), "TERRAIN");
+    ElemInfo info;
+    ASSERT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, mesh.header));
+    EXPECT_EQ(info.value1, x - 12.0);
+    EXPECT_EQ(info.value2, y + 7.0);
+    EXPECT_EQ(info.value3, -2.5);
+    EXPECT_TRUE(StandIn::Selection().empty());
+    EXPECT_EQ(StandIn::Rebuilds(), rebuildsBefore + 1);
+    ASSERT_EQ(ShownAlerts.size(), 1u);
+    EXPECT_EQ(ShownAlerts[0].kind, -3);
+    EXPECT_EQ(ShownAlerts[0].text, "Terrain has been created!");
+    const std::vector<StandIn::ProgressWindow> windows = StandIn::ProgressWindows();
+    std::vector<std::string> counted;
+    for (size_t w = windowsBefore; w < windows.size(); ++w)
+        for (const StandIn::ProgressPhase& p : windows[w].phases)
+            counted.push_back(p.text + " " + std::to_string(p.maximum) + " " +
+                              std::to_string(p.value) + " " + std::to_string(p.values));
+    // The survey points (four corners, two inside), the lines (one plain), the break line.
+    EXPECT_EQ(counted, (std::vector<std::string>{"No Title 6 6 6", "No Title 2 2 2", "No Title 1 1 1"}));
+}
+
+// The settings loop answers 1 when no dialog is installed or the dialog is cancelled, the
+// vertical offset then 0; confirmed, it answers 0 and takes the dialog's flags and offset.
+TEST_F(TerrainMesh, TheSettingsLoopTakesOnlyAConfirmedDialog)
+{
+    const struct {
+        const char* name;
+        bool installed;
+        Int32 answer, expected;
+        double offset;
+        UInt8 flag;
+    } cases[] = {{"no dialog", false, 0, 1, 0.0, 0},
+                 {"cancelled", true, 1, 1, 0.0, 0},
+                 {"confirmed", true, 0, 0, 1.5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        static Int32 answer;
+        answer = c.answer;
+        TerrainDialogServices dialogs;
+        if (c.installed)
+            dialogs.settingsPair = [](TerrainDialogRequest& r) {
+                r.modified[5] = 1;
+                r.verticalOffset = 1.5;
+                return answer;
+            };
+        SetTerrainDialogServices(dialogs);
+        TerrainWorkRec work;
+        double offset = 7.0;
+        EXPECT_EQ(TerrainSettingsDialogLoop(work, TerrainDlgCreation, -1, &offset, nullptr), c.expected);
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(work.modified[5], c.flag);
+    }
+}
+
+// Without defaults handed in, a terrain takes the builder's own settings; a morphology chosen
+// in the dialog adds its contour object; a cancelled dialog builds nothing.
+TEST_F(TerrainMesh, TheDialogsAnswerDecidesWhatIsBuilt)
+{
+    const struct {
+        const char* name;
+        Int32 answer;
+        UInt16 morphology;
+        size_t terrains, objects;
+    } cases[] = {{"plain", 0, 0, 1, 0}, {"with morphology", 0, 1, 1, 1}, {"cancelled", 1, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        const API_Element fill = SurveyedRectangle(512000.0, 6600000.0);
+        static Int32 answer;
+        static UInt16 morphology;
+        answer = c.answer;
+        morphology = c.morphology;
+        TerrainDialogServices dialogs;
+        dialogs.settingsPair = [](TerrainDialogRequest& r) {
+            r.morphology = morphology;
+            r.contour.step = 1.0;
+            return answer;
+        };
+        SetTerrainDialogServices(dialogs);
+        const std::string before = StandIn::ModelText();
+        EXPECT_EQ(Build(fill), 0);
+        ASSERT_EQ(Terrains().size(), c.terrains);
+        EXPECT_EQ(Count(API_ObjectID), c.objects);
+        if (c.terrains == 0) {
+            EXPECT_EQ(StandIn::ModelText(), before);
+            continue;
+        }
+        TerrainSettings builders;
+        const UInt16 own[TerrainSettingsCount] = {1, 53, 73, 1, 0, 113, 133, 93, 26, 33,
+                                                  33, 1, 0, 1, 1, 1, 0, 0, 0};
+        for (Int16 i = 0; i < TerrainSettingsCount; ++i) {
+            if (i != 12)
+                builders.SetShort(i, own[i]);
+        }
+        ExpectSettingsReadBack(Terrains()[0], builders);
+    }
+}
+
+// An outline with a corner off the survey points is redrawn through the corners that have one,
+// with the first fill's attributes, and tagged as an outline; an outline without any survey
+// point is refused and the project left as it was.
+TEST_F(TerrainMesh, AnOutlineIsRedrawnThroughItsSurveyedCorners)
+{
+    const double x = 512000.0, y = 6600000.0;
+    for (const bool surveyed : {true, false}) {
+        SCOPED_TRACE(surveyed ? "a corner off the points" : "no survey point");
+        StandIn::NewProject();
+        const Int16 layer = layer_builders::AddLayer("outlines", 0);
+        const std::vector<API_Coord> corners = {
+            {x, y}, {x + 40, y}, {x + 50, y + 15}, {x + 40, y + 30}, {x, y + 30}};
+        if (surveyed)
+            for (size_t i = 0; i < corners.size(); ++i)
+                if (i != 2)
+                    SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        HatchAttributes drawn;
+        drawn.layer = layer;
+        drawn.contourPen = 5;
+        drawn.fillPen = 6;
+        drawn.fillBackgroundPen = 7;
+        drawn.fillIndex = 2;
+        drawn.elementId = MV_String("SITE-7");
+        const API_Element fill = Outline(corners, drawn);
+        // Its outline replaces what the list held; an element that cannot be read gives none.
+        MV_List<API_Coord3D> outline;
+        outline.Insert(API_Coord3D{1, 2, 3}, -1);
+        ASSERT_TRUE(GetFillOutline3D(fill.header, outline));
+        ASSERT_EQ(outline.count, Int32(corners.size()) + 1);
+        EXPECT_EQ(outline[0].x, x);
+        EXPECT_EQ(outline[0].z, 0.0);
+        API_Elem_Head gone{};
+        gone.typeID = API_HatchID;
+        EXPECT_FALSE(GetFillOutline3D(gone, outline));
+        std::string attributes;
+        ASSERT_TRUE(StandIn::FillAttributesText(fill.header.guid, &attributes));
+        const std::string before = StandIn::ModelText();
+        const Int32 message = Build(fill);
+        if (!surveyed) {
+            EXPECT_EQ(message, 16);
+            EXPECT_EQ(StandIn::ModelText(), before);
+            continue;
+        }
+        ASSERT_EQ(message, 0);
+        const std::vector<API_Guid> fills = StandIn::ElementList(API_HatchID);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_NE(fills[0], fill.header.guid);
+        std::string redrawn;
+        ASSERT_TRUE(StandIn::FillAttributesText(fills[0], &redrawn));
+        EXPECT_EQ(redrawn, attributes);
+        API_Element made;
+        ASSERT_TRUE(StandIn::GetElement(fills[0], &made));
+        ElemInfo info;
+        EXPECT_TRUE(ReadElemTagDirect(info, ElemKindOutline, made.header));
+        ASSERT_EQ(Terrains().size(), 1u);
+        EXPECT_EQ(ReadBuiltMesh(Terrains()[0]).corners.size(), 5u);
+    }
+}
+
+// A refused element creation or tag write in the build fails it with the object message and
+// leaves the project, the memory and the own-creation flag as they were.
+TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
+{
+    const double x = 512000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 50, y + 15}, {x + 40, y + 30}, {x, y + 30}};
+    API_Element fill;
+    std::string before;
+    Int32 message = -1;
+    fault_sweep::Sweep sweep;
+    sweep.setUp = [&] {
+        StandIn::NewProject();
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (i != 2)
+                SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        fill = Outline(corners);
+        before = StandIn::ModelText();
+        CreatingOwnElements = false;  // as the dispatcher leaves it when a batch ends
+    };
+    sweep.again = [] {};
+    sweep.operation = [&] {
+        message = Build(fill);
+        return message == 0;
+    };
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        ElemInfo info;
+        EXPECT_TRUE(ReadElemTagDirect(info, ElemKindTerrain, Terrains()[0].header));
+        const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+        EXPECT_EQ(built.corners.size(), 5u);
+        ASSERT_EQ(built.levels.size(), 1u);
+        EXPECT_EQ(built.levels[0].x, x + 10);
+    };
+    sweep.cleanError = [&] {
+        EXPECT_EQ(message, 43);
+        EXPECT_EQ(StandIn::ModelText(), before);
+        EXPECT_FALSE(CreatingOwnElements);
+    };
+    sweep.leakFree = true;
+    for (const StandIn::ElementOperation operation :
+         {StandIn::ElementOperation::Create, StandIn::ElementOperation::SetUserData}) {
+        SCOPED_TRACE(Int32(operation));
+        fault_sweep::SweepElementCalls(sweep, operation, APIERR_GENERAL);
+    }
+}
+
+// A refused allocation while the mesh is built fails the build; its step taken back, nothing is
+// made and nothing left alive.
+TEST_F(TerrainMesh, AnAllocationRefusedInTheMeshBuildMakesNothing)
+{
+    StandIn::NewProject();
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 1}, API_Coord3D{10, 10, 1},
+                                API_Coord3D{0, 10, 1}, API_Coord3D{0, 0, 1}})
+        work.outline.Insert(API_Coord3D{c.x + 512000.0, c.y + 6600000.0, c.z}, -1);
+    work.points.Insert(API_Coord3D{512005.0, 6600005.0, 2}, -1);
+    work.pointUsed.Insert(false, -1);
+    const std::string before = StandIn::ModelText();
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        // As the command runs it: a failed build takes back its step.
+        return RunTerrainCommand([&] {
+            API_Element mesh;
+            API_ElementMemo memo;
+            return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+        }) == 0;
+    };
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        EXPECT_EQ(ReadBuiltMesh(Terrains()[0]).levels.size(), 1u);
+        StandIn::NewProject();
+    };
+    sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
+}
+
+// A work record whose used-point flags do not match its points (a list that could not grow)
+// builds no mesh.
+TEST_F(TerrainMesh, AMeshIsNotBuiltFromFlagsThatDoNotMatchThePoints)
+{
+    StandIn::NewProject();
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 1}, API_Coord3D{10, 10, 1},
+                                API_Coord3D{0, 10, 1}, API_Coord3D{0, 0, 1}})
+        work.outline.Insert(c, -1);
+    work.points.Insert(API_Coord3D{5, 5, 2}, -1);
+    API_Element mesh;
+    API_ElementMemo memo;
+    bool built = true;
+    ASSERT_TRUE(StandIn::UserAction("mesh", [&] {
+        built = TerrainBuildMesh(work, nullptr, mesh, memo);
+        return true;
+    }));
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(Terrains().empty());
 }
