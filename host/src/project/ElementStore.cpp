@@ -53,18 +53,25 @@ struct Unpacker {
         at += sizeof(value);
         return value;
     }
-    Bytes Block()
+    // Into the buffer the element had, so that reading an element again allocates nothing.
+    void Block(Bytes& into)
     {
         const auto size = size_t(Get<UInt64>());
-        Bytes bytes(at, at + size);
+        into.assign(at, at + size);
         at += size;
-        return bytes;
     }
-    std::optional<Bytes> Optional()
+    void Block(std::optional<Bytes>& into)
+    {
+        if (!into)
+            into.emplace();
+        Block(*into);
+    }
+    void Optional(std::optional<Bytes>& into)
     {
         if (Get<UInt8>() == 0)
-            return std::nullopt;
-        return Block();
+            into.reset();
+        else
+            Block(into);
     }
 };
 
@@ -118,24 +125,26 @@ void PackedElement::Unpack(StoredElement* out) const
     const auto present = in.Get<UInt32>();
     for (size_t part = 0; part < MemoPartCount; ++part)
         if (present & (UInt32(1) << part))
-            memo.parts[part] = in.Block();
+            in.Block(memo.parts[part]);
         else
             memo.parts[part].reset();
     memo.paramArrays.resize(size_t(in.Get<UInt64>()));
     for (auto& array : memo.paramArrays)
-        array = in.Optional();
+        in.Optional(array);
     memo.subElementBlocks.resize(size_t(in.Get<UInt64>()));
     for (auto& blocks : memo.subElementBlocks)
         for (auto& block : blocks)
-            block = in.Optional();
-    out->userData.reset();
+            in.Optional(block);
     if (in.Get<UInt8>() != 0) {
-        StoredUserData data;
+        if (!out->userData)
+            out->userData.emplace();
+        StoredUserData& data = *out->userData;
         data.dataVersion = in.Get<Int16>();
         data.platformSign = in.Get<UInt16>();
         data.flags = in.Get<UInt32>();
-        data.data = in.Block();
-        out->userData = std::move(data);
+        in.Block(data.data);
+    } else {
+        out->userData.reset();
     }
     out->database.typeID = in.Get<Int32>();
     out->database.unId = in.Get<API_Guid>();
@@ -202,7 +211,18 @@ void GuidIndex::Grow(size_t capacity)
 
 std::optional<size_t> ElementStore::SlotOf(const API_Guid& guid) const
 {
-    return index_.Find(guid);
+    // Reads in the host's order ask for the slot read last or the one after it: those are
+    // tried before the table, whose probes miss the cache at survey scale.
+    const size_t end = std::min(slots_.size(), lastRead_ + 2);
+    for (size_t at = lastRead_; at < end; ++at)
+        if (std::memcmp(&slots_[at].guid, &guid, sizeof(guid)) == 0) {
+            lastRead_ = at;
+            return at;
+        }
+    const auto at = index_.Find(guid);
+    if (at)
+        lastRead_ = *at;
+    return at;
 }
 
 StoredElement* ElementStore::Open(size_t at) const
@@ -212,7 +232,12 @@ StoredElement* ElementStore::Open(size_t at) const
         return slot.open.get();
     if (!slot.packed)
         return nullptr;
-    slot.open = std::make_shared<StoredElement>();
+    if (spare_.empty()) {
+        slot.open = std::make_shared<StoredElement>();
+    } else {
+        slot.open = std::move(spare_.back());
+        spare_.pop_back();
+    }
     slot.packed->Unpack(slot.open.get());
     StoredElement* opened = slot.open.get();
     opened_.push_back(at);
@@ -228,6 +253,9 @@ void ElementStore::Close(Slot& slot) const
     if (slot.changed && slot.open)
         slot.packed = std::make_shared<const PackedElement>(*slot.open);
     slot.changed = false;
+    // An element no one else holds is unpacked into again by the next open.
+    if (slot.open && slot.open.use_count() == 1 && spare_.size() < kSpareLimit)
+        spare_.push_back(std::move(slot.open));
     slot.open.reset();
 }
 
@@ -494,14 +522,14 @@ std::vector<API_Guid> ElementStore::GuidsOfType(Int16 typeID) const
 std::vector<const StoredElement*> ElementStore::SnapCandidates(double x, double y) const
 {
     if (!snaps_.Built()) {
-        snaps_.Start();
+        snaps_.Start(live_);
         StoredElement element;
         for (const Slot& slot : slots_)
             if (slot.open)
-                snaps_.Put(slot.guid, slot.place, slot.open.get());
+                snaps_.Add(slot.guid, slot.place, slot.open.get());
             else if (slot.packed) {
                 slot.packed->Unpack(&element);
-                snaps_.Put(slot.guid, slot.place, &element);
+                snaps_.Add(slot.guid, slot.place, &element);
             }
     } else {
         for (const API_Guid& guid : snaps_.TakePending()) {

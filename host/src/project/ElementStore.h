@@ -196,6 +196,22 @@ private:
     // Opening an element changes only the cache it is in, so the slots are mutable.
     mutable std::vector<Slot> slots_;  // by place
     mutable std::deque<size_t> opened_;  // the open slots, oldest first
+    // Closed elements' blocks, each held by the store alone, for the next opens to unpack into;
+    // a copy of the store starts without them.
+    struct Spares : std::vector<std::shared_ptr<StoredElement>> {
+        Spares() = default;
+        Spares(const Spares&) : std::vector<std::shared_ptr<StoredElement>>() {}
+        Spares(Spares&&) = default;
+        Spares& operator=(const Spares&)
+        {
+            clear();
+            return *this;
+        }
+        Spares& operator=(Spares&&) = default;
+    };
+    static constexpr size_t kSpareLimit = 16;
+    mutable Spares spare_;
+    mutable size_t lastRead_ = 0;        // the slot found last
     GuidIndex index_;          // GUID -> slot, tombstones too
     size_t live_ = 0;
     UInt64 nextPlace_ = 1;
