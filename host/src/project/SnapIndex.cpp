@@ -69,11 +69,6 @@ size_t SnapIndex::CellHash::operator()(const CellKey& key) const noexcept
     return size_t(h);
 }
 
-size_t SnapIndex::GuidKeyHash::operator()(const API_Guid& guid) const noexcept
-{
-    return GuidHash()(guid);
-}
-
 bool SnapIndex::GuidKeyEqual::operator()(const API_Guid& a, const API_Guid& b) const noexcept
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
@@ -86,7 +81,10 @@ SnapIndex::SnapIndex(SnapIndex&& other) noexcept
       nodes_(std::move(other.nodes_)),
       freeNodes_(other.freeNodes_),
       levels_(std::move(other.levels_)),
-      keysOf_(std::move(other.keysOf_)),
+      runOf_(std::move(other.runOf_)),
+      runs_(std::move(other.runs_)),
+      keyPool_(std::move(other.keyPool_)),
+      deadKeys_(other.deadKeys_),
       pending_(std::move(other.pending_))
 {
     other.Clear();
@@ -101,7 +99,10 @@ SnapIndex& SnapIndex::operator=(SnapIndex&& other) noexcept
         nodes_ = std::move(other.nodes_);
         freeNodes_ = other.freeNodes_;
         levels_ = std::move(other.levels_);
-        keysOf_ = std::move(other.keysOf_);
+        runOf_ = std::move(other.runOf_);
+        runs_ = std::move(other.runs_);
+        keyPool_ = std::move(other.keyPool_);
+        deadKeys_ = other.deadKeys_;
         pending_ = std::move(other.pending_);
         other.Clear();
     }
@@ -116,7 +117,10 @@ void SnapIndex::Clear()
     nodes_ = {};
     freeNodes_ = NoNode;
     levels_ = {};
-    keysOf_ = {};
+    runOf_.Clear();
+    runs_ = {};
+    keyPool_ = {};
+    deadKeys_ = 0;
     pending_ = {};
 }
 
@@ -130,7 +134,9 @@ void SnapIndex::Start(size_t elements)
         capacity *= 2;
     ResizeCells(capacity);
     nodes_.reserve(elements * 5 / 2);
-    keysOf_.reserve(elements);
+    runOf_.Reserve(elements);
+    runs_.reserve(elements);
+    keyPool_.reserve(elements * 5 / 2);
 }
 
 void SnapIndex::Touch(const API_Guid& guid, size_t limit)
@@ -232,10 +238,12 @@ void SnapIndex::AddBox(const SnapEntry& entry, double x0, double y0, double x1, 
 
 void SnapIndex::Remove(const API_Guid& guid)
 {
-    const auto at = keysOf_.find(guid);
-    if (at == keysOf_.end())
+    const auto run = runOf_.Find(guid);
+    if (!run || runs_[*run].count == 0)
         return;
-    for (const CellKey& key : at->second) {
+    KeyRun& keys = runs_[*run];
+    for (UInt32 k = keys.start; k < keys.start + keys.count; ++k) {
+        const CellKey& key = keyPool_[k];
         Cell& cell = cells_[CellAt(key)];
         if (cell.first == NeverUsed)
             continue;
@@ -252,7 +260,8 @@ void SnapIndex::Remove(const API_Guid& guid)
         if (--level->second == 0)
             levels_.erase(level);
     }
-    keysOf_.erase(at);
+    deadKeys_ += keys.count;
+    keys.count = 0;
 }
 
 void SnapIndex::Put(const API_Guid& guid, UInt64 place, const StoredElement* stored)
@@ -266,7 +275,8 @@ void SnapIndex::Add(const API_Guid& guid, UInt64 place, const StoredElement* sto
     if (stored == nullptr)
         return;
     const SnapEntry entry{place, guid};
-    std::vector<CellKey> keys;
+    std::vector<CellKey>& keys = scratchKeys_;
+    keys.clear();
     // Rounding of the lookup's distances stays far inside this margin.
     const auto point = [&](double x, double y) {
         const double m = SnapTolerance * 1.001 + 1e-12 * std::max(std::fabs(x), std::fabs(y));
@@ -314,8 +324,25 @@ void SnapIndex::Add(const API_Guid& guid, UInt64 place, const StoredElement* sto
     default:
         break;
     }
-    if (!keys.empty())
-        keysOf_.emplace(guid, std::move(keys));
+    if (keys.empty())
+        return;
+    if (deadKeys_ > 4096 && deadKeys_ > keyPool_.size() / 2) {
+        std::vector<CellKey> pool;
+        pool.reserve(keyPool_.size() - deadKeys_ + keys.size());
+        for (KeyRun& run : runs_) {
+            const auto from = keyPool_.begin() + std::ptrdiff_t(run.start);
+            run.start = UInt32(pool.size());
+            pool.insert(pool.end(), from, from + std::ptrdiff_t(run.count));
+        }
+        keyPool_ = std::move(pool);
+        deadKeys_ = 0;
+    }
+    const KeyRun run{UInt32(keyPool_.size()), UInt32(keys.size())};
+    keyPool_.insert(keyPool_.end(), keys.begin(), keys.end());
+    if (runOf_.Insert(guid, runs_.size()))
+        runs_.push_back(run);
+    else
+        runs_[*runOf_.Find(guid)] = run;
 }
 
 void SnapIndex::Query(double x, double y, std::vector<SnapEntry>* out) const

@@ -14,10 +14,10 @@
 // store that changed more than it holds since the last lookup.
 #pragma once
 
+#include "GuidIndex.h"
 #include "HostElements.h"
 
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace StandIn {
@@ -84,9 +84,6 @@ private:
     struct CellHash {
         size_t operator()(const CellKey& key) const noexcept;
     };
-    struct GuidKeyHash {
-        size_t operator()(const API_Guid& guid) const noexcept;
-    };
     struct GuidKeyEqual {
         bool operator()(const API_Guid& a, const API_Guid& b) const noexcept;
     };
@@ -126,7 +123,17 @@ private:
     std::vector<Node> nodes_;
     UInt32 freeNodes_ = NoNode;
     std::map<Int32, size_t> levels_;  // level -> entries in its cells
-    std::unordered_map<API_Guid, std::vector<CellKey>, GuidKeyHash, GuidKeyEqual> keysOf_;
+    // The cells of each element: its run of keys in one pool, found through its GUID. Runs of
+    // removed elements leave dead keys that a pass drops once they outnumber the others.
+    struct KeyRun {
+        UInt32 start = 0;
+        UInt32 count = 0;
+    };
+    GuidIndex runOf_;
+    std::vector<KeyRun> runs_;
+    std::vector<CellKey> keyPool_;
+    size_t deadKeys_ = 0;
+    std::vector<CellKey> scratchKeys_;
     std::vector<API_Guid> pending_;
 };
 
