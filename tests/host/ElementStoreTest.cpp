@@ -236,6 +236,13 @@ TEST(PackedElementTest, UnpacksToTheElementItWasPackedFrom)
             ExpectSameElement(back, stored, c.what);
             EXPECT_TRUE(StandIn::PackedElement(back) == packed) << c.what;
         }
+        // The record alone: the rest stays as it was.
+        StoredElement head = rich;
+        packed.UnpackRecord(&head);
+        EXPECT_EQ(std::memcmp(&head.element, &stored.element, sizeof(head.element)), 0) << c.what;
+        EXPECT_TRUE(head.database == stored.database) << c.what;
+        EXPECT_EQ(head.editable, stored.editable) << c.what;
+        EXPECT_TRUE(head.memo == rich.memo && head.userData == rich.userData) << c.what;
     }
 }
 

@@ -87,6 +87,9 @@ PackedElement::PackedElement(const StoredElement& stored)
     bytes_.reserve(size + partBytes + 64);
     Put(bytes_, UInt16(size));
     PutBytes(bytes_, &stored.element, size);
+    Put(bytes_, stored.database.typeID);
+    Put(bytes_, stored.database.unId);
+    Put(bytes_, UInt8(stored.editable ? 1 : 0));
     UInt32 present = 0;
     for (size_t part = 0; part < MemoPartCount; ++part)
         present |= memo.parts[part] ? UInt32(1) << part : 0;
@@ -108,19 +111,26 @@ PackedElement::PackedElement(const StoredElement& stored)
         Put(bytes_, stored.userData->flags);
         PutBlock(bytes_, stored.userData->data);
     }
-    Put(bytes_, stored.database.typeID);
-    Put(bytes_, stored.database.unId);
-    Put(bytes_, UInt8(stored.editable ? 1 : 0));
     bytes_.shrink_to_fit();
 }
 
-void PackedElement::Unpack(StoredElement* out) const
+// The record, database and editability come first, so that reading them touches nothing else.
+const char* PackedElement::UnpackRecord(StoredElement* out) const
 {
     Unpacker in{bytes_.data()};
     const auto size = size_t(in.Get<UInt16>());
     std::memset(&out->element, 0, sizeof(out->element));
     std::memcpy(&out->element, in.at, size);
     in.at += size;
+    out->database.typeID = in.Get<Int32>();
+    out->database.unId = in.Get<API_Guid>();
+    out->editable = in.Get<UInt8>() != 0;
+    return in.at;
+}
+
+void PackedElement::Unpack(StoredElement* out) const
+{
+    Unpacker in{UnpackRecord(out)};
     StoredMemo& memo = out->memo;
     const auto present = in.Get<UInt32>();
     for (size_t part = 0; part < MemoPartCount; ++part)
@@ -146,9 +156,6 @@ void PackedElement::Unpack(StoredElement* out) const
     } else {
         out->userData.reset();
     }
-    out->database.typeID = in.Get<Int32>();
-    out->database.unId = in.Get<API_Guid>();
-    out->editable = in.Get<UInt8>() != 0;
     assert(in.at == bytes_.data() + bytes_.size());
 }
 
@@ -471,7 +478,10 @@ std::vector<const StoredElement*> ElementStore::SnapCandidates(double x, double 
             if (slot.open)
                 snaps_.Add(slot.guid, slot.place, slot.open.get());
             else if (slot.packed) {
-                slot.packed->Unpack(&element);
+                if (SnapIndex::ReadsRecordAlone(slot.typeID))
+                    slot.packed->UnpackRecord(&element);
+                else
+                    slot.packed->Unpack(&element);
                 snaps_.Add(slot.guid, slot.place, &element);
             }
     } else {

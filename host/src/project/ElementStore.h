@@ -52,6 +52,9 @@ class PackedElement {
 public:
     explicit PackedElement(const StoredElement& stored);
     void Unpack(StoredElement* out) const;
+    // The record, database and editability alone (the memo and user data left as they are);
+    // gives where the rest begins.
+    const char* UnpackRecord(StoredElement* out) const;
     size_t Size() const { return bytes_.size(); }
     bool operator==(const PackedElement& other) const { return bytes_ == other.bytes_; }
 

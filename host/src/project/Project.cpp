@@ -951,7 +951,7 @@ GSErrCode ElementGetElemList(API_Token token, Int16 typeID, GSHandle* guids, UIn
     } else {
         StoredElement stored;
         for (const API_Guid& guid : elements.GuidsOfType(typeID)) {
-            elements.Packed(guid)->Unpack(&stored);
+            elements.Packed(guid)->UnpackRecord(&stored);
             take(stored);
         }
     }

@@ -67,6 +67,11 @@ public:
     // changes the grids are dropped.
     void Touch(const API_Guid& guid, size_t limit);
     std::vector<API_Guid> TakePending();
+    // Whether the places of an element of the type come from its record alone (not its memo).
+    static bool ReadsRecordAlone(Int16 typeID)
+    {
+        return typeID == API_HotspotID || typeID == API_LineID;
+    }
     // Replaces the element's entries by those of its record (none for null).
     void Put(const API_Guid& guid, UInt64 place, const StoredElement* element);
     // Put for an element that has no entries yet.
