@@ -322,7 +322,25 @@ TEST(ElementStoreTest, ReadsInAnyOrderPastTheOpenLimitGiveEachRecordWhole)
         want[size_t(n) - 1].userData.reset();
         want[size_t(n) - 1].memo.parts[StandIn::MemoCoords] = BytesOf("changed");
     }
+    {
+        StoredElement scratch;
+        const StoredElement* open = store.FindRecord(GuidOf(count), &scratch);
+        ASSERT_NE(open, &scratch) << "the element changed last is open";
+        EXPECT_TRUE(open->memo == want[size_t(count) - 1].memo) << "and read as changed";
+    }
     expect("changed in a step");
+    // The record alone, open or not: an open changed element is read as changed.
+    StoredElement scratch;
+    for (const UInt32 n : {UInt32(1), UInt32(2), UInt32(3), count / 2, count}) {
+        const StoredElement* found = store.FindRecord(GuidOf(n), &scratch);
+        ASSERT_NE(found, nullptr);
+        const StoredElement& expected = want[size_t(n) - 1];
+        EXPECT_EQ(std::memcmp(&found->element, &expected.element, sizeof(found->element)), 0) << n;
+        if (found != &scratch) {
+            EXPECT_TRUE(found->memo == expected.memo) << n;
+        }
+    }
+    EXPECT_EQ(store.FindRecord(GuidOf(count + 1), &scratch), nullptr);
     store.TakeJournal();
     expect("after the step");
 }

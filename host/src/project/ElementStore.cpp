@@ -234,6 +234,18 @@ const StoredElement* ElementStore::Find(const API_Guid& guid) const
     return at ? Open(*at) : nullptr;
 }
 
+const StoredElement* ElementStore::FindRecord(const API_Guid& guid, StoredElement* scratch) const
+{
+    const auto at = SlotOf(guid);
+    if (!at || !slots_[*at].packed)
+        return nullptr;
+    const Slot& slot = slots_[*at];
+    if (slot.open)
+        return slot.open.get();
+    slot.packed->UnpackRecord(scratch);
+    return scratch;
+}
+
 bool ElementStore::Contains(const API_Guid& guid) const
 {
     const auto at = SlotOf(guid);

@@ -104,6 +104,9 @@ public:
 
     // Opens the element (see above); null when there is none.
     const StoredElement* Find(const API_Guid& guid) const;
+    // The element when it is open, else its record, database and editability unpacked into
+    // scratch (UnpackRecord), opening nothing; null when there is none.
+    const StoredElement* FindRecord(const API_Guid& guid, StoredElement* scratch) const;
     bool Contains(const API_Guid& guid) const;
     // A record to change in place; copied first when the history shares it. Null when none.
     StoredElement* Writable(const API_Guid& guid);
