@@ -2,8 +2,9 @@
 // walks it: the survey written by make-survey, its text import, the outline by the rectangle
 // search, the Terrain command and contour lines every 2 m, played by the runner with the add-on
 // loaded. Each step's time is the difference of the scripts that stop after it and after the
-// step before (the best of two runs of each below 10^6 points); the whole road's peak memory is the runner's
-// maximum resident size (/usr/bin/time). Printed: per size each step and the whole road, then
+// step before (the best of three runs of each below 10^6 points, of two at 10^6: one stall of a
+// loaded machine in a single run made a step's figure of nothing or of twice its time); the
+// whole road's peak memory is the runner's maximum resident size (/usr/bin/time). Printed: per size each step and the whole road, then
 // each step's growth from the smaller size to the larger.
 // --smoke walks the road once at 10^4 points.
 #include <algorithm>
@@ -135,8 +136,7 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = smoke ? std::vector<int>{115} : std::vector<int>{365, 1155};
     std::vector<Road> roads;
     for (const int across : sizes) {
-        // The best of two runs, one at 10^6 points (a run there takes minutes).
-        const int runs = smoke || across > 1000 ? 1 : 2;
+        const int runs = smoke ? 1 : across > 1000 ? 2 : 3;
         Road road;
         if (!Walk(folder, across, runs, road)) {
             std::fprintf(stderr, "the survey road failed at %d points across\n", across + 1);

@@ -220,17 +220,129 @@ TEST(PackedElementTest, UnpacksToTheElementItWasPackedFrom)
          }},
         {"empty user data", [](StoredElement& s) { s.userData = StandIn::StoredUserData{}; }},
     };
+    // Unpacked into a fresh element and into one that holds every case at once (the store
+    // unpacks into the blocks of elements it closed): nothing of the old one may stay.
+    StoredElement rich = Hotspot(GuidOf(1), 1);
+    for (const Case& c : cases)
+        if (std::string(c.what) != "empty user data")
+            c.make(rich);
+    rich.memo.paramArrays.resize(5, BytesOf("old"));
     for (const Case& c : cases) {
         StoredElement stored = Hotspot(GuidOf(9), 4);
         c.make(stored);
         const StandIn::PackedElement packed(stored);
-        StoredElement back = Hotspot(GuidOf(1), 1);
-        back.memo.parts[StandIn::MemoCoords] = BytesOf("stale");
-        back.userData = StandIn::StoredUserData{};
-        packed.Unpack(&back);
-        ExpectSameElement(back, stored, c.what);
-        EXPECT_TRUE(StandIn::PackedElement(back) == packed) << c.what;
+        for (StoredElement back : {Hotspot(GuidOf(1), 1), rich}) {
+            packed.Unpack(&back);
+            ExpectSameElement(back, stored, c.what);
+            EXPECT_TRUE(StandIn::PackedElement(back) == packed) << c.what;
+        }
+        // The record alone: the rest stays as it was.
+        StoredElement head = rich;
+        packed.UnpackRecord(&head);
+        EXPECT_EQ(std::memcmp(&head.element, &stored.element, sizeof(head.element)), 0) << c.what;
+        EXPECT_TRUE(head.database == stored.database) << c.what;
+        EXPECT_EQ(head.editable, stored.editable) << c.what;
+        EXPECT_TRUE(head.memo == rich.memo && head.userData == rich.userData) << c.what;
     }
+}
+
+// Reads in the host's order, backwards, strided and repeated, past the open limit, on the store
+// and on a copy in turn (each on other elements): each gives the element's whole record, a record held by a caller stays
+// as it was, and a changed one is read as changed.
+TEST(ElementStoreTest, ReadsInAnyOrderPastTheOpenLimitGiveEachRecordWhole)
+{
+    const UInt32 count = UInt32(ElementStore::kOpenLimit) + 700;
+    const auto make = [](UInt32 n) {
+        StoredElement s = Hotspot(GuidOf(n), Int16(n % 500));
+        switch (n % 4) {
+        case 1:
+            s.element.hotspot.pos = {512000.0 + n, 6600000.0 - n};
+            s.userData = StandIn::StoredUserData{1, 2, n, BytesOf("P" + std::to_string(n))};
+            break;
+        case 2:
+            s.memo.parts[StandIn::MemoElemInfo] = BytesOf(std::to_string(n * 3));
+            s.memo.paramArrays = {std::nullopt, BytesOf(std::string(n % 90, 'p'))};
+            break;
+        case 3: s.element.bytes[sizeof(s.element) - 1 - n % 64] = UInt8(n); break;
+        default: break;
+        }
+        return s;
+    };
+    ElementStore store;
+    std::vector<StoredElement> want;
+    for (UInt32 n = 1; n <= count; ++n) {
+        want.push_back(make(n));
+        ASSERT_TRUE(store.Append(want.back()));
+    }
+    const StandIn::SharedElement held = store.Shared(GuidOf(6));
+    for (UInt32 n = 1; n <= count; ++n)
+        ASSERT_NE(store.Find(GuidOf(n)), nullptr);
+    const ElementStore copy = store;
+    std::vector<UInt32> forward(count);
+    for (UInt32 i = 0; i < count; ++i)
+        forward[i] = i + 1;
+    std::vector<UInt32> backward(forward.rbegin(), forward.rend());
+    std::vector<UInt32> strided;
+    for (UInt32 i = 0; i < count; ++i)
+        strided.push_back(UInt32((UInt64(i) * 7919) % count) + 1);
+    std::vector<UInt32> repeated;
+    for (UInt32 n = 1; n <= count; ++n)
+        repeated.insert(repeated.end(), {n, n, n > 1 ? n - 1 : n});
+    const struct Order {
+        const char* what;
+        const std::vector<UInt32>& numbers;
+    } orders[] = {{"forward", forward}, {"backward", backward}, {"strided", strided},
+                  {"repeated", repeated}};
+    const ElementStore* const sides[] = {&store, &copy};
+    const auto expect = [&](const char* when) {
+        for (const Order& order : orders)
+            for (const UInt32 number : order.numbers)
+                for (const ElementStore* side : sides) {
+                    // The copy reads another element at the same time.
+                    const UInt32 n = side == &copy ? count + 1 - number : number;
+                    const StoredElement* found = side->Find(GuidOf(n));
+                    ASSERT_NE(found, nullptr) << when << " " << order.what << " " << n;
+                    const StoredElement& expected =
+                        side == &copy ? make(n) : want[size_t(n) - 1];
+                    ASSERT_EQ(std::memcmp(&found->element, &expected.element,
+                                          sizeof(found->element)), 0)
+                        << when << " " << order.what << " " << n;
+                    ASSERT_TRUE(found->memo == expected.memo) << when << " " << n;
+                    ASSERT_TRUE(found->userData == expected.userData) << when << " " << n;
+                }
+        ExpectSameElement(*held, make(6), when);
+    };
+    expect("as made");
+    store.BeginJournal();
+    for (const UInt32 n : {UInt32(2), UInt32(5), count / 2, count}) {
+        StoredElement* writable = store.Writable(GuidOf(n));
+        ASSERT_NE(writable, nullptr);
+        writable->userData.reset();
+        writable->memo.parts[StandIn::MemoCoords] = BytesOf("changed");
+        want[size_t(n) - 1].userData.reset();
+        want[size_t(n) - 1].memo.parts[StandIn::MemoCoords] = BytesOf("changed");
+    }
+    {
+        StoredElement scratch;
+        const StoredElement* open = store.FindRecord(GuidOf(count), &scratch);
+        ASSERT_NE(open, &scratch) << "the element changed last is open";
+        EXPECT_TRUE(open->memo == want[size_t(count) - 1].memo) << "and read as changed";
+    }
+    expect("changed in a step");
+    // The record alone, open or not: an open changed element is read as changed.
+    StoredElement scratch;
+    for (const UInt32 n : {UInt32(1), UInt32(2), UInt32(3), count / 2, count}) {
+        const StoredElement* found = store.FindRecord(GuidOf(n), &scratch);
+        ASSERT_NE(found, nullptr);
+        const StoredElement& expected = want[size_t(n) - 1];
+        EXPECT_EQ(std::memcmp(&found->element, &expected.element, sizeof(found->element)), 0) << n;
+        if (found != &scratch) {
+            EXPECT_TRUE(found->memo == expected.memo) << n;
+        }
+    }
+    EXPECT_EQ(store.FindRecord(GuidOf(count + 1), &scratch), nullptr);
+    store.TakeJournal();
+    expect("after the step");
 }
 
 // Past the limit of open elements the oldest are packed again: what was changed through them

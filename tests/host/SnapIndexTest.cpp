@@ -6,6 +6,7 @@
 // database, deletes, undo, redo, a project saved and opened again) clicks on and beside every
 // snap place give the same neighbour record through the grids as by trying every element.
 #include "Project.h"
+#include "SnapIndex.h"
 #include "StandIn.h"
 #include "StandInInput.h"
 #include "StandInProject.h"
@@ -247,6 +248,48 @@ TEST_F(SnapIndexTest, ElementsBroughtBackByUndoKeepTheirPlaceInTies)
     for (int i = 1; i < 300; i += 3)
         spots.push_back(API_Coord{X0 + i * 0.5, Y0 - i * 0.25});
     ExpectSameAnswers("undone");
+}
+
+// The grids alone, built up from empty: elements moved round after round, some taken out and
+// put back, are found where they are and nowhere they were, each once, through the cells'
+// growth and the passes that drop the keys of moved elements.
+TEST(SnapGridsTest, MovedElementsAreFoundWhereTheyAreOnly)
+{
+    StandIn::SnapIndex grids;
+    grids.Start();
+    constexpr UInt32 count = 2000;
+    std::vector<API_Guid> guids(count);
+    std::vector<API_Coord> at(count);
+    std::vector<bool> present(count, false);
+    StandIn::StoredElement stored;
+    std::memset(&stored.element, 0, sizeof(stored.element));
+    stored.element.header.typeID = API_HotspotID;
+    std::mt19937_64 rng{41};
+    std::uniform_real_distribution<double> offset(0.0, 400.0);
+    std::vector<StandIn::SnapEntry> found;
+    const auto holds = [&](double x, double y, UInt32 i) {
+        grids.Query(x, y, &found);
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end(),
+                                   [](const auto& a, const auto& b) { return a.place < b.place; }));
+        return std::count_if(found.begin(), found.end(),
+                             [&](const StandIn::SnapEntry& e) { return e.guid == guids[i]; });
+    };
+    for (UInt32 round = 0; round < 6; ++round) {
+        const std::vector<API_Coord> before = at;
+        for (UInt32 i = 0; i < count; ++i) {
+            guids[i].time_low = i + 1;
+            at[i] = {X0 + offset(rng), Y0 + offset(rng)};
+            stored.element.hotspot.pos = at[i];
+            present[i] = (i + round) % 5 != 0;
+            grids.Put(guids[i], i + 1, present[i] ? &stored : nullptr);
+        }
+        for (UInt32 i = 0; i < count; ++i) {
+            ASSERT_EQ(holds(at[i].x, at[i].y, i), present[i] ? 1 : 0) << round << " " << i;
+            if (round > 0) {
+                ASSERT_EQ(holds(before[i].x, before[i].y, i), 0) << round << " " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -53,18 +53,25 @@ struct Unpacker {
         at += sizeof(value);
         return value;
     }
-    Bytes Block()
+    // Into the buffer the element had, so that reading an element again allocates nothing.
+    void Block(Bytes& into)
     {
         const auto size = size_t(Get<UInt64>());
-        Bytes bytes(at, at + size);
+        into.assign(at, at + size);
         at += size;
-        return bytes;
     }
-    std::optional<Bytes> Optional()
+    void Block(std::optional<Bytes>& into)
+    {
+        if (!into)
+            into.emplace();
+        Block(*into);
+    }
+    void Optional(std::optional<Bytes>& into)
     {
         if (Get<UInt8>() == 0)
-            return std::nullopt;
-        return Block();
+            into.reset();
+        else
+            Block(into);
     }
 };
 
@@ -80,6 +87,9 @@ PackedElement::PackedElement(const StoredElement& stored)
     bytes_.reserve(size + partBytes + 64);
     Put(bytes_, UInt16(size));
     PutBytes(bytes_, &stored.element, size);
+    Put(bytes_, stored.database.typeID);
+    Put(bytes_, stored.database.unId);
+    Put(bytes_, UInt8(stored.editable ? 1 : 0));
     UInt32 present = 0;
     for (size_t part = 0; part < MemoPartCount; ++part)
         present |= memo.parts[part] ? UInt32(1) << part : 0;
@@ -101,108 +111,68 @@ PackedElement::PackedElement(const StoredElement& stored)
         Put(bytes_, stored.userData->flags);
         PutBlock(bytes_, stored.userData->data);
     }
-    Put(bytes_, stored.database.typeID);
-    Put(bytes_, stored.database.unId);
-    Put(bytes_, UInt8(stored.editable ? 1 : 0));
     bytes_.shrink_to_fit();
 }
 
-void PackedElement::Unpack(StoredElement* out) const
+// The record, database and editability come first, so that reading them touches nothing else.
+const char* PackedElement::UnpackRecord(StoredElement* out) const
 {
     Unpacker in{bytes_.data()};
     const auto size = size_t(in.Get<UInt16>());
     std::memset(&out->element, 0, sizeof(out->element));
     std::memcpy(&out->element, in.at, size);
     in.at += size;
+    out->database.typeID = in.Get<Int32>();
+    out->database.unId = in.Get<API_Guid>();
+    out->editable = in.Get<UInt8>() != 0;
+    return in.at;
+}
+
+void PackedElement::Unpack(StoredElement* out) const
+{
+    Unpacker in{UnpackRecord(out)};
     StoredMemo& memo = out->memo;
     const auto present = in.Get<UInt32>();
     for (size_t part = 0; part < MemoPartCount; ++part)
         if (present & (UInt32(1) << part))
-            memo.parts[part] = in.Block();
+            in.Block(memo.parts[part]);
         else
             memo.parts[part].reset();
     memo.paramArrays.resize(size_t(in.Get<UInt64>()));
     for (auto& array : memo.paramArrays)
-        array = in.Optional();
+        in.Optional(array);
     memo.subElementBlocks.resize(size_t(in.Get<UInt64>()));
     for (auto& blocks : memo.subElementBlocks)
         for (auto& block : blocks)
-            block = in.Optional();
-    out->userData.reset();
+            in.Optional(block);
     if (in.Get<UInt8>() != 0) {
-        StoredUserData data;
+        if (!out->userData)
+            out->userData.emplace();
+        StoredUserData& data = *out->userData;
         data.dataVersion = in.Get<Int16>();
         data.platformSign = in.Get<UInt16>();
         data.flags = in.Get<UInt32>();
-        data.data = in.Block();
-        out->userData = std::move(data);
+        in.Block(data.data);
+    } else {
+        out->userData.reset();
     }
-    out->database.typeID = in.Get<Int32>();
-    out->database.unId = in.Get<API_Guid>();
-    out->editable = in.Get<UInt8>() != 0;
     assert(in.at == bytes_.data() + bytes_.size());
-}
-
-size_t GuidIndex::Probe(const API_Guid& guid) const
-{
-    const size_t mask = entries_.size() - 1;
-    for (size_t at = GuidHash()(guid) & mask;; at = (at + 1) & mask) {
-        const Entry& entry = entries_[at];
-        if (entry.value == Empty || std::memcmp(&entry.guid, &guid, sizeof(guid)) == 0)
-            return at;
-    }
-}
-
-std::optional<size_t> GuidIndex::Find(const API_Guid& guid) const
-{
-    if (entries_.empty())
-        return std::nullopt;
-    const Entry& entry = entries_[Probe(guid)];
-    if (entry.value == Empty)
-        return std::nullopt;
-    return entry.value;
-}
-
-bool GuidIndex::Insert(const API_Guid& guid, size_t value)
-{
-    if ((size_ + 1) * 2 > entries_.size())
-        Grow(std::max<size_t>(16, entries_.size() * 2));
-    Entry& entry = entries_[Probe(guid)];
-    if (entry.value != Empty)
-        return false;
-    entry.guid = guid;
-    entry.value = value;
-    ++size_;
-    return true;
-}
-
-void GuidIndex::Clear()
-{
-    entries_.clear();
-    size_ = 0;
-}
-
-void GuidIndex::Reserve(size_t count)
-{
-    size_t capacity = 16;
-    while (capacity < count * 2)
-        capacity *= 2;
-    if (capacity > entries_.size())
-        Grow(capacity);
-}
-
-void GuidIndex::Grow(size_t capacity)
-{
-    std::vector<Entry> old = std::move(entries_);
-    entries_.assign(capacity, Entry{});
-    for (const Entry& entry : old)
-        if (entry.value != Empty)
-            entries_[Probe(entry.guid)] = entry;
 }
 
 std::optional<size_t> ElementStore::SlotOf(const API_Guid& guid) const
 {
-    return index_.Find(guid);
+    // Reads in the host's order ask for the slot read last or the one after it: those are
+    // tried before the table, whose probes miss the cache at survey scale.
+    const size_t end = std::min(slots_.size(), lastRead_ + 2);
+    for (size_t at = lastRead_; at < end; ++at)
+        if (std::memcmp(&slots_[at].guid, &guid, sizeof(guid)) == 0) {
+            lastRead_ = at;
+            return at;
+        }
+    const auto at = index_.Find(guid);
+    if (at)
+        lastRead_ = *at;
+    return at;
 }
 
 StoredElement* ElementStore::Open(size_t at) const
@@ -212,7 +182,12 @@ StoredElement* ElementStore::Open(size_t at) const
         return slot.open.get();
     if (!slot.packed)
         return nullptr;
-    slot.open = std::make_shared<StoredElement>();
+    if (spare_.empty()) {
+        slot.open = std::make_shared<StoredElement>();
+    } else {
+        slot.open = std::move(spare_.back());
+        spare_.pop_back();
+    }
     slot.packed->Unpack(slot.open.get());
     StoredElement* opened = slot.open.get();
     opened_.push_back(at);
@@ -228,6 +203,9 @@ void ElementStore::Close(Slot& slot) const
     if (slot.changed && slot.open)
         slot.packed = std::make_shared<const PackedElement>(*slot.open);
     slot.changed = false;
+    // An element no one else holds is unpacked into again by the next open.
+    if (slot.open && slot.open.use_count() == 1 && spare_.size() < kSpareLimit)
+        spare_.push_back(std::move(slot.open));
     slot.open.reset();
 }
 
@@ -254,6 +232,18 @@ const StoredElement* ElementStore::Find(const API_Guid& guid) const
 {
     const auto at = SlotOf(guid);
     return at ? Open(*at) : nullptr;
+}
+
+const StoredElement* ElementStore::FindRecord(const API_Guid& guid, StoredElement* scratch) const
+{
+    const auto at = SlotOf(guid);
+    if (!at || !slots_[*at].packed)
+        return nullptr;
+    const Slot& slot = slots_[*at];
+    if (slot.open)
+        return slot.open.get();
+    slot.packed->UnpackRecord(scratch);
+    return scratch;
 }
 
 bool ElementStore::Contains(const API_Guid& guid) const
@@ -494,14 +484,17 @@ std::vector<API_Guid> ElementStore::GuidsOfType(Int16 typeID) const
 std::vector<const StoredElement*> ElementStore::SnapCandidates(double x, double y) const
 {
     if (!snaps_.Built()) {
-        snaps_.Start();
+        snaps_.Start(live_);
         StoredElement element;
         for (const Slot& slot : slots_)
             if (slot.open)
-                snaps_.Put(slot.guid, slot.place, slot.open.get());
+                snaps_.Add(slot.guid, slot.place, slot.open.get());
             else if (slot.packed) {
-                slot.packed->Unpack(&element);
-                snaps_.Put(slot.guid, slot.place, &element);
+                if (SnapIndex::ReadsRecordAlone(slot.typeID))
+                    slot.packed->UnpackRecord(&element);
+                else
+                    slot.packed->Unpack(&element);
+                snaps_.Add(slot.guid, slot.place, &element);
             }
     } else {
         for (const API_Guid& guid : snaps_.TakePending()) {

@@ -14,6 +14,7 @@
 // side copies a record before it changes it.
 #pragma once
 
+#include "GuidIndex.h"
 #include "HostElements.h"
 #include "SnapIndex.h"
 
@@ -28,43 +29,6 @@
 namespace StandIn {
 
 struct StoredElement;
-
-struct GuidHash {
-    size_t operator()(const API_Guid& guid) const noexcept
-    {
-        UInt64 words[2];
-        std::memcpy(words, &guid, sizeof(words));
-        UInt64 h = words[0] * 0x9E3779B97F4A7C15ull ^ (words[1] + 0x632BE59BD9B4E019ull);
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        return size_t(h ^ (h >> 32));
-    }
-};
-
-// GUIDs to numbers in one flat table (open addressing, linear probing): one memory access per
-// lookup and no allocation per entry, which counts at survey scale. Entries are never removed.
-class GuidIndex {
-public:
-    std::optional<size_t> Find(const API_Guid& guid) const;
-    bool Contains(const API_Guid& guid) const { return Find(guid).has_value(); }
-    // False (the old value kept) when the GUID is there already.
-    bool Insert(const API_Guid& guid, size_t value);
-    void Clear();
-    void Reserve(size_t count);
-    size_t Size() const { return size_; }
-
-private:
-    static constexpr size_t Empty = ~size_t(0);
-    struct Entry {
-        API_Guid guid;
-        size_t value = Empty;
-    };
-    size_t Probe(const API_Guid& guid) const;  // the entry of the GUID, or the empty one it takes
-    void Grow(size_t capacity);
-
-    std::vector<Entry> entries_;  // a power of two of them, at most half used
-    size_t size_ = 0;
-};
 
 using SharedElement = std::shared_ptr<const StoredElement>;
 
@@ -88,6 +52,9 @@ class PackedElement {
 public:
     explicit PackedElement(const StoredElement& stored);
     void Unpack(StoredElement* out) const;
+    // The record, database and editability alone (the memo and user data left as they are);
+    // gives where the rest begins.
+    const char* UnpackRecord(StoredElement* out) const;
     size_t Size() const { return bytes_.size(); }
     bool operator==(const PackedElement& other) const { return bytes_ == other.bytes_; }
 
@@ -137,6 +104,9 @@ public:
 
     // Opens the element (see above); null when there is none.
     const StoredElement* Find(const API_Guid& guid) const;
+    // The element when it is open, else its record, database and editability unpacked into
+    // scratch (UnpackRecord), opening nothing; null when there is none.
+    const StoredElement* FindRecord(const API_Guid& guid, StoredElement* scratch) const;
     bool Contains(const API_Guid& guid) const;
     // A record to change in place; copied first when the history shares it. Null when none.
     StoredElement* Writable(const API_Guid& guid);
@@ -196,6 +166,22 @@ private:
     // Opening an element changes only the cache it is in, so the slots are mutable.
     mutable std::vector<Slot> slots_;  // by place
     mutable std::deque<size_t> opened_;  // the open slots, oldest first
+    // Closed elements' blocks, each held by the store alone, for the next opens to unpack into;
+    // a copy of the store starts without them.
+    struct Spares : std::vector<std::shared_ptr<StoredElement>> {
+        Spares() = default;
+        Spares(const Spares&) : std::vector<std::shared_ptr<StoredElement>>() {}
+        Spares(Spares&&) = default;
+        Spares& operator=(const Spares&)
+        {
+            clear();
+            return *this;
+        }
+        Spares& operator=(Spares&&) = default;
+    };
+    static constexpr size_t kSpareLimit = 16;
+    mutable Spares spare_;
+    mutable size_t lastRead_ = 0;        // the slot found last
     GuidIndex index_;          // GUID -> slot, tombstones too
     size_t live_ = 0;
     UInt64 nextPlace_ = 1;

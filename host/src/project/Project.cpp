@@ -951,7 +951,7 @@ GSErrCode ElementGetElemList(API_Token token, Int16 typeID, GSHandle* guids, UIn
     } else {
         StoredElement stored;
         for (const API_Guid& guid : elements.GuidsOfType(typeID)) {
-            elements.Packed(guid)->Unpack(&stored);
+            elements.Packed(guid)->UnpackRecord(&stored);
             take(stored);
         }
     }
@@ -967,7 +967,8 @@ bool ElementFilter(API_Token token, const API_Guid* guid, UInt32 filterBits, Int
 {
     if (!TokenIsValid(token) || guid == nullptr)
         return false;
-    const StoredElement* stored = FindElement(*guid);
+    StoredElement scratch;
+    const StoredElement* stored = Project().model.elements.FindRecord(*guid, &scratch);
     return stored != nullptr && PassesFilter(*stored, filterBits, variationID);
 }
 

@@ -69,11 +69,6 @@ size_t SnapIndex::CellHash::operator()(const CellKey& key) const noexcept
     return size_t(h);
 }
 
-size_t SnapIndex::GuidKeyHash::operator()(const API_Guid& guid) const noexcept
-{
-    return GuidHash()(guid);
-}
-
 bool SnapIndex::GuidKeyEqual::operator()(const API_Guid& a, const API_Guid& b) const noexcept
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
@@ -82,8 +77,14 @@ bool SnapIndex::GuidKeyEqual::operator()(const API_Guid& a, const API_Guid& b) c
 SnapIndex::SnapIndex(SnapIndex&& other) noexcept
     : built_(other.built_),
       cells_(std::move(other.cells_)),
+      cellsUsed_(other.cellsUsed_),
+      nodes_(std::move(other.nodes_)),
+      freeNodes_(other.freeNodes_),
       levels_(std::move(other.levels_)),
-      keysOf_(std::move(other.keysOf_)),
+      runOf_(std::move(other.runOf_)),
+      runs_(std::move(other.runs_)),
+      keyPool_(std::move(other.keyPool_)),
+      deadKeys_(other.deadKeys_),
       pending_(std::move(other.pending_))
 {
     other.Clear();
@@ -94,8 +95,14 @@ SnapIndex& SnapIndex::operator=(SnapIndex&& other) noexcept
     if (this != &other) {
         built_ = other.built_;
         cells_ = std::move(other.cells_);
+        cellsUsed_ = other.cellsUsed_;
+        nodes_ = std::move(other.nodes_);
+        freeNodes_ = other.freeNodes_;
         levels_ = std::move(other.levels_);
-        keysOf_ = std::move(other.keysOf_);
+        runOf_ = std::move(other.runOf_);
+        runs_ = std::move(other.runs_);
+        keyPool_ = std::move(other.keyPool_);
+        deadKeys_ = other.deadKeys_;
         pending_ = std::move(other.pending_);
         other.Clear();
     }
@@ -106,15 +113,30 @@ void SnapIndex::Clear()
 {
     built_ = false;
     cells_ = {};
+    cellsUsed_ = 0;
+    nodes_ = {};
+    freeNodes_ = NoNode;
     levels_ = {};
-    keysOf_ = {};
+    runOf_.Clear();
+    runs_ = {};
+    keyPool_ = {};
+    deadKeys_ = 0;
     pending_ = {};
 }
 
-void SnapIndex::Start()
+void SnapIndex::Start(size_t elements)
 {
     Clear();
     built_ = true;
+    // A point's box lies in two or three cells on average.
+    size_t capacity = 16;
+    while (capacity < elements * 3)
+        capacity *= 2;
+    ResizeCells(capacity);
+    nodes_.reserve(elements * 5 / 2);
+    runOf_.Reserve(elements);
+    runs_.reserve(elements);
+    keyPool_.reserve(elements * 5 / 2);
 }
 
 void SnapIndex::Touch(const API_Guid& guid, size_t limit)
@@ -133,9 +155,53 @@ std::vector<API_Guid> SnapIndex::TakePending()
     return std::exchange(pending_, {});
 }
 
+size_t SnapIndex::CellAt(const CellKey& key) const
+{
+    const size_t mask = cells_.size() - 1;
+    for (size_t at = CellHash()(key) & mask;; at = (at + 1) & mask) {
+        const Cell& cell = cells_[at];
+        if (cell.first == NeverUsed || cell.Holds(key))
+            return at;
+    }
+}
+
+void SnapIndex::ResizeCells(size_t capacity)
+{
+    std::vector<Cell> old = std::exchange(cells_, std::vector<Cell>(capacity));
+    cellsUsed_ = 0;
+    for (const Cell& cell : old)
+        if (cell.first != NeverUsed && cell.first != NoNode) {
+            cells_[CellAt(CellKey{cell.cx, cell.cy, cell.level})] = cell;
+            ++cellsUsed_;
+        }
+}
+
 void SnapIndex::AddToCell(const CellKey& key, const SnapEntry& entry, std::vector<CellKey>* keys)
 {
-    cells_[key].push_back(entry);
+    if ((cellsUsed_ + 1) * 4 > cells_.size() * 3) {
+        // Grown for the cells that hold entries; the emptied ones go.
+        size_t live = 0;
+        for (const Cell& cell : cells_)
+            live += cell.first != NeverUsed && cell.first != NoNode ? 1 : 0;
+        size_t capacity = 16;
+        while (capacity < (live + 1) * 4)
+            capacity *= 2;
+        ResizeCells(capacity);
+    }
+    Cell& cell = cells_[CellAt(key)];
+    if (cell.first == NeverUsed) {
+        cell = Cell{key.cx, key.cy, key.level, NoNode};
+        ++cellsUsed_;
+    }
+    UInt32 node = freeNodes_;
+    if (node != NoNode) {
+        freeNodes_ = nodes_[node].next;
+        nodes_[node] = Node{entry, cell.first};
+    } else {
+        node = UInt32(nodes_.size());
+        nodes_.push_back(Node{entry, cell.first});
+    }
+    cell.first = node;
     ++levels_[key.level];
     keys->push_back(key);
 }
@@ -151,6 +217,7 @@ void SnapIndex::AddBox(const SnapEntry& entry, double x0, double y0, double x1, 
     }
     int exponent = 0;
     std::frexp(size, &exponent);  // 2^exponent > size
+    ++exponent;  // twice that
     const double cell = std::ldexp(1.0, exponent);
     if (MaxAbs(x0, y0, x1, y1) / cell >= CellLimit) {
         AddToCell(CellKey{0, 0, Unbounded}, entry, keys);
@@ -171,37 +238,45 @@ void SnapIndex::AddBox(const SnapEntry& entry, double x0, double y0, double x1, 
 
 void SnapIndex::Remove(const API_Guid& guid)
 {
-    const auto at = keysOf_.find(guid);
-    if (at == keysOf_.end())
+    const auto run = runOf_.Find(guid);
+    if (!run || runs_[*run].count == 0)
         return;
-    for (const CellKey& key : at->second) {
-        const auto cell = cells_.find(key);
-        if (cell == cells_.end())
+    KeyRun& keys = runs_[*run];
+    for (UInt32 k = keys.start; k < keys.start + keys.count; ++k) {
+        const CellKey& key = keyPool_[k];
+        Cell& cell = cells_[CellAt(key)];
+        if (cell.first == NeverUsed)
             continue;
-        std::vector<SnapEntry>& entries = cell->second;
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const SnapEntry& e) {
-            return GuidKeyEqual()(e.guid, guid);
-        });
-        if (it == entries.end())
+        UInt32* link = &cell.first;
+        while (*link != NoNode && !GuidKeyEqual()(nodes_[*link].entry.guid, guid))
+            link = &nodes_[*link].next;
+        if (*link == NoNode)
             continue;
-        *it = entries.back();
-        entries.pop_back();
-        if (entries.empty())
-            cells_.erase(cell);
+        const UInt32 node = *link;
+        *link = nodes_[node].next;
+        nodes_[node].next = freeNodes_;
+        freeNodes_ = node;
         const auto level = levels_.find(key.level);
         if (--level->second == 0)
             levels_.erase(level);
     }
-    keysOf_.erase(at);
+    deadKeys_ += keys.count;
+    keys.count = 0;
 }
 
 void SnapIndex::Put(const API_Guid& guid, UInt64 place, const StoredElement* stored)
 {
     Remove(guid);
+    Add(guid, place, stored);
+}
+
+void SnapIndex::Add(const API_Guid& guid, UInt64 place, const StoredElement* stored)
+{
     if (stored == nullptr)
         return;
     const SnapEntry entry{place, guid};
-    std::vector<CellKey> keys;
+    std::vector<CellKey>& keys = scratchKeys_;
+    keys.clear();
     // Rounding of the lookup's distances stays far inside this margin.
     const auto point = [&](double x, double y) {
         const double m = SnapTolerance * 1.001 + 1e-12 * std::max(std::fabs(x), std::fabs(y));
@@ -249,17 +324,36 @@ void SnapIndex::Put(const API_Guid& guid, UInt64 place, const StoredElement* sto
     default:
         break;
     }
-    if (!keys.empty())
-        keysOf_.emplace(guid, std::move(keys));
+    if (keys.empty())
+        return;
+    if (deadKeys_ > 4096 && deadKeys_ > keyPool_.size() / 2) {
+        std::vector<CellKey> pool;
+        pool.reserve(keyPool_.size() - deadKeys_ + keys.size());
+        for (KeyRun& run : runs_) {
+            const auto from = keyPool_.begin() + std::ptrdiff_t(run.start);
+            run.start = UInt32(pool.size());
+            pool.insert(pool.end(), from, from + std::ptrdiff_t(run.count));
+        }
+        keyPool_ = std::move(pool);
+        deadKeys_ = 0;
+    }
+    const KeyRun run{UInt32(keyPool_.size()), UInt32(keys.size())};
+    keyPool_.insert(keyPool_.end(), keys.begin(), keys.end());
+    if (runOf_.Insert(guid, runs_.size()))
+        runs_.push_back(run);
+    else
+        runs_[*runOf_.Find(guid)] = run;
 }
 
 void SnapIndex::Query(double x, double y, std::vector<SnapEntry>* out) const
 {
     out->clear();
     const auto gather = [&](const CellKey& key) {
-        const auto cell = cells_.find(key);
-        if (cell != cells_.end())
-            out->insert(out->end(), cell->second.begin(), cell->second.end());
+        if (cells_.empty())
+            return;
+        for (UInt32 node = cells_[CellAt(key)].first; node != NeverUsed && node != NoNode;
+             node = nodes_[node].next)
+            out->push_back(nodes_[node].entry);
     };
     for (const auto& [level, count] : levels_) {
         if (level == Unbounded) {
