@@ -417,9 +417,13 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         sized = sized && list.count == Int32(want);
     });
     Int32 filled[13] = {};
+    // Back to the counts before (and the shapes read, with keepFilled). Lists only shrink: one
+    // that died growing stays empty rather than coming back as blank shapes.
     auto restore = [&](bool keepFilled) {
         ForEachList(reader, [&](int slot, auto& list) {
-            list.SetSize(before[slot] + (keepFilled ? filled[slot] : 0), true);
+            const Int32 keep = before[slot] + (keepFilled ? filled[slot] : 0);
+            if (keep < list.count)
+                list.SetSize(keep, true);
         });
     };
     if (!sized) {
