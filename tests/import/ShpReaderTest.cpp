@@ -673,7 +673,7 @@ void ExpectShape(const GISMultiPatch& p, const Shaped& s, bool measured = true)
 // Every type once, a Null shape and an unknown type among them.
 const std::vector<Int32> MixedOrder = {31, 1, 0, 23, 8, 15, 21, 77, 28, 3, 13, 18, 25, 5, 11};
 
-std::string MixedFile()
+std::vector<std::string> MixedContents()
 {
     std::vector<std::string> contents;
     for (size_t k = 0; k < MixedOrder.size(); ++k) {
@@ -682,7 +682,12 @@ std::string MixedFile()
                            : type == 77 ? Bytes().I(77).Ds({1, 2}).b
                                         : Content(type, Int32(k)));
     }
-    return ShpFile(contents);
+    return contents;
+}
+
+std::string MixedFile()
+{
+    return ShpFile(MixedContents());
 }
 
 Int32 PlaceIn(const std::vector<Int32>& order, Int32 type)
@@ -886,12 +891,16 @@ TEST_F(ShpReaderTest, AContentEndingEarlyIsDamagedUnlessOnlyMeasuresAreLeftOut)
     }
 }
 
-// Any allocation failing refuses the file, with nothing of it in the lists and nothing leaked.
+// Any allocation failing refuses the file, with nothing of it in the lists and nothing leaked;
+// a last record cut after the failure does not hide it.
 TEST_F(ShpReaderTest, AFailedAllocationRefusesTheFileAndKeepsWhatTheListsHeld)
 {
     const std::vector<Int32> held = {1, 13};
     const std::string first = ShpFile({Content(1, 0), Content(13, 1)});
-    const std::string file = MixedFile();
+    std::vector<std::string> contents = MixedContents();
+    contents.push_back(Content(11, 99));
+    std::string file = ShpFile(contents);
+    file.resize(file.size() - 4);
     const host_leaks::Balanced balanced;
     std::unique_ptr<ShpReaderRec> reader;
     ShpReadError error = ShpReadOk;
@@ -905,8 +914,16 @@ TEST_F(ShpReaderTest, AFailedAllocationRefusesTheFileAndKeepsWhatTheListsHeld)
         return error == ShpReadOk;
     };
     sweep.endedRight = [&] {
-        EXPECT_EQ(reader->points.count + reader->polylinesZ.count, 4);
-        EXPECT_EQ(reader->multipatches.count, 1);
+        EXPECT_EQ(reader->fileCut, 1);
+        // The shapes held, then the file's.
+        ForEachTypeList(*reader, [&](Int32 type, const auto& list) {
+            SCOPED_TRACE("type " + std::to_string(type));
+            const Int32 k = PlaceIn(held, type);
+            ASSERT_EQ(list.count, k < 0 ? 1 : 2);
+            if (k >= 0)
+                ExpectShape(list[0], ShapeAt(type, k));
+            ExpectShape(list[list.count - 1], ShapeAt(type, PlaceIn(MixedOrder, type)));
+        });
     };
     sweep.cleanError = [&] {
         EXPECT_EQ(error, ShpReadNoMemory);
