@@ -417,10 +417,18 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         sized = sized && list.count == Int32(want);
     });
     Int32 filled[13] = {};
+    // Back to the counts before (and the shapes read, with keepFilled). Lists only shrink: one
+    // that died growing stays empty rather than coming back as blank shapes. False when a list
+    // does not hold its count (it died).
     auto restore = [&](bool keepFilled) {
+        bool whole = true;
         ForEachList(reader, [&](int slot, auto& list) {
-            list.SetSize(before[slot] + (keepFilled ? filled[slot] : 0), true);
+            const Int32 keep = before[slot] + (keepFilled ? filled[slot] : 0);
+            if (keep < list.count)
+                list.SetSize(keep, true);
+            whole = whole && list.count == keep;
         });
+        return whole;
     };
     if (!sized) {
         restore(false);
@@ -463,11 +471,12 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
     }
     reader.readPosition = UInt32(pos < size ? pos : size);
     window.Close();
+    if (error == ShpReadOk && !restore(true))
+        error = ShpReadNoMemory;  // a list died shrinking to what was read
     if (error != ShpReadOk) {
         restore(false);
         return error;
     }
-    restore(true);
     return ShpReadOk;
 }
 
