@@ -738,12 +738,13 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     ACAPI_Element_Select(nullptr, 0, false);
     API_Element mesh;  // the build clears it first
     API_ElementMemo memo;
-    const Int32 result = RunTerrainCommand([&] {
-        return BuildTerrainCommandBody(work, collected, readCount, outline, fill, &verticalOffset,
-                                       mesh, memo);
+    // The contour lines belong to the step: when they fail, the terrain is taken back too.
+    return RunTerrainCommand([&] {
+        const Int32 built = BuildTerrainCommandBody(work, collected, readCount, outline, fill,
+                                                    &verticalOffset, mesh, memo);
+        if (built != 0)
+            return built;
+        Rebuild();
+        return AddContourLinesToNewTerrain(contour, mesh.header.guid);
     });
-    if (result != 0)
-        return result;
-    Rebuild();
-    return AddContourLinesToNewTerrain(contour, mesh.header.guid);
 }
