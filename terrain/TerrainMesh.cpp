@@ -738,13 +738,17 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     ACAPI_Element_Select(nullptr, 0, false);
     API_Element mesh;  // the build clears it first
     API_ElementMemo memo;
-    // The contour lines belong to the step: when they fail, the terrain is taken back too.
-    return RunTerrainCommand([&] {
-        const Int32 built = BuildTerrainCommandBody(work, collected, readCount, outline, fill,
-                                                    &verticalOffset, mesh, memo);
-        if (built != 0)
-            return built;
-        Rebuild();
-        return AddContourLinesToNewTerrain(contour, mesh.header.guid);
+    const Int32 result = RunTerrainCommand([&] {
+        return BuildTerrainCommandBody(work, collected, readCount, outline, fill, &verticalOffset,
+                                       mesh, memo);
     });
+    if (result != 0)
+        return result;
+    Rebuild();
+    // The contour lines are a step of their own after the terrain's; one that is rolled back
+    // ends no batch, so the own-creation flag is cleared here.
+    const Int32 contours = AddContourLinesToNewTerrain(contour, mesh.header.guid);
+    if (contours != 0)
+        CreatingOwnElements = false;
+    return contours;
 }

@@ -1126,7 +1126,8 @@ TEST_F(TerrainMesh, AMeshIsNotBuiltFromFlagsThatDoNotMatchThePoints)
 // A refused allocation anywhere in the command (reading the outline and the survey points, the
 // break lines, the mesh, the contour lines), at projected coordinates, either builds the whole
 // terrain (the one built without a fault) or fails with the object message and leaves the model,
-// the undo history, the own-creation flag and the memory as they were.
+// the undo history, the own-creation flag and the memory as they were; a failure after the
+// terrain's step (loading it for its contour lines) leaves the whole terrain and the flag down.
 TEST_F(TerrainMesh, AnAllocationRefusedAnywhereInTheCommandLeavesNoTerrainOrAWholeOne)
 {
     const double x = 500000.0, y = 6600000.0;
@@ -1176,12 +1177,22 @@ TEST_F(TerrainMesh, AnAllocationRefusedAnywhereInTheCommandLeavesNoTerrainOrAWho
         for (size_t r = 0; r < runs.size(); ++r)
             samePoints(runs[r], wholeRuns[r]);
     };
+    // The contour lines follow in a step of their own: when they fail, the terrain's step stands.
     sweep.cleanError = [&] {
+        EXPECT_NE(message, 0);
+        EXPECT_FALSE(CreatingOwnElements);
+        if (!Terrains().empty()) {
+            EXPECT_EQ(StandIn::UndoDepth(), undoDepth + 1);
+            sweep.endedRight();
+            return;
+        }
         EXPECT_EQ(message, MessageObjectFailure);
-        EXPECT_TRUE(Terrains().empty());
         EXPECT_EQ(StandIn::ModelText(), before);
         EXPECT_EQ(StandIn::UndoDepth(), undoDepth);
-        EXPECT_FALSE(CreatingOwnElements);
+    };
+    sweep.again = [&] {
+        if (!Terrains().empty())
+            setUp();
     };
     sweep.leakFree = true;
     for (const bool persistent : {false, true}) {
