@@ -520,6 +520,11 @@ bool MV_Poly::SetFromElement(const API_Elem_Head& head, Int32 orientationMode)
         }
         edgeArcs.Insert(entry, -1);
     }
+    if (vertices.count != end || edgeArcs.count != end - 1 || arcs.handle == nullptr) {
+        ACAPI_DisposeElemMemoHdls(&memo);  // a list could not grow
+        Clear();
+        return false;
+    }
     const API_Coord first = vertices[0];
     const API_Coord last = vertices[vertices.count - 1];
     if (vertices.count > 1 && first.x == last.x && first.y == last.y)

@@ -15,12 +15,16 @@
 
 namespace {
 
-// The GUIDs of the type's elements, in the host's order; empty on a host error.
-MV_List<API_Guid> ElementGuids(Int16 typeID)
+// The GUIDs of the type's elements, in the host's order; empty on a host error (ok, when given,
+// then false).
+MV_List<API_Guid> ElementGuids(Int16 typeID, bool* ok = nullptr)
 {
     MV_List<API_Guid> guids;
     GSHandle handle = nullptr;
-    if (ACAPI_Element_GetElemList(typeID, &handle, APIFilt_None, 0) == NoError && handle != nullptr) {
+    const GSErrCode err = ACAPI_Element_GetElemList(typeID, &handle, APIFilt_None, 0);
+    if (ok != nullptr)
+        *ok = err == NoError;
+    if (err == NoError && handle != nullptr) {
         const Int32 n = BMGetHandleSize(handle) / Int32(sizeof(API_Guid));
         for (Int32 i = 0; i < n; ++i)
             guids.Insert(reinterpret_cast<const API_Guid*>(*handle)[i], -1);
@@ -112,7 +116,10 @@ bool CollectTaggedElemData(Int32 kind, Int16 typeID, bool switchDatabase, MV_Lis
 void CollectFilteredGuids(GSHandle* guids, Int16 typeID, const MV_List<Int32>* filterCodes)
 {
     BMKillHandle(guids);
-    const MV_List<API_Guid> all = ElementGuids(typeID);
+    bool listed = false;
+    const MV_List<API_Guid> all = ElementGuids(typeID, &listed);
+    if (!listed)
+        return;  // the host could not list them: no handle
     MV_List<API_Guid> kept;
     for (Int32 i = 0; i < all.count; ++i) {
         bool pass = ACAPI_Element_Filter(all[i], APIFilt_None, 0);
@@ -121,6 +128,8 @@ void CollectFilteredGuids(GSHandle* guids, Int16 typeID, const MV_List<Int32>* f
         if (pass)
             kept.Insert(all[i], -1);
     }
+    if (all.handle == nullptr || kept.handle == nullptr)
+        return;  // a list could not be allocated: no handle
     *guids = BMAllocateHandle(kept.count * Int32(sizeof(API_Guid)), 0, 0);
     if (*guids != nullptr && kept.count > 0)
         std::memcpy(**guids, kept.Records(), size_t(kept.count) * sizeof(API_Guid));

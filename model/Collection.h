@@ -27,7 +27,8 @@ bool CollectTaggedElemData(Int32 kind, Int16 typeID, bool switchDatabase,
 
 // Empties guids, then fills it with the GUIDs of the type's elements that pass the host's filter
 // with code 0 and with every code of filterCodes (null: none); the
-// result is a new handle of API_Guid records owned by the caller (empty on a host error).
+// result is a new handle of API_Guid records owned by the caller (null on a host error or when a
+// list could not be allocated).
 void CollectFilteredGuids(GSHandle* guids, Int16 typeID, const MV_List<Int32>* filterCodes);
 
 // The current selection under the filters of GetSelectedElements (type 0 every type, libIndex -1

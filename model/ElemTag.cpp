@@ -173,15 +173,14 @@ MV_String GetText(const char* record, Int32 offset, Int32 width)
                                                     MV_EncodingSystem);
 }
 
+// A number's field is plain digits: its bytes are parsed where they lie, so no allocation can
+// turn it into 0.
 double GetReal(const char* record, Int32 offset, Int32 width)
 {
     char text[64] = {};
-    const MV_String field = GetText(record, offset, width < 64 ? width : 64);
-    MV_TextBuffer bytes = field.ToText(MV_EncodingSystem);
-    if (bytes.bytes != nullptr) {
-        std::strncpy(text, bytes.bytes, sizeof(text) - 1);
-        GS::MemoryManager::Free(bytes.bytes);
-    }
+    const Int32 last = (width < 64 ? width : 64) - 1;
+    for (Int32 i = 0; i < last && record[offset + i] != 0; ++i)
+        text[i] = record[offset + i];
     return ParseReal(text);
 }
 

@@ -464,6 +464,8 @@ bool BuildOutlineFrame(OutlineFrame& frame, const double box[6], const MV_Poly& 
     frame.box[3] += margin;
     frame.box[4] += margin;
     BuildFrameRectangle(frame);
+    if (frame.rectangle.count != 5 || list.handle == nullptr)
+        return false;  // a list could not grow
     const Int32 i1 = NearestCutVertex(list, frame.box[0], frame.box[1], -1);
     const Int32 i2 = i1 < 0 ? -1 : NearestCutVertex(list, frame.box[3], frame.box[4], i1);
     if (i1 < 0 || i2 < 0)
@@ -471,5 +473,5 @@ bool BuildOutlineFrame(OutlineFrame& frame, const double box[6], const MV_Poly& 
     SplitFrameAtOutline(frame, i1, i2);
     NormalizeStatusPolygon(frame.frameA);
     NormalizeStatusPolygon(frame.frameB);
-    return true;
+    return frame.frameA.handle != nullptr && frame.frameB.handle != nullptr;
 }

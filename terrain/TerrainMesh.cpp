@@ -58,18 +58,53 @@ MV_Poly OutlinePolygon(const MV_List<API_Coord3D>& outline)
     return poly;
 }
 
+// False when one of the polygon's lists could not be allocated.
+bool PolygonAlive(const MV_Poly& poly)
+{
+    return poly.vertices.handle != nullptr && poly.edgeArcs.handle != nullptr &&
+           poly.arcs.handle != nullptr && poly.vertices.count > 0;
+}
+
+// The GUIDs the filter passes; false when a list or the handle could not be allocated.
+bool FilteredElements(Int16 typeID, const MV_List<Int32>* filters, std::vector<API_Guid>& list)
+{
+    GSHandle guids = nullptr;
+    CollectFilteredGuids(&guids, typeID, filters);
+    if (guids == nullptr)
+        return false;
+    const Int32 n = BMGetHandleSize(guids) / Int32(sizeof(API_Guid));
+    const auto* g = reinterpret_cast<const API_Guid*>(*guids);
+    list.assign(g, g + n);
+    BMKillHandle(&guids);
+    return true;
+}
+
 bool OnOrInside(const MV_Poly& poly, API_Coord p)
 {
     const double tol = CoordTolerance;
     return poly.TestPoint(p, nullptr, &tol) >= 0;
 }
 
-std::vector<API_Guid> VisibleOnStory(Int16 typeID)
+// False when the filters could not be allocated.
+bool VisibleOnStory(Int16 typeID, std::vector<API_Guid>& guids)
 {
     MV_List<Int32> filters;
     filters.Insert(2, -1);
     filters.Insert(4, -1);
-    return ListFilteredElements(typeID, &filters);
+    return filters.count == 2 && FilteredElements(typeID, &filters, guids);
+}
+
+// Reads the element's tag of that kind into info: true when it has one; unreadable is set when
+// its user data could not be read (no user data is no tag).
+bool ReadTag(ElemInfo& info, Int32 kind, const API_Elem_Head& head, bool& unreadable)
+{
+    API_ElementUserData userData{};
+    const GSErrCode err = ACAPI_Element_GetUserData(&head, &userData);
+    const bool tagged = err == NoError && ReadElemTag(info, kind, userData);
+    BMKillHandle(&userData.dataHdl);
+    if (err != NoError && err != APIERR_NOUSERDATA)
+        unreadable = true;
+    return tagged;
 }
 
 template <typename T>
@@ -105,6 +140,8 @@ Int32 RunTerrainCommand(const std::function<Int32()>& body)
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         message = body();
         // A failure is reported to the host, which takes back what the body had done.
+        if (message != 0)
+            CreatingOwnElements = false;
         return message == 0 ? NoError : APIERR_GENERAL;
     });
     return message;
@@ -112,24 +149,31 @@ Int32 RunTerrainCommand(const std::function<Int32()>& body)
 
 // --- collection -------------------------------------------------------------------------------
 
-void SurveyPointReading::Read()
+bool SurveyPointReading::Read()
 {
     points.clear();
     byGuid_.clear();
-    for (const API_Guid& guid : ListPlanHotspots()) {
+    std::vector<API_Guid> hotspots;
+    if (!FilteredElements(API_HotspotID, nullptr, hotspots))
+        return false;
+    bool unreadable = false;
+    for (const API_Guid& guid : hotspots) {
         API_Element hotspot;
         ElemInfo info;
         if (GetElementByGuid(hotspot, guid) != NoError ||
-            !ReadElemTagDirect(info, ElemKindPoint, hotspot.header))
+            !ReadTag(info, ElemKindPoint, hotspot.header, unreadable))
             continue;
         points.push_back({guid, hotspot.hotspot.pos, info.height});
     }
+    if (unreadable)
+        return false;
     byGuid_.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i)
         byGuid_[i] = Int32(i);
     std::stable_sort(byGuid_.begin(), byGuid_.end(), [&](Int32 a, Int32 b) {
         return std::memcmp(&points[size_t(a)].guid, &points[size_t(b)].guid, sizeof(API_Guid)) < 0;
     });
+    return true;
 }
 
 const SurveyPointReading::Point* SurveyPointReading::Find(const API_Guid& guid) const
@@ -150,6 +194,8 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
     const Int32 n = work.outline.count;
     std::vector<bool> flagged(size_t(n), false);
     const MV_Poly poly = OutlinePolygon(work.outline);
+    if (!PolygonAlive(poly))
+        return false;
     const PolygonPointIndex polyIndex(poly, CoordTolerance);
     work.points.Clear();
     const Int32 corners = n > 0 ? n - 1 : 0;
@@ -171,7 +217,10 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
                     flagged[size_t(n - 1)] = true;
                 }
             } else if (plainWalk ? OnOrInside(poly, p) : polyIndex.TestPoint(p) >= 0) {
+                const Int32 had = work.points.count;
                 work.points.Insert(API_Coord3D{p.x, p.y, point.height}, -1);
+                if (work.points.count != had + 1)
+                    return false;  // cornerMissing clear: the list could not grow
             }
         }
     }
@@ -180,12 +229,17 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
     const std::vector<API_Coord> pointPlan = PlanOf(work.points, work.points.count);
     const PlanPointIndex pointIndex(pointPlan, CoordTolerance);
     MV_List<API_Coord3D> kept;
+    Int32 keep = 0;
     for (Int32 i = 0; i < work.points.count; ++i) {
         const API_Coord p = pointPlan[size_t(i)];
-        if (cornerIndex.FirstWithin(p) < 0 && pointIndex.FirstWithin(p) == i)
+        if (cornerIndex.FirstWithin(p) < 0 && pointIndex.FirstWithin(p) == i) {
             kept.Insert(work.points[i], -1);
+            ++keep;
+        }
     }
     work.points = kept;
+    if (kept.count != keep || work.points.count != keep)
+        return false;
     for (const bool f : flagged)
         if (!f) {
             cornerMissing = true;
@@ -200,16 +254,26 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, const SurveyPointReading& 
     // The visible hotspots of the story, in the host's order, taken from the reading; one the
     // reading lacks is read here.
     std::vector<SurveyPointReading::Point> visible;
-    for (const API_Guid& guid : VisibleOnStory(API_HotspotID)) {
+    std::vector<API_Guid> guids;
+    if (!VisibleOnStory(API_HotspotID, guids)) {
+        cornerMissing = false;
+        return false;
+    }
+    for (const API_Guid& guid : guids) {
         if (const SurveyPointReading::Point* p = reading.Find(guid)) {
             visible.push_back(*p);
             continue;
         }
         API_Element hotspot;
         ElemInfo info;
+        bool unreadable = false;
         if (GetElementByGuid(hotspot, guid) == NoError &&
-            ReadElemTagDirect(info, ElemKindPoint, hotspot.header))
+            ReadTag(info, ElemKindPoint, hotspot.header, unreadable))
             visible.push_back({guid, hotspot.hotspot.pos, info.height});
+        if (unreadable) {
+            cornerMissing = false;
+            return false;
+        }
     }
     return CollectOutlineSurveyPoints(work, visible, cornerMissing, plainWalk);
 }
@@ -217,38 +281,57 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work, const SurveyPointReading& 
 bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing)
 {
     SurveyPointReading reading;
-    reading.Read();
+    if (!reading.Read()) {
+        cornerMissing = false;
+        return false;
+    }
     return CollectOutlineSurveyPoints(work, reading, cornerMissing);
 }
 
-void CollectOutlineBreakLines(TerrainWorkRec& work)
+bool CollectOutlineBreakLines(TerrainWorkRec& work)
 {
     work.breakLines.Clear();
     const MV_Poly poly = OutlinePolygon(work.outline);
-    const std::vector<API_Guid> lines = VisibleOnStory(API_LineID);
+    std::vector<API_Guid> lines;
+    if (!PolygonAlive(poly) || !VisibleOnStory(API_LineID, lines))
+        return false;
     ProcessWindow window;
     window.StartPhase(LocalString(StringList::DialogTexts, PhaseEntry), Int32(lines.size()));
     for (const API_Guid& guid : lines) {
         window.Advance();
         API_Element line;
         ElemInfo info;
-        if (GetElementByGuid(line, guid) != NoError || !ReadElemTagDirect(info, ElemKindBreakLine, line.header))
+        bool unreadable = false;
+        const bool tagged = GetElementByGuid(line, guid) == NoError &&
+                            ReadTag(info, ElemKindBreakLine, line.header, unreadable);
+        if (unreadable)
+            return false;
+        if (!tagged)
             continue;
-        if (OnOrInside(poly, line.line.begC) && OnOrInside(poly, line.line.endC))
+        if (OnOrInside(poly, line.line.begC) && OnOrInside(poly, line.line.endC)) {
+            const Int32 had = work.breakLines.count;
             work.breakLines.Insert(MV_Segment3D{{line.line.begC.x, line.line.begC.y, EmptyBoxMax},
                                                 {line.line.endC.x, line.line.endC.y, EmptyBoxMax}},
                                    -1);
+            if (work.breakLines.count != had + 1)
+                return false;
+        }
     }
+    return true;
 }
 
-void ResolveBreakLineHeights(TerrainWorkRec& work)
+bool ResolveBreakLineHeights(TerrainWorkRec& work)
 {
     work.pointUsed.Clear();
     for (Int32 i = 0; i < work.points.count; ++i)
         work.pointUsed.Insert(false, -1);
+    if (work.pointUsed.count != work.points.count)
+        return false;
     if (work.breakLines.count == 0)
-        return;
+        return true;
     MV_List<MV_Segment3D> lines = work.breakLines;
+    if (lines.count != work.breakLines.count)
+        return false;
     work.breakLines.Clear();
     const std::vector<API_Coord> pointPlan = PlanOf(work.points, work.points.count);
     const std::vector<API_Coord> outlinePlan = PlanOf(work.outline, work.outline.count);
@@ -276,9 +359,14 @@ void ResolveBreakLineHeights(TerrainWorkRec& work)
         MV_Segment3D s = lines[l];
         const bool begin = snap(s.begin);
         const bool end = snap(s.end);
-        if (begin && end)
+        if (begin && end) {
+            const Int32 had = work.breakLines.count;
             work.breakLines.Insert(s, -1);
+            if (work.breakLines.count != had + 1)
+                return false;
+        }
     }
+    return true;
 }
 
 bool BreakLinesFitOutline(const TerrainWorkRec& work)
@@ -497,8 +585,8 @@ Int32 BuildTerrainCommandBody(TerrainWorkRec& work, bool collected, Int32 readCo
 {
     if (!collected)
         return MessageCornersWithoutPoints;
-    CollectOutlineBreakLines(work);
-    ResolveBreakLineHeights(work);
+    if (!CollectOutlineBreakLines(work) || !ResolveBreakLineHeights(work))
+        return MessageObjectFailure;
     if (!BreakLinesFitOutline(work))
         return MessageObjectFailure;
     if (outline.count != readCount) {
@@ -510,6 +598,8 @@ Int32 BuildTerrainCommandBody(TerrainWorkRec& work, bool collected, Int32 readCo
         MV_List<API_Coord> plan;
         for (Int32 i = 0; i < outline.count; ++i)
             plan.Insert(API_Coord{outline[i].x, outline[i].y}, -1);
+        if (plan.count != outline.count)
+            return MessageObjectFailure;
         API_Element made;
         if (CreateHatchFromPolygon(plan, attributes, made) != 1)
             return MessageObjectFailure;
@@ -529,14 +619,14 @@ bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outlin
 {
     outline.Clear();
     MV_List<API_Coord> plan;
-    if (!ReadElementPolygon(element, plan))
+    if (!ReadElementPolygon(element, plan) || plan.handle == nullptr)
         return false;
     for (Int32 i = 0; i < plan.count; ++i)
         outline.Insert(API_Coord3D{plan[i].x, plan[i].y, 0.0}, -1);
-    return true;
+    return outline.count == plan.count;
 }
 
-void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading)
+bool AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading)
 {
     std::vector<API_Coord> plan;
     plan.reserve(reading.points.size());
@@ -544,20 +634,27 @@ void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPoint
         plan.push_back(p.position);
     if (plan.empty()) {
         outline.Clear();
-        return;
+        return true;
     }
     const PlanPointIndex index(plan, CoordTolerance);
     MV_List<API_Coord3D> kept;
+    Int32 keep = 0;
     for (Int32 i = 0; i + 1 < outline.count; ++i) {
         const Int32 k = index.FirstWithin({outline[i].x, outline[i].y});
-        if (k >= 0)
+        if (k >= 0) {
             kept.Insert(API_Coord3D{plan[size_t(k)].x, plan[size_t(k)].y,
                                     reading.points[size_t(k)].height},
                         -1);
+            ++keep;
+        }
     }
-    if (kept.count > 0)
-        kept.Insert(kept[0], -1);
+    if (keep > 0) {
+        if (kept.count > 0)
+            kept.Insert(kept[0], -1);
+        ++keep;
+    }
     outline = kept;
+    return kept.count == keep && outline.count == keep;
 }
 
 Int32 TerrainSettingsDialogLoop(TerrainWorkRec& work, Int16 mode, Int32 count,
@@ -600,9 +697,11 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     ContourLineCls contour;
     API_ElementUserData userData{};
     ElemInfo info;
-    const bool tagged = ACAPI_Element_GetUserData(&fill.header, &userData) == NoError &&
-                        ReadElemTag(info, ElemKindOutline, userData);
+    const GSErrCode read = ACAPI_Element_GetUserData(&fill.header, &userData);
+    const bool tagged = read == NoError && ReadElemTag(info, ElemKindOutline, userData);
     BMKillHandle(&userData.dataHdl);
+    if (read != NoError && read != APIERR_NOUSERDATA)
+        return MessageObjectFailure;
     if (!tagged)
         return MessageNoOutline;
     MV_List<API_Coord3D> outline;
@@ -612,15 +711,19 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     // Every survey point is read once; the dialog's height range and the build both use the
     // one collection.
     SurveyPointReading reading;
-    reading.Read();
-    AssignOutlineCornerHeights(outline, reading);
+    if (!reading.Read() || !AssignOutlineCornerHeights(outline, reading))
+        return MessageObjectFailure;
     if (outline.count < 4)
         return MessageFewOutlineNodes;
     if (work.defaults != nullptr)
         CopyTerrainSettings(work.settings, *work.defaults);
     work.outline = outline;
+    if (work.outline.count != outline.count)
+        return MessageObjectFailure;
     bool missing = false;
     const bool collected = CollectOutlineSurveyPoints(work, reading, missing);
+    if (!collected && !missing)
+        return MessageObjectFailure;  // a list could not grow
     double lowest = EmptyBoxMin, highest = EmptyBoxMax;
     TerrainHeightRange(work, collected, lowest, highest);
     contour.lowestZ = lowest;
@@ -642,5 +745,10 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     if (result != 0)
         return result;
     Rebuild();
-    return AddContourLinesToNewTerrain(contour, mesh.header.guid);
+    // The contour lines are a step of their own after the terrain's; one that is rolled back
+    // ends no batch, so the own-creation flag is cleared here.
+    const Int32 contours = AddContourLinesToNewTerrain(contour, mesh.header.guid);
+    if (contours != 0)
+        CreatingOwnElements = false;
+    return contours;
 }

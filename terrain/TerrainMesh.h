@@ -98,13 +98,15 @@ void TerrainHeightRange(const TerrainWorkRec& work, bool collected, double& lowe
 // The visible survey points of the current story: those on a corner give it their height (the
 // first one met), the others on or inside the outline become the survey point list, without a
 // point at the position of a corner or of an earlier point. False (cornerMissing set) when a
-// corner got no height.
+// corner got no height; false with cornerMissing clear when a list could not be allocated.
 bool CollectOutlineSurveyPoints(TerrainWorkRec& work, bool& cornerMissing);
-// The visible break lines of the current story with both ends on or inside the outline.
-void CollectOutlineBreakLines(TerrainWorkRec& work);
+// The visible break lines of the current story with both ends on or inside the outline; false
+// when a list could not be allocated.
+bool CollectOutlineBreakLines(TerrainWorkRec& work);
 // Each break line end takes the first survey point within 5e-5 in x and y (which is then used),
-// else the first outline corner; lines with an end matched by neither are dropped.
-void ResolveBreakLineHeights(TerrainWorkRec& work);
+// else the first outline corner; lines with an end matched by neither are dropped. False when a
+// list could not be allocated.
+bool ResolveBreakLineHeights(TerrainWorkRec& work);
 // False when a break line crosses another or an outline edge, or lies outside the outline.
 bool BreakLinesFitOutline(const TerrainWorkRec& work);
 // Creates and tags the mesh; true when both succeeded.

@@ -20,7 +20,8 @@ Int32 RunTerrainCommand(const std::function<Int32()>& body);
 // The kind-4 tag of a mesh: its GUID, its stamp, the project offset and its level.
 bool WriteTerrainTag(const API_Element& mesh, const API_Coord& offset);
 
-// The first contour of a fill as a closed list of points at height 0.
+// The first contour of a fill as a closed list of points at height 0; false when it could not
+// be read or allocated.
 bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outline);
 // The survey points of the plan (any layer or story), each hotspot read and its tag parsed
 // once: what one command needs of them.
@@ -32,8 +33,9 @@ struct SurveyPointReading {
     };
     std::vector<Point> points;  // in the host's order
 
-    // Every hotspot of the plan with a survey point tag.
-    void Read();
+    // Every hotspot of the plan with a survey point tag; false when the list could not be
+    // allocated.
+    bool Read();
     // The point of that hotspot, or null.
     const Point* Find(const API_Guid& guid) const;
 
@@ -42,8 +44,9 @@ private:
 };
 
 // The corners on which a survey point of the plan lies (any layer or story), each at the first
-// such point's altitude, closed again; no survey point empties the list.
-void AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading);
+// such point's altitude, closed again; no survey point empties the list. False when the list
+// could not be allocated.
+bool AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading);
 // CollectOutlineSurveyPoints on the visible survey points of the current story taken from the
 // reading. The points on or inside the outline are found through a banded index of its edges;
 // plainWalk tests each against every edge instead (the same answers, for the tests).

@@ -165,6 +165,19 @@ protected:
         TerrainWorkRec work;
         return TerrainFromHatches(work, fill);
     }
+
+    // A sweep over the command on fill (as setUp leaves it); message receives its answer. A
+    // clean failure leaves nothing to put back.
+    static fault_sweep::Sweep CommandSweep(const API_Element& fill, Int32& message)
+    {
+        fault_sweep::Sweep sweep;
+        sweep.again = [] {};
+        sweep.operation = [&fill, &message] {
+            message = Build(fill);
+            return message == 0;
+        };
+        return sweep;
+    }
 };
 
 TEST_F(TerrainMesh, BadOutlinesLeaveTheProjectAsItWas)
@@ -1023,7 +1036,7 @@ TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
     API_Element fill;
     std::string before;
     Int32 message = -1;
-    fault_sweep::Sweep sweep;
+    fault_sweep::Sweep sweep = CommandSweep(fill, message);
     sweep.setUp = [&] {
         StandIn::NewProject();
         for (size_t i = 0; i < corners.size(); ++i)
@@ -1033,11 +1046,6 @@ TEST_F(TerrainMesh, AFailingHostCallLeavesNoTerrain)
         fill = Outline(corners);
         before = StandIn::ModelText();
         CreatingOwnElements = false;  // as the dispatcher leaves it when a batch ends
-    };
-    sweep.again = [] {};
-    sweep.operation = [&] {
-        message = Build(fill);
-        return message == 0;
     };
     sweep.endedRight = [&] {
         ASSERT_EQ(Terrains().size(), 1u);
@@ -1111,4 +1119,85 @@ TEST_F(TerrainMesh, AMeshIsNotBuiltFromFlagsThatDoNotMatchThePoints)
     }));
     EXPECT_FALSE(built);
     EXPECT_TRUE(Terrains().empty());
+}
+
+// --- a refused allocation anywhere in the terrain command ----------------------------------------
+
+// A refused allocation anywhere in the command (reading the outline and the survey points, the
+// break lines, the mesh, the contour lines), at projected coordinates, either builds the whole
+// terrain (the one built without a fault) or fails with the object message and leaves the model,
+// the undo history, the own-creation flag and the memory as they were; a failure after the
+// terrain's step (loading it for its contour lines) leaves the whole terrain and the flag down.
+TEST_F(TerrainMesh, AnAllocationRefusedAnywhereInTheCommandLeavesNoTerrainOrAWholeOne)
+{
+    const double x = 500000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    API_Element fill;
+    std::string before;
+    Int32 undoDepth = 0;
+    Int32 message = -1;
+    const auto setUp = [&] {
+        StandIn::NewProject();
+        for (size_t i = 0; i < corners.size(); ++i)
+            SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        SurveyPoint(x + 30, y + 20, 105.0);
+        SurveyPoint(x + 20, y + 25, 106.0);
+        DrawLine({x + 10, y + 10}, {x + 30, y + 20}, true);
+        fill = Outline(corners);
+        before = StandIn::ModelText();
+        undoDepth = StandIn::UndoDepth();
+        CreatingOwnElements = false;
+    };
+    setUp();
+    ASSERT_EQ(Build(fill), 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const BuiltMesh whole = ReadBuiltMesh(Terrains()[0]);
+    const auto wholeRuns = ReadLevelRuns(Terrains()[0]);
+    ASSERT_EQ(whole.corners.size(), corners.size() + 1);
+    ASSERT_EQ(wholeRuns.size(), 2u);  // the break line and the point on none
+
+    const auto samePoints = [](const std::vector<API_Coord3D>& a, const std::vector<API_Coord3D>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].x, b[i].x) << "point " << i;
+            EXPECT_EQ(a[i].y, b[i].y) << "point " << i;
+            EXPECT_EQ(a[i].z, b[i].z) << "point " << i;
+        }
+    };
+    fault_sweep::Sweep sweep = CommandSweep(fill, message);
+    sweep.setUp = setUp;
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+        samePoints(built.corners, whole.corners);
+        samePoints(built.levels, whole.levels);
+        const auto runs = ReadLevelRuns(Terrains()[0]);
+        ASSERT_EQ(runs.size(), wholeRuns.size());
+        for (size_t r = 0; r < runs.size(); ++r)
+            samePoints(runs[r], wholeRuns[r]);
+    };
+    // The contour lines follow in a step of their own: when they fail, the terrain's step stands.
+    sweep.cleanError = [&] {
+        EXPECT_NE(message, 0);
+        EXPECT_FALSE(CreatingOwnElements);
+        if (!Terrains().empty()) {
+            EXPECT_EQ(StandIn::UndoDepth(), undoDepth + 1);
+            sweep.endedRight();
+            return;
+        }
+        EXPECT_EQ(message, MessageObjectFailure);
+        EXPECT_EQ(StandIn::ModelText(), before);
+        EXPECT_EQ(StandIn::UndoDepth(), undoDepth);
+    };
+    sweep.again = [&] {
+        if (!Terrains().empty())
+            setUp();
+    };
+    sweep.leakFree = true;
+    for (const bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "every allocation from then on refused" : "one allocation refused");
+        sweep.persistent = persistent;
+        fault_sweep::SweepAllocations(sweep);
+    }
 }
