@@ -26,7 +26,7 @@
 //   display-option cameras|hotspots N       the user sets a display option (outside undo)
 //   story N               the user makes story N current (new elements are drawn on it)
 // Queries: elements, elements TYPE, selected, undo-depth, redo-depth, window, database,
-// rebuilds, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
+// rebuilds, regenerations, redraws, project (open|closed), last-batch (codes, comma separated), project-events,
 // module-data NAME (text when printable, else hex; "absent"; "%20" in NAME is a blank; no NAME:
 // the empty name), layer N (the name of the layer of index N; "none" without it),
 // display-options ("cameras N hotspots M").
@@ -452,6 +452,10 @@ bool ProjectQuery(const Scenario&, const std::string& key, std::string* value)
     }
     if (key == "rebuilds") {
         *value = std::to_string(StandIn::Rebuilds());
+        return true;
+    }
+    if (key == "regenerations") {
+        *value = std::to_string(StandIn::Regenerations());
         return true;
     }
     if (key == "project") {

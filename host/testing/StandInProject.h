@@ -61,6 +61,8 @@ Int32 CurrentWindow();
 // The user makes the story of that index current; false when the project has none.
 bool ChangeStory(Int16 index);
 Int32 Rebuilds();
+// Of those, the ones that asked to regenerate.
+Int32 Regenerations();
 // Redraws of the plan the add-on asked for ('RDRW').
 Int32 Redraws();
 

@@ -838,6 +838,9 @@ GSErrCode Automate(API_Token token, Int32 code, void* par1, void* par2)
     }
     if (code == APICode("RBLD")) {
         ++Project().rebuilds;
+        const auto* pars = static_cast<const API_RebuildPars*>(par1);
+        if (pars != nullptr && pars->regenerate)
+            ++Project().regenerations;
         return NoError;
     }
     if (code == APICode("RDRW")) {
@@ -1336,6 +1339,11 @@ Int32 CurrentWindow()
 Int32 Rebuilds()
 {
     return Project().rebuilds;
+}
+
+Int32 Regenerations()
+{
+    return Project().regenerations;
 }
 
 Int32 Redraws()

@@ -261,6 +261,7 @@ struct ProjectState {
     UndoLimits undoLimits;
 
     Int32 rebuilds = 0;
+    Int32 regenerations = 0;  // rebuilds that asked to regenerate
     Int32 redraws = 0;  // 'RDRW' requests
     std::vector<Int32> lastBatch;          // codes of the last delivered batch, -1 and -2 too
     std::vector<Int32> lastProjectEvents;  // project events of the last project command
