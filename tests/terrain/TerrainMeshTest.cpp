@@ -933,7 +933,10 @@ TEST_F(TerrainMesh, TheDialogsAnswerDecidesWhatIsBuilt)
         Int32 answer;
         UInt16 morphology;
         size_t terrains, objects;
-    } cases[] = {{"plain", 0, 0, 1, 0}, {"with morphology", 0, 1, 1, 1}, {"cancelled", 1, 0, 0, 0}};
+        Int32 regenerations;  // rebuilds that asked to regenerate
+    } cases[] = {{"plain", 0, 0, 1, 0, 0},
+                 {"with morphology", 0, 1, 1, 1, 2},
+                 {"cancelled", 1, 0, 0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn::NewProject();
@@ -950,9 +953,11 @@ TEST_F(TerrainMesh, TheDialogsAnswerDecidesWhatIsBuilt)
         };
         SetTerrainDialogServices(dialogs);
         const std::string before = StandIn::ModelText();
+        const Int32 regenerations = StandIn::Regenerations();
         EXPECT_EQ(Build(fill), 0);
         ASSERT_EQ(Terrains().size(), c.terrains);
         EXPECT_EQ(Count(API_ObjectID), c.objects);
+        EXPECT_EQ(StandIn::Regenerations() - regenerations, c.regenerations);
         if (c.terrains == 0) {
             EXPECT_EQ(StandIn::ModelText(), before);
             continue;
