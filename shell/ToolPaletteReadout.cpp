@@ -76,26 +76,17 @@ GSErrCode ShowCursorCoordinates(const API_RubberLineInfo* info)
 bool TerrainHeightAt(const CToolsPlt& palette, double x, double y, double& z)
 {
     z = 0.0;
-    MV_List<MV_Coord3DLong> contour;
-    PointProbeSquare(API_Coord{x, y}, &palette.trackedOutline, nullptr, contour);
-    if (contour.count != 5)
-        return false;
-    // The probe writes the heights of its own cut into these: the palette keeps its range.
-    double lowest = palette.trackedZMin, highest = palette.trackedZMax;
     bool found = false;
     // The slab is the add-on's own; the flag is as it was afterwards, also when the probe's
     // step was rolled back and no batch ended it.
     const bool own = CreatingOwnElements;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
-        ModelData data;
         CreatingOwnElements = true;
-        found = CreateLinkedHelperSlabForPoints(data, palette.trackedMesh, contour, lowest,
-                                                highest) == 1;
+        found = ProbePointHeight(palette.trackedMesh, palette.trackedZMin, palette.trackedZMax,
+                                 API_Coord{x, y}, &palette.trackedOutline, nullptr, z) == 1;
         return found ? NoError : APIERR_GENERAL;
     });
     CreatingOwnElements = own;
-    if (found)
-        z = contour[0].z;
     return found;
 }
 

@@ -79,15 +79,8 @@ bool OnTerrain(const MV_Poly& outline, API_Coord p)
 // with the point as its first corner, turned into the terrain. False when the probe fails.
 bool HeightOnTerrain(BaseCls& tool, const MV_Poly& outline, API_Coord p, double& height)
 {
-    MV_List<MV_Coord3DLong> square;
-    PointProbeSquare(p, &outline, nullptr, square);
-    double lowest = tool.lowestZ;
-    double highest = tool.highestZ;
-    ModelData data;
-    if (CreateLinkedHelperSlabForPoints(data, tool.terrainElement, square, lowest, highest) == 0)
-        return false;
-    height = square[0].z;
-    return true;
+    return ProbePointHeight(tool.terrainElement, tool.lowestZ, tool.highestZ, p, &outline, nullptr,
+                            height) == 1;
 }
 
 // The lattice value on or after from that the loops of the layout reach, as a count of steps.

@@ -154,20 +154,6 @@ void WriteTreeParams(LPParamList& params, const TreeSettings& settings)
         WriteTreeParam(params, name, settings);
 }
 
-bool GetTerrainHeightAtPoint(const API_Element& mesh, double zMin, double zMax,
-                             const API_Coord& point, const MV_Poly& outline, double& z)
-{
-    MV_List<MV_Coord3DLong> square;
-    PointProbeSquare(point, &outline, nullptr, square);
-    if (square.count != 5)
-        return false;
-    ModelData data;
-    if (CreateLinkedHelperSlabForPoints(data, mesh, square, zMin, zMax) != 1)
-        return false;
-    z = square[0].z;
-    return true;
-}
-
 TreeSettings& TreeToolSettings() { return toolSettings; }
 
 void InstallTreeTool(const TreeToolServices& installed)
@@ -214,7 +200,8 @@ Int32 PlaceOneTree(API_Element& element, API_ElementMemo& memo, Int32 treePart,
     double z = 0.0;
     bool onMesh = false;
     if (ground.mesh != nullptr && ground.outline.TestPoint(point, nullptr, &InsideTolerance) == 1) {
-        if (!GetTerrainHeightAtPoint(*ground.mesh, ground.zMin, ground.zMax, point, ground.outline, z))
+        if (ProbePointHeight(*ground.mesh, ground.zMin, ground.zMax, point, &ground.outline, nullptr,
+                             z) != 1)
             return TreeMessageCreateError;
         onMesh = true;
     }

@@ -12,7 +12,6 @@
 
 #include "common/LPParamList.h"
 #include "common/MVList.h"
-#include "common/Poly.h"
 #include "model/SettingsRecords.h"
 
 #include "HostElements.h"
@@ -48,11 +47,6 @@ void ReadTreeParamsExcept(LPParamList& params, TreeSettings& settings,
                           std::initializer_list<Int16> kept);
 // A message through the installed services.
 void ShowTreeMessage(Int32 message);
-
-// The terrain's height under (x, y) from a probe square laid onto it, turned into the outline;
-// false when not found.
-bool GetTerrainHeightAtPoint(const API_Element& mesh, double zMin, double zMax,
-                             const API_Coord& point, const MV_Poly& outline, double& z);
 
 // The tool's settings (for tests).
 TreeSettings& TreeToolSettings();

@@ -294,19 +294,26 @@ void PointProbeSquare(API_Coord point, const MV_Poly* outline, const double* box
     square.Insert({point.x, point.y, 0.0, -1}, -1);
 }
 
+Int32 ProbePointHeight(const API_Element& mesh, double lowest, double highest, API_Coord point,
+                       const MV_Poly* outline, const double* box, double& height)
+{
+    MV_List<MV_Coord3DLong> square;
+    PointProbeSquare(point, outline, box, square);
+    if (square.count != 5)
+        return 0;
+    // The cut's own range comes back in these copies.
+    ModelData data;
+    if (CreateLinkedHelperSlabForPoints(data, mesh, square, lowest, highest) != 1)
+        return 0;
+    height = square[0].z;
+    return 1;
+}
+
 Int32 CreatePointHelperBody(BaseCls& tool, const API_Coord& point, double& height)
 {
     height = 0.0;
-    MV_List<MV_Coord3DLong> square;
-    PointProbeSquare(point, nullptr, tool.terrainBox, square);
-    // The cut's own range comes back in these; the tool keeps the terrain's.
-    double lowest = tool.lowestZ;
-    double highest = tool.highestZ;
-    ModelData data;
-    const Int32 result = CreateLinkedHelperSlabForPoints(data, tool.terrainElement, square, lowest, highest);
-    if (result != 0)
-        height = square[0].z;
-    return result;
+    return ProbePointHeight(tool.terrainElement, tool.lowestZ, tool.highestZ, point, nullptr,
+                            tool.terrainBox, height);
 }
 
 Int32 CreatePointHelperBodyAt(BaseCls& tool, API_Coord point, double& height)

@@ -40,6 +40,11 @@ void ReverseEdgeList(MV_List<PrimPoly>& edges);
 // then maximum; unused when empty) stands for it; with neither the square goes +x -y.
 void PointProbeSquare(API_Coord point, const MV_Poly* outline, const double* box,
                       MV_List<MV_Coord3DLong>& square);
+// The mesh's height at the point through a helper body over the point's probe square (outline
+// and box as for PointProbeSquare); lowest and highest seed the cut's range and stay as they
+// are. 1 with height written when it succeeds, 0 otherwise (height untouched).
+Int32 ProbePointHeight(const API_Element& mesh, double lowest, double highest, API_Coord point,
+                       const MV_Poly* outline, const double* box, double& height);
 // The terrain's height at the point through a helper body over the point's probe square, turned
 // into the tool's terrain box; height is 0 unless it succeeds. Non-zero on success.
 // The tool's lowest and highest heights stay as they are.
