@@ -10,7 +10,10 @@
 // without its links and the road's cut body (StandIn::BodyBoolean). A second road 250 m north
 // is made the same way after the first, its edges probed on the carved terrain. Printed: the
 // times, the booleans each command formed, and the ratios (at most 3 is the target). --smoke
-// runs 3,000 points; --points N chooses the terrain's points.
+// runs 3,000 points with the first road 150 m further south, where the carve's boolean leaves
+// slivers along the road's start; --points N chooses the terrain's points. Either way it fails
+// when a carved terrain no longer stands on its bottom with a top (the probes' fast path, and
+// the local booleans, need it) or the second road forms more than a few booleans.
 #include "StandInModel.h"
 
 #include "bench/PlateauSite.h"
@@ -41,7 +44,9 @@ std::vector<API_Coord> CentreLine(double dy)
 
 int main(int argc, char** argv)
 {
-    const size_t points = ReadOptions(argc, argv).points;
+    const Options options = ReadOptions(argc, argv);
+    const size_t points = options.points;
+    const double firstDy = options.smoke ? -150.0 : 0.0;
     Site site;
     bool ok = site.Start(points, 1000.0);
     const double terrainMs = Ms([&] { ok = ok && site.MakeTerrain(); });
@@ -54,7 +59,7 @@ int main(int argc, char** argv)
     std::vector<API_Guid> made;
     double commandMs = 0.0;
     const UInt64 booleans = StandIn::BooleanCount();
-    if (!site.Road(CentreLine(0.0), 6.0, &made, &commandMs)) {
+    if (!site.Road(CentreLine(firstDy), 6.0, &made, &commandMs)) {
         std::fprintf(stderr, "road: %s\n", site.Error().c_str());
         return 1;
     }
@@ -74,7 +79,7 @@ int main(int argc, char** argv)
     double secondMs = 0.0;
     const UInt64 before = StandIn::BooleanCount();
     const Int32 firstTop = carved->topCount;
-    ok = site.Road(CentreLine(250.0), 6.0, &second, &secondMs);
+    ok = site.Road(CentreLine(firstDy + 250.0), 6.0, &second, &secondMs);
     secondMs += Ms([&] {
         ok = ok && StandIn::ElementBody(site.terrain, true, &carved) == NoError && carved;
     });
@@ -99,5 +104,11 @@ int main(int argc, char** argv)
     std::printf("  command / boolean: %.2f (target at most 3)\n", commandMs / booleanMs);
     std::printf("  a second road on the carved terrain: %.0f ms, %llu booleans; / boolean: %.2f\n",
                 secondMs, static_cast<unsigned long long>(secondBooleans), secondMs / booleanMs);
+    if (firstTop <= 0 || carved->topCount <= 0 || secondBooleans > 4) {
+        std::fprintf(stderr, "a carved terrain lost its top (%d and %d top polygons) or the second "
+                             "road formed %llu booleans\n",
+                     firstTop, carved->topCount, static_cast<unsigned long long>(secondBooleans));
+        return 1;
+    }
     return 0;
 }

@@ -196,6 +196,22 @@ bool AtLevel(const Mesh& mesh, Face f, double z)
     return true;
 }
 
+// Whether the face's plan area is below a square millimetre: a sliver the corefinement leaves
+// where two solids' faces meet at a grazing angle, facing up or down by its exact points alone.
+// One facing down is no overhang a height could be read from.
+bool Sliver(const Mesh& mesh, Face f, const std::vector<API_Coord3D>& points)
+{
+    const Mesh::Halfedge_index h0 = mesh.halfedge(f);
+    const API_Coord3D& o = points[size_t(mesh.source(h0))];
+    double twice = 0.0;
+    for (Mesh::Halfedge_index h : CGAL::halfedges_around_face(h0, mesh)) {
+        const API_Coord3D& a = points[size_t(mesh.source(h))];
+        const API_Coord3D& b = points[size_t(mesh.target(h))];
+        twice += (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
+    }
+    return std::fabs(twice) < 2e-6;
+}
+
 Body FromMesh(const Mesh& mesh, double bottomZ)
 {
     Body body;
@@ -228,7 +244,7 @@ Body FromMesh(const Mesh& mesh, double bottomZ)
         facing[size_t(f)] = o;
         (o > 0 ? top : rest).push_back(f);
         if (o < 0)
-            standing = standing && AtLevel(mesh, f, bottomZ);
+            standing = standing && (AtLevel(mesh, f, bottomZ) || Sliver(mesh, f, points));
     }
     if (standing) {
         body.topCount = Int32(top.size());
@@ -580,9 +596,8 @@ bool Assemble(const Body& target, const LocalPart& part, const Mesh& mesh, Body*
             continue;
         const int o = Facing(mesh, f);
         facing[size_t(f)] = o;
-        if (o < 0) {
+        if (o < 0 && !Sliver(mesh, f, points))
             return false;
-        }
         kept[size_t(f)] = 1;
         (o > 0 ? top : rest).push_back(f);
     }
