@@ -66,6 +66,11 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
         EXPECT_EQ((*memo.vertexIDs)[i], UInt32(i)) << "vertex " << i;
     EXPECT_EQ((*memo.vertexIDs)[n], 1u);
     EXPECT_EQ((*memo.vertexIDs)[0], UInt32(n - 1));
+    // The record as the builder makes it: the tool's plain mesh, its skirt shown, no arcs.
+    EXPECT_EQ(mesh.header.variationID, 0);
+    EXPECT_EQ(mesh.mesh.skirtDisplay, 1);
+    EXPECT_EQ(mesh.mesh.builderFlag, 0);
+    EXPECT_EQ(mesh.mesh.poly.nArcs, 0);
     const Int32 levels = memo.meshLevelCoords == nullptr
                              ? 0
                              : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
@@ -588,8 +593,10 @@ std::vector<std::vector<API_Coord3D>> ReadLevelRuns(const API_Element& mesh)
         EXPECT_GT(stop, at) << "level end " << e;
         EXPECT_LE(stop, levels) << "level end " << e;
         std::vector<API_Coord3D> run;
-        for (size_t i = at; i < std::min(stop, levels); ++i)
+        for (size_t i = at; i < std::min(stop, levels); ++i) {
             run.push_back((*memo.meshLevelCoords)[i].c);
+            EXPECT_EQ((*memo.meshLevelCoords)[i].reserved, 0) << "level coordinate " << i;
+        }
         runs.push_back(run);
         at = std::max(at, stop);
     }
@@ -1205,4 +1212,70 @@ TEST_F(TerrainMesh, AnAllocationRefusedAnywhereInTheCommandLeavesNoTerrainOrAWho
         sweep.persistent = persistent;
         fault_sweep::SweepAllocations(sweep);
     }
+}
+
+// --- fills that make no terrain, the defaults a new terrain is offered ---------------------------
+
+// At projected coordinates, with a survey point inside: a fill that is no outline (no tag, or
+// another kind's) is refused, and an outline with fewer than three of its four corners on a
+// survey point leaves too few nodes; neither changes the project.
+TEST_F(TerrainMesh, FillsWithoutThreeSurveyedCornersMakeNoTerrain)
+{
+    const double x = 512000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    const struct {
+        const char* name;
+        Int32 kind;  // the fill's tag, 0 none
+        size_t surveyed;
+        Int32 message;
+    } cases[] = {{"no tag", 0, 4, MessageNoOutline},
+                 {"a terrain's tag", ElemKindTerrain, 4, MessageNoOutline},
+                 {"no corner surveyed", ElemKindOutline, 0, MessageFewOutlineNodes},
+                 {"one corner surveyed", ElemKindOutline, 1, MessageFewOutlineNodes},
+                 {"two corners surveyed", ElemKindOutline, 2, MessageFewOutlineNodes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        for (size_t i = 0; i < c.surveyed; ++i)
+            SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        API_Element fill;
+        ASSERT_TRUE(StandIn::UserAction("fill", [&] {
+            MV_List<API_Coord> list;
+            for (const API_Coord& corner : corners)
+                list.Insert(corner, -1);
+            if (CreateHatchFromPolygon(list, HatchAttributes{}, fill) != 1)
+                return false;
+            const ElemInfo info;
+            return c.kind == 0 || WriteElemTag(info, c.kind, fill.header);
+        }));
+        StandIn::GetElement(fill.header.guid, &fill);
+        const std::string before = StandIn::ModelText();
+        EXPECT_EQ(Build(fill), c.message);
+        EXPECT_EQ(StandIn::ModelText(), before);
+    }
+}
+
+// With nothing stored, the default settings offered are the builder's own, named TERRAIN.
+TEST_F(TerrainMesh, TheDefaultSettingsAreTheBuildersOwn)
+{
+    static TerrainSettings offered;
+    TerrainDialogServices dialogs;
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        CopyTerrainSettings(offered, *r.settings);
+        return Int32(1);
+    };
+    SetTerrainDialogServices(dialogs);
+    TerrainWorkRec work;
+    EditDefaultTerrainSettings(work);
+    // The line type, the pens, the 2D triangles, the fill and its pens, the materials, the 3D
+    // triangles, the layer, the building material, the override switches.
+    const UInt16 own[TerrainSettingsCount] = {1, 53, 73, 1, 38, 113, 133, 93, 26, 33,
+                                              33, 1, 0, 1, 1, 1, 0, 0, 0};
+    for (Int16 i = 0; i < TerrainSettingsCount; ++i) {
+        if (i != 12) {
+            EXPECT_EQ(offered.GetShort(i), own[i]) << "setting " << i;
+        }
+    }
+    EXPECT_EQ(Str(offered.name), "TERRAIN");
 }
