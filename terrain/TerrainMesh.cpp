@@ -157,8 +157,7 @@ Int32 RunTerrainCommand(const std::function<Int32()>& body)
 
 bool SurveyPointReading::Read()
 {
-    points.clear();
-    byGuid_.clear();
+    *this = SurveyPointReading{};
     std::vector<API_Guid> hotspots;
     if (!FilteredElements(API_HotspotID, nullptr, hotspots))
         return false;

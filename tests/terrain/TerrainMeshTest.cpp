@@ -60,6 +60,7 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
     EXPECT_EQ(mesh.mesh.poly.nSubPolys, 1);
     EXPECT_EQ(records(memo.pends), 2);
     EXPECT_EQ(records(memo.vertexIDs), n + 1);
+    EXPECT_EQ(records(memo.meshPolyZ), n + 1);
     EXPECT_EQ((*memo.pends)[0], 0);
     EXPECT_EQ((*memo.pends)[1], n);
     for (Int32 i = 1; i < n; ++i)
@@ -1278,4 +1279,121 @@ TEST_F(TerrainMesh, TheDefaultSettingsAreTheBuildersOwn)
         }
     }
     EXPECT_EQ(Str(offered.name), "TERRAIN");
+}
+
+// Break lines given to the build end and begin exactly the tolerance apart, in x or in y, or
+// less than it apart, near the origin (where the tolerance is exact) and at projected
+// coordinates: those less than the tolerance apart make one level line, the others two.
+TEST_F(TerrainMesh, BreakLinesJoinOnlyLessThanTheToleranceApart)
+{
+    const double t = CoordTolerance;
+    const struct {
+        const char* name;
+        double x0, y0;          // the outline's corner
+        double endX, endY;      // the first line's end, from the corner
+        double nextX, nextY;    // the second line's begin
+        size_t runs;
+    } cases[] = {
+        {"on the edge x, the tolerance apart in x", 0, 0, 0, 5, t, 5, 2},
+        {"on the edge y, the tolerance apart in y", 0, 0, 5, 0, 5, t, 2},
+        {"half the tolerance apart", 0, 0, 0, 5, t / 2, 5, 1},
+        {"projected, ten times the tolerance apart", 512000, 6600000, 5, 5, 5 + 10 * t, 5, 2},
+        {"projected, the same point", 512000, 6600000, 5, 5, 5, 5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        TerrainWorkRec work;
+        for (const API_Coord3D d : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 1}, API_Coord3D{10, 10, 1},
+                                    API_Coord3D{0, 10, 1}, API_Coord3D{0, 0, 1}})
+            work.outline.Insert(API_Coord3D{c.x0 + d.x, c.y0 + d.y, d.z}, -1);
+        const API_Coord3D from{c.x0 + 2, c.y0 + 2, 2}, end{c.x0 + c.endX, c.y0 + c.endY, 3},
+            next{c.x0 + c.nextX, c.y0 + c.nextY, 3}, to{c.x0 + 8, c.y0 + 8, 4};
+        work.breakLines.Insert(MV_Segment3D{from, end}, -1);
+        work.breakLines.Insert(MV_Segment3D{next, to}, -1);
+        ASSERT_EQ(RunTerrainCommand([&] {
+                      API_Element mesh;
+                      API_ElementMemo memo;
+                      return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+                  }),
+                  0);
+        ASSERT_EQ(Terrains().size(), 1u);
+        const auto runs = ReadLevelRuns(Terrains()[0]);
+        ASSERT_EQ(runs.size(), c.runs);
+        EXPECT_EQ(runs[0].size(), c.runs == 1 ? 3u : 2u);
+        EXPECT_EQ(runs.back().back().x, to.x);
+    }
+}
+
+// Editing a terrain with a contour-lines object at projected coordinates: the dialog is shown
+// the object's contour settings (not the defaults) and the terrain's morphology; a contour
+// setting flagged there goes into the object, and the next edit is shown it.
+TEST_F(TerrainMesh, EditingATerrainCarriesItsContourSettingsToItsObject)
+{
+    StandIn::NewProject();
+    const API_Element fill = SurveyedRectangle(512000.0, 6600000.0);
+    TerrainDialogServices dialogs;
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        r.morphology = 1;
+        r.contour.step = 1.0;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(dialogs);
+    ASSERT_EQ(Build(fill), 0);
+    ASSERT_EQ(Count(API_ObjectID), 1u);
+    static std::vector<TerrainDialogRequest> seen;
+    seen.clear();
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        seen.push_back(r);
+        r.contour.step = 2.5;
+        r.contourModified[2] = 1;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(dialogs);
+    for (int edit = 0; edit < 2; ++edit) {
+        SCOPED_TRACE(edit);
+        MV_List<API_Element> list;
+        list.Insert(Terrains()[0], -1);
+        TerrainWorkRec work;
+        ContourSettings defaults;
+        defaults.step = 0.25;
+        work.contourDefaults = &defaults;
+        EXPECT_EQ(EditTerrain(work, list), 0);
+        EXPECT_EQ(defaults.step, 2.5);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].mode, TerrainDlgEditingWithContours);
+    EXPECT_EQ(seen[0].morphology, 1);
+    EXPECT_EQ(seen[0].contour.step, 1.0);
+    EXPECT_EQ(seen[1].contour.step, 2.5);
+    EXPECT_EQ(Count(API_ObjectID), 1u);
+}
+
+namespace {
+
+std::vector<API_Guid> ObservedGuids;
+
+GSErrCode RecordObserved(const API_NotifyElementType* event)
+{
+    if (event->notifID > 0)
+        ObservedGuids.push_back(event->elemHead.guid);
+    return NoError;
+}
+
+}  // namespace
+
+// The add-on observes the terrain it built: moving it reaches the element observer.
+TEST_F(TerrainMesh, ABuiltTerrainIsObserved)
+{
+    StandIn::NewProject();
+    ASSERT_EQ(Build(SurveyedRectangle(512000.0, 6600000.0)), 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const API_Guid terrain = Terrains()[0].header.guid;
+    ASSERT_EQ(ACAPI_Notify_InstallElementObserver(RecordObserved), NoError);
+    ObservedGuids.clear();
+    ASSERT_TRUE(StandIn::UserAction("move", [&] {
+        return StandIn::MoveElements({terrain}, 1.0, 0.0) == NoError;
+    }));
+    ACAPI_Notify_InstallElementObserver(nullptr);
+    EXPECT_NE(std::find(ObservedGuids.begin(), ObservedGuids.end(), terrain), ObservedGuids.end());
 }
