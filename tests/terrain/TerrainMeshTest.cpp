@@ -1397,3 +1397,34 @@ TEST_F(TerrainMesh, ABuiltTerrainIsObserved)
     ACAPI_Notify_InstallElementObserver(nullptr);
     EXPECT_NE(std::find(ObservedGuids.begin(), ObservedGuids.end(), terrain), ObservedGuids.end());
 }
+
+// A terrain of corners only, at projected coordinates, under a refused allocation anywhere in
+// its build: it is either not made, or made with no level point at all.
+TEST_F(TerrainMesh, ATerrainOfCornersOnlyGetsNoLevelPointUnderARefusedAllocation)
+{
+    StandIn::NewProject();
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 2}, API_Coord3D{10, 10, 3},
+                                API_Coord3D{0, 10, 4}, API_Coord3D{0, 0, 1}})
+        work.outline.Insert(API_Coord3D{c.x + 512000.0, c.y + 6600000.0, c.z}, -1);
+    const std::string before = StandIn::ModelText();
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        return RunTerrainCommand([&] {
+            API_Element mesh;
+            API_ElementMemo memo;
+            return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+        }) == 0;
+    };
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+        EXPECT_EQ(built.corners.size(), 5u);
+        EXPECT_TRUE(built.levels.empty());
+        EXPECT_TRUE(ReadLevelRuns(Terrains()[0]).empty());
+        StandIn::NewProject();
+    };
+    sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
+}
