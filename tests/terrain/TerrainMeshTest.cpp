@@ -1428,3 +1428,49 @@ TEST_F(TerrainMesh, ATerrainOfCornersOnlyGetsNoLevelPointUnderARefusedAllocation
     sweep.leakFree = true;
     fault_sweep::SweepAllocations(sweep);
 }
+
+// Survey points and a break line on a shown but locked layer, at projected coordinates, are the
+// terrain's like any others: the corners' heights, the level line and the single point.
+TEST_F(TerrainMesh, SurveyDataOnALockedLayerIsUsed)
+{
+    StandIn::NewProject();
+    const double x = 512000.0, y = 6600000.0;
+    const Int16 survey = layer_builders::AddLayer("survey", 0);
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    for (size_t i = 0; i < corners.size(); ++i)
+        SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i), survey);
+    SurveyPoint(x + 10, y + 10, 104.0, survey);
+    SurveyPoint(x + 30, y + 20, 105.0, survey);
+    SurveyPoint(x + 20, y + 25, 106.0, survey);
+    const API_Guid line = DrawLine({x + 10, y + 10}, {x + 30, y + 20}, true);
+    ASSERT_TRUE(StandIn::UserAction("lock", [&] {
+        API_Element e;
+        StandIn::GetElement(line, &e);
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        mask.header.layer = -1;
+        e.header.layer = survey;
+        API_Elem_Head head = e.header;
+        if (ACAPI_Element_ChangeParameters(&head, 1, &e, nullptr, &mask) != NoError)
+            return false;
+        API_Attribute layer;
+        std::memset(&layer, 0, sizeof(layer));
+        layer.header.typeID = API_LayerID;
+        layer.header.index = survey;
+        if (ACAPI_Attribute_Get(&layer) != NoError)
+            return false;
+        layer.header.flags |= APILay_Locked;
+        return ACAPI_Attribute_Modify(&layer) == NoError;
+    }));
+    ASSERT_EQ(Build(Outline(corners)), 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+    ASSERT_EQ(built.corners.size(), 5u);
+    EXPECT_NEAR(built.corners[2].z, 102.0, kTagHeightTolerance);
+    const auto runs = ReadLevelRuns(Terrains()[0]);
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_EQ(runs[0][1].x, x + 30);
+    ASSERT_EQ(runs[1].size(), 1u);
+    EXPECT_NEAR(runs[1][0].z, 106.0, kTagHeightTolerance);
+}
