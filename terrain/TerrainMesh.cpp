@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -43,10 +44,9 @@ TerrainDialogServices DialogServices;
 
 std::vector<API_Coord> PlanOf(const MV_List<API_Coord3D>& list, Int32 count)
 {
-    std::vector<API_Coord> plan;
-    plan.reserve(size_t(count));
+    std::vector<API_Coord> plan(static_cast<size_t>(count));
     for (Int32 i = 0; i < count; ++i)
-        plan.push_back({list[i].x, list[i].y});
+        plan[size_t(i)] = {list[i].x, list[i].y};
     return plan;
 }
 
@@ -107,6 +107,12 @@ bool ReadTag(ElemInfo& info, Int32 kind, const API_Elem_Head& head, bool& unread
     return tagged;
 }
 
+// The order of the survey point reading's index.
+bool GuidBefore(const API_Guid& a, const API_Guid& b)
+{
+    return std::memcmp(&a, &b, sizeof(API_Guid)) < 0;
+}
+
 template <typename T>
 T** NewHandle(size_t count)
 {
@@ -151,8 +157,7 @@ Int32 RunTerrainCommand(const std::function<Int32()>& body)
 
 bool SurveyPointReading::Read()
 {
-    points.clear();
-    byGuid_.clear();
+    *this = SurveyPointReading{};
     std::vector<API_Guid> hotspots;
     if (!FilteredElements(API_HotspotID, nullptr, hotspots))
         return false;
@@ -168,10 +173,9 @@ bool SurveyPointReading::Read()
     if (unreadable)
         return false;
     byGuid_.resize(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        byGuid_[i] = Int32(i);
+    std::iota(byGuid_.begin(), byGuid_.end(), 0);
     std::stable_sort(byGuid_.begin(), byGuid_.end(), [&](Int32 a, Int32 b) {
-        return std::memcmp(&points[size_t(a)].guid, &points[size_t(b)].guid, sizeof(API_Guid)) < 0;
+        return GuidBefore(points[size_t(a)].guid, points[size_t(b)].guid);
     });
     return true;
 }
@@ -179,7 +183,7 @@ bool SurveyPointReading::Read()
 const SurveyPointReading::Point* SurveyPointReading::Find(const API_Guid& guid) const
 {
     const auto it = std::lower_bound(byGuid_.begin(), byGuid_.end(), guid, [&](Int32 i, const API_Guid& g) {
-        return std::memcmp(&points[size_t(i)].guid, &g, sizeof(API_Guid)) < 0;
+        return GuidBefore(points[size_t(i)].guid, g);
     });
     if (it == byGuid_.end() || !(points[size_t(*it)].guid == guid))
         return nullptr;
@@ -198,8 +202,8 @@ bool CollectOutlineSurveyPoints(TerrainWorkRec& work,
         return false;
     const PolygonPointIndex polyIndex(poly, CoordTolerance);
     work.points.Clear();
-    const Int32 corners = n > 0 ? n - 1 : 0;
-    const std::vector<API_Coord> cornerPlan = PlanOf(work.outline, corners);
+    // A live polygon has a vertex: the outline is not empty.
+    const std::vector<API_Coord> cornerPlan = PlanOf(work.outline, n - 1);
     const PlanPointIndex cornerIndex(cornerPlan, CoordTolerance);
     {
         ProcessWindow window;
@@ -399,7 +403,7 @@ void GetTerrainHeightRange(TerrainWorkRec& work, const MV_List<API_Coord3D>& out
                            double& lowest, double& highest)
 {
     work.outline = outline;
-    bool missing = false;
+    bool missing;  // set by the collection on every path
     const bool collected = CollectOutlineSurveyPoints(work, missing);
     TerrainHeightRange(work, collected, lowest, highest);
 }
@@ -445,7 +449,6 @@ void WriteTerrainSettingsToMesh(const TerrainSettings& s, API_Element& mesh)
 bool WriteTerrainTag(const API_Element& mesh, const API_Coord& offset)
 {
     ElemInfo info;
-    ResetElemInfo(info);
     info.guid = mesh.header.guid;
     info.number = mesh.header.modiStamp;
     info.value1 = offset.x;
@@ -502,19 +505,13 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
     memo.coords = NewHandle<API_Coord>(size_t(n) + 1);
     memo.pends = NewHandle<Int32>(2);
     memo.meshPolyZ = NewHandle<double>(size_t(n) + 1);
-    memo.meshLevelCoords = NewHandle<API_MeshLevelCoord>(std::max<size_t>(levels.size(), 1));
-    memo.meshLevelEnds = NewHandle<Int32>(std::max<size_t>(levelEnds.size(), 1));
+    memo.meshLevelCoords = NewHandle<API_MeshLevelCoord>(levels.size());
+    memo.meshLevelEnds = NewHandle<Int32>(levelEnds.size());
     memo.vertexIDs = NewHandle<UInt32>(size_t(n) + 1);
     if (memo.coords == nullptr || memo.pends == nullptr || memo.meshPolyZ == nullptr ||
         memo.meshLevelCoords == nullptr || memo.meshLevelEnds == nullptr || memo.vertexIDs == nullptr) {
         DisposeElemMemo(&memo);
         return false;
-    }
-    if (levels.empty()) {
-        BMReallocHandle(reinterpret_cast<GSHandle>(memo.meshLevelCoords), 0, 0, 0);
-    }
-    if (levelEnds.empty()) {
-        BMReallocHandle(reinterpret_cast<GSHandle>(memo.meshLevelEnds), 0, 0, 0);
     }
     double lowest = EmptyBoxMin;
     for (Int32 i = 1; i <= n; ++i) {
@@ -541,16 +538,13 @@ bool TerrainBuildMesh(TerrainWorkRec& work, const double* verticalOffset, API_El
 
     mesh.mesh.skirtLevel = 1.0 - lowest;  // the body's bottom 1 below the lowest point
     mesh.mesh.builderFlag = 0;
+    // The own-creation flag of a failure is cleared with its step (RunTerrainCommand).
     CreatingOwnElements = true;
-    if (CreateElementSafe(&mesh, &memo, true) != NoError) {
-        CreatingOwnElements = false;
+    if (CreateElementSafe(&mesh, &memo, true) != NoError)
         return false;
-    }
     ACAPI_Element_AttachObserver(mesh.header.guid);
-    if (!WriteTerrainTag(mesh, work.projectOffset)) {
-        CreatingOwnElements = false;
+    if (!WriteTerrainTag(mesh, work.projectOffset))
         return false;
-    }
     const auto& services = InstalledLibPartLookupServices();
     if (services.showAlertBox != nullptr)
         services.showAlertBox(-3, MV_String(""), LocalString(StringList::ToolTexts, CreatedEntry),
@@ -603,8 +597,7 @@ Int32 BuildTerrainCommandBody(TerrainWorkRec& work, bool collected, Int32 readCo
         API_Element made;
         if (CreateHatchFromPolygon(plan, attributes, made) != 1)
             return MessageObjectFailure;
-        ElemInfo info;
-        ResetElemInfo(info);
+        const ElemInfo info;
         if (!WriteElemTag(info, ElemKindOutline, made.header))
             return MessageObjectFailure;
     }
@@ -628,10 +621,9 @@ bool GetFillOutline3D(const API_Elem_Head& element, MV_List<API_Coord3D>& outlin
 
 bool AssignOutlineCornerHeights(MV_List<API_Coord3D>& outline, const SurveyPointReading& reading)
 {
-    std::vector<API_Coord> plan;
-    plan.reserve(reading.points.size());
-    for (const SurveyPointReading::Point& p : reading.points)
-        plan.push_back(p.position);
+    std::vector<API_Coord> plan(reading.points.size());
+    std::transform(reading.points.begin(), reading.points.end(), plan.begin(),
+                   [](const SurveyPointReading::Point& p) { return p.position; });
     if (plan.empty()) {
         outline.Clear();
         return true;
@@ -720,7 +712,7 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     work.outline = outline;
     if (work.outline.count != outline.count)
         return MessageObjectFailure;
-    bool missing = false;
+    bool missing;  // set by the collection on every path
     const bool collected = CollectOutlineSurveyPoints(work, reading, missing);
     if (!collected && !missing)
         return MessageObjectFailure;  // a list could not grow

@@ -11,6 +11,7 @@
 #include "model/SiteLinks.h"
 
 #include "tests/terrain/ModelTesting.h"
+#include "tests/testing/FaultSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,128 @@ TEST_F(TerrainCollect, BreakLinesCollectedAgainAreTheSame)
         for (Int32 i = 0; i < work.pointUsed.count; ++i)
             used += work.pointUsed[i] ? 1 : 0;
         EXPECT_EQ(used, 2);
+    }
+}
+
+// The height range spans the corners and the points inside, wherever the highest and the
+// lowest of them lie (the first point inside, the last, a corner).
+TEST_F(TerrainCollect, TheHeightRangeSpansTheCornersAndThePoints)
+{
+    const double x = 5e5, y = 6.6e6;
+    const struct {
+        std::vector<double> points;
+        double lowest, highest;
+    } cases[] = {{{110.0, 101.0, 95.0}, 95.0, 110.0},
+                 {{95.0, 101.0, 110.0}, 95.0, 110.0},
+                 {{101.0, 102.0}, 100.0, 103.0}};
+    for (const auto& c : cases) {
+        TerrainWorkRec work;
+        const double z[] = {100.0, 101.0, 103.0, 102.0, 100.0};
+        const double dx[] = {0, 50, 50, 0, 0}, dy[] = {0, 0, 40, 40, 0};
+        for (int i = 0; i < 5; ++i)
+            work.outline.Insert(API_Coord3D{x + dx[i], y + dy[i], z[i]}, -1);
+        for (size_t i = 0; i < c.points.size(); ++i)
+            work.points.Insert(API_Coord3D{x + 10.0 + 10.0 * double(i), y + 20.0, c.points[i]}, -1);
+        double lowest = 0, highest = 0;
+        TerrainHeightRange(work, true, lowest, highest);
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(highest, c.highest);
+    }
+}
+
+// What a collection made of a work record: corner heights, points, break lines, used points.
+struct Collected {
+    std::vector<double> corners;
+    std::vector<API_Coord3D> points;
+    std::vector<API_Coord3D> lineEnds;
+    std::vector<bool> used;
+};
+
+Collected Take(const TerrainWorkRec& work)
+{
+    Collected c;
+    for (Int32 i = 0; i < work.outline.count; ++i)
+        c.corners.push_back(work.outline[i].z);
+    for (Int32 i = 0; i < work.points.count; ++i)
+        c.points.push_back(work.points[i]);
+    for (Int32 i = 0; i < work.breakLines.count; ++i) {
+        c.lineEnds.push_back(work.breakLines[i].begin);
+        c.lineEnds.push_back(work.breakLines[i].end);
+    }
+    for (Int32 i = 0; i < work.pointUsed.count; ++i)
+        c.used.push_back(work.pointUsed[i]);
+    return c;
+}
+
+void ExpectSame(const std::vector<API_Coord3D>& a, const std::vector<API_Coord3D>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].x, b[i].x) << i;
+        EXPECT_EQ(a[i].y, b[i].y) << i;
+        EXPECT_EQ(a[i].z, b[i].z) << i;
+    }
+}
+
+// A refused allocation anywhere in collecting an outline's survey points and break lines and
+// resolving the lines' heights, at projected coordinates, with a reading taken before some of
+// the points were drawn or with the collection's own: the collection fails with no corner
+// reported missing, or it is the one made without a fault.
+TEST_F(TerrainCollect, ARefusedAllocationFailsTheCollectionOrLeavesItWhole)
+{
+    const double x = 5e5, y = 6.6e6;
+    SurveyPoints({{x, y, 100.0}, {x + 50, y, 101.0}, {x + 50, y + 40, 102.0}, {x, y + 40, 103.0},
+                  {x + 10, y + 10, 104.0}, {x + 30, y + 20, 105.0}});
+    SurveyPointReading reading;
+    ASSERT_TRUE(reading.Read());
+    // Drawn after the reading: a survey point, a bare hotspot, a break line and a plain line.
+    SurveyPoints({{x + 40, y + 30, 106.0}});
+    ASSERT_TRUE(StandIn::UserAction("lines", [&] {
+        StandIn::DrawElement(API_HotspotID, {{x + 20, y + 30, 0}});
+        const API_Guid line = StandIn::DrawElement(API_LineID, {{x + 30, y + 20, 0}, {x + 40, y + 30, 0}});
+        StandIn::DrawElement(API_LineID, {{x + 10, y + 10, 0}, {x + 30, y + 20, 0}});
+        API_Element e;
+        StandIn::GetElement(line, &e);
+        const ElemInfo info;
+        return WriteElemTag(info, ElemKindBreakLine, e.header);
+    }));
+    MV_List<API_Coord3D> outline;
+    for (const API_Coord3D c : {API_Coord3D{x, y, 0}, API_Coord3D{x + 50, y, 0},
+                                API_Coord3D{x + 50, y + 40, 0}, API_Coord3D{x, y + 40, 0},
+                                API_Coord3D{x, y, 0}})
+        outline.Insert(c, -1);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "its own reading" : "a reading taken before");
+        bool missing = true;
+        Collected made;
+        fault_sweep::Sweep sweep;
+        sweep.operation = [&] {
+            TerrainWorkRec work;
+            work.outline = outline;
+            missing = true;
+            const bool collected = own ? CollectOutlineSurveyPoints(work, missing)
+                                       : CollectOutlineSurveyPoints(work, reading, missing);
+            if (!collected || !CollectOutlineBreakLines(work) || !ResolveBreakLineHeights(work))
+                return false;
+            made = Take(work);
+            return true;
+        };
+        ASSERT_TRUE(sweep.operation());
+        const Collected whole = made;
+        ASSERT_EQ(whole.points.size(), 3u);
+        ASSERT_EQ(whole.lineEnds.size(), 2u);
+        EXPECT_EQ(whole.lineEnds[1].z, 106.0);
+        EXPECT_EQ(whole.used, (std::vector<bool>{false, true, true}));
+        sweep.endedRight = [&] {
+            EXPECT_FALSE(missing);
+            EXPECT_EQ(made.corners, whole.corners);
+            ExpectSame(made.points, whole.points);
+            ExpectSame(made.lineEnds, whole.lineEnds);
+            EXPECT_EQ(made.used, whole.used);
+        };
+        sweep.cleanError = [&] { EXPECT_FALSE(missing); };
+        sweep.leakFree = true;
+        fault_sweep::SweepAllocations(sweep);
     }
 }
 

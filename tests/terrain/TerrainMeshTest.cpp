@@ -60,12 +60,18 @@ BuiltMesh ReadBuiltMesh(const API_Element& mesh)
     EXPECT_EQ(mesh.mesh.poly.nSubPolys, 1);
     EXPECT_EQ(records(memo.pends), 2);
     EXPECT_EQ(records(memo.vertexIDs), n + 1);
+    EXPECT_EQ(records(memo.meshPolyZ), n + 1);
     EXPECT_EQ((*memo.pends)[0], 0);
     EXPECT_EQ((*memo.pends)[1], n);
     for (Int32 i = 1; i < n; ++i)
         EXPECT_EQ((*memo.vertexIDs)[i], UInt32(i)) << "vertex " << i;
     EXPECT_EQ((*memo.vertexIDs)[n], 1u);
     EXPECT_EQ((*memo.vertexIDs)[0], UInt32(n - 1));
+    // The record as the builder makes it: the tool's plain mesh, its skirt shown, no arcs.
+    EXPECT_EQ(mesh.header.variationID, 0);
+    EXPECT_EQ(mesh.mesh.skirtDisplay, 1);
+    EXPECT_EQ(mesh.mesh.builderFlag, 0);
+    EXPECT_EQ(mesh.mesh.poly.nArcs, 0);
     const Int32 levels = memo.meshLevelCoords == nullptr
                              ? 0
                              : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.meshLevelCoords)) /
@@ -588,8 +594,10 @@ std::vector<std::vector<API_Coord3D>> ReadLevelRuns(const API_Element& mesh)
         EXPECT_GT(stop, at) << "level end " << e;
         EXPECT_LE(stop, levels) << "level end " << e;
         std::vector<API_Coord3D> run;
-        for (size_t i = at; i < std::min(stop, levels); ++i)
+        for (size_t i = at; i < std::min(stop, levels); ++i) {
             run.push_back((*memo.meshLevelCoords)[i].c);
+            EXPECT_EQ((*memo.meshLevelCoords)[i].reserved, 0) << "level coordinate " << i;
+        }
         runs.push_back(run);
         at = std::max(at, stop);
     }
@@ -1205,4 +1213,264 @@ TEST_F(TerrainMesh, AnAllocationRefusedAnywhereInTheCommandLeavesNoTerrainOrAWho
         sweep.persistent = persistent;
         fault_sweep::SweepAllocations(sweep);
     }
+}
+
+// --- fills that make no terrain, the defaults a new terrain is offered ---------------------------
+
+// At projected coordinates, with a survey point inside: a fill that is no outline (no tag, or
+// another kind's) is refused, and an outline with fewer than three of its four corners on a
+// survey point leaves too few nodes; neither changes the project.
+TEST_F(TerrainMesh, FillsWithoutThreeSurveyedCornersMakeNoTerrain)
+{
+    const double x = 512000.0, y = 6600000.0;
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    const struct {
+        const char* name;
+        Int32 kind;  // the fill's tag, 0 none
+        size_t surveyed;
+        Int32 message;
+    } cases[] = {{"no tag", 0, 4, MessageNoOutline},
+                 {"a terrain's tag", ElemKindTerrain, 4, MessageNoOutline},
+                 {"no corner surveyed", ElemKindOutline, 0, MessageFewOutlineNodes},
+                 {"one corner surveyed", ElemKindOutline, 1, MessageFewOutlineNodes},
+                 {"two corners surveyed", ElemKindOutline, 2, MessageFewOutlineNodes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        for (size_t i = 0; i < c.surveyed; ++i)
+            SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i));
+        SurveyPoint(x + 10, y + 10, 104.0);
+        API_Element fill;
+        ASSERT_TRUE(StandIn::UserAction("fill", [&] {
+            MV_List<API_Coord> list;
+            for (const API_Coord& corner : corners)
+                list.Insert(corner, -1);
+            if (CreateHatchFromPolygon(list, HatchAttributes{}, fill) != 1)
+                return false;
+            const ElemInfo info;
+            return c.kind == 0 || WriteElemTag(info, c.kind, fill.header);
+        }));
+        StandIn::GetElement(fill.header.guid, &fill);
+        const std::string before = StandIn::ModelText();
+        EXPECT_EQ(Build(fill), c.message);
+        EXPECT_EQ(StandIn::ModelText(), before);
+    }
+}
+
+// With nothing stored, the default settings offered are the builder's own, named TERRAIN.
+TEST_F(TerrainMesh, TheDefaultSettingsAreTheBuildersOwn)
+{
+    static TerrainSettings offered;
+    TerrainDialogServices dialogs;
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        CopyTerrainSettings(offered, *r.settings);
+        return Int32(1);
+    };
+    SetTerrainDialogServices(dialogs);
+    TerrainWorkRec work;
+    EditDefaultTerrainSettings(work);
+    // The line type, the pens, the 2D triangles, the fill and its pens, the materials, the 3D
+    // triangles, the layer, the building material, the override switches.
+    const UInt16 own[TerrainSettingsCount] = {1, 53, 73, 1, 38, 113, 133, 93, 26, 33,
+                                              33, 1, 0, 1, 1, 1, 0, 0, 0};
+    for (Int16 i = 0; i < TerrainSettingsCount; ++i) {
+        if (i != 12) {
+            EXPECT_EQ(offered.GetShort(i), own[i]) << "setting " << i;
+        }
+    }
+    EXPECT_EQ(Str(offered.name), "TERRAIN");
+}
+
+// Break lines given to the build end and begin exactly the tolerance apart, in x or in y, or
+// less than it apart, near the origin (where the tolerance is exact) and at projected
+// coordinates: those less than the tolerance apart make one level line, the others two.
+TEST_F(TerrainMesh, BreakLinesJoinOnlyLessThanTheToleranceApart)
+{
+    const double t = CoordTolerance;
+    const struct {
+        const char* name;
+        double x0, y0;          // the outline's corner
+        double endX, endY;      // the first line's end, from the corner
+        double nextX, nextY;    // the second line's begin
+        size_t runs;
+    } cases[] = {
+        {"on the edge x, the tolerance apart in x", 0, 0, 0, 5, t, 5, 2},
+        {"on the edge y, the tolerance apart in y", 0, 0, 5, 0, 5, t, 2},
+        {"half the tolerance apart", 0, 0, 0, 5, t / 2, 5, 1},
+        {"projected, ten times the tolerance apart", 512000, 6600000, 5, 5, 5 + 10 * t, 5, 2},
+        {"projected, the same point", 512000, 6600000, 5, 5, 5, 5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn::NewProject();
+        TerrainWorkRec work;
+        for (const API_Coord3D d : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 1}, API_Coord3D{10, 10, 1},
+                                    API_Coord3D{0, 10, 1}, API_Coord3D{0, 0, 1}})
+            work.outline.Insert(API_Coord3D{c.x0 + d.x, c.y0 + d.y, d.z}, -1);
+        const API_Coord3D from{c.x0 + 2, c.y0 + 2, 2}, end{c.x0 + c.endX, c.y0 + c.endY, 3},
+            next{c.x0 + c.nextX, c.y0 + c.nextY, 3}, to{c.x0 + 8, c.y0 + 8, 4};
+        work.breakLines.Insert(MV_Segment3D{from, end}, -1);
+        work.breakLines.Insert(MV_Segment3D{next, to}, -1);
+        ASSERT_EQ(RunTerrainCommand([&] {
+                      API_Element mesh;
+                      API_ElementMemo memo;
+                      return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+                  }),
+                  0);
+        ASSERT_EQ(Terrains().size(), 1u);
+        const auto runs = ReadLevelRuns(Terrains()[0]);
+        ASSERT_EQ(runs.size(), c.runs);
+        EXPECT_EQ(runs[0].size(), c.runs == 1 ? 3u : 2u);
+        EXPECT_EQ(runs.back().back().x, to.x);
+    }
+}
+
+// Editing a terrain with a contour-lines object at projected coordinates: the dialog is shown
+// the object's contour settings (not the defaults) and the terrain's morphology; a contour
+// setting flagged there goes into the object, and the next edit is shown it.
+TEST_F(TerrainMesh, EditingATerrainCarriesItsContourSettingsToItsObject)
+{
+    StandIn::NewProject();
+    const API_Element fill = SurveyedRectangle(512000.0, 6600000.0);
+    TerrainDialogServices dialogs;
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        r.morphology = 1;
+        r.contour.step = 1.0;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(dialogs);
+    ASSERT_EQ(Build(fill), 0);
+    ASSERT_EQ(Count(API_ObjectID), 1u);
+    static std::vector<TerrainDialogRequest> seen;
+    seen.clear();
+    dialogs.settingsPair = [](TerrainDialogRequest& r) {
+        seen.push_back(r);
+        r.contour.step = 2.5;
+        r.contourModified[2] = 1;
+        return Int32(0);
+    };
+    SetTerrainDialogServices(dialogs);
+    for (int edit = 0; edit < 2; ++edit) {
+        SCOPED_TRACE(edit);
+        MV_List<API_Element> list;
+        list.Insert(Terrains()[0], -1);
+        TerrainWorkRec work;
+        ContourSettings defaults;
+        defaults.step = 0.25;
+        work.contourDefaults = &defaults;
+        EXPECT_EQ(EditTerrain(work, list), 0);
+        EXPECT_EQ(defaults.step, 2.5);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].mode, TerrainDlgEditingWithContours);
+    EXPECT_EQ(seen[0].morphology, 1);
+    EXPECT_EQ(seen[0].contour.step, 1.0);
+    EXPECT_EQ(seen[1].contour.step, 2.5);
+    EXPECT_EQ(Count(API_ObjectID), 1u);
+}
+
+namespace {
+
+std::vector<API_Guid> ObservedGuids;
+
+GSErrCode RecordObserved(const API_NotifyElementType* event)
+{
+    if (event->notifID > 0)
+        ObservedGuids.push_back(event->elemHead.guid);
+    return NoError;
+}
+
+}  // namespace
+
+// The add-on observes the terrain it built: moving it reaches the element observer.
+TEST_F(TerrainMesh, ABuiltTerrainIsObserved)
+{
+    StandIn::NewProject();
+    ASSERT_EQ(Build(SurveyedRectangle(512000.0, 6600000.0)), 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const API_Guid terrain = Terrains()[0].header.guid;
+    ASSERT_EQ(ACAPI_Notify_InstallElementObserver(RecordObserved), NoError);
+    ObservedGuids.clear();
+    ASSERT_TRUE(StandIn::UserAction("move", [&] {
+        return StandIn::MoveElements({terrain}, 1.0, 0.0) == NoError;
+    }));
+    ACAPI_Notify_InstallElementObserver(nullptr);
+    EXPECT_NE(std::find(ObservedGuids.begin(), ObservedGuids.end(), terrain), ObservedGuids.end());
+}
+
+// A terrain of corners only, at projected coordinates, under a refused allocation anywhere in
+// its build: it is either not made, or made with no level point at all.
+TEST_F(TerrainMesh, ATerrainOfCornersOnlyGetsNoLevelPointUnderARefusedAllocation)
+{
+    StandIn::NewProject();
+    TerrainWorkRec work;
+    for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 2}, API_Coord3D{10, 10, 3},
+                                API_Coord3D{0, 10, 4}, API_Coord3D{0, 0, 1}})
+        work.outline.Insert(API_Coord3D{c.x + 512000.0, c.y + 6600000.0, c.z}, -1);
+    const std::string before = StandIn::ModelText();
+    fault_sweep::Sweep sweep;
+    sweep.operation = [&] {
+        return RunTerrainCommand([&] {
+            API_Element mesh;
+            API_ElementMemo memo;
+            return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+        }) == 0;
+    };
+    sweep.endedRight = [&] {
+        ASSERT_EQ(Terrains().size(), 1u);
+        const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+        EXPECT_EQ(built.corners.size(), 5u);
+        EXPECT_TRUE(built.levels.empty());
+        EXPECT_TRUE(ReadLevelRuns(Terrains()[0]).empty());
+        StandIn::NewProject();
+    };
+    sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
+    sweep.leakFree = true;
+    fault_sweep::SweepAllocations(sweep);
+}
+
+// Survey points and a break line on a shown but locked layer, at projected coordinates, are the
+// terrain's like any others: the corners' heights, the level line and the single point.
+TEST_F(TerrainMesh, SurveyDataOnALockedLayerIsUsed)
+{
+    StandIn::NewProject();
+    const double x = 512000.0, y = 6600000.0;
+    const Int16 survey = layer_builders::AddLayer("survey", 0);
+    const std::vector<API_Coord> corners = {{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}};
+    for (size_t i = 0; i < corners.size(); ++i)
+        SurveyPoint(corners[i].x, corners[i].y, 100.0 + double(i), survey);
+    SurveyPoint(x + 10, y + 10, 104.0, survey);
+    SurveyPoint(x + 30, y + 20, 105.0, survey);
+    SurveyPoint(x + 20, y + 25, 106.0, survey);
+    const API_Guid line = DrawLine({x + 10, y + 10}, {x + 30, y + 20}, true);
+    ASSERT_TRUE(StandIn::UserAction("lock", [&] {
+        API_Element e;
+        StandIn::GetElement(line, &e);
+        API_Element mask;
+        std::memset(&mask, 0, sizeof(mask));
+        mask.header.layer = -1;
+        e.header.layer = survey;
+        API_Elem_Head head = e.header;
+        if (ACAPI_Element_ChangeParameters(&head, 1, &e, nullptr, &mask) != NoError)
+            return false;
+        API_Attribute layer;
+        std::memset(&layer, 0, sizeof(layer));
+        layer.header.typeID = API_LayerID;
+        layer.header.index = survey;
+        if (ACAPI_Attribute_Get(&layer) != NoError)
+            return false;
+        layer.header.flags |= APILay_Locked;
+        return ACAPI_Attribute_Modify(&layer) == NoError;
+    }));
+    ASSERT_EQ(Build(Outline(corners)), 0);
+    ASSERT_EQ(Terrains().size(), 1u);
+    const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
+    ASSERT_EQ(built.corners.size(), 5u);
+    EXPECT_NEAR(built.corners[2].z, 102.0, kTagHeightTolerance);
+    const auto runs = ReadLevelRuns(Terrains()[0]);
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_EQ(runs[0][1].x, x + 30);
+    ASSERT_EQ(runs[1].size(), 1u);
+    EXPECT_NEAR(runs[1][0].z, 106.0, kTagHeightTolerance);
 }
