@@ -403,7 +403,7 @@ void GetTerrainHeightRange(TerrainWorkRec& work, const MV_List<API_Coord3D>& out
                            double& lowest, double& highest)
 {
     work.outline = outline;
-    bool missing;  // set by the collection on every path
+    bool missing = false;
     const bool collected = CollectOutlineSurveyPoints(work, missing);
     TerrainHeightRange(work, collected, lowest, highest);
 }
@@ -712,7 +712,7 @@ Int32 TerrainFromHatches(TerrainWorkRec& work, const API_Element& fill)
     work.outline = outline;
     if (work.outline.count != outline.count)
         return MessageObjectFailure;
-    bool missing;  // set by the collection on every path
+    bool missing = false;
     const bool collected = CollectOutlineSurveyPoints(work, reading, missing);
     if (!collected && !missing)
         return MessageObjectFailure;  // a list could not grow
