@@ -280,6 +280,11 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
     shortPoly.I(3).Ds({X0, Y0, X0 + 1, Y0 + 1}).I(2).I(3).I(0).I(2).Ds({X0, Y0});
     std::string shortAndCut = ShpFile({good, shortPoly.b});
     shortAndCut.resize(shortAndCut.size() - shortPoly.b.size() + 4 + 32 + 8 + 4);
+    // A part count below 0, the file ending right after it.
+    Bytes negativeParts;
+    negativeParts.I(3).Ds({X0, Y0, X0 + 1, Y0 + 1}).I(-1).I(1).Ds({X0, Y0});
+    std::string negativeAndCut = ShpFile({good, negativeParts.b});
+    negativeAndCut.resize(negativeAndCut.size() - negativeParts.b.size() + 4 + 32 + 4);
     // Parts with no points: their starts and types fill the content up to the z range.
     Bytes emptyParts;
     emptyParts.I(31).Ds({X0, Y0, X0 + 1, Y0 + 1}).I(17).I(0);
@@ -308,6 +313,7 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
         {"a polyline cut inside its box", ShpFile({good, Bytes().I(3).Ds({X0, Y0}).b}), false, 0},
         {"a multipoint cut inside its box", ShpFile({Bytes().I(8).D(X0).b}), false, 0},
         {"a record too short for its points is damaged, not cut", shortAndCut, false, 0},
+        {"a negative part count is damaged, not cut", negativeAndCut, false, 0},
         {"a multipatch of empty parts", ShpFile({good, emptyParts.b}), true, 1},
     };
     for (const Case& c : cases) {
