@@ -378,13 +378,13 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         sized = sized && list.count == want;
     });
     Int32 filled[SlotCount] = {};
-    // Back to the counts before (and the shapes read, with keepFilled). Lists only shrink: one
-    // that died growing stays empty rather than coming back as blank shapes. False when a list
-    // does not hold its count (it died).
-    auto restore = [&](bool keepFilled) {
+    // Back to the counts before and the shapes read. Lists only shrink: one that died growing
+    // stays empty rather than coming back as blank shapes. False when a list does not hold its
+    // count (it died).
+    auto restore = [&] {
         bool whole = true;
         ForEachList(reader, [&](int slot, auto& list) {
-            const Int32 keep = before[slot] + (keepFilled ? filled[slot] : 0);
+            const Int32 keep = before[slot] + filled[slot];
             if (keep < list.count)
                 list.SetSize(keep, true);
             whole = whole && list.count == keep;
@@ -392,7 +392,7 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         return whole;
     };
     if (!sized) {
-        restore(false);
+        restore();  // none read yet
         return ShpReadNoMemory;
     }
 
@@ -430,10 +430,11 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         pos = contentEnd;
     }
     reader.readPosition = UInt32(std::min<UInt64>(pos, size));
-    if (error == ShpReadOk && !restore(true))
+    if (error == ShpReadOk && !restore())
         error = ShpReadNoMemory;  // a list died shrinking to what was read
     if (error != ShpReadOk) {
-        restore(false);
+        std::fill(std::begin(filled), std::end(filled), 0);  // none of the file's shapes stay
+        restore();
         return error;
     }
     return ShpReadOk;
