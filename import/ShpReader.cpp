@@ -4,8 +4,10 @@
 
 #include "PointFileReading.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -25,9 +27,7 @@ Int32 LittleInt(const UInt8* p)
 
 double LittleReal(const UInt8* p)
 {
-    UInt64 bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | p[i];
+    const UInt64 bits = UInt64(UInt32(LittleInt(p + 4))) << 32 | UInt32(LittleInt(p));
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -39,7 +39,7 @@ double LittleReal(const UInt8* p)
 class Content {
 public:
     Content(const UInt8* data, UInt64 pos, UInt64 contentEnd, UInt64 fileEnd)
-        : data_(data), pos_(pos), end_(contentEnd), limit_(contentEnd < fileEnd ? contentEnd : fileEnd)
+        : data_(data), pos_(pos), end_(contentEnd), limit_(std::min(contentEnd, fileEnd))
     {
     }
 
@@ -74,17 +74,20 @@ class ShapeReading {
 public:
     ShapeReading(Content& content, ShpReadError* error) : c_(content), error_(error) {}
 
-    bool Box(ShpBox& box)
+    // Consecutive reals of the content into the fields named, in file order.
+    bool Reals(std::initializer_list<double*> fields)
     {
         const UInt8* p = nullptr;
-        if (!c_.Take(32, &p, error_))
+        if (!c_.Take(fields.size() * 8, &p, error_))
             return false;
-        box.xMin = LittleReal(p);
-        box.yMin = LittleReal(p + 8);
-        box.xMax = LittleReal(p + 16);
-        box.yMax = LittleReal(p + 24);
+        for (double* field : fields) {
+            *field = LittleReal(p);
+            p += 8;
+        }
         return true;
     }
+    bool Box(ShpBox& box) { return Reals({&box.xMin, &box.yMin, &box.xMax, &box.yMax}); }
+    bool Range(ShpRange& range) { return Reals({&range.min, &range.max}); }
     bool Count(Int32* count)
     {
         const UInt8* p = nullptr;
@@ -97,76 +100,40 @@ public:
         }
         return true;
     }
-    bool Reals(double* values, UInt32 n)
-    {
-        const UInt8* p = nullptr;
-        if (!c_.Take(UInt64(n) * 8, &p, error_))
-            return false;
-        for (UInt32 i = 0; i < n; ++i)
-            values[i] = LittleReal(p + 8 * i);
-        return true;
-    }
-    bool Range(ShpRange& range)
-    {
-        double v[2];
-        if (!Reals(v, 2))
-            return false;
-        range.min = v[0];
-        range.max = v[1];
-        return true;
-    }
-    // count values of the content into the list (emptied first).
-    bool Ints(MV_List<int>& list, Int32 count)
-    {
-        const UInt8* p = nullptr;
-        if (!c_.Take(UInt64(count) * 4, &p, error_) || !Sized(list, count))
-            return false;
-        int* values = list.Records();
-        for (Int32 i = 0; i < count; ++i)
-            values[i] = LittleInt(p + 4 * i);
-        return true;
-    }
+    bool Ints(MV_List<int>& list, Int32 count) { return Values(list, count, 4, LittleInt); }
     bool RealList(MV_List<double>& list, Int32 count)
     {
-        if (!c_.Expects(UInt64(count) * 8)) {
-            *error_ = ShpReadDamaged;
-            return false;
-        }
-        return Sized(list, count) && (count == 0 || Reals(list.Records(), UInt32(count)));
+        return Values(list, count, 8, LittleReal);
     }
     bool Points(MV_List<GISPoint>& list, Int32 count)
     {
-        const UInt8* p = nullptr;
-        if (!c_.Take(UInt64(count) * 16, &p, error_) || !Sized(list, count))
-            return false;
-        GISPoint* points = list.Records();
-        for (Int32 i = 0; i < count; ++i) {
-            points[i].x = LittleReal(p + 16 * i);
-            points[i].y = LittleReal(p + 16 * i + 8);
-        }
-        return true;
+        return Values(list, count, 16, [](const UInt8* p) {
+            GISPoint point;
+            point.x = LittleReal(p);
+            point.y = LittleReal(p + 8);
+            return point;
+        });
     }
     // Room left in the content for an m range and count m values.
     bool HasMeasures(Int32 count) const { return c_.Expects(16 + UInt64(count) * 8); }
     bool HasRoom(UInt64 bytes) const { return c_.Expects(bytes); }
 
-    bool Poly(GISPoly& shape, bool partTypes, MV_List<int>* types)
+    // A poly shape; with types (a multipatch) the part types follow the part starts.
+    bool Poly(GISPoly& shape, MV_List<int>* types)
     {
         if (!Box(shape.box) || !Count(&shape.partCount) || !Count(&shape.pointCount))
             return false;
-        // The whole of the part starts (and types) and the points must fit before any list is
-        // sized, so that no count of the file allocates more than the file holds.
-        const UInt64 need = UInt64(shape.partCount) * (partTypes ? 8 : 4) +
+        // The whole of the part starts (and types) and the points must fit the content: a
+        // record too short for its counts is damaged, also where the file ends inside it.
+        const UInt64 need = UInt64(shape.partCount) * (types != nullptr ? 8 : 4) +
                             UInt64(shape.pointCount) * 16;
         if (!c_.Expects(need)) {
             *error_ = ShpReadDamaged;
             return false;
         }
-        if (!Ints(shape.partStarts, shape.partCount))
-            return false;
-        if (partTypes && !Ints(*types, shape.partCount))
-            return false;
-        return Points(shape.points, shape.pointCount);
+        return Ints(shape.partStarts, shape.partCount) &&
+               (types == nullptr || Ints(*types, shape.partCount)) &&
+               Points(shape.points, shape.pointCount);
     }
     bool ZValues(ShpRange& range, MV_List<double>& values, Int32 count)
     {
@@ -178,14 +145,22 @@ public:
     }
 
 private:
-    template <typename T>
-    bool Sized(MV_List<T>& list, Int32 count)
+    // count values of size bytes each into the list (emptied first); the bytes are taken before
+    // the list is sized, so that no count of the file allocates more than the file holds.
+    template <typename T, typename F>
+    bool Values(MV_List<T>& list, Int32 count, UInt32 size, F value)
     {
+        const UInt8* p = nullptr;
+        if (!c_.Take(UInt64(count) * size, &p, error_))
+            return false;
         list.SetSize(count, false);
         if (list.count != count) {
             *error_ = ShpReadNoMemory;
             return false;
         }
+        T* values = list.Records();
+        for (Int32 i = 0; i < count; ++i)
+            values[i] = value(p + UInt64(size) * i);
         return true;
     }
 
@@ -193,31 +168,19 @@ private:
     ShpReadError* error_;
 };
 
-// The reals of a point shape, in file order, into the fields named.
-bool ReadReals(ShapeReading& r, std::initializer_list<double*> fields)
-{
-    double v[3];
-    if (!r.Reals(v, UInt32(fields.size())))
-        return false;
-    size_t i = 0;
-    for (double* field : fields)
-        *field = v[i++];
-    return true;
-}
-
 bool ReadShape(ShapeReading& r, GISPointShape& s)
 {
-    return ReadReals(r, {&s.x, &s.y});
+    return r.Reals({&s.x, &s.y});
 }
 
 bool ReadShape(ShapeReading& r, GISPointM& s)
 {
-    return ReadReals(r, {&s.x, &s.y, &s.m});
+    return r.Reals({&s.x, &s.y, &s.m});
 }
 
 bool ReadShape(ShapeReading& r, GISPointZ& s)
 {
-    return ReadReals(r, {&s.x, &s.y, &s.z}) && (!r.HasRoom(8) || r.Reals(&s.m, 1));
+    return r.Reals({&s.x, &s.y, &s.z}) && (!r.HasRoom(8) || r.Reals({&s.m}));
 }
 
 bool ReadMultiPoint(ShapeReading& r, GISMultiPoint& s)
@@ -243,36 +206,36 @@ bool ReadShape(ShapeReading& r, GISMultiPointZ& s)
 
 bool ReadShape(ShapeReading& r, GISPoly& s)
 {
-    return r.Poly(s, false, nullptr);
+    return r.Poly(s, nullptr);
 }
 
 bool ReadShape(ShapeReading& r, GISPolyM& s)
 {
-    return r.Poly(s, false, nullptr) && r.ZValues(s.mRange, s.mValues, s.pointCount);
+    return r.Poly(s, nullptr) && r.ZValues(s.mRange, s.mValues, s.pointCount);
 }
 
 bool ReadShape(ShapeReading& r, GISPolyZ& s)
 {
-    return r.Poly(s, false, nullptr) && r.ZValues(s.zRange, s.zValues, s.pointCount) &&
+    return r.Poly(s, nullptr) && r.ZValues(s.zRange, s.zValues, s.pointCount) &&
            r.OptionalMeasures(s.mRange, s.mValues, s.pointCount);
 }
 
 bool ReadShape(ShapeReading& r, GISMultiPatch& s)
 {
-    return r.Poly(s, true, &s.partTypes) && r.ZValues(s.zRange, s.zValues, s.pointCount) &&
+    return r.Poly(s, &s.partTypes) && r.ZValues(s.zRange, s.zValues, s.pointCount) &&
            r.OptionalMeasures(s.mRange, s.mValues, s.pointCount);
 }
 
 // The thirteen lists of the reader by shape type, with the count each had before the reading
 // and the count read into it.
-constexpr Int32 ShapeTypes[13] = {1, 3, 5, 8, 11, 13, 15, 18, 21, 23, 25, 28, 31};
+constexpr Int32 ShapeTypes[] = {1, 3, 5, 8, 11, 13, 15, 18, 21, 23, 25, 28, 31};
+constexpr int SlotCount = int(std::size(ShapeTypes));
 
+// The slot of a shape type; SlotCount for Null shapes and unknown types.
 int Slot(Int32 shapeType)
 {
-    for (int i = 0; i < 13; ++i)
-        if (ShapeTypes[i] == shapeType)
-            return i;
-    return -1;
+    return int(std::find(std::begin(ShapeTypes), std::end(ShapeTypes), shapeType) -
+               std::begin(ShapeTypes));
 }
 
 template <typename F>
@@ -293,18 +256,25 @@ void ForEachList(ShpReaderRec& reader, F&& f)
     f(12, reader.multipatches);
 }
 
-// The next free record of the list of slot; false when the list could not take it.
+// The record into the shape at index, a record the walk made for it; false when it could not
+// be read (the shape is blank again).
 template <typename T>
-bool ReadInto(MV_List<T>& list, Int32 index, Int32 recordIndex, ShapeReading& r, bool* stored)
+bool ReadInto(MV_List<T>& list, Int32 index, Int32 recordIndex, ShapeReading& r)
 {
-    if (index >= list.count)
-        return false;
     T& shape = list[index];
     shape.recordIndex = recordIndex;
-    *stored = ReadShape(r, shape);
-    if (!*stored)
-        shape = T();
-    return true;
+    if (ReadShape(r, shape))
+        return true;
+    shape = T();
+    return false;
+}
+
+// The file's first n bytes into to, in one read.
+bool ReadStart(IO::File& file, UInt8* to, UInt32 n)
+{
+    UInt32 got;  // set by every read
+    return file.SetPosition(0) == NoError &&
+           file.ReadBin(reinterpret_cast<char*>(to), n, &got) == NoError && got == n;
 }
 
 }  // namespace
@@ -327,24 +297,21 @@ bool ShpFileBytes::Read(const MV_String& path, ShpReadError* error,
     GS::MemoryManager::Free(data_);
     data_ = nullptr;
     size_ = 0;
-    UInt32 length = 0;
+    UInt32 length;  // set by the opening
     PointReadError openError = PointReadOk;
     std::unique_ptr<IO::File> file(OpenPointFile(path, &length, &openError));
     if (file == nullptr) {
         *error = openError == PointReadNoMemory ? ShpReadNoMemory : ShpReadOpenFailed;
         return false;
     }
-    if (headerFits != nullptr) {
-        UInt8 header[MainHeaderSize] = {};
-        const UInt32 want = length < MainHeaderSize ? length : MainHeaderSize;
-        UInt32 got = 0;
-        if (want != 0 && (file->SetPosition(0) != NoError ||
-                          file->ReadBin(reinterpret_cast<char*>(header), want, &got) != NoError ||
-                          got != want)) {
+    // A file shorter than a header is read whole unchecked (its reading refuses it).
+    if (headerFits != nullptr && length >= MainHeaderSize) {
+        UInt8 header[MainHeaderSize];
+        if (!ReadStart(*file, header, MainHeaderSize)) {
             *error = ShpReadOpenFailed;
             return false;
         }
-        if (want == MainHeaderSize && !headerFits(header, want)) {
+        if (!headerFits(header, MainHeaderSize)) {
             *error = ShpReadNotShapefile;
             return false;
         }
@@ -354,10 +321,7 @@ bool ShpFileBytes::Read(const MV_String& path, ShpReadError* error,
         *error = ShpReadNoMemory;
         return false;
     }
-    UInt32 got = 0;
-    if (length != 0 && (file->SetPosition(0) != NoError ||
-                        file->ReadBin(reinterpret_cast<char*>(data_), length, &got) != NoError ||
-                        got != length)) {
+    if (!ReadStart(*file, data_, length)) {
         *error = ShpReadOpenFailed;
         return false;
     }
@@ -382,11 +346,11 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
 
     // The records' walk: how many there are and how many of each type, so that every list is
     // sized once. A negative content length is a damaged file (it would walk backwards).
-    Int32 perSlot[13] = {};
+    Int32 perSlot[SlotCount] = {};
     UInt32 records = 0;
     UInt64 pos = MainHeaderSize;
     // Fewer bytes after the last record than a record header are no record: they are left.
-    while (pos < size && size - pos >= RecordHeaderSize) {
+    while (pos + RecordHeaderSize <= size) {
         const Int32 words = BigInt(data + pos + 4);
         if (words < 0)
             return ShpReadDamaged;
@@ -395,35 +359,32 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         ++records;
         if (size - pos >= RecordHeaderSize + 4) {
             const int slot = Slot(LittleInt(data + pos + RecordHeaderSize));
-            if (slot >= 0)
+            if (slot < SlotCount)
                 ++perSlot[slot];
         }
         pos += RecordHeaderSize + UInt64(words) * 2;
     }
     reader.recordCount = records;
 
-    Int32 before[13] = {};
+    Int32 before[SlotCount] = {};
     bool sized = true;
     ForEachList(reader, [&](int slot, auto& list) {
         before[slot] = list.count;
         if (perSlot[slot] == 0)
             return;
         const Int64 want = Int64(list.count) + perSlot[slot];
-        if (want > 0x7FFFFFFF) {
-            sized = false;
-            return;
-        }
-        list.SetSize(Int32(want), true);
-        sized = sized && list.count == Int32(want);
+        if (want == Int32(want))  // else past the longest list
+            list.SetSize(Int32(want), true);
+        sized = sized && list.count == want;
     });
-    Int32 filled[13] = {};
-    // Back to the counts before (and the shapes read, with keepFilled). Lists only shrink: one
-    // that died growing stays empty rather than coming back as blank shapes. False when a list
-    // does not hold its count (it died).
-    auto restore = [&](bool keepFilled) {
+    Int32 filled[SlotCount] = {};
+    // Back to the counts before and the shapes read. Lists only shrink: one that died growing
+    // stays empty rather than coming back as blank shapes. False when a list does not hold its
+    // count (it died).
+    auto restore = [&] {
         bool whole = true;
         ForEachList(reader, [&](int slot, auto& list) {
-            const Int32 keep = before[slot] + (keepFilled ? filled[slot] : 0);
+            const Int32 keep = before[slot] + filled[slot];
             if (keep < list.count)
                 list.SetSize(keep, true);
             whole = whole && list.count == keep;
@@ -431,7 +392,7 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         return whole;
     };
     if (!sized) {
-        restore(false);
+        restore();  // none read yet
         return ShpReadNoMemory;
     }
 
@@ -456,25 +417,24 @@ ShpReadError ShpReadBytes(ShpReaderRec& reader, const UInt8* data, UInt32 size, 
         if (!content.Take(4, &typeBytes, &error))
             break;
         const int slot = Slot(LittleInt(typeBytes));
-        if (slot >= 0) {
+        if (slot < SlotCount) {
             ShapeReading r(content, &error);
-            bool stored = false;
+            const Int32 read = filled[slot];
             ForEachList(reader, [&](int s, auto& list) {
-                if (s == slot && ReadInto(list, before[s] + filled[s], Int32(n), r, &stored) &&
-                    stored)
+                if (s == slot && ReadInto(list, before[s] + filled[s], Int32(n), r))
                     ++filled[s];
             });
-            if (!stored)
-                break;
+            if (filled[slot] == read)
+                break;  // damaged, cut or out of memory
         }
         pos = contentEnd;
     }
-    reader.readPosition = UInt32(pos < size ? pos : size);
-    window.Close();
-    if (error == ShpReadOk && !restore(true))
+    reader.readPosition = UInt32(std::min<UInt64>(pos, size));
+    if (error == ShpReadOk && !restore())
         error = ShpReadNoMemory;  // a list died shrinking to what was read
     if (error != ShpReadOk) {
-        restore(false);
+        std::fill(std::begin(filled), std::end(filled), 0);  // none of the file's shapes stay
+        restore();
         return error;
     }
     return ShpReadOk;

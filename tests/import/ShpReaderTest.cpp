@@ -275,6 +275,22 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
     Bytes signCount;  // the sign bit alone: every byte of the count is read
     signCount.I(8).Ds({0, 0, 1, 1}).I(Int32(0x80000000u));
     const std::string lastEmpty = ShpFile({good}) + std::string("\0\0\0\x02\0\0\0\0", 8);
+    // Two parts and three points declared, one point there; the file ends inside the starts.
+    Bytes shortPoly;
+    shortPoly.I(3).Ds({X0, Y0, X0 + 1, Y0 + 1}).I(2).I(3).I(0).I(2).Ds({X0, Y0});
+    std::string shortAndCut = ShpFile({good, shortPoly.b});
+    shortAndCut.resize(shortAndCut.size() - shortPoly.b.size() + 4 + 32 + 8 + 4);
+    // A part count below 0, the file ending right after it.
+    Bytes negativeParts;
+    negativeParts.I(3).Ds({X0, Y0, X0 + 1, Y0 + 1}).I(-1).I(1).Ds({X0, Y0});
+    std::string negativeAndCut = ShpFile({good, negativeParts.b});
+    negativeAndCut.resize(negativeAndCut.size() - negativeParts.b.size() + 4 + 32 + 4);
+    // Parts with no points: their starts and types fill the content up to the z range.
+    Bytes emptyParts;
+    emptyParts.I(31).Ds({X0, Y0, X0 + 1, Y0 + 1}).I(17).I(0);
+    for (int i = 0; i < 2 * 17; ++i)
+        emptyParts.I(0);
+    emptyParts.Ds({0, 0});
 
     struct Case {
         const char* what;
@@ -296,6 +312,9 @@ TEST_F(ShpReaderTest, BadFilesAreRefusedOrCutNeverReadPast)
         {"a multipoint count of -2^31", ShpFile({signCount.b}), false, 0},
         {"a polyline cut inside its box", ShpFile({good, Bytes().I(3).Ds({X0, Y0}).b}), false, 0},
         {"a multipoint cut inside its box", ShpFile({Bytes().I(8).D(X0).b}), false, 0},
+        {"a record too short for its points is damaged, not cut", shortAndCut, false, 0},
+        {"a negative part count is damaged, not cut", negativeAndCut, false, 0},
+        {"a multipatch of empty parts", ShpFile({good, emptyParts.b}), true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -870,6 +889,9 @@ TEST_F(ShpReaderTest, AContentEndingEarlyIsDamagedUnlessOnlyMeasuresAreLeftOut)
             if (length < Needed(type, full.size())) {
                 EXPECT_EQ(error, ShpReadDamaged);
                 ExpectOneOfEach(reader, {21});
+                // The reading stands at the damaged record, the file's records counted.
+                EXPECT_EQ(reader.recordCount, 2u);
+                EXPECT_EQ(reader.readPosition, UInt32(ShpFile({Content(21, 0)}).size()));
                 // A last record cut after it hides nothing.
                 std::string cutAfter = ShpFile({full.substr(0, length), Content(21, 2)});
                 cutAfter.resize(cutAfter.size() - 4);
@@ -992,6 +1014,7 @@ TEST_F(ShpReaderTest, TheFilesBytesOrTheErrorAndNothingHeld)
     const MV_String path = Write("survey.shp", file);
     const MV_String shortPath = Write("short.shp", "\x01");
     const MV_String emptyPath = Write("empty.shp", "");
+    const MV_String noCodePath = Write("nocode.shp", std::string(100, '\x27'));
     const host_leaks::Balanced balanced;
     ShpFileBytes bytes;
     ShpReadError error = ShpReadOk;
@@ -1007,6 +1030,7 @@ TEST_F(ShpReaderTest, TheFilesBytesOrTheErrorAndNothingHeld)
         {"missing", DbfPath(path), false, "", ShpReadOpenFailed},
         {"one byte: shorter than a header", shortPath, true, "\x01", ShpReadOk},
         {"empty", emptyPath, true, "", ShpReadOk},
+        {"a header without the file code", noCodePath, false, "", ShpReadNotShapefile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
