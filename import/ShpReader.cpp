@@ -261,6 +261,8 @@ void ForEachList(ShpReaderRec& reader, F&& f)
 template <typename T>
 bool ReadInto(MV_List<T>& list, Int32 index, Int32 recordIndex, ShapeReading& r)
 {
+    if (index >= list.count)
+        return false;  // the walk counted fewer: never past the list
     T& shape = list[index];
     shape.recordIndex = recordIndex;
     if (ReadShape(r, shape))
@@ -272,7 +274,7 @@ bool ReadInto(MV_List<T>& list, Int32 index, Int32 recordIndex, ShapeReading& r)
 // The file's first n bytes into to, in one read.
 bool ReadStart(IO::File& file, UInt8* to, UInt32 n)
 {
-    UInt32 got;  // set by every read
+    UInt32 got = 0;
     return file.SetPosition(0) == NoError &&
            file.ReadBin(reinterpret_cast<char*>(to), n, &got) == NoError && got == n;
 }
@@ -297,7 +299,7 @@ bool ShpFileBytes::Read(const MV_String& path, ShpReadError* error,
     GS::MemoryManager::Free(data_);
     data_ = nullptr;
     size_ = 0;
-    UInt32 length;  // set by the opening
+    UInt32 length = 0;
     PointReadError openError = PointReadOk;
     std::unique_ptr<IO::File> file(OpenPointFile(path, &length, &openError));
     if (file == nullptr) {
