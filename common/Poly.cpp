@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -227,9 +228,9 @@ inline Pair Max(Pair a, Pair b) { return a > b ? a : b; }
 
 // The edges from..to-1 of a chain (edge k from v[k] to v[k + 1]) in blocks of sixteen: a block
 // whose vertices all lie above the band yHi, all below yLo or all left of xLo does nothing in
-// TestPointEdge (the band is the tolerance widened by more than the rounding of its
-// comparisons) and is passed over with one test. Returns the first on-edge edge (index from 0)
-// or -1, flipping inside on the way.
+// TestPointEdge (the band is the tolerance widened by a float's precision, far more than the
+// rounding of its comparisons) and is passed over with one test. Returns the first on-edge
+// edge (index from 0) or -1, flipping inside on the way.
 Int32 ScanChain(const API_Coord* v, Int32 from, Int32 to, double px, double py, double t,
                 double xLo, double yLo, double yHi, bool& inside)
 {
@@ -287,8 +288,8 @@ Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) 
         return inside ? 1 : -1;
     }
     // Edges 1 .. ne - 1 join vertices k - 1 and k, the last edge vertex ne - 1 and vertex 0.
-    const double m =
-        t + (std::max(std::fabs(point.x), std::fabs(point.y)) + t) * 1e-12 + 1e-300;
+    const double m = t + (std::max(std::fabs(point.x), std::fabs(point.y)) + t) *
+                             std::numeric_limits<float>::epsilon();
     const Int32 k = ScanChain(v, 0, ne - 1, point.x, point.y, t, point.x - m, point.y - m,
                               point.y + m, inside);
     if (k >= 0) {
