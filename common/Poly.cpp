@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -32,9 +33,8 @@ Int32 AreaSegments(const MV_Arc& arc)
     const double n = std::fabs(arc.endAngle - arc.beginAngle) /
                          (2.0 * std::acos(1.0 - 0.001 / arc.semiAxisA)) +
                      1.0;
-    if (std::isnan(n) || n < 3.0)
-        return 3;
-    return n < double(kMaxAreaSegments) ? Int32(n) : kMaxAreaSegments;
+    // Between 3 and the cap; fmax takes a NaN (no span over an angle rounded to 0) to 3.
+    return Int32(std::fmin(std::fmax(n, 3.0), double(kMaxAreaSegments)));
 }
 
 // Whether the arc's range lo..hi contains angle theta, with the 1e-7 allowance. A span of a
@@ -131,8 +131,7 @@ double MV_Poly::GetArea() const
         }
         const MV_Arc& arc = arcs[a];
         const Int32 segs = AreaSegments(arc);
-        const double span = std::fabs(arc.endAngle - arc.beginAngle);
-        const double step = (arc.endAngle > arc.beginAngle ? span : -span) / segs;
+        const double step = (arc.endAngle - arc.beginAngle) / segs;
         API_Coord p = arc.PointAt(arc.beginAngle);
         for (Int32 k = 1; k <= segs; ++k) {
             const API_Coord q = arc.PointAt(arc.beginAngle + k * step);
@@ -223,11 +222,15 @@ inline Pair LoadPair(const API_Coord& c)
     return p;
 }
 
+// Per lane the smaller or larger (of equal values either).
+inline Pair Min(Pair a, Pair b) { return a < b ? a : b; }
+inline Pair Max(Pair a, Pair b) { return a > b ? a : b; }
+
 // The edges from..to-1 of a chain (edge k from v[k] to v[k + 1]) in blocks of sixteen: a block
 // whose vertices all lie above the band yHi, all below yLo or all left of xLo does nothing in
-// TestPointEdge (the band is the tolerance widened by more than the rounding of its
-// comparisons) and is passed over with one test. Returns the first on-edge edge (index from 0)
-// or -1, flipping inside on the way.
+// TestPointEdge (the band is the tolerance widened by a float's precision, far more than the
+// rounding of its comparisons) and is passed over with one test. Returns the first on-edge
+// edge (index from 0) or -1, flipping inside on the way.
 Int32 ScanChain(const API_Coord* v, Int32 from, Int32 to, double px, double py, double t,
                 double xLo, double yLo, double yHi, bool& inside)
 {
@@ -236,19 +239,16 @@ Int32 ScanChain(const API_Coord* v, Int32 from, Int32 to, double px, double py, 
     for (; k + kBlock <= to; k += kBlock) {
         // Four running minima and maxima side by side, so that the block's vertices are
         // compared in parallel.
-        Pair lo[4], hi[4];
-        for (Int32 j = 0; j < 4; ++j)
-            lo[j] = hi[j] = LoadPair(v[k + j]);
+        Pair lo[] = {LoadPair(v[k]), LoadPair(v[k + 1]), LoadPair(v[k + 2]), LoadPair(v[k + 3])};
+        Pair hi[] = {lo[0], lo[1], lo[2], lo[3]};
 #pragma GCC unroll 16
         for (Int32 j = 4; j <= kBlock; ++j) {
             const Pair c = LoadPair(v[k + j]);
-            lo[j % 4] = lo[j % 4] < c ? lo[j % 4] : c;
-            hi[j % 4] = hi[j % 4] > c ? hi[j % 4] : c;
+            lo[j % 4] = Min(lo[j % 4], c);
+            hi[j % 4] = Max(hi[j % 4], c);
         }
-        const Pair lo01 = lo[0] < lo[1] ? lo[0] : lo[1], lo23 = lo[2] < lo[3] ? lo[2] : lo[3];
-        const Pair hi01 = hi[0] > hi[1] ? hi[0] : hi[1], hi23 = hi[2] > hi[3] ? hi[2] : hi[3];
-        const Pair low = lo01 < lo23 ? lo01 : lo23;
-        const Pair high = hi01 > hi23 ? hi01 : hi23;
+        const Pair low = Min(Min(lo[0], lo[1]), Min(lo[2], lo[3]));
+        const Pair high = Max(Max(hi[0], hi[1]), Max(hi[2], hi[3]));
         if (low[1] > yHi || high[1] < yLo || high[0] < xLo)
             continue;
         for (Int32 j = 0; j < kBlock; ++j)
@@ -288,10 +288,10 @@ Int32 MV_Poly::TestPoint(API_Coord point, Int32* edgeNumber, const double* tol) 
         return inside ? 1 : -1;
     }
     // Edges 1 .. ne - 1 join vertices k - 1 and k, the last edge vertex ne - 1 and vertex 0.
-    const double my = t + (std::fabs(point.y) + t) * 1e-12 + 1e-300;
-    const double mx = t + (std::fabs(point.x) + t) * 1e-12 + 1e-300;
-    const Int32 k = ScanChain(v, 0, ne - 1, point.x, point.y, t, point.x - mx, point.y - my,
-                              point.y + my, inside);
+    const double m = t + (std::max(std::fabs(point.x), std::fabs(point.y)) + t) *
+                             std::numeric_limits<float>::epsilon();
+    const Int32 k = ScanChain(v, 0, ne - 1, point.x, point.y, t, point.x - m, point.y - m,
+                              point.y + m, inside);
     if (k >= 0) {
         edge = k + 1;
         return 0;
