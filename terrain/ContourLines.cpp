@@ -54,40 +54,46 @@ MV_String Text(const char* text) { return MV_String(text, MV_EncodingSystem); }
 
 void Rebuild(bool regenerate)
 {
-    API_RebuildPars pars;
-    std::memset(&pars, 0, sizeof(pars));
+    API_RebuildPars pars{};
     pars.regenerate = regenerate;
     ACAPI_Automate(APICode("RBLD"), &pars);
 }
 
-bool FindContourPart(Int32& index)
-{
-    index = -1;
-    return FindLibPartOrAsk(Text("GX3_CONTOURLINES"), &index, true, MV_String(""),
-                            ObjectLibPartType);
-}
-
 enum class Loaded { NoPart, Failed, Done };
 
-// The contour part's index into the tool and the terrain loaded.
+// The contour part's index into the tool (-1 when it is not loaded) and the terrain loaded.
 Loaded LoadContourTerrain(ContourLineCls& tool, const API_Element& terrain)
 {
-    Int32 part = -1;
-    if (!FindContourPart(part))
+    if (!FindLibPartOrAsk(Text("GX3_CONTOURLINES"), &tool.libPartIndex, true, MV_String(""),
+                          ObjectLibPartType))
         return Loaded::NoPart;
-    tool.libPartIndex = part;
     return LoadTerrain(tool, terrain, true) ? Loaded::Done : Loaded::Failed;
 }
 
-// The same, then the terrain's objects and their settings (see LoadContourSettings).
+// The same, then the terrain's objects and their settings (see LoadContourSettings); with
+// gradient the first object's "gradiente" read into it.
 Loaded LoadContourObjects(ContourLineCls& tool, const API_Element& terrain, bool& shows,
-                          bool readGradient, Int16& value)
+                          Int16* gradient)
 {
     const Loaded loaded = LoadContourTerrain(tool, terrain);
     if (loaded != Loaded::Done)
         return loaded;
     tool.FindContourObjects(nullptr);
-    return tool.LoadContourSettings(shows, readGradient, value) ? Loaded::Done : Loaded::Failed;
+    Int16 unread;
+    return tool.LoadContourSettings(shows, gradient != nullptr,
+                                    gradient != nullptr ? *gradient : unread)
+               ? Loaded::Done
+               : Loaded::Failed;
+}
+
+// The terrain's first contour object, in the mode (the value of the gradient mode from the
+// tool), and a rebuild.
+Int32 PlaceFirstObject(ContourLineCls& tool, Int16 mode)
+{
+    if (!ConvertModelToObject(tool, false, mode, tool.gradient, nullptr, nullptr))
+        return MessageObjectError;
+    Rebuild(false);
+    return MessageDone;
 }
 
 Int32 LoadedMessage(Loaded loaded)
@@ -158,7 +164,7 @@ bool ContourLineCls::LoadContourSettings(bool& shows, bool readGradient, Int16& 
     const API_Element& first = objects[0];
     ContourLineLP lp(ElemKindContourLines);
     return WithObjectParams(lp, first.header.guid, [&](API_ElementMemo&) {
-        Int16 line = 0;
+        Int16 line;
         if (!lp.ExchangeShort(line, LP_contour_line, LPRead))
             return false;
         if (readGradient && !lp.ExchangeShort(value, LP_gradiente, LPRead))
@@ -238,7 +244,6 @@ bool ContourLineCls::CreateObject(const MV_String& name, Int16 mode, Int16 value
         lp.ExchangeShort(language, LP_language, LPWrite) &&
         (quantities == nullptr || ExchangeQuantityArrays(lp, volumes, LPWrite)) &&
         lp.ExchangeShort(modeValue, modeParam, LPWrite);
-    lp.params.Attach(nullptr);
     if (!written) {
         ACAPI_DisposeElemMemoHdls(&memo);
         return false;
@@ -320,7 +325,7 @@ Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrain
                                                    bool gradientChanged)
 {
     Int16 line = fromTerrainEdit ? (shows ? 1 : 0) : 1;
-    if (!AnyFlag(changed) && (!fromTerrainEdit || !gradientChanged)) {
+    if (!AnyFlag(changed) && !gradientChanged) {
         Rebuild(false);
         return MessageDone;
     }
@@ -344,8 +349,7 @@ Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrain
             Int16 gradientValue = value;
             Int16 language = LanguageParamValue();
             if (!lp.ExchangeShort(line, LP_contour_line, LPWrite) ||
-                (fromTerrainEdit && gradientChanged &&
-                 !lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) ||
+                (gradientChanged && !lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) ||
                 !ExchangeContourLineParams(lp, own, LPWrite) ||
                 !lp.ExchangeShort(language, LP_language, LPWrite))
                 return false;
@@ -388,9 +392,8 @@ void ContourLineCls::EditDefaultContourSettings()
 
 Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
 {
-    bool shows = false;
-    Int16 unused = 0;
-    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, false, unused);
+    bool shows;  // set when the objects are loaded
+    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, nullptr);
         loaded != Loaded::Done)
         return LoadedMessage(loaded);
     editedEntityCount = objects.count;
@@ -399,12 +402,8 @@ Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
         return MessageDone;
     if (defaults != nullptr)
         CopyContourSettings(*defaults, settings);
-    if (objects.count == 0) {
-        if (!ConvertModelToObject(*this, false, ContourModeLines, 0, nullptr, nullptr))
-            return MessageObjectError;
-        Rebuild(false);
-        return MessageDone;
-    }
+    if (objects.count == 0)
+        return PlaceFirstObject(*this, ContourModeLines);
     Int32 result = MessageObjectError;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         result = ApplyContourSettingsToObjects(shows, false, gradient, false);
@@ -421,9 +420,9 @@ Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
 
 Int32 ContourLineCls::LoadTerrainForContours(const API_Element& terrain)
 {
-    bool shows = false;
-    Int16 value = 0;
-    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, true, value);
+    bool shows;  // both set when the objects are loaded
+    Int16 value;
+    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, &value);
         loaded != Loaded::Done)
         return LoadedMessage(loaded);
     gradient = value;
@@ -435,10 +434,7 @@ Int32 ContourLineCls::AddGradientContourObject()
 {
     if (objects.count != 0 || gradient == 0)
         return MessageDone;
-    if (!ConvertModelToObject(*this, false, ContourModeGradient, gradient, nullptr, nullptr))
-        return MessageObjectError;
-    Rebuild(false);
-    return MessageDone;
+    return PlaceFirstObject(*this, ContourModeGradient);
 }
 
 Int32 ContourLineCls::UpdateContourObjectsAfterTerrainEdit()
