@@ -867,4 +867,31 @@ TEST_F(ChangeDispatcher, SurveyPointsAndBreakLinesAreKeptInStep)
         }
     }
 }
+
+// --- copied contour objects in a pasted batch ---------------------------------------------------
+
+// Every copy of a contour object in a pasted batch goes, the first of the batch as well as the
+// last; the batch's other copies stay, a site object of another kind among them, and the batch
+// runs on through the later steps.
+TEST_F(ChangeDispatcher, EveryCopiedContourObjectGoesTheOtherCopiesStay)
+{
+    const API_Element terrain = Terrain(6512000.0, 4600000.0);
+    const API_Element leading =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 6512010.0, 4600010.0);
+    const API_Element slopes =
+        Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, &terrain, 6512020.0, 4600020.0);
+    const API_Element plain = Place(nullptr);
+    const API_Element trailing =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 6512030.0, 4600030.0);
+    Calls.clear();
+    Act([&] { return Batch(2, {leading, slopes, plain, trailing}); });
+    EXPECT_TRUE(Gone(leading));
+    EXPECT_TRUE(Gone(trailing));
+    EXPECT_FALSE(Gone(slopes));
+    EXPECT_FALSE(Gone(plain));
+    EXPECT_FALSE(Gone(terrain));
+    const std::vector<std::string> chain = {"sections 2", "buildings 2", "basins 2",
+                                            "paints 2",   "walls 2",     "retaining 2"};
+    EXPECT_EQ(Calls, chain);
+}
 }  // namespace
