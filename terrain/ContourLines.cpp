@@ -272,12 +272,11 @@ void ContourLineCls::UpdateObject(bool hadObjects, bool quantitiesGiven)
         ContourLineLP placed(ElemKindContourLines);
         WithObjectParams(previous, objects[0].header.guid, [&](API_ElementMemo&) {
             API_Element element;
-            if (GetElementByGuid(element, placedGuid) != NoError)
-                return false;
-            return WithObjectParams(placed, placedGuid, [&](API_ElementMemo& memo) {
-                return CopyContourLineParams(previous, placed, quantitiesGiven) &&
-                       ChangeElementMemo(element, memo) == NoError;
-            });
+            return GetElementByGuid(element, placedGuid) == NoError &&
+                   WithObjectParams(placed, placedGuid, [&](API_ElementMemo& memo) {
+                       return CopyContourLineParams(previous, placed, quantitiesGiven) &&
+                              ChangeElementMemo(element, memo) == NoError;
+                   });
         });
     }
     MV_List<API_Elem_Head> heads;
@@ -330,8 +329,7 @@ Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrain
         return MessageDone;
     }
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mask;
-    std::memset(&mask, 0, sizeof(mask));
+    API_Element mask{};
     if (changed[3] != 0)
         std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
     if (changed[4] != 0)
