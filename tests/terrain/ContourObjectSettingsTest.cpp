@@ -4,13 +4,24 @@
 // morphology switch; and what it writes back into them: the flagged fields only, the layer and
 // line type when flagged, the lines and morphology switches after a terrain edit. Terrains lie
 // at projected coordinates.
+#include "tests/terrain/ModelTesting.h"
 #include "tests/terrain/SiteFixture.h"
+#include "tests/terrain/TerrainMeshes.h"
+#include "tests/testing/HostLeaks.h"
 #include "tests/testing/LayerBuilders.h"
 
+#include "common/LibPartLookup.h"
 #include "model/ElemTag.h"
 #include "terrain/ContourLineCls.h"
+#include "terrain/TerrainServices.h"
 
+#include "StandIn.h"
+#include "StandInDialogs.h"
+#include "StandInLibrary.h"
+
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,12 +121,14 @@ TEST_F(ContourObjectSettings, OnlyTheFlaggedFieldsReachTheObjects)
         tool.settings.step = 3.5;
         tool.settings.mainLinePen = 7;
         tool.changed[c.flag] = 1;
+        StandIn::SetSelection({terrain.header.guid, placed.header.guid});
         Int32 result = -1;
         ASSERT_TRUE(StandIn::UserAction("apply", [&] {
             result = tool.ApplyContourSettingsToObjects(false, false, 0, false);
             return true;
         }));
         EXPECT_EQ(result, 0);
+        EXPECT_TRUE(StandIn::Selection().empty()) << "the objects change with nothing selected";
         const API_Element now = Reread(placed);
         EXPECT_EQ(now.header.layer, c.moves ? layer : placed.header.layer);
         EXPECT_EQ(now.object.ltypeInd, c.retyped ? placed.object.ltypeInd + 1 : placed.object.ltypeInd);
@@ -158,6 +171,101 @@ TEST_F(ContourObjectSettings, ATerrainEditWritesTheSwitchesItChanged)
         EXPECT_EQ(result, 0);
         EXPECT_EQ(Param(placed, "contour_line"), c.line);
         EXPECT_EQ(Param(placed, "gradiente"), c.gradient);
+    }
+}
+
+// --- without the contour part --------------------------------------------------------------------
+
+class ContourToolWithoutPart : public model_testing::ModelTest {};
+
+std::vector<std::string> ShownAlerts;
+
+void RecordAlert(Int16, const MV_String&, const MV_String& largeText, const MV_String&)
+{
+    ShownAlerts.push_back(Str(largeText));
+}
+
+// With the library not loaded the command, the step before a terrain edit and a new terrain's
+// contour lines each tell the user so, place nothing and end without an error message of
+// their own; the tool knows no part.
+TEST_F(ContourToolWithoutPart, EachEntryTellsTheUserAndPlacesNothing)
+{
+    terrain_meshes::TerrainMesh shape;
+    shape.corners = {{512000.0, 6600000.0, 100.0}, {512100.0, 6600000.0, 101.0},
+                     {512100.0, 6600080.0, 102.0}, {512000.0, 6600080.0, 101.0}};
+    const API_Element terrain = terrain_meshes::MeshRecord(terrain_meshes::DrawTerrainMesh(shape));
+    const struct {
+        const char* what;
+        std::function<Int32(ContourLineCls&)> entry;
+    } entries[] = {
+        {"command", [&](ContourLineCls& tool) { return tool.DoContourLinesForTerrain(terrain); }},
+        {"terrain edit",
+         [&](ContourLineCls& tool) { return LoadTerrainForContours(tool, terrain.header.guid); }},
+        {"new terrain",
+         [&](ContourLineCls& tool) { return AddContourLinesToNewTerrain(tool, terrain.header.guid); }},
+    };
+    LibPartLookupServices lookup;
+    lookup.showAlertBox = RecordAlert;
+    SetLibPartLookupServices(lookup);
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.what);
+        ShownAlerts.clear();
+        // The user cancels the folder chooser the lookup offers.
+        StandIn::DialogAnswer cancel;
+        std::string error;
+        ASSERT_TRUE(StandIn::ParseDialogAnswer("folder cancel", &cancel, &error)) << error;
+        StandIn::QueueDialogAnswer(cancel);
+        ContourLineCls tool;
+        tool.libPartIndex = 3;
+        tool.gradient = 1;
+        Int32 message = -1;
+        InStep([&] {
+            message = e.entry(tool);
+            return true;
+        });
+        EXPECT_EQ(message, 0);
+        EXPECT_EQ(tool.libPartIndex, -1);
+        EXPECT_EQ(ShownAlerts, std::vector<std::string>{"Attention: Library not loaded."});
+        EXPECT_EQ(Count(API_ObjectID), 0u);
+        EXPECT_EQ(StandIn::PendingDialogAnswers(), 0u);
+    }
+    SetLibPartLookupServices(LibPartLookupServices{});
+}
+
+// A placed object leaves no host handle behind and is the add-on's own until its batch ends;
+// one the host refuses leaves no object and the own-creation flag cleared. Placed for no
+// terrain, the object says so.
+TEST_F(ContourToolWithoutPart, APlacementLeavesNoHandleARefusedOneNoFlag)
+{
+    ASSERT_TRUE(StandIn::AddLibraryFolder(GLEBIXON_BUILD_DIR "/VEQ_Library"));
+    const Int32 part = FindLibPartIndexByName(MV_String("GX3_CONTOURLINES"), LibType_Object);
+    ASSERT_GT(part, 0);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "placed");
+        ContourLineCls tool;
+        tool.libPartIndex = part;
+        tool.settings.SetDefaults();
+        const size_t before = Count(API_ObjectID);
+        if (refused)
+            StandIn::InjectElementErrorAfter(0, StandIn::ElementOperation::Create, APIERR_GENERAL);
+        CreatingOwnElements = false;
+        bool placed = !refused;
+        {
+            const host_leaks::Balanced balanced;
+            placed = InStep([&] {
+                return tool.CreateObject(MV_String("CL0"), ContourModeLines, 0, nullptr, nullptr);
+            });
+        }
+        StandIn::StopElementErrors();
+        EXPECT_EQ(placed, !refused);
+        EXPECT_EQ(CreatingOwnElements, !refused);
+        CreatingOwnElements = false;
+        EXPECT_EQ(Count(API_ObjectID), before + (refused ? 0u : 1u));
+        if (!refused) {
+            std::string text;
+            ASSERT_TRUE(StandIn::ElementParamText(tool.placedGuid, "IDterrain", &text));
+            EXPECT_EQ(text, "-1");
+        }
     }
 }
 
