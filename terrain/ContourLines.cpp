@@ -293,9 +293,11 @@ void ContourLineCls::SetContourObjectLanguage()
         WithObjectParams(lp, placedGuid, [&](API_ElementMemo& memo) {
             Int16 language = LanguageParamValue();
             API_Element element;
-            return lp.ExchangeShort(language, LP_language, LPWrite) &&
-                   GetElementByGuid(element, placedGuid) == NoError &&
-                   ChangeElementMemo(element, memo) == NoError;
+            const bool written = lp.ExchangeShort(language, LP_language, LPWrite) &&
+                                 GetElementByGuid(element, placedGuid) == NoError;
+            if (written)
+                ChangeElementMemo(element, memo);  // a refused change is ignored
+            return written;
         });
         return NoError;
     });

@@ -10,6 +10,7 @@
 #include "tests/testing/HostLeaks.h"
 #include "tests/testing/LayerBuilders.h"
 
+#include "common/Language.h"
 #include "common/LibPartLookup.h"
 #include "model/ElemTag.h"
 #include "terrain/ContourLineCls.h"
@@ -172,6 +173,21 @@ TEST_F(ContourObjectSettings, ATerrainEditWritesTheSwitchesItChanged)
         EXPECT_EQ(Param(placed, "contour_line"), c.line);
         EXPECT_EQ(Param(placed, "gradiente"), c.gradient);
     }
+}
+
+// The placed object's language becomes the current one; the others keep theirs.
+TEST_F(ContourObjectSettings, ThePlacedObjectTakesTheCurrentLanguage)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    const API_Element placed = Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 512010.0,
+                                    6600010.0, {{"language", 9}});
+    const API_Element other = Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 512020.0,
+                                   6600010.0, {{"language", 9}});
+    ContourLineCls tool;
+    tool.placedGuid = placed.header.guid;
+    tool.SetContourObjectLanguage();
+    EXPECT_EQ(Param(placed, "language"), std::to_string(LanguageIndex + 1));
+    EXPECT_EQ(Param(other, "language"), "9");
 }
 
 // --- without the contour part --------------------------------------------------------------------
