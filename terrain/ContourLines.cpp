@@ -165,12 +165,10 @@ bool ContourLineCls::LoadContourSettings(bool& shows, bool readGradient, Int16& 
     ContourLineLP lp(ElemKindContourLines);
     return WithObjectParams(lp, first.header.guid, [&](API_ElementMemo&) {
         Int16 line;
-        if (!lp.ExchangeShort(line, LP_contour_line, LPRead))
-            return false;
-        if (readGradient && !lp.ExchangeShort(value, LP_gradiente, LPRead))
-            return false;
         ContourSettings read = settings;
-        if (!ExchangeContourLineParams(lp, read, LPRead))
+        if (!lp.ExchangeShort(line, LP_contour_line, LPRead) ||
+            (readGradient && !lp.ExchangeShort(value, LP_gradiente, LPRead)) ||
+            !ExchangeContourLineParams(lp, read, LPRead))
             return false;
         settings = read;
         settings.layer = UInt16(first.header.layer);
@@ -274,8 +272,10 @@ void ContourLineCls::UpdateObject(bool hadObjects, bool quantitiesGiven)
             API_Element element;
             return GetElementByGuid(element, placedGuid) == NoError &&
                    WithObjectParams(placed, placedGuid, [&](API_ElementMemo& memo) {
-                       return CopyContourLineParams(previous, placed, quantitiesGiven) &&
-                              ChangeElementMemo(element, memo) == NoError;
+                       const bool copied = CopyContourLineParams(previous, placed, quantitiesGiven);
+                       if (copied)
+                           ChangeElementMemo(element, memo);  // a refused change is ignored
+                       return copied;
                    });
         });
     }
@@ -313,12 +313,10 @@ void MergeChangedContourSettings(const UInt8 (&changed)[27], ContourSettings& ta
             continue;
         if (i == 11)
             target.mainLineStep = source.mainLineStep;
-        else if (i >= 18 && i <= 21)
-            target.SetColour(i, GetContourSettingColour(source, i));
-        else if (i <= 2 || (i >= 14 && i <= 17))
-            target.SetReal(i, source.GetReal(i));
-        else
-            target.SetShort(i, UInt16(source.GetShort(i)));
+        // An index names one field: the setters of the other kinds change nothing.
+        target.SetReal(i, source.GetReal(i));
+        target.SetShort(i, UInt16(source.GetShort(i)));
+        target.SetColour(i, GetContourSettingColour(source, i));
     }
 }
 
