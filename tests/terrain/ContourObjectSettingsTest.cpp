@@ -175,6 +175,36 @@ TEST_F(ContourObjectSettings, ATerrainEditWritesTheSwitchesItChanged)
     }
 }
 
+// An object of another part, without the contour parameters, is neither read nor changed: the
+// tool answers the failure and the error message.
+TEST_F(ContourObjectSettings, AnObjectWithoutTheContourParametersFails)
+{
+    const API_Element terrain = Terrain(512000.0, 6600000.0);
+    const API_Element foreign =
+        Site("GX4_SLOPE_RANGE", ElemKindContourLines, &terrain, 512010.0, 6600010.0);
+    for (const bool readGradient : {false, true}) {
+        ContourLineCls tool;
+        tool.objects.Insert(foreign, -1);
+        tool.settings.SetDefaults();
+        tool.settings.step = 3.5;
+        bool shows = true;
+        Int16 value = 9;
+        EXPECT_FALSE(tool.LoadContourSettings(shows, readGradient, value));
+        EXPECT_EQ(tool.settings.step, 3.5);
+        EXPECT_FALSE(shows);
+    }
+    ContourLineCls tool;
+    tool.objects.Insert(foreign, -1);
+    tool.settings.SetDefaults();
+    tool.changed[2] = 1;
+    Int32 result = -1;
+    ASSERT_TRUE(StandIn::UserAction("apply", [&] {
+        result = tool.ApplyContourSettingsToObjects(true, true, 1, true);
+        return true;
+    }));
+    EXPECT_EQ(result, 43);
+}
+
 // The placed object's language becomes the current one; the others keep theirs.
 TEST_F(ContourObjectSettings, ThePlacedObjectTakesTheCurrentLanguage)
 {
