@@ -346,13 +346,12 @@ Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrain
             MergeChangedContourSettings(changed, own, settings);
             Int16 gradientValue = value;
             Int16 language = LanguageParamValue();
-            if (!lp.ExchangeShort(line, LP_contour_line, LPWrite) ||
-                (gradientChanged && !lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) ||
-                !ExchangeContourLineParams(lp, own, LPWrite) ||
-                !lp.ExchangeShort(language, LP_language, LPWrite))
-                return false;
             API_Elem_Head head = element.header;
-            return ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
+            return lp.ExchangeShort(line, LP_contour_line, LPWrite) &&
+                   (!gradientChanged || lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) &&
+                   ExchangeContourLineParams(lp, own, LPWrite) &&
+                   lp.ExchangeShort(language, LP_language, LPWrite) &&
+                   ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
         });
         if (!done) {
             Rebuild(false);
