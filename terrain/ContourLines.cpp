@@ -54,40 +54,46 @@ MV_String Text(const char* text) { return MV_String(text, MV_EncodingSystem); }
 
 void Rebuild(bool regenerate)
 {
-    API_RebuildPars pars;
-    std::memset(&pars, 0, sizeof(pars));
+    API_RebuildPars pars{};
     pars.regenerate = regenerate;
     ACAPI_Automate(APICode("RBLD"), &pars);
 }
 
-bool FindContourPart(Int32& index)
-{
-    index = -1;
-    return FindLibPartOrAsk(Text("GX3_CONTOURLINES"), &index, true, MV_String(""),
-                            ObjectLibPartType);
-}
-
 enum class Loaded { NoPart, Failed, Done };
 
-// The contour part's index into the tool and the terrain loaded.
+// The contour part's index into the tool (-1 when it is not loaded) and the terrain loaded.
 Loaded LoadContourTerrain(ContourLineCls& tool, const API_Element& terrain)
 {
-    Int32 part = -1;
-    if (!FindContourPart(part))
+    if (!FindLibPartOrAsk(Text("GX3_CONTOURLINES"), &tool.libPartIndex, true, MV_String(""),
+                          ObjectLibPartType))
         return Loaded::NoPart;
-    tool.libPartIndex = part;
     return LoadTerrain(tool, terrain, true) ? Loaded::Done : Loaded::Failed;
 }
 
-// The same, then the terrain's objects and their settings (see LoadContourSettings).
+// The same, then the terrain's objects and their settings (see LoadContourSettings); with
+// gradient the first object's "gradiente" read into it.
 Loaded LoadContourObjects(ContourLineCls& tool, const API_Element& terrain, bool& shows,
-                          bool readGradient, Int16& value)
+                          Int16* gradient)
 {
     const Loaded loaded = LoadContourTerrain(tool, terrain);
     if (loaded != Loaded::Done)
         return loaded;
     tool.FindContourObjects(nullptr);
-    return tool.LoadContourSettings(shows, readGradient, value) ? Loaded::Done : Loaded::Failed;
+    Int16 unread;
+    return tool.LoadContourSettings(shows, gradient != nullptr,
+                                    gradient != nullptr ? *gradient : unread)
+               ? Loaded::Done
+               : Loaded::Failed;
+}
+
+// The terrain's first contour object, in the mode (the value of the gradient mode from the
+// tool), and a rebuild.
+Int32 PlaceFirstObject(ContourLineCls& tool, Int16 mode)
+{
+    if (!ConvertModelToObject(tool, false, mode, tool.gradient, nullptr, nullptr))
+        return MessageObjectError;
+    Rebuild(false);
+    return MessageDone;
 }
 
 Int32 LoadedMessage(Loaded loaded)
@@ -158,13 +164,11 @@ bool ContourLineCls::LoadContourSettings(bool& shows, bool readGradient, Int16& 
     const API_Element& first = objects[0];
     ContourLineLP lp(ElemKindContourLines);
     return WithObjectParams(lp, first.header.guid, [&](API_ElementMemo&) {
-        Int16 line = 0;
-        if (!lp.ExchangeShort(line, LP_contour_line, LPRead))
-            return false;
-        if (readGradient && !lp.ExchangeShort(value, LP_gradiente, LPRead))
-            return false;
+        Int16 line;
         ContourSettings read = settings;
-        if (!ExchangeContourLineParams(lp, read, LPRead))
+        if (!lp.ExchangeShort(line, LP_contour_line, LPRead) ||
+            (readGradient && !lp.ExchangeShort(value, LP_gradiente, LPRead)) ||
+            !ExchangeContourLineParams(lp, read, LPRead))
             return false;
         settings = read;
         settings.layer = UInt16(first.header.layer);
@@ -238,7 +242,6 @@ bool ContourLineCls::CreateObject(const MV_String& name, Int16 mode, Int16 value
         lp.ExchangeShort(language, LP_language, LPWrite) &&
         (quantities == nullptr || ExchangeQuantityArrays(lp, volumes, LPWrite)) &&
         lp.ExchangeShort(modeValue, modeParam, LPWrite);
-    lp.params.Attach(nullptr);
     if (!written) {
         ACAPI_DisposeElemMemoHdls(&memo);
         return false;
@@ -267,12 +270,13 @@ void ContourLineCls::UpdateObject(bool hadObjects, bool quantitiesGiven)
         ContourLineLP placed(ElemKindContourLines);
         WithObjectParams(previous, objects[0].header.guid, [&](API_ElementMemo&) {
             API_Element element;
-            if (GetElementByGuid(element, placedGuid) != NoError)
-                return false;
-            return WithObjectParams(placed, placedGuid, [&](API_ElementMemo& memo) {
-                return CopyContourLineParams(previous, placed, quantitiesGiven) &&
-                       ChangeElementMemo(element, memo) == NoError;
-            });
+            return GetElementByGuid(element, placedGuid) == NoError &&
+                   WithObjectParams(placed, placedGuid, [&](API_ElementMemo& memo) {
+                       const bool copied = CopyContourLineParams(previous, placed, quantitiesGiven);
+                       if (copied)
+                           ChangeElementMemo(element, memo);  // a refused change is ignored
+                       return copied;
+                   });
         });
     }
     MV_List<API_Elem_Head> heads;
@@ -289,9 +293,11 @@ void ContourLineCls::SetContourObjectLanguage()
         WithObjectParams(lp, placedGuid, [&](API_ElementMemo& memo) {
             Int16 language = LanguageParamValue();
             API_Element element;
-            return lp.ExchangeShort(language, LP_language, LPWrite) &&
-                   GetElementByGuid(element, placedGuid) == NoError &&
-                   ChangeElementMemo(element, memo) == NoError;
+            const bool written = lp.ExchangeShort(language, LP_language, LPWrite) &&
+                                 GetElementByGuid(element, placedGuid) == NoError;
+            if (written)
+                ChangeElementMemo(element, memo);  // a refused change is ignored
+            return written;
         });
         return NoError;
     });
@@ -307,12 +313,10 @@ void MergeChangedContourSettings(const UInt8 (&changed)[27], ContourSettings& ta
             continue;
         if (i == 11)
             target.mainLineStep = source.mainLineStep;
-        else if (i >= 18 && i <= 21)
-            target.SetColour(i, GetContourSettingColour(source, i));
-        else if (i <= 2 || (i >= 14 && i <= 17))
-            target.SetReal(i, source.GetReal(i));
-        else
-            target.SetShort(i, UInt16(source.GetShort(i)));
+        // An index names one field: the setters of the other kinds change nothing.
+        target.SetReal(i, source.GetReal(i));
+        target.SetShort(i, UInt16(source.GetShort(i)));
+        target.SetColour(i, GetContourSettingColour(source, i));
     }
 }
 
@@ -320,13 +324,12 @@ Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrain
                                                    bool gradientChanged)
 {
     Int16 line = fromTerrainEdit ? (shows ? 1 : 0) : 1;
-    if (!AnyFlag(changed) && (!fromTerrainEdit || !gradientChanged)) {
+    if (!AnyFlag(changed) && !gradientChanged) {
         Rebuild(false);
         return MessageDone;
     }
     ACAPI_Element_Select(nullptr, 0, false);
-    API_Element mask;
-    std::memset(&mask, 0, sizeof(mask));
+    API_Element mask{};
     if (changed[3] != 0)
         std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
     if (changed[4] != 0)
@@ -343,14 +346,12 @@ Int32 ContourLineCls::ApplyContourSettingsToObjects(bool shows, bool fromTerrain
             MergeChangedContourSettings(changed, own, settings);
             Int16 gradientValue = value;
             Int16 language = LanguageParamValue();
-            if (!lp.ExchangeShort(line, LP_contour_line, LPWrite) ||
-                (fromTerrainEdit && gradientChanged &&
-                 !lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) ||
-                !ExchangeContourLineParams(lp, own, LPWrite) ||
-                !lp.ExchangeShort(language, LP_language, LPWrite))
-                return false;
             API_Elem_Head head = element.header;
-            return ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
+            return lp.ExchangeShort(line, LP_contour_line, LPWrite) &&
+                   (!gradientChanged || lp.ExchangeShort(gradientValue, LP_gradiente, LPWrite)) &&
+                   ExchangeContourLineParams(lp, own, LPWrite) &&
+                   lp.ExchangeShort(language, LP_language, LPWrite) &&
+                   ACAPI_Element_ChangeParameters(&head, 1, &element, &memo, &mask) == NoError;
         });
         if (!done) {
             Rebuild(false);
@@ -388,9 +389,8 @@ void ContourLineCls::EditDefaultContourSettings()
 
 Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
 {
-    bool shows = false;
-    Int16 unused = 0;
-    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, false, unused);
+    bool shows;  // set when the objects are loaded
+    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, nullptr);
         loaded != Loaded::Done)
         return LoadedMessage(loaded);
     editedEntityCount = objects.count;
@@ -399,12 +399,8 @@ Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
         return MessageDone;
     if (defaults != nullptr)
         CopyContourSettings(*defaults, settings);
-    if (objects.count == 0) {
-        if (!ConvertModelToObject(*this, false, ContourModeLines, 0, nullptr, nullptr))
-            return MessageObjectError;
-        Rebuild(false);
-        return MessageDone;
-    }
+    if (objects.count == 0)
+        return PlaceFirstObject(*this, ContourModeLines);
     Int32 result = MessageObjectError;
     ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&]() -> GSErrCode {
         result = ApplyContourSettingsToObjects(shows, false, gradient, false);
@@ -421,9 +417,9 @@ Int32 ContourLineCls::DoContourLinesForTerrain(const API_Element& terrain)
 
 Int32 ContourLineCls::LoadTerrainForContours(const API_Element& terrain)
 {
-    bool shows = false;
-    Int16 value = 0;
-    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, true, value);
+    bool shows;  // both set when the objects are loaded
+    Int16 value;
+    if (const Loaded loaded = LoadContourObjects(*this, terrain, shows, &value);
         loaded != Loaded::Done)
         return LoadedMessage(loaded);
     gradient = value;
@@ -435,10 +431,7 @@ Int32 ContourLineCls::AddGradientContourObject()
 {
     if (objects.count != 0 || gradient == 0)
         return MessageDone;
-    if (!ConvertModelToObject(*this, false, ContourModeGradient, gradient, nullptr, nullptr))
-        return MessageObjectError;
-    Rebuild(false);
-    return MessageDone;
+    return PlaceFirstObject(*this, ContourModeGradient);
 }
 
 Int32 ContourLineCls::UpdateContourObjectsAfterTerrainEdit()

@@ -867,4 +867,65 @@ TEST_F(ChangeDispatcher, SurveyPointsAndBreakLinesAreKeptInStep)
         }
     }
 }
+
+// --- copied contour objects in a pasted batch ---------------------------------------------------
+
+// Every copy of a contour object in a pasted batch goes, the first of the batch as well as the
+// last; the batch's other copies stay, a site object of another kind among them, and the batch
+// runs on through the later steps. A copy the user cannot edit (its layer locked) is left alone.
+TEST_F(ChangeDispatcher, EveryCopiedContourObjectGoesTheOtherCopiesStay)
+{
+    const API_Element terrain = Terrain(6512000.0, 4600000.0);
+    const API_Element leading =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 6512010.0, 4600010.0);
+    const API_Element slopes =
+        Site("GX4_SLOPE_RANGE", ElemKindSlopeRange, &terrain, 6512020.0, 4600020.0);
+    const API_Element plain = Place(nullptr);
+    API_Element locked =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 6512040.0, 4600040.0);
+    const API_Element trailing =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 6512030.0, 4600030.0);
+    const Int16 layer = layer_builders::AddLayer("Locked copies", 0);
+    ASSERT_TRUE(StandIn::UserAction("to the locked layer", [&] {
+        API_Element mask{};
+        std::memset(&mask.header.layer, 0xFF, sizeof(mask.header.layer));
+        locked.header.layer = layer;
+        API_Elem_Head head = locked.header;
+        return ACAPI_Element_ChangeParameters(&head, 1, &locked, nullptr, &mask) == NoError;
+    }));
+    ASSERT_TRUE(StandIn::UserAction("lock", [&] {
+        API_Attribute attribute{};
+        attribute.header.typeID = API_LayerID;
+        attribute.header.index = layer;
+        if (ACAPI_Attribute_Get(&attribute) != NoError)
+            return false;
+        attribute.header.flags = APILay_Locked;
+        return ACAPI_Attribute_Modify(&attribute) == NoError;
+    }));
+    Calls.clear();
+    Act([&] { return Batch(2, {leading, slopes, plain, locked, trailing}); });
+    EXPECT_TRUE(Gone(leading));
+    EXPECT_TRUE(Gone(trailing));
+    EXPECT_FALSE(Gone(locked));
+    EXPECT_FALSE(Gone(slopes));
+    EXPECT_FALSE(Gone(plain));
+    EXPECT_FALSE(Gone(terrain));
+    const std::vector<std::string> chain = {"sections 2", "buildings 2", "basins 2",
+                                            "paints 2",   "walls 2",     "retaining 2"};
+    EXPECT_EQ(Calls, chain);
+}
+
+// A copy whose model name the host refuses to clear stays, and the batch's upkeep stops there.
+TEST_F(ChangeDispatcher, ACopyThatCannotBeClearedStopsTheBatch)
+{
+    const API_Element terrain = Terrain(6512000.0, 4600000.0);
+    const API_Element copied =
+        Site("GX3_CONTOURLINES", ElemKindContourLines, &terrain, 6512010.0, 4600010.0);
+    Calls.clear();
+    StandIn::InjectElementErrorAfter(0, StandIn::ElementOperation::Change, APIERR_GENERAL);
+    Act([&] { return Batch(2, {copied}); });
+    StandIn::StopElementErrors();
+    EXPECT_FALSE(Gone(copied));
+    EXPECT_EQ(Calls, std::vector<std::string>{"sections 2"});
+}
 }  // namespace

@@ -167,11 +167,10 @@ bool FakeSettingsPair(ContourSettings& settings, UInt8 (&changed)[27], double lo
     g_run->useRange = useRange;
     g_run->headerMode = headerMode;
     g_run->editedCount = editedCount;
-    if (!g_run->confirm)
-        return false;
+    // The dialog's working record is edited before the user decides.
     settings.step = 7.5;
     changed[2] = 1;
-    return true;
+    return g_run->confirm;
 }
 
 TEST(ContourLinesTest, TheDefaultsDialogShowsTheDefaultsAndKeepsOnlyWhatIsConfirmed)
