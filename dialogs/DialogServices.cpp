@@ -11,6 +11,7 @@
 #include "model/SettingsRecords.h"
 #include "hostcalls/ElementCalls.h"
 #include "hostcalls/HostCalls.h"
+#include "hostcalls/ProjectCalls.h"
 
 #include "GSRoot.h"
 #include "HostDialogs.h"
@@ -79,7 +80,11 @@ bool CheckLayerUsable(Int16 layer)
     if (answer == 2)
         return false;
     attribute.header.flags = Int16(attribute.header.flags & ~blocking);
-    return ACAPI_Attribute_Modify(&attribute) == NoError;
+    // A settings dialog's OK runs outside any command: the change is an undoable step of its
+    // own (inside a command, part of it).
+    return ACAPI_CallUndoableCommand(TextUnits(UndoText()), [&attribute]() -> GSErrCode {
+               return ACAPI_Attribute_Modify(&attribute);
+           }) == NoError;
 }
 
 Int16 ShowAlertButtons(Int16 kind, const MV_String& title, const MV_String& largeText,

@@ -526,18 +526,22 @@ TEST_F(SettingsPairTest, OkChecksTheLayer)
     }
 }
 
-TEST_F(SettingsPairTest, ShowUnlockThatTheHostRefusesKeepsTheDialogOpen)
+TEST_F(SettingsPairTest, ShowUnlockOutsideACommandIsAnUndoableStepOfItsOwn)
 {
-    const Int16 hidden = layer_builders::AddLayer("Hidden", APILay_Hidden);
-    Answer("dialog 32001: click 1; click 2");
+    const Int16 hidden = layer_builders::AddLayer("Hidden", APILay_Hidden | APILay_Locked);
+    Answer("dialog 32001: click 1");
     Answer("alert 1");
     TestSettings settings = Start();
     settings.layer = UInt16(hidden);
-    // Outside an undoable command the host refuses the layer change.
+    // A settings dialog's OK comes from no command: the layer change opens its own step.
+    const Int32 depth = StandIn::UndoDepth();
     const ToolEdit edit = EditTestSettings(settings);
-    EXPECT_EQ(edit.outcome.result, 1);
-    EXPECT_EQ(layer_builders::LayerStatus(hidden), APILay_Hidden);
-    EXPECT_EQ(StandIn::TakeScenarioFailures().size(), 1u);
+    EXPECT_EQ(edit.outcome.result, 0);
+    EXPECT_EQ(layer_builders::LayerStatus(hidden), 0);
+    EXPECT_EQ(StandIn::UndoDepth(), depth + 1);
+    EXPECT_TRUE(StandIn::TakeScenarioFailures().empty());
+    ASSERT_TRUE(StandIn::Undo());
+    EXPECT_EQ(layer_builders::LayerStatus(hidden), APILay_Hidden | APILay_Locked);
 }
 
 // --- the accept step ----------------------------------------------------------------------------
