@@ -1505,6 +1505,7 @@ TEST_F(ProjectTest, GuidTextsReadBackByteForByte)
         {"89ABCDEF-0123-4567-9ABC-DEF0123456789", std::nullopt},
         {"89ABCDEF+0123-4567-9ABC-DEF012345678", std::nullopt},
         {"89ABCDEz-0123-4567-9ABC-DEF012345678", std::nullopt},
+        {"89ABCDEFA0123A4567A9ABCADEF012345678", std::nullopt},
         {"89ABCDEF-0123-4567-9ABC-DEF01234567Z", std::nullopt},
         {"", std::nullopt},
     };

@@ -140,8 +140,9 @@ GSHandle PartHandle(const StoredMemo& stored, size_t part)
     bool ok = true;
     if (part == MemoParams) {
         auto* params = reinterpret_cast<API_AddParType*>(*handle);
-        const size_t count = stored.parts[part]->size() / sizeof(API_AddParType);
-        for (size_t i = 0; i < count && i < stored.paramArrays.size(); ++i)
+        const size_t count = std::min(stored.parts[part]->size() / sizeof(API_AddParType),
+                                      stored.paramArrays.size());
+        for (size_t i = 0; i < count; ++i)
             if (stored.paramArrays[i]) {
                 params[i].value.array = NewHandle(*stored.paramArrays[i]);
                 ok = ok && params[i].value.array != nullptr;
@@ -149,8 +150,9 @@ GSHandle PartHandle(const StoredMemo& stored, size_t part)
     }
     if (part == MemoSubElements) {
         auto* subs = reinterpret_cast<API_MemoSubElement*>(*handle);
-        const size_t count = stored.parts[part]->size() / sizeof(API_MemoSubElement);
-        for (size_t i = 0; i < count && i < stored.subElementBlocks.size(); ++i)
+        const size_t count = std::min(stored.parts[part]->size() / sizeof(API_MemoSubElement),
+                                      stored.subElementBlocks.size());
+        for (size_t i = 0; i < count; ++i)
             for (size_t b = 0; b < 3; ++b)
                 if (stored.subElementBlocks[i][b]) {
                     subs[i].blocks[b] = NewHandle(*stored.subElementBlocks[i][b]);
