@@ -1494,12 +1494,14 @@ TEST_F(ProjectTest, GuidTextsReadBackByteForByte)
     EXPECT_EQ(StandIn::GuidText(guid), "89ABCDEF-0123-4567-9ABC-DEF012345678");
     API_Guid spaced = guid;
     spaced.time_low = 0x9ABCDEF;
+    // plain: read without the C library (the written form alone).
     struct Case {
         const char* text;
         std::optional<API_Guid> read;
+        bool plain = false;
     } cases[] = {
-        {"89ABCDEF-0123-4567-9ABC-DEF012345678", guid},
-        {"89abcdef-0123-4567-9abc-def012345678", guid},
+        {"89ABCDEF-0123-4567-9ABC-DEF012345678", guid, true},
+        {"89abcdef-0123-4567-9abc-def012345678", guid, true},
         {" 9ABCDEF-0123-4567-9ABC-DEF012345678", spaced},
         {"89ABCDEF-0123-4567-9ABC-DEF01234567", std::nullopt},
         {"89ABCDEF-0123-4567-9ABC-DEF0123456789", std::nullopt},
@@ -1514,6 +1516,11 @@ TEST_F(ProjectTest, GuidTextsReadBackByteForByte)
         EXPECT_EQ(StandIn::ParseGuidText(c.text, &read), c.read.has_value()) << c.text;
         if (c.read) {
             EXPECT_EQ(StandIn::GuidText(read), StandIn::GuidText(*c.read)) << c.text;
+        }
+        API_Guid plain = APINULLGuid;
+        EXPECT_EQ(StandIn::ParsePlainGuidText(c.text, &plain), c.plain) << c.text;
+        if (c.plain) {
+            EXPECT_EQ(StandIn::GuidText(plain), StandIn::GuidText(*c.read)) << c.text;
         }
     }
     // A reset project numbers its GUIDs from the start again: the floor plan's is the first.

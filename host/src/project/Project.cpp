@@ -530,10 +530,8 @@ std::string GuidText(const API_Guid& guid)
     return text;
 }
 
-bool ParseGuidText(const std::string& text, API_Guid* guid)
+bool ParsePlainGuidText(const std::string& text, API_Guid* guid)
 {
-    // The written form (hex digits, dashes in their places) straight; anything else as scanf
-    // takes it.
     const auto digit = [](char c) {
         return c >= '0' && c <= '9' ? c - '0'
                : c >= 'A' && c <= 'F' ? c - 'A' + 10
@@ -559,8 +557,15 @@ bool ParseGuidText(const std::string& text, API_Guid* guid)
         guid->clock_seq_low = bytes[9];
         for (int i = 0; i < 6; ++i)
             guid->node[i] = bytes[size_t(10 + i)];
-        return true;
     }
+    return plain;
+}
+
+bool ParseGuidText(const std::string& text, API_Guid* guid)
+{
+    // The written form straight; anything else as scanf takes it.
+    if (ParsePlainGuidText(text, guid))
+        return true;
     unsigned v[11];
     char tail = 0;
     if (text.size() != 36 ||

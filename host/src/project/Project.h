@@ -295,6 +295,9 @@ StoredElement* WritableElement(const API_Guid& guid);
 API_Guid NewGuid();
 std::string GuidText(const API_Guid& guid);
 bool ParseGuidText(const std::string& text, API_Guid* guid);
+// The written form alone (36 characters, hex digits, dashes in their places), without the C
+// library: the common case of ParseGuidText; false for anything else.
+bool ParsePlainGuidText(const std::string& text, API_Guid* guid);
 
 // The database an element made now would belong to: the current one; false for the 3D model,
 // which holds no elements of its own.
