@@ -7,6 +7,7 @@
 
 #include "model/Collection.h"
 #include "model/ElemTag.h"
+#include "tests/testing/ObservedElements.h"
 
 #include "StandInProject.h"
 
@@ -15,14 +16,6 @@
 
 namespace {
 
-std::vector<API_Guid> observedGuids;
-
-GSErrCode RecordObserved(const API_NotifyElementType* event)
-{
-    if (event->notifID > 0)
-        observedGuids.push_back(event->elemHead.guid);
-    return NoError;
-}
 
 bool SameGuid(const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
@@ -198,12 +191,8 @@ TEST_F(CollectionTest, ScanObservesTaggedElementsButHatchesAndRoadSections)
     std::vector<API_Guid> guids;
     for (const Case& c : cases)
         guids.push_back(Add(c.type, c.kind));
-    ASSERT_EQ(ACAPI_Notify_InstallElementObserver(RecordObserved), NoError);
     ScanProjectElements();
-    observedGuids.clear();
-    ASSERT_TRUE(StandIn::UserAction("move", [&] {
-        return StandIn::MoveElements(guids, 1.0, 0.0) == NoError;
-    }));
+    const std::vector<API_Guid> observedGuids = observed_elements::ObservedMoving(guids);
     for (size_t i = 0; i < guids.size(); ++i) {
         SCOPED_TRACE(i);
         const bool reached = std::any_of(observedGuids.begin(), observedGuids.end(),

@@ -23,6 +23,7 @@
 #include "tests/testing/FaultSweep.h"
 #include "tests/testing/HostLeaks.h"
 #include "tests/testing/LayerBuilders.h"
+#include "tests/testing/ObservedElements.h"
 #include "tests/testing/StrTesting.h"
 
 #include "StandInLegacy.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <cmath>
 #include <random>
 
@@ -183,6 +185,29 @@ protected:
             return message == 0;
         };
         return sweep;
+    }
+
+    // A refused allocation at each place in turn while work's mesh is built as the command runs
+    // it (a failed build takes back its step): a failure leaves the model as it was and nothing
+    // alive; a build that ends right is checked by endedRight.
+    static void SweepMeshBuild(TerrainWorkRec& work, const std::function<void()>& endedRight)
+    {
+        const std::string before = StandIn::ModelText();
+        fault_sweep::Sweep sweep;
+        sweep.operation = [&] {
+            return RunTerrainCommand([&] {
+                API_Element mesh;
+                API_ElementMemo memo;
+                return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
+            }) == 0;
+        };
+        sweep.endedRight = [&] {
+            endedRight();
+            StandIn::NewProject();
+        };
+        sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
+        sweep.leakFree = true;
+        fault_sweep::SweepAllocations(sweep);
     }
 };
 
@@ -1093,24 +1118,10 @@ TEST_F(TerrainMesh, AnAllocationRefusedInTheMeshBuildMakesNothing)
         work.outline.Insert(API_Coord3D{c.x + 512000.0, c.y + 6600000.0, c.z}, -1);
     work.points.Insert(API_Coord3D{512005.0, 6600005.0, 2}, -1);
     work.pointUsed.Insert(false, -1);
-    const std::string before = StandIn::ModelText();
-    fault_sweep::Sweep sweep;
-    sweep.operation = [&] {
-        // As the command runs it: a failed build takes back its step.
-        return RunTerrainCommand([&] {
-            API_Element mesh;
-            API_ElementMemo memo;
-            return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
-        }) == 0;
-    };
-    sweep.endedRight = [&] {
+    SweepMeshBuild(work, [] {
         ASSERT_EQ(Terrains().size(), 1u);
         EXPECT_EQ(ReadBuiltMesh(Terrains()[0]).levels.size(), 1u);
-        StandIn::NewProject();
-    };
-    sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
-    sweep.leakFree = true;
-    fault_sweep::SweepAllocations(sweep);
+    });
 }
 
 // A work record whose used-point flags do not match its points (a list that could not grow)
@@ -1369,19 +1380,6 @@ TEST_F(TerrainMesh, EditingATerrainCarriesItsContourSettingsToItsObject)
     EXPECT_EQ(Count(API_ObjectID), 1u);
 }
 
-namespace {
-
-std::vector<API_Guid> ObservedGuids;
-
-GSErrCode RecordObserved(const API_NotifyElementType* event)
-{
-    if (event->notifID > 0)
-        ObservedGuids.push_back(event->elemHead.guid);
-    return NoError;
-}
-
-}  // namespace
-
 // The add-on observes the terrain it built: moving it reaches the element observer.
 TEST_F(TerrainMesh, ABuiltTerrainIsObserved)
 {
@@ -1389,13 +1387,8 @@ TEST_F(TerrainMesh, ABuiltTerrainIsObserved)
     ASSERT_EQ(Build(SurveyedRectangle(512000.0, 6600000.0)), 0);
     ASSERT_EQ(Terrains().size(), 1u);
     const API_Guid terrain = Terrains()[0].header.guid;
-    ASSERT_EQ(ACAPI_Notify_InstallElementObserver(RecordObserved), NoError);
-    ObservedGuids.clear();
-    ASSERT_TRUE(StandIn::UserAction("move", [&] {
-        return StandIn::MoveElements({terrain}, 1.0, 0.0) == NoError;
-    }));
-    ACAPI_Notify_InstallElementObserver(nullptr);
-    EXPECT_NE(std::find(ObservedGuids.begin(), ObservedGuids.end(), terrain), ObservedGuids.end());
+    const std::vector<API_Guid> observed = observed_elements::ObservedMoving({terrain});
+    EXPECT_NE(std::find(observed.begin(), observed.end(), terrain), observed.end());
 }
 
 // A terrain of corners only, at projected coordinates, under a refused allocation anywhere in
@@ -1407,26 +1400,13 @@ TEST_F(TerrainMesh, ATerrainOfCornersOnlyGetsNoLevelPointUnderARefusedAllocation
     for (const API_Coord3D c : {API_Coord3D{0, 0, 1}, API_Coord3D{10, 0, 2}, API_Coord3D{10, 10, 3},
                                 API_Coord3D{0, 10, 4}, API_Coord3D{0, 0, 1}})
         work.outline.Insert(API_Coord3D{c.x + 512000.0, c.y + 6600000.0, c.z}, -1);
-    const std::string before = StandIn::ModelText();
-    fault_sweep::Sweep sweep;
-    sweep.operation = [&] {
-        return RunTerrainCommand([&] {
-            API_Element mesh;
-            API_ElementMemo memo;
-            return TerrainBuildMesh(work, nullptr, mesh, memo) ? 0 : 43;
-        }) == 0;
-    };
-    sweep.endedRight = [&] {
+    SweepMeshBuild(work, [] {
         ASSERT_EQ(Terrains().size(), 1u);
         const BuiltMesh built = ReadBuiltMesh(Terrains()[0]);
         EXPECT_EQ(built.corners.size(), 5u);
         EXPECT_TRUE(built.levels.empty());
         EXPECT_TRUE(ReadLevelRuns(Terrains()[0]).empty());
-        StandIn::NewProject();
-    };
-    sweep.cleanError = [&] { EXPECT_EQ(StandIn::ModelText(), before); };
-    sweep.leakFree = true;
-    fault_sweep::SweepAllocations(sweep);
+    });
 }
 
 // Survey points and a break line on a shown but locked layer, at projected coordinates, are the
